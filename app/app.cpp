@@ -1,0 +1,318 @@
+#include "app/app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <thread>
+
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/resources/resources.h"
+#include "platform/store/settings_store.h"
+
+namespace app {
+namespace fs = std::filesystem;
+
+namespace {
+App* g_app = nullptr;
+std::function<std::unique_ptr<Presenter>(App&)>& PresenterFactory() {
+  static std::function<std::unique_ptr<Presenter>(App&)> f;
+  return f;
+}
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+constexpr float kHeadlessFrame = 1.f / 60;
+}  // namespace
+
+std::string HelpText() {
+  return "Pixel Shot " PIXELSHOT_VERSION
+         "\n"
+         "usage: pixelshot [options]\n"
+         "  --help             this text\n"
+         "  --version          the version\n"
+         "  --data-dir DIR     keep the progress store and the log in DIR\n"
+         "  --assets DIR       read the game's assets from DIR\n"
+         "  --seed N           seed the random source (runs with the same seed play the same)\n"
+         "  --headless         run without a window (frames are still drawn offscreen)\n"
+         "  --script FILE      run automation driver commands from FILE (- for standard input)\n"
+         "  --frames N         headless without a script: stop after N frames\n";
+}
+
+int ParseOptions(int argc, char** argv, Options& o, std::string& out) {
+  auto need = [&](int& i, const char* name) -> const char* {
+    if (i + 1 >= argc) {
+      out = std::string("option ") + name + " needs a value\n" + HelpText();
+      return nullptr;
+    }
+    return argv[++i];
+  };
+  auto number = [&](const char* v, const char* name, long long lo, long long hi, long long& dst) {
+    char* end = nullptr;
+    errno = 0;
+    long long x = std::strtoll(v, &end, 10);
+    if (!*v || *end || errno || x < lo || x > hi) {
+      out = std::string("option ") + name + " wants a whole number, not \"" + v + "\"";
+      return false;
+    }
+    dst = x;
+    return true;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    const char* v;
+    long long n;
+    if (a == "--help" || a == "-h") {
+      out = HelpText();
+      return 0;
+    } else if (a == "--version") {
+      out = "pixelshot " PIXELSHOT_VERSION;
+      return 0;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--data-dir") {
+      if (!(v = need(i, "--data-dir"))) return 2;
+      o.dataDir = v;
+    } else if (a == "--assets") {
+      if (!(v = need(i, "--assets"))) return 2;
+      o.assets = v;
+    } else if (a == "--script") {
+      if (!(v = need(i, "--script"))) return 2;
+      o.script = v;
+    } else if (a == "--seed") {
+      if (!(v = need(i, "--seed")) || !number(v, "--seed", 0, INT64_MAX, n)) return 2;
+      o.seed = static_cast<uint64_t>(n);
+    } else if (a == "--frames") {
+      if (!(v = need(i, "--frames")) || !number(v, "--frames", 0, INT32_MAX, n)) return 2;
+      o.frames = static_cast<int>(n);
+    } else {
+      out = "unknown option \"" + a + "\"\n" + HelpText();
+      return 2;
+    }
+  }
+  return -1;
+}
+
+void App::SetPresenterFactory(std::function<std::unique_ptr<Presenter>(App&)> f) {
+  PresenterFactory() = std::move(f);
+}
+App* App::Current() { return g_app; }
+
+App::App(Options opts) : opts_(std::move(opts)) { g_app = this; }
+
+App::~App() {
+  if (presenter_) presenter_->Close();
+  presenter_.reset();
+  scene_.reset();
+  eng::Prefs::Close();
+  eng::Log::CloseFile();
+  if (g_app == this) g_app = nullptr;
+}
+
+bool App::Start() {
+  // The data folder: progress store and log.
+  if (!opts_.dataDir.empty()) {
+    dataDir_ = opts_.dataDir;
+  } else if (char* p = SDL_GetPrefPath("PixelShot", "PixelShot")) {
+    dataDir_ = p;
+    SDL_free(p);
+  } else {
+    dataDir_ = ".";
+  }
+  while (dataDir_.size() > 1 && dataDir_.back() == '/') dataDir_.pop_back();
+  std::error_code ec;
+  fs::create_directories(dataDir_, ec);
+  if (ec) std::fprintf(stderr, "cannot create the data folder %s: %s\n", dataDir_.c_str(), ec.message().c_str());
+  eng::Log::OpenFile(dataDir_ + "/pixelshot.log");
+  eng::Prefs::Open(dataDir_ + "/progress.db");
+
+  if (!opts_.assets.empty()) {
+    if (!fs::is_directory(opts_.assets)) {
+      eng::Startup::Fail("the assets folder " + opts_.assets + " does not exist");
+      return false;
+    }
+    eng::Resources::SetRoot(opts_.assets);
+  }
+  uint64_t seed = opts_.seed ? *opts_.seed : std::random_device{}();
+  eng::Random::Seed(seed);
+  eng::Log::Write("Pixel Shot " PIXELSHOT_VERSION ": seed " + std::to_string(seed) + ", data " + dataDir_ +
+                  ", assets " + eng::Resources::Root());
+  eng::Time::Reset();
+
+  scene_ = std::make_unique<eng::Scene>();
+  if (PresenterFactory()) {
+    presenter_ = PresenterFactory()(*this);
+    if (presenter_ && !presenter_->Open(opts_.headless)) {
+      eng::Log::Write("the window could not be opened; running without a picture");
+      presenter_.reset();
+      if (!opts_.headless) {
+        eng::Startup::Fail("no window could be opened (try --headless)");
+        return false;
+      }
+    }
+  } else if (!opts_.headless) {
+    eng::Startup::Fail("this build has no window yet; run with --headless");
+    return false;
+  }
+  AddDriverVerbs();
+  BootGame(*this);
+  return !eng::Startup::Failed();
+}
+
+void App::Frame(float dt) {
+  scene_->Frame(dt);
+  if (presenter_) presenter_->Render();
+}
+
+void App::AddDriverVerbs() {
+  using nlohmann::json;
+  using eng::DriverArgs;
+  using eng::DriverError;
+  auto& d = driver_;
+  d.AddVerb("frames", "frames N", [this](const DriverArgs& a) -> json {
+    if (a.size() != 1) throw DriverError("one count expected");
+    int n = eng::DriverInt(a[0]);
+    if (n < 0) throw DriverError("a count cannot be negative");
+    for (int i = 0; i < n && !driver_.quitRequested; ++i) Frame(kHeadlessFrame);
+    return {{"frame", eng::Time::frameCount()}};
+  });
+  d.AddVerb("wait", "wait SECONDS", [this](const DriverArgs& a) -> json {
+    if (a.size() != 1) throw DriverError("one duration expected");
+    double s = eng::DriverNumber(a[0]);
+    if (s < 0 || s > 24 * 3600) throw DriverError("a duration from 0 to 86400 seconds");
+    if (eng::Time::timeScale() <= 0 && s > 0) throw DriverError("game time is stopped (time scale 0)");
+    double until = eng::Time::time() + s;
+    while (eng::Time::time() + 1e-6 < until && !driver_.quitRequested) Frame(kHeadlessFrame);
+    return {{"time", eng::Time::time()}};
+  });
+  d.AddVerb("seed", "seed N", [](const DriverArgs& a) -> json {
+    if (a.size() != 1) throw DriverError("one seed expected");
+    double v = eng::DriverNumber(a[0]);
+    if (v < 0 || v != std::floor(v)) throw DriverError("a seed is a whole number from 0");
+    eng::Random::Seed(static_cast<uint64_t>(v));
+    return nullptr;
+  });
+  d.AddVerb("clock", "clock YYYY-MM-DD-HH:MM:SS", [](const DriverArgs& a) -> json {
+    if (a.size() != 1 || !eng::WallClock::SetFromText(a[0].text))
+      throw DriverError("a moment like 2026-12-22-09:30:00 expected");
+    return nullptr;
+  });
+  d.AddVerb("state", "state", [this](const DriverArgs&) -> json { return {{"state", driver_.State()}}; });
+  d.AddVerb("prefs", "prefs get KEY | prefs set KEY VALUE | prefs delete KEY | prefs clear",
+            [](const DriverArgs& a) -> json {
+              if (a.empty()) throw DriverError("get, set, delete or clear expected");
+              const std::string& op = a[0].text;
+              auto value = [](const std::string& key) -> json {
+                switch (eng::Prefs::TypeOf(key)) {
+                  case eng::PrefType::Int: return eng::Prefs::GetInt(key);
+                  case eng::PrefType::Text: return eng::Prefs::GetString(key);
+                  default: return nullptr;
+                }
+              };
+              if (op == "get" && a.size() == 2) return {{"value", value(a[1].text)}};
+              if (op == "set" && a.size() == 3) {
+                const auto& v = a[2];
+                bool isInt = false;
+                int iv = 0;
+                if (!v.quoted) {
+                  try {
+                    iv = eng::DriverInt(v);
+                    isInt = true;
+                  } catch (const DriverError&) {
+                  }
+                }
+                if (isInt)
+                  eng::Prefs::SetInt(a[1].text, iv);
+                else
+                  eng::Prefs::SetString(a[1].text, v.text);
+                return {{"value", value(a[1].text)}};
+              }
+              if (op == "delete" && a.size() == 2) {
+                eng::Prefs::DeleteKey(a[1].text);
+                return nullptr;
+              }
+              if (op == "clear" && a.size() == 1) {
+                eng::Prefs::DeleteAll();
+                return nullptr;
+              }
+              throw DriverError("bad prefs command");
+            });
+  d.AddVerb("call", "call NAME ARG...", [](const DriverArgs& a) -> json {
+    if (a.empty()) throw DriverError("an operation name expected");
+    DriverArgs rest(a.begin() + 1, a.end());
+    return {{"result", eng::CallRegistry::Call(a[0].text, rest)}};
+  });
+  d.AddVerb("quit", "quit", [this](const DriverArgs&) -> json {
+    driver_.quitRequested = true;
+    return nullptr;
+  });
+  d.AddVerb("help", "help", [](const DriverArgs&) -> json {
+    return {{"calls", eng::CallRegistry::Names()}};
+  });
+  d.AddStateField("frame", [] { return eng::Time::frameCount(); });
+  d.AddStateField("time", [] { return eng::Time::time(); });
+  d.AddStateField("time_scale", [] { return eng::Time::timeScale(); });
+}
+
+int App::RunScript() {
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (opts_.script != "-") {
+    file.open(opts_.script);
+    if (!file) {
+      std::fprintf(stderr, "cannot open the script %s\n", opts_.script.c_str());
+      return 2;
+    }
+    in = &file;
+  }
+  std::string line;
+  while (!driver_.quitRequested && !g_stop && std::getline(*in, line)) {
+    std::string reply = driver_.RunLine(line);
+    if (!reply.empty()) {
+      std::fwrite(reply.data(), 1, reply.size(), stdout);
+      std::fputc('\n', stdout);
+      std::fflush(stdout);
+    }
+    if (presenter_ && !opts_.headless && !presenter_->PumpEvents()) break;
+  }
+  return 0;
+}
+
+int App::Run() {
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  if (!Start()) {
+    std::fprintf(stderr, "pixelshot: %s\n", eng::Startup::Message().c_str());
+    return 2;
+  }
+  if (!opts_.script.empty()) return RunScript();
+  if (opts_.headless) {
+    for (int i = 0; (opts_.frames < 0 || i < opts_.frames) && !g_stop && !eng::Startup::Failed(); ++i)
+      Frame(kHeadlessFrame);
+  } else {
+    // Real time, capped at the display's pace by the presenter (vsync) or here at 120 Hz.
+    auto last = std::chrono::steady_clock::now();
+    while (!g_stop && presenter_ && presenter_->PumpEvents() && !eng::Startup::Failed()) {
+      auto now = std::chrono::steady_clock::now();
+      float dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      Frame(dt);
+      auto spent = std::chrono::steady_clock::now() - now;
+      auto budget = std::chrono::microseconds(8333);
+      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+  }
+  if (eng::Startup::Failed()) {
+    std::fprintf(stderr, "pixelshot: %s\n", eng::Startup::Message().c_str());
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace app

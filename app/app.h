@@ -1,0 +1,76 @@
+#pragma once
+// The game's process: command line, data folder, the frame loop (windowed or headless) and the
+// automation driver.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/driver/driver.h"
+#include "platform/scene/scene.h"
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string script;   // driver script file, or "-" for standard input
+  std::string dataDir;  // progress store and log; default: the user's data folder
+  std::string assets;   // assets folder; default: the shipped one
+  std::optional<uint64_t> seed;
+  int frames = -1;      // headless without a script: stop after this many frames
+};
+
+// Parses the command line. Returns -1 to go on, or the exit status (0 after --help/--version,
+// 2 for a bad option, with the message in `out`).
+int ParseOptions(int argc, char** argv, Options& opts, std::string& out);
+std::string HelpText();
+
+// What shows the game: a window, or an offscreen surface in a headless run. The presentation layer
+// provides it; without one the game runs headless only.
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  virtual bool Open(bool headless) = 0;
+  // Handles window and input events; false when the player closed the window.
+  virtual bool PumpEvents() = 0;
+  virtual void Render() = 0;
+  virtual void Close() {}
+};
+
+class App {
+ public:
+  explicit App(Options opts);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  int Run();
+  // One frame of game: scene, then the picture.
+  void Frame(float dt);
+
+  eng::Scene& scene() { return *scene_; }
+  eng::Driver& driver() { return driver_; }
+  const Options& options() const { return opts_; }
+  const std::string& dataDir() const { return dataDir_; }
+
+  // Set by the presentation layer.
+  static void SetPresenterFactory(std::function<std::unique_ptr<Presenter>(App&)> f);
+  static App* Current();
+
+ private:
+  bool Start();
+  void AddDriverVerbs();
+  int RunScript();
+
+  Options opts_;
+  std::string dataDir_;
+  std::unique_ptr<eng::Scene> scene_;
+  std::unique_ptr<Presenter> presenter_;
+  eng::Driver driver_;
+};
+
+// Builds the game's scene once the engine is up (content/ and the game's services).
+void BootGame(App& app);
+
+}  // namespace app

@@ -1,0 +1,118 @@
+// Physics worst cases: a full field of static blocks with many projectiles crossing it.
+#include <benchmark/benchmark.h>
+
+#include <box2d/box2d.h>
+
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/scene.h"
+
+using namespace eng;
+
+namespace {
+
+// 32 x 32 blocks at 0.15 pitch (the largest picture), and `shots` small trigger projectiles flying
+// through it at 10 units per second in random directions, wrapping round when they leave the field.
+struct Field {
+  Scene scene;
+  std::vector<Rigidbody2D*> shots;
+  explicit Field(int count) {
+    Time::Reset();
+    Random::Seed(7);
+    int enemy = Layers::NameToLayer("Enemy");
+    int bullet = Layers::NameToLayer("Bullet");
+    Layers::SetCollision(bullet, bullet, false);
+    scene.physics().SetGravity({0, 0});
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        GameObject* b = GameObject::Create("Block");
+        b->SetLayer(enemy);
+        b->transform().SetPosition({(x - 15.5f) * 0.15f, (y - 15.5f) * 0.15f, 0});
+        b->AddComponent<BoxCollider2D>()->SetSize({0.15f, 0.15f});
+      }
+    for (int i = 0; i < count; ++i) {
+      GameObject* s = GameObject::Create("Shot");
+      s->SetLayer(bullet);
+      s->transform().SetPosition({Random::Range(-2.4f, 2.4f), Random::Range(-2.4f, 2.4f), 0});
+      auto* rb = s->AddComponent<Rigidbody2D>();
+      rb->SetGravityScale(0);
+      auto* c = s->AddComponent<CircleCollider2D>();
+      c->SetRadius(0.05f);
+      c->SetIsTrigger(true);
+      float a = Random::Range(0.f, 6.2831853f);
+      rb->SetVelocity({10 * std::cos(a), 10 * std::sin(a)});
+      shots.push_back(rb);
+    }
+    scene.physics().Step(Time::kFixedDeltaTime);
+    scene.physics().DeliverContacts();
+  }
+  void Wrap() {
+    for (auto* rb : shots) {
+      Vec3 p = rb->transform().position();
+      if (std::fabs(p.x) > 2.6f || std::fabs(p.y) > 2.6f) {
+        rb->transform().SetPosition({-p.x * 0.95f, -p.y * 0.95f, 0});
+        rb->ResetSweep();
+      }
+    }
+  }
+};
+
+void BM_FixedStep_Field(benchmark::State& state) {
+  Field f(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    f.scene.physics().Step(Time::kFixedDeltaTime);
+    f.scene.physics().DeliverContacts();
+    f.Wrap();
+  }
+  auto st = f.scene.physics().Stats();
+  state.counters["contacts"] = st.contacts;
+  state.counters["candidates"] = st.sweepCandidates;
+  state.counters["box2d_us"] = st.stepMicros;
+  state.counters["sweep_us"] = st.sweepMicros;
+}
+BENCHMARK(BM_FixedStep_Field)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// The set-up a straightforward port would use: Box2D's own sensor contacts at world scale.
+void BM_FixedStep_NaiveBox2D(benchmark::State& state) {
+  b2World world({0, 0});
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      b2BodyDef d;
+      d.position.Set((x - 15.5f) * 0.15f, (y - 15.5f) * 0.15f);
+      b2Body* b = world.CreateBody(&d);
+      b2PolygonShape s;
+      s.SetAsBox(0.075f, 0.075f);
+      b->CreateFixture(&s, 0);
+    }
+  Random::Seed(7);
+  std::vector<b2Body*> shots;
+  for (int i = 0; i < state.range(0); ++i) {
+    b2BodyDef d;
+    d.type = b2_dynamicBody;
+    d.gravityScale = 0;
+    d.position.Set(Random::Range(-2.4f, 2.4f), Random::Range(-2.4f, 2.4f));
+    float a = Random::Range(0.f, 6.2831853f);
+    d.linearVelocity.Set(10 * std::cos(a), 10 * std::sin(a));
+    b2Body* b = world.CreateBody(&d);
+    b2CircleShape c;
+    c.m_radius = 0.05f;
+    b2FixtureDef fd;
+    fd.shape = &c;
+    fd.isSensor = true;
+    fd.density = 1;
+    b->CreateFixture(&fd);
+    shots.push_back(b);
+  }
+  for (auto _ : state) {
+    world.Step(0.02f, 8, 3);
+    for (b2Body* b : shots) {
+      b2Vec2 p = b->GetPosition();
+      if (std::fabs(p.x) > 2.6f || std::fabs(p.y) > 2.6f) b->SetTransform(-0.95f * p, 0);
+    }
+  }
+  state.counters["contacts"] = world.GetContactCount();
+}
+BENCHMARK(BM_FixedStep_NaiveBox2D)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The debug log: one plain line per message, to stderr and to a log file in the data directory.
+#include <string>
+#include <string_view>
+#include <vector>
+#include <functional>
+
+namespace eng {
+
+class Log {
+ public:
+  // Opens (appends to) the log file; until then lines go to stderr only.
+  static void OpenFile(const std::string& path);
+  static void CloseFile();
+  static void SetEchoToStderr(bool on);
+  static void Write(std::string_view line);
+  // Tests can watch the lines that are written.
+  using Sink = std::function<void(std::string_view)>;
+  static int AddSink(Sink sink);
+  static void RemoveSink(int id);
+};
+
+// Collects every log line written while it lives (tests use it to check messages).
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  const std::vector<std::string>& Lines() const { return lines_; }
+  bool Contains(std::string_view part) const;
+  int Count(std::string_view part) const;
+
+ private:
+  std::vector<std::string> lines_;
+  int id_;
+};
+
+}  // namespace eng

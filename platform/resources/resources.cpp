@@ -1,0 +1,233 @@
+#include "platform/resources/resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "platform/core/log.h"
+#include "platform/scene/scene.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+std::string& RootDir() {
+  static std::string root;
+  return root;
+}
+std::map<std::string, std::shared_ptr<Texture>>& Textures() {
+  static std::map<std::string, std::shared_ptr<Texture>> t;
+  return t;
+}
+std::map<std::string, std::shared_ptr<Sprite>>& Sprites() {
+  static std::map<std::string, std::shared_ptr<Sprite>> t;
+  return t;
+}
+std::map<std::string, std::shared_ptr<SoundClip>>& Sounds() {
+  static std::map<std::string, std::shared_ptr<SoundClip>> t;
+  return t;
+}
+std::set<std::string>& Missing() {
+  static std::set<std::string> m;
+  return m;
+}
+uint32_t g_nextTexture = 1;
+
+std::string DefaultRoot() {
+  // Next to the binary (an installed or built game), else the source tree's assets.
+  if (char* base = SDL_GetBasePath()) {
+    std::string b = base;
+    SDL_free(base);
+    for (const char* rel : {"assets", "../share/pixelshot/assets"})
+      if (fs::is_directory(b + rel)) return b + rel;
+  }
+  return PIXELSHOT_SOURCE_ASSETS;
+}
+
+float WavLength(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  char hdr[12];
+  if (!in.read(hdr, 12) || std::string(hdr, 4) != "RIFF" || std::string(hdr + 8, 4) != "WAVE") return 0;
+  uint32_t byteRate = 0;
+  for (;;) {
+    char id[4];
+    uint32_t size;
+    if (!in.read(id, 4) || !in.read(reinterpret_cast<char*>(&size), 4)) return 0;
+    std::string tag(id, 4);
+    if (tag == "fmt ") {
+      std::vector<char> fmt(size);
+      if (!in.read(fmt.data(), size) || size < 12) return 0;
+      std::memcpy(&byteRate, fmt.data() + 8, 4);
+    } else if (tag == "data") {
+      return byteRate ? static_cast<float>(size) / byteRate : 0;
+    } else {
+      in.seekg(size + (size & 1), std::ios::cur);
+    }
+  }
+}
+}  // namespace
+
+void Resources::SetRoot(const std::string& dir) {
+  RootDir() = dir;
+  ClearCache();
+}
+
+const std::string& Resources::Root() {
+  if (RootDir().empty()) RootDir() = DefaultRoot();
+  return RootDir();
+}
+
+std::string Resources::Resolve(const std::string& path, const std::vector<std::string>& exts) {
+  if (path.empty() || path.find("..") != std::string::npos || path[0] == '/') return "";
+  for (const auto& e : exts) {
+    std::string f = Root() + "/" + path + e;
+    std::error_code ec;
+    if (fs::is_regular_file(f, ec)) return f;
+  }
+  return "";
+}
+
+void Resources::LogMissing(const std::string& kind, const std::string& path) {
+  if (Missing().insert(kind + ":" + path).second) Log::Write("Resources: no " + kind + " \"" + path + "\"");
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+  std::string file = Resolve(path, {".json", ".txt", ".bytes", ""});
+  if (file.empty()) {
+    LogMissing("text", path);
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    LogMissing("text", path);
+    return std::nullopt;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::shared_ptr<Texture> Resources::LoadTexture(const std::string& path) {
+  auto& cache = Textures();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  std::string file = Resolve(path, {".png", ".jpg", ""});
+  if (file.empty()) {
+    LogMissing("picture", path);
+    return nullptr;
+  }
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  if (!raw) {
+    Log::Write("Resources: cannot read picture \"" + path + "\": " + IMG_GetError());
+    Missing().insert("picture:" + path);
+    return nullptr;
+  }
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  if (!s) {
+    Log::Write("Resources: cannot convert picture \"" + path + "\"");
+    return nullptr;
+  }
+  auto t = std::make_shared<Texture>();
+  t->width = s->w;
+  t->height = s->h;
+  t->name = path;
+  t->id = g_nextTexture++;
+  t->rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y)
+    std::memcpy(t->rgba.data() + static_cast<size_t>(y) * s->w * 4,
+                static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch, static_cast<size_t>(s->w) * 4);
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  cache[path] = t;
+  return t;
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
+  auto& cache = Sprites();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  auto tex = LoadTexture(path);
+  if (!tex) return nullptr;
+  auto sp = std::make_shared<Sprite>();
+  sp->texture = tex;
+  sp->w = tex->width;
+  sp->h = tex->height;
+  sp->name = path;
+  cache[path] = sp;
+  return sp;
+}
+
+std::shared_ptr<SoundClip> Resources::LoadSound(const std::string& path) {
+  auto& cache = Sounds();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  std::string file = Resolve(path, {".wav", ".ogg", ""});
+  if (file.empty()) {
+    LogMissing("sound", path);
+    return nullptr;
+  }
+  auto c = std::make_shared<SoundClip>();
+  c->name = path;
+  c->file = file;
+  c->length = WavLength(file);
+  cache[path] = c;
+  return c;
+}
+
+GameObject* Resources::LoadTemplate(const std::string& path) {
+  Scene* s = Scene::Current();
+  return s ? s->LoadTemplate(path) : nullptr;
+}
+
+void Resources::ClearCache() {
+  Textures().clear();
+  Sprites().clear();
+  Sounds().clear();
+  Missing().clear();
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+  size_t i = (static_cast<size_t>(height - 1 - y) * width + x) * 4;
+  return {rgba[i] / 255.f, rgba[i + 1] / 255.f, rgba[i + 2] / 255.f, rgba[i + 3] / 255.f};
+}
+
+uint8_t Texture::Alpha(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  return rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4 + 3];
+}
+
+std::vector<Color> Texture::GetPixels(int x, int y, int w, int h) const {
+  std::vector<Color> out;
+  out.reserve(static_cast<size_t>(std::max(0, w)) * std::max(0, h));
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) out.push_back(GetPixel(x + i, y + j));
+  return out;
+}
+
+namespace {
+bool g_failed = false;
+std::string g_failMessage;
+}  // namespace
+
+void Startup::Fail(const std::string& message) {
+  if (!g_failed) {
+    g_failed = true;
+    g_failMessage = message;
+    Log::Write("start-up failed: " + message);
+  }
+}
+bool Startup::Failed() { return g_failed; }
+const std::string& Startup::Message() { return g_failMessage; }
+void Startup::Reset() {
+  g_failed = false;
+  g_failMessage.clear();
+}
+
+}  // namespace eng

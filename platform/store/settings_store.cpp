@@ -1,0 +1,446 @@
+#include "platform/store/settings_store.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "platform/core/log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+
+// How long a write waits for another connection's lock before it gives up (and is logged).
+constexpr int kBusyTimeoutMs = 200;
+
+constexpr int kTypeInt = 1;
+constexpr int kTypeText = 2;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+    "int_value INTEGER, text_value TEXT) WITHOUT ROWID";
+constexpr const char* kColumns[] = {"key", "type", "int_value", "text_value"};
+constexpr const char* kSelect = "SELECT type, int_value, text_value FROM prefs WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, type, int_value, text_value) VALUES (?1, ?2, ?3, ?4) "
+    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, int_value = excluded.int_value, "
+    "text_value = excluded.text_value";
+constexpr const char* kErase = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kEraseAll = "DELETE FROM prefs";
+
+bool IsDamage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Every message is one line, whatever the key or SQLite's own text holds.
+void WriteLine(std::string line) {
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  Log::Write(line);
+}
+
+// A key as it appears in a log line: quoted, and shortened when long.
+std::string Quoted(std::string_view key) {
+  constexpr size_t kMax = 80;
+  std::string out(1, '"');
+  out.append(key.substr(0, kMax));
+  if (key.size() > kMax) out += "...";
+  out += '"';
+  return out;
+}
+
+// What a failed change was, for its log line: save "key", erase all keys.
+std::string Describe(const char* verb, std::optional<std::string_view> key) {
+  return key ? std::string(verb) + " " + Quoted(*key) : std::string(verb);
+}
+
+// SQLite's message for the last error, with the system's reason when there is one ("unable to open
+// database file: Permission denied").
+std::string ErrorText(sqlite3* db) {
+  std::string text = sqlite3_errmsg(db);
+  if (int err = sqlite3_system_errno(db)) text += std::string(": ") + std::strerror(err);
+  return text;
+}
+
+// Binds a text without copying; an empty view still binds an empty text, never NULL.
+int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+  return sqlite3_bind_text64(stmt, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                             SQLITE_UTF8);
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+  const unsigned char* p = sqlite3_column_text(stmt, column);
+  if (!p) return {};
+  return std::string(reinterpret_cast<const char*>(p),
+                     static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+// Ends a statement's run however the caller leaves, so no read stays open on the file.
+struct ResetOnExit {
+  sqlite3_stmt* stmt;
+  ~ResetOnExit() {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+};
+
+std::string LocalStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+bool Exists(const std::string& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec));
+}
+
+constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+
+// Renames a damaged file and its side files to "<file>.corrupt-<time>[-n]". Returns the new name of
+// the main file, or empty with `error` set. A side file that cannot be moved is deleted, since an old
+// log next to the fresh file would be replayed into it.
+std::string MoveAside(const std::string& file, std::string* error) {
+  std::string base = file + ".corrupt-" + LocalStamp();
+  std::string aside = base;
+  for (int n = 2; Exists(aside) || Exists(aside + "-wal") || Exists(aside + "-shm"); ++n)
+    aside = base + "-" + std::to_string(n);
+  std::error_code ec;
+  fs::rename(file, aside, ec);
+  if (ec) {
+    *error = ec.message();
+    return {};
+  }
+  for (const char* suffix : kSidecars) {
+    std::string side = file + suffix;
+    if (!Exists(side)) continue;
+    fs::rename(side, aside + suffix, ec);
+    if (ec) fs::remove(side, ec);
+    if (ec) {
+      *error = "cannot remove " + side + ": " + ec.message();
+      return {};
+    }
+  }
+  return aside;
+}
+
+void LogMemoryFallback(const std::string& file, const std::string& reason) {
+  WriteLine("settings store: cannot use " + file + " (" + reason +
+            "); progress is kept in memory only and will not be saved");
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
+  return std::unique_ptr<SettingsStore>(new SettingsStore());
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
+  auto store = InMemory();
+  if (path.empty()) {
+    LogMemoryFallback("an empty path", "no file named");
+    return store;
+  }
+  std::error_code ec;
+  // Absolute, so that SQLite never reads the name as a "file:" address.
+  fs::path abs = fs::absolute(path, ec);
+  std::string file = ec ? path : abs.lexically_normal().string();
+  if (abs.has_parent_path()) {
+    fs::create_directories(abs.parent_path(), ec);
+    if (ec) {
+      LogMemoryFallback(file, "cannot create its folder: " + ec.message());
+      return store;
+    }
+  }
+
+  Attempt first = store->OpenFile(file);
+  if (first.outcome == Outcome::Ok) return store;
+  if (first.outcome == Outcome::Unusable) {
+    LogMemoryFallback(file, first.reason);
+    return store;
+  }
+  std::string error;
+  std::string aside = MoveAside(file, &error);
+  if (aside.empty()) {
+    WriteLine("settings store: " + file + " is damaged (" + first.reason +
+              ") and could not be moved aside (" + error +
+              "); progress is kept in memory only and will not be saved");
+    return store;
+  }
+  WriteLine("settings store: " + file + " is damaged (" + first.reason + "); moved it to " + aside +
+            " and started a fresh store");
+  Attempt fresh = store->OpenFile(file);
+  if (fresh.outcome != Outcome::Ok) LogMemoryFallback(file, fresh.reason);
+  return store;
+}
+
+SettingsStore::Attempt SettingsStore::Fail(int rc, const std::string& reason) {
+  Release();
+  return {IsDamage(rc) ? Outcome::Damaged : Outcome::Unusable, reason};
+}
+
+SettingsStore::Attempt SettingsStore::OpenFile(const std::string& file) {
+  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string reason = db_ ? ErrorText(db_) : sqlite3_errstr(rc);
+    // SQLite's own text for a file it could not create names the wrong cause ("No such file").
+    std::error_code ec;
+    if (!fs::exists(file, ec) && access(fs::path(file).parent_path().c_str(), W_OK | X_OK) != 0)
+      reason = std::string("cannot create a file in its folder: ") + std::strerror(errno);
+    return Fail(rc, reason);
+  }
+  if (sqlite3_db_readonly(db_, "main") == 1) return Fail(SQLITE_READONLY, "the file is read-only");
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // Until the file has passed its checks, closing it must not fold a log into it or delete the log:
+  // a damaged file is moved aside exactly as it was found.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  // Runs one statement and calls `row` for each result row; returns the final code.
+  auto query = [this](const char* sql, auto&& row) {
+    sqlite3_stmt* stmt = nullptr;
+    int code = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    while (code == SQLITE_OK || code == SQLITE_ROW) {
+      code = sqlite3_step(stmt);
+      if (code == SQLITE_ROW) row(stmt);
+    }
+    sqlite3_finalize(stmt);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+  };
+  auto failWithMessage = [this](int code) { return Fail(code, ErrorText(db_)); };
+
+  // A file of random bytes only shows itself here ("file is not a database"); a damaged one answers
+  // on its intact pages, so every page is checked.
+  std::string check;
+  rc = query("PRAGMA quick_check(1)", [&](sqlite3_stmt* s) { check = ColumnText(s, 0); });
+  if (rc != SQLITE_OK) return failWithMessage(rc);
+  if (check != "ok") return Fail(SQLITE_CORRUPT, check.empty() ? "integrity check failed" : check);
+
+  int columns = 0;
+  bool layoutOk = true;
+  rc = query("PRAGMA table_info(prefs)", [&](sqlite3_stmt* s) {
+    int cid = sqlite3_column_int(s, 0);
+    bool known = cid >= 0 && cid < 4 && ColumnText(s, 1) == kColumns[cid];
+    if (!known || (cid == 0) != (sqlite3_column_int(s, 5) == 1)) layoutOk = false;
+    ++columns;
+  });
+  if (rc != SQLITE_OK) return failWithMessage(rc);
+  if (columns != 0 && (!layoutOk || columns != 4))
+    return Fail(SQLITE_CORRUPT, "the prefs table has an unexpected layout");
+
+  std::string mode;
+  rc = query("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); });
+  if (rc != SQLITE_OK) return failWithMessage(rc);
+  if (mode != "wal") return Fail(SQLITE_CANTOPEN, "cannot keep a write-ahead log there (mode " + mode + ")");
+  rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failWithMessage(rc);
+  if (columns == 0) {
+    rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failWithMessage(rc);
+  }
+
+  for (auto [sql, stmt] : {std::pair{kSelect, &select_}, std::pair{kUpsert, &upsert_},
+                           std::pair{kErase, &erase_}, std::pair{kEraseAll, &eraseAll_}}) {
+    rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+    if (rc != SQLITE_OK) return failWithMessage(rc);
+  }
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  path_ = file;
+  // A store just created holds nothing, so reads need not ask the file.
+  complete_ = columns == 0;
+  return {};
+}
+
+void SettingsStore::Release() {
+  for (sqlite3_stmt** stmt : {&select_, &upsert_, &erase_, &eraseAll_}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+  path_.clear();
+}
+
+SettingsStore::~SettingsStore() { Release(); }
+
+void SettingsStore::Close() {
+  Release();
+  cache_.clear();
+  complete_ = true;
+  closed_ = true;
+}
+
+const SettingsStore::Entry* SettingsStore::Find(std::string_view key) {
+  if (auto it = cache_.find(key); it != cache_.end())
+    return it->second.type == PrefType::None ? nullptr : &it->second;
+  if (complete_ || !db_) return nullptr;
+
+  ResetOnExit reset{select_};
+  Entry entry;
+  int rc = BindText(select_, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(select_);
+  if (rc == SQLITE_ROW) {
+    int type = sqlite3_column_int(select_, 0);
+    sqlite3_int64 value = sqlite3_column_int64(select_, 1);
+    if (type == kTypeInt && value >= INT_MIN && value <= INT_MAX) {
+      entry.type = PrefType::Int;
+      entry.i = static_cast<int>(value);
+    } else if (type == kTypeText) {
+      entry.type = PrefType::Text;
+      entry.s = ColumnText(select_, 2);
+    }
+    // Any other row was not written by this store; it reads as absent.
+  } else if (rc != SQLITE_DONE) {
+    WriteLine("settings store: cannot read " + Quoted(key) + " from " + path_ + " (" + ErrorText(db_) +
+              "); using the default");
+    return nullptr;
+  }
+  auto it = cache_.emplace(std::string(key), std::move(entry)).first;
+  return it->second.type == PrefType::None ? nullptr : &it->second;
+}
+
+bool SettingsStore::RefuseIfClosed(const char* verb, std::optional<std::string_view> key) {
+  if (!closed_) return false;
+  WriteLine("settings store: cannot " + Describe(verb, key) + " after the store was closed; ignored");
+  return true;
+}
+
+bool SettingsStore::RunWrite(sqlite3_stmt* stmt, const char* verb, std::optional<std::string_view> key) {
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE) return true;
+  WriteLine("settings store: cannot " + Describe(verb, key) + " in " + path_ + " (" + ErrorText(db_) +
+            "); nothing was changed");
+  return false;
+}
+
+void SettingsStore::Remember(std::string_view key, Entry entry) {
+  if (auto it = cache_.find(key); it != cache_.end())
+    it->second = std::move(entry);
+  else
+    cache_.emplace(std::string(key), std::move(entry));
+}
+
+bool SettingsStore::HasKey(std::string_view key) { return Find(key) != nullptr; }
+
+PrefType SettingsStore::TypeOf(std::string_view key) {
+  const Entry* e = Find(key);
+  return e ? e->type : PrefType::None;
+}
+
+int SettingsStore::GetInt(std::string_view key, int def) {
+  const Entry* e = Find(key);
+  return e && e->type == PrefType::Int ? e->i : def;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view def) {
+  const Entry* e = Find(key);
+  return e && e->type == PrefType::Text ? e->s : std::string(def);
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) {
+  if (RefuseIfClosed("save", key)) return;
+  if (db_) {
+    ResetOnExit reset{upsert_};
+    BindText(upsert_, 1, key);
+    sqlite3_bind_int(upsert_, 2, kTypeInt);
+    sqlite3_bind_int(upsert_, 3, value);
+    sqlite3_bind_null(upsert_, 4);
+    if (!RunWrite(upsert_, "save", key)) return;
+  }
+  Remember(key, Entry{PrefType::Int, value, {}});
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+  if (RefuseIfClosed("save", key)) return;
+  if (db_) {
+    ResetOnExit reset{upsert_};
+    BindText(upsert_, 1, key);
+    sqlite3_bind_int(upsert_, 2, kTypeText);
+    sqlite3_bind_null(upsert_, 3);
+    BindText(upsert_, 4, value);
+    if (!RunWrite(upsert_, "save", key)) return;
+  }
+  Remember(key, Entry{PrefType::Text, 0, std::string(value)});
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+  if (RefuseIfClosed("delete", key)) return;
+  if (db_) {
+    ResetOnExit reset{erase_};
+    BindText(erase_, 1, key);
+    if (!RunWrite(erase_, "delete", key)) return;
+  }
+  if (!complete_) {
+    Remember(key, Entry{});  // known absent, so the next read need not ask the file
+  } else if (auto it = cache_.find(key); it != cache_.end()) {
+    cache_.erase(it);
+  }
+}
+
+void SettingsStore::DeleteAll() {
+  if (RefuseIfClosed("erase all keys", std::nullopt)) return;
+  if (db_) {
+    ResetOnExit reset{eraseAll_};
+    if (!RunWrite(eraseAll_, "erase all keys", std::nullopt)) return;
+  }
+  cache_.clear();
+  complete_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+namespace {
+struct PrefsState {
+  std::unique_ptr<SettingsStore> store;
+  bool open = false;
+};
+PrefsState& State() {
+  static PrefsState state;
+  return state;
+}
+SettingsStore& Current() {
+  PrefsState& s = State();
+  if (!s.store) s.store = SettingsStore::InMemory();
+  return *s.store;
+}
+}  // namespace
+
+bool Prefs::Open(const std::string& path) {
+  PrefsState& s = State();
+  s.store.reset();  // releases the old file before the new one is opened
+  s.store = SettingsStore::Open(path);
+  s.open = true;
+  return s.store->IsPersistent();
+}
+
+void Prefs::Close() {
+  PrefsState& s = State();
+  s.store = SettingsStore::InMemory();
+  s.open = false;
+}
+
+bool Prefs::IsOpen() { return State().open; }
+bool Prefs::IsPersistent() { return Current().IsPersistent(); }
+bool Prefs::HasKey(std::string_view key) { return Current().HasKey(key); }
+PrefType Prefs::TypeOf(std::string_view key) { return Current().TypeOf(key); }
+int Prefs::GetInt(std::string_view key, int def) { return Current().GetInt(key, def); }
+std::string Prefs::GetString(std::string_view key, std::string_view def) {
+  return Current().GetString(key, def);
+}
+void Prefs::SetInt(std::string_view key, int value) { Current().SetInt(key, value); }
+void Prefs::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
+void Prefs::DeleteKey(std::string_view key) { Current().DeleteKey(key); }
+void Prefs::DeleteAll() { Current().DeleteAll(); }
+
+}  // namespace eng

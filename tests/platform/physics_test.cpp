@@ -1,0 +1,208 @@
+// Physics: contacts begin and end once, arrive after the step, survive toggling, and never tunnel.
+#include <gtest/gtest.h>
+
+#include "platform/core/time.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/scene.h"
+
+using namespace eng;
+
+namespace {
+
+struct Watcher : Component {
+  ENG_COMPONENT(Watcher)
+ public:
+  std::vector<std::string> events;
+  std::vector<Collision2D> collisions;
+  bool duringStep = false;
+  void OnTriggerEnter2D(Collider2D* o) override {
+    duringStep = duringStep || Time::inFixedStep();
+    events.push_back("enter:" + o->gameObject()->name());
+  }
+  void OnTriggerExit2D(Collider2D* o) override { events.push_back("exit:" + o->gameObject()->name()); }
+  void OnCollisionEnter2D(const Collision2D& c) override {
+    events.push_back("hit:" + c.gameObject->name());
+    collisions.push_back(c);
+  }
+  void OnCollisionExit2D(const Collision2D& c) override { events.push_back("unhit:" + c.gameObject->name()); }
+  int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Time::Reset();
+    Layers::ResetCollisions();
+    scene.physics().SetGravity({0, 0});
+  }
+  GameObject* Block(const std::string& name, Vec2 at, float size = 0.15f) {
+    GameObject* b = GameObject::Create(name);
+    b->transform().SetPosition(at);
+    b->AddComponent<BoxCollider2D>()->SetSize({size, size});
+    return b;
+  }
+  GameObject* Shot(Vec2 at, bool trigger, float radius = 0.05f) {
+    GameObject* s = GameObject::Create("Shot");
+    s->transform().SetPosition(at);
+    auto* rb = s->AddComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    auto* c = s->AddComponent<CircleCollider2D>();
+    c->SetRadius(radius);
+    c->SetIsTrigger(trigger);
+    s->AddComponent<Watcher>();
+    return s;
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) scene.Frame(Time::kFixedDeltaTime);
+  }
+  Scene scene;
+};
+
+TEST_F(PhysicsTest, TriggerEntersAndExitsOnceAfterTheStep) {
+  GameObject* b = Block("B", {0, 0});
+  auto* bw = b->AddComponent<Watcher>();
+  GameObject* s = Shot({-1, 0}, true);
+  s->GetComponent<Rigidbody2D>()->SetVelocity({5, 0});
+  Steps(50);
+  auto* sw = s->GetComponent<Watcher>();
+  EXPECT_EQ(sw->Count("enter:B"), 1);
+  EXPECT_EQ(sw->Count("exit:B"), 1);
+  EXPECT_EQ(bw->Count("enter:Shot"), 1) << "both sides hear of it";
+  EXPECT_EQ(bw->Count("exit:Shot"), 1);
+  EXPECT_FALSE(sw->duringStep) << "delivered after the step, not inside it";
+}
+
+TEST_F(PhysicsTest, FastTriggersNeverSkipBlocks) {
+  // One shot up a column of 32 blocks at speeds up to 60 blocks per step, moved by velocity and
+  // by setting its place each frame, and one flying diagonally.
+  struct Case {
+    const char* how;
+    float speed;
+    bool byTransform;
+  };
+  for (Case c : {Case{"velocity", 5.f, false}, Case{"velocity", 20.f, false}, Case{"velocity", 49.f, false},
+                 Case{"transform", 20.f, true}, Case{"transform", 400.f, true}}) {
+    Scene local;
+    local.physics().SetGravity({0, 0});
+    Time::Reset();
+    for (int i = 0; i < 32; ++i) Block("B" + std::to_string(i), {0, i * 0.15f});
+    GameObject* s = Shot({0, -0.5f}, true, 0.02f);
+    auto* rb = s->GetComponent<Rigidbody2D>();
+    if (!c.byTransform) rb->SetVelocity({0, c.speed});
+    local.Frame(Time::kFixedDeltaTime);  // where it appears is not swept; from there on it is
+    for (int f = 0; f < 200; ++f) {
+      if (c.byTransform) s->transform().Translate({0, c.speed * Time::kFixedDeltaTime, 0});
+      local.Frame(Time::kFixedDeltaTime);
+    }
+    auto* w = s->GetComponent<Watcher>();
+    int enters = 0;
+    for (int i = 0; i < 32; ++i) enters += w->Count("enter:B" + std::to_string(i)) == 1;
+    EXPECT_EQ(enters, 32) << c.how << " at " << c.speed;
+  }
+}
+
+TEST_F(PhysicsTest, ToggledColliderReportsAfresh) {
+  GameObject* b = Block("B", {0, 0});
+  GameObject* s = Shot({0, 0}, true);
+  auto* w = s->GetComponent<Watcher>();
+  Steps(2);
+  EXPECT_EQ(w->Count("enter:B"), 1);
+  Steps(2);
+  EXPECT_EQ(w->Count("enter:B"), 1) << "staying inside reports nothing new";
+  // Off and on again within one frame: the overlap ends and begins again.
+  auto* bc = b->GetComponent<BoxCollider2D>();
+  bc->SetEnabled(false);
+  bc->SetEnabled(true);
+  Steps(1);
+  EXPECT_EQ(w->Count("exit:B"), 1);
+  EXPECT_EQ(w->Count("enter:B"), 2);
+  // The same for the projectile's own collider, and for turning it solid and back.
+  auto* sc = s->GetComponent<CircleCollider2D>();
+  sc->SetEnabled(false);
+  Steps(1);
+  sc->SetEnabled(true);
+  Steps(1);
+  EXPECT_EQ(w->Count("enter:B"), 3);
+  // Growing a collider is not a new contact.
+  sc->SetRadius(0.07f);
+  Steps(1);
+  EXPECT_EQ(w->Count("enter:B"), 3);
+}
+
+TEST_F(PhysicsTest, SolidContactsCarryPointsAndNormal) {
+  GameObject* wall = Block("Wall", {1, 0}, 0.5f);
+  (void)wall;
+  GameObject* s = Shot({0, 0}, false, 0.1f);
+  s->GetComponent<Rigidbody2D>()->SetVelocity({4, 0});
+  Steps(30);
+  auto* w = s->GetComponent<Watcher>();
+  ASSERT_EQ(w->Count("hit:Wall"), 1);
+  const Collision2D& c = w->collisions.front();
+  ASSERT_FALSE(c.contacts.empty());
+  EXPECT_NEAR(c.contacts[0].normal.x, -1, 1e-3) << "the normal points from the wall towards the shot";
+  EXPECT_NEAR(c.contacts[0].point.x, 0.75f, 0.02f);
+  EXPECT_LT(s->transform().position().x, 0.7f) << "a solid shot stops at the wall";
+}
+
+TEST_F(PhysicsTest, LayersDecideWhoTouches) {
+  int a = Layers::NameToLayer("TestA"), b = Layers::NameToLayer("TestB");
+  Layers::SetCollision(a, b, false);
+  GameObject* blk = Block("B", {0, 0});
+  blk->SetLayer(b);
+  GameObject* s = Shot({0, 0}, true);
+  s->SetLayer(a);
+  Steps(2);
+  EXPECT_EQ(s->GetComponent<Watcher>()->Count("enter:B"), 0);
+  Layers::SetCollision(a, b, true);
+  Steps(1);
+  EXPECT_EQ(s->GetComponent<Watcher>()->Count("enter:B"), 1);
+}
+
+TEST_F(PhysicsTest, MovingTriggersMeetEachOther) {
+  GameObject* a = Shot({0, 0}, true);
+  a->SetName("A");
+  GameObject* b = Shot({0.05f, 0}, true);
+  b->SetName("B");
+  Steps(1);
+  EXPECT_EQ(a->GetComponent<Watcher>()->Count("enter:B"), 1);
+  EXPECT_EQ(b->GetComponent<Watcher>()->Count("enter:A"), 1);
+}
+
+TEST_F(PhysicsTest, PointQueryAndScaleFollow) {
+  GameObject* b = Block("B", {1, 1}, 1.f);
+  EXPECT_EQ(scene.physics().OverlapPoint({1.4f, 1}), b->GetComponent<Collider2D>());
+  EXPECT_EQ(scene.physics().OverlapPoint({1.6f, 1}), nullptr);
+  b->transform().SetLocalScale({2, 2, 1});
+  EXPECT_EQ(scene.physics().OverlapPoint({1.6f, 1}), b->GetComponent<Collider2D>())
+      << "the collider grows with the object's scale";
+  GameObject* s = Shot({-1, -1}, true, 0.2f);
+  EXPECT_NE(scene.physics().OverlapPoint({-1.1f, -1}), nullptr) << "moving triggers answer too";
+  (void)s;
+}
+
+TEST_F(PhysicsTest, ForceActsForOneStepAndGravityScale) {
+  scene.physics().SetGravity({0, -10});
+  GameObject* s = Shot({0, 0}, true);
+  auto* rb = s->GetComponent<Rigidbody2D>();
+  rb->SetMass(1);
+  rb->AddForce({0, 100});  // one step of 100 N on 1 kg: +2 units/s
+  Steps(1);
+  EXPECT_NEAR(rb->velocity().y, 2, 1e-3);
+  Steps(5);
+  EXPECT_NEAR(rb->velocity().y, 2, 1e-3) << "gravity scale 0";
+  rb->SetGravityScale(1);
+  Steps(5);
+  EXPECT_NEAR(rb->velocity().y, 2 - 10 * 0.1f, 1e-3);
+}
+
+TEST_F(PhysicsTest, ConcavePolygonIsTriangulated) {
+  std::vector<Vec2> l = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+  auto tris = Triangulate(l);
+  EXPECT_EQ(tris.size(), 12u);
+  GameObject* o = GameObject::Create("L");
+  o->AddComponent<PolygonCollider2D>()->SetPoints(l);
+  EXPECT_NE(scene.physics().OverlapPoint({0.5f, 1.5f}), nullptr);
+  EXPECT_EQ(scene.physics().OverlapPoint({1.5f, 1.5f}), nullptr) << "the notch is empty";
+}
+
+}  // namespace

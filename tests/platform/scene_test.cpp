@@ -1,0 +1,271 @@
+// The scene graph: lifecycle order, activation, deferred destruction, cloning, transforms.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/time.h"
+#include "platform/scene/scene.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+struct Recorder : Component {
+  ENG_COMPONENT(Recorder)
+ public:
+  std::string id;
+  explicit Recorder(std::string i = "") : id(std::move(i)) {}
+  void Awake() override { g_log.push_back(id + ".Awake"); }
+  void OnEnable() override { g_log.push_back(id + ".OnEnable"); }
+  void Start() override { g_log.push_back(id + ".Start"); }
+  void Update() override { g_log.push_back(id + ".Update"); }
+  void FixedUpdate() override { g_log.push_back(id + ".FixedUpdate"); }
+  void LateUpdate() override { g_log.push_back(id + ".LateUpdate"); }
+  void OnDisable() override { g_log.push_back(id + ".OnDisable"); }
+  void OnDestroy() override { g_log.push_back(id + ".OnDestroy"); }
+};
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Time::Reset();
+    g_log.clear();
+  }
+  std::vector<std::string> Take() {
+    auto out = g_log;
+    g_log.clear();
+    return out;
+  }
+  Scene scene;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(SceneTest, LifecycleRunsInTheDocumentedOrder) {
+  GameObject* o = GameObject::Create("A");
+  o->AddComponent<Recorder>("a");
+  EXPECT_EQ(Take(), (Lines{"a.Awake", "a.OnEnable"}));
+  // 0.02 s: one physics step before the updates; Start comes before everything else.
+  scene.Frame(0.02f);
+  EXPECT_EQ(Take(), (Lines{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+  // A short frame runs no physics step.
+  scene.Frame(0.01f);
+  EXPECT_EQ(Take(), (Lines{"a.Update", "a.LateUpdate"}));
+  GameObject::Destroy(o);
+  EXPECT_TRUE(Take().empty()) << "destruction waits for the end of the frame";
+  scene.Frame(0.005f);
+  EXPECT_EQ(Take(), (Lines{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}))
+      << "an object destroyed outside the frame is gone at the end of the next one";
+}
+
+TEST_F(SceneTest, InactiveObjectsWakeOnFirstActivation) {
+  GameObject* o = GameObject::Create("A");
+  o->SetActive(false);
+  o->AddComponent<Recorder>("a");
+  scene.Frame(0.02f);
+  EXPECT_TRUE(Take().empty());
+  o->SetActive(true);
+  EXPECT_EQ(Take(), (Lines{"a.Awake", "a.OnEnable"}));
+  o->SetActive(false);
+  o->SetActive(true);
+  EXPECT_EQ(Take(), (Lines{"a.OnDisable", "a.OnEnable"})) << "Awake runs once";
+  scene.Frame(0.005f);
+  EXPECT_EQ(Take(), (Lines{"a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(SceneTest, ActivationFollowsTheHierarchy) {
+  GameObject* parent = GameObject::Create("P");
+  GameObject* child = GameObject::Create("C", parent);
+  child->AddComponent<Recorder>("c");
+  Take();
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_EQ(Take(), (Lines{"c.OnDisable"}));
+  child->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_TRUE(Take().empty()) << "a child switched off itself stays off";
+  child->SetActive(true);
+  EXPECT_EQ(Take(), (Lines{"c.OnEnable"}));
+}
+
+struct Spawner : Component {
+  ENG_COMPONENT(Spawner)
+ public:
+  int frames = 0;
+  Recorder* made = nullptr;
+  Component* victim = nullptr;
+  void Update() override {
+    g_log.push_back("s.Update");
+    if (frames++ == 0) {
+      made = gameObject()->AddComponent<Recorder>("new");
+      if (victim) {
+        victim->SetEnabled(false);
+      }
+    }
+  }
+};
+
+TEST_F(SceneTest, ComponentsAddedOrDisabledDuringAnUpdate) {
+  GameObject* o = GameObject::Create("A");
+  auto* sp = o->AddComponent<Spawner>();
+  auto* later = o->AddComponent<Recorder>("later");
+  sp->victim = later;
+  Take();
+  // The spawner adds "new" (awake and enabled at once) and disables "later" before its turn, so
+  // "later" is skipped; "new" starts on the next frame.
+  scene.Frame(0.005f);
+  EXPECT_EQ(Take(), (Lines{"later.Start", "s.Update", "new.Awake", "new.OnEnable", "later.OnDisable"}));
+  scene.Frame(0.005f);
+  EXPECT_EQ(Take(), (Lines{"new.Start", "s.Update", "new.Update", "new.LateUpdate"}));
+}
+
+TEST_F(SceneTest, ComponentDestroyedMidFrameGetsNoMoreCallsThatFrame) {
+  struct Killer : Component {
+    ENG_COMPONENT(Killer)
+   public:
+    Component* target = nullptr;
+    void Update() override {
+      if (target) Component::Destroy(target);
+      target = nullptr;
+    }
+  };
+  GameObject* o = GameObject::Create("A");
+  auto* k = o->AddComponent<Killer>();
+  auto* r = o->AddComponent<Recorder>("r");
+  scene.Frame(0.005f);
+  Take();
+  k->target = r;
+  scene.Frame(0.005f);
+  EXPECT_EQ(Take(), (Lines{"r.OnDisable", "r.OnDestroy"}));
+  EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+}
+
+TEST_F(SceneTest, DestroyIsDeferredAndRefsGoEmpty) {
+  GameObject* o = GameObject::Create("A");
+  GameObject* c = GameObject::Create("B", o);
+  Ref<GameObject> ro(o), rc(c);
+  GameObject::Destroy(o);
+  EXPECT_TRUE(ro) << "still there until the frame ends";
+  EXPECT_EQ(scene.FindByPath("A"), nullptr) << "but no longer found";
+  scene.Frame(0.005f);
+  EXPECT_FALSE(ro);
+  EXPECT_FALSE(rc);
+  EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+TEST_F(SceneTest, DelayedDestroyWaitsGameTime) {
+  GameObject* o = GameObject::Create("A");
+  Ref<GameObject> r(o);
+  GameObject::Destroy(o, 2.5f);
+  for (int i = 0; i < 149; ++i) scene.Frame(1.f / 60);
+  EXPECT_TRUE(r) << "149 frames are 2.483 s";
+  scene.Frame(1.f / 60);
+  EXPECT_FALSE(r);
+}
+
+TEST_F(SceneTest, FindByPathAndSiblingOrder) {
+  GameObject* root = GameObject::Create("Canvas");
+  GameObject* a = GameObject::Create("Panel", root);
+  GameObject* b = GameObject::Create("Start_Btn", a);
+  GameObject* c = GameObject::Create("Other", root);
+  EXPECT_EQ(scene.FindByPath("Canvas/Panel/Start_Btn"), b);
+  EXPECT_EQ(root->Find("Panel/Start_Btn"), b);
+  EXPECT_EQ(root->Find("Panel/Missing"), nullptr);
+  EXPECT_EQ(b->Path(), "Canvas/Panel/Start_Btn");
+  EXPECT_EQ(root->GetChild(0), a);
+  a->SetAsLastSibling();
+  EXPECT_EQ(root->GetChild(0), c);
+  EXPECT_EQ(a->GetSiblingIndex(), 1);
+  a->SetSiblingIndex(0);
+  EXPECT_EQ(root->GetChild(0), a);
+}
+
+TEST_F(SceneTest, WorldAndLocalPlacement) {
+  GameObject* p = GameObject::Create("P");
+  p->transform().SetLocalPosition({1, 2, 0});
+  p->transform().SetLocalEulerAngles({0, 0, 90});
+  p->transform().SetLocalScale({2, 2, 1});
+  GameObject* c = GameObject::Create("C", p);
+  c->transform().SetLocalPosition({1, 0, 0});
+  Vec3 w = c->transform().position();
+  EXPECT_NEAR(w.x, 1, 1e-5);
+  EXPECT_NEAR(w.y, 4, 1e-5);
+  EXPECT_NEAR(c->transform().eulerAngles().z, 90, 1e-4);
+  EXPECT_NEAR(c->transform().up().x, -1, 1e-5);
+  c->transform().SetPosition({5, 2, 0});
+  EXPECT_NEAR(c->transform().localPosition().x, 0, 1e-5);
+  EXPECT_NEAR(c->transform().localPosition().y, -2, 1e-5);
+  // Re-parenting keeps the world placement unless told otherwise.
+  c->SetParent(nullptr, true);
+  EXPECT_NEAR(c->transform().position().x, 5, 1e-5);
+  EXPECT_NEAR(c->transform().lossyScale().x, 2, 1e-5);
+  c->SetParent(p, false);
+  EXPECT_NEAR(c->transform().localPosition().x, 5, 1e-5);
+  // Mirroring about y flips the x axis.
+  GameObject* m = GameObject::Create("M");
+  m->transform().SetLocalEulerAngles({0, 180, 0});
+  EXPECT_NEAR(m->transform().TransformPoint({1, 0, 0}).x, -1, 1e-5);
+}
+
+struct Holder : Component {
+  ENG_COMPONENT(Holder)
+ public:
+  Ref<GameObject> inner;
+  Ref<GameObject> outside;
+  Ref<Holder> sibling;
+  std::vector<Ref<GameObject>> list;
+};
+
+TEST_F(SceneTest, CloneRemapsReferencesIntoItsOwnTree) {
+  GameObject* outside = GameObject::Create("World");
+  GameObject* proto = GameObject::Create("Bullet");
+  GameObject* pic = GameObject::Create("Picture", proto);
+  GameObject* child = GameObject::Create("Child", proto);
+  auto* h = proto->AddComponent<Holder>();
+  auto* h2 = child->AddComponent<Holder>();
+  h->inner = pic;
+  h->outside = outside;
+  h->sibling = h2;
+  h->list = {pic, outside};
+  proto->SetTag("Bullet");
+  proto->SetLayer(3);
+  proto->transform().SetLocalPosition({1, 1, 0});
+
+  GameObject* copy = GameObject::Instantiate(proto);
+  auto* ch = copy->GetComponent<Holder>();
+  ASSERT_NE(ch, nullptr);
+  EXPECT_NE(ch, h);
+  EXPECT_EQ(ch->inner.get(), copy->Find("Picture"));
+  EXPECT_EQ(ch->outside.get(), outside) << "references outside the tree stay";
+  EXPECT_EQ(ch->sibling.get(), copy->Find("Child")->GetComponent<Holder>());
+  EXPECT_EQ(ch->list[0].get(), copy->Find("Picture"));
+  EXPECT_EQ(ch->list[1].get(), outside);
+  EXPECT_EQ(copy->tag(), "Bullet");
+  EXPECT_EQ(copy->layer(), 3);
+  EXPECT_EQ(copy->transform().localPosition(), (Vec3{1, 1, 0}));
+  // The original is untouched.
+  EXPECT_EQ(h->inner.get(), pic);
+}
+
+TEST_F(SceneTest, TemplatesBuildAsleepAndCloneAwake) {
+  Scene::RegisterTemplate("Prefabs/Test", [] {
+    GameObject* o = GameObject::Create("Test");
+    o->AddComponent<Recorder>("t");
+    return o;
+  });
+  GameObject* proto = scene.LoadTemplate("Prefabs/Test");
+  ASSERT_NE(proto, nullptr);
+  EXPECT_FALSE(proto->activeInHierarchy());
+  EXPECT_TRUE(Take().empty()) << "a template's prototype never wakes";
+  EXPECT_EQ(scene.LoadTemplate("Prefabs/Test"), proto) << "built once";
+  GameObject* a = GameObject::Instantiate(proto);
+  EXPECT_TRUE(a->activeInHierarchy());
+  EXPECT_EQ(Take(), (Lines{"t.Awake", "t.OnEnable"}));
+  EXPECT_EQ(scene.LoadTemplate("Prefabs/Missing"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,704 @@
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/store/settings_store.h"
+
+namespace eng {
+namespace {
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng() & 0xff);
+  return s;
+}
+
+// A second, independent connection to a store's file: what is really on disk.
+class RawDb {
+ public:
+  explicit RawDb(const std::string& path) {
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+  }
+  ~RawDb() { sqlite3_close_v2(db_); }
+  RawDb(const RawDb&) = delete;
+  RawDb& operator=(const RawDb&) = delete;
+
+  void Exec(const char* sql) {
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &err), SQLITE_OK) << sql << ": " << (err ? err : "");
+    sqlite3_free(err);
+  }
+  int Count() {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db_, "SELECT count(*) FROM prefs", -1, &s, nullptr);
+    int n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+    sqlite3_finalize(s);
+    return n;
+  }
+  // The stored text of `key` (an int is read as its decimal text); nullopt when absent.
+  std::optional<std::string> Value(const std::string& key) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db_, "SELECT coalesce(int_value, text_value) FROM prefs WHERE key = ?", -1, &s,
+                       nullptr);
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    std::optional<std::string> v;
+    if (sqlite3_step(s) == SQLITE_ROW)
+      v = std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                      static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    sqlite3_finalize(s);
+    return v;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// A fresh folder per test (the case tables' setup lambdas reach into it, so it is all public).
+class StoreTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "pixelshot-store-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    path_ = dir_ + "/prefs.db";
+  }
+  void TearDown() override {
+    Prefs::Close();
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto& e : fs::recursive_directory_iterator(dir_, ec))
+      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+  std::vector<std::string> CorruptFiles() const {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().find(".corrupt-") != std::string::npos) out.push_back(e.path());
+    return out;
+  }
+  // A real store file holding `n` texts, closed so that everything is in the main file.
+  void MakeDatabase(int n) {
+    auto store = SettingsStore::Open(path_);
+    for (int i = 0; i < n; ++i) store->SetString("key_" + std::to_string(i), std::string(100, 'a' + i % 26));
+  }
+
+  std::string dir_;
+  std::string path_;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Values go in and come out unchanged.
+
+struct StoredValue {
+  std::string key;
+  PrefType type;
+  int i = 0;
+  std::string s;
+};
+
+const std::vector<StoredValue>& Samples() {
+  static const std::vector<StoredValue> samples = {
+      {"Gold", PrefType::Text, 0, "1000"},
+      {"key", PrefType::Int, 1, ""},
+      {"zero", PrefType::Int, 0, ""},
+      {"minus one", PrefType::Int, -1, ""},
+      {"largest", PrefType::Int, INT_MAX, ""},
+      {"smallest", PrefType::Int, INT_MIN, ""},
+      {"empty text", PrefType::Text, 0, ""},
+      {"", PrefType::Int, 7, ""},
+      {"unicode", PrefType::Text, 0, "金币 ✨ Ünïcödé 🎯"},
+      {"钥匙_🔑", PrefType::Int, 3, ""},
+      {"quotes", PrefType::Text, 0, R"(it's "quoted" \ back\slash)"},
+      {"x'); DROP TABLE prefs; --", PrefType::Text, 0, "'; DELETE FROM prefs; --"},
+      {"a%_b", PrefType::Int, 5, ""},
+      {"aXYb", PrefType::Int, 6, ""},
+      {"Shake", PrefType::Int, 1, ""},
+      {"shake", PrefType::Int, 0, ""},
+      {"UnlockedMap_12_0", PrefType::Int, 1, ""},
+      {"line\nbreak", PrefType::Int, 9, ""},
+      {"zero byte inside", PrefType::Text, 0, std::string("a\0b", 3)},
+      {"long", PrefType::Text, 0, std::string(100000, 'x')},
+  };
+  return samples;
+}
+
+void Put(SettingsStore& store, const StoredValue& v) {
+  if (v.type == PrefType::Int)
+    store.SetInt(v.key, v.i);
+  else
+    store.SetString(v.key, v.s);
+}
+
+void ExpectHolds(SettingsStore& store, const StoredValue& v) {
+  SCOPED_TRACE("key \"" + v.key.substr(0, 40) + "\"");
+  EXPECT_TRUE(store.HasKey(v.key));
+  EXPECT_EQ(store.TypeOf(v.key), v.type);
+  if (v.type == PrefType::Int) {
+    EXPECT_EQ(store.GetInt(v.key, 42), v.i);
+    EXPECT_EQ(store.GetString(v.key, "def"), "def");
+  } else {
+    EXPECT_EQ(store.GetString(v.key, "def"), v.s);
+    EXPECT_EQ(store.GetInt(v.key, 42), 42);
+  }
+}
+
+TEST_F(StoreTest, ValuesRoundTripInMemoryOnFileAndAfterReopening) {
+  LogCapture log;
+  auto memory = SettingsStore::InMemory();
+  auto file = SettingsStore::Open(path_);
+  ASSERT_TRUE(file->IsPersistent());
+  for (auto& v : Samples()) {
+    Put(*memory, v);
+    Put(*file, v);
+  }
+  for (SettingsStore* store : {memory.get(), file.get()}) {
+    SCOPED_TRACE(store->IsPersistent() ? "file" : "memory");
+    for (auto& v : Samples()) ExpectHolds(*store, v);
+  }
+  file->Close();
+
+  auto reopened = SettingsStore::Open(path_);
+  for (auto& v : Samples()) ExpectHolds(*reopened, v);
+  EXPECT_EQ(RawDb(path_).Count(), static_cast<int>(Samples().size()));
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(StoreTest, AbsentKeysReadAsTheDefaultAndReadsWriteNothing) {
+  struct Absent {
+    const char* key;
+    int intDefault;
+    const char* textDefault;
+  };
+  const Absent cases[] = {
+      {"Gold", 0, "1000"},
+      {"today", 0, ""},
+      {"today_Statistic", 0, "2017-1-1"},
+      {"key", 1, ""},
+      {"RateOdds", 10, ""},
+      {"AwardWeaponID", -1, ""},
+      {"ContinuousLoginDays", 1, ""},
+      {"weapon_14", INT_MIN, "x"},
+  };
+  auto check = [&](SettingsStore& store) {
+    for (auto& c : cases) {
+      SCOPED_TRACE(c.key);
+      EXPECT_FALSE(store.HasKey(c.key));
+      EXPECT_EQ(store.TypeOf(c.key), PrefType::None);
+      EXPECT_EQ(store.GetInt(c.key, c.intDefault), c.intDefault);
+      EXPECT_EQ(store.GetString(c.key, c.textDefault), c.textDefault);
+      EXPECT_EQ(store.GetInt(c.key), 0);
+      EXPECT_EQ(store.GetString(c.key), "");
+    }
+  };
+  {
+    SCOPED_TRACE("fresh file");
+    auto store = SettingsStore::Open(path_);
+    check(*store);
+    store->SetInt("other", 1);
+  }
+  {
+    SCOPED_TRACE("file with other keys, read from disk");
+    auto store = SettingsStore::Open(path_);
+    check(*store);
+    check(*store);  // the second time from the cache
+  }
+  EXPECT_EQ(RawDb(path_).Count(), 1);
+  SCOPED_TRACE("memory");
+  check(*SettingsStore::InMemory());
+}
+
+TEST_F(StoreTest, AWriteOfTheOtherTypeReplacesTheValue) {
+  const std::pair<StoredValue, StoredValue> cases[] = {
+      {{"a", PrefType::Int, 5, ""}, {"a", PrefType::Text, 0, "five"}},
+      {{"b", PrefType::Text, 0, "1000"}, {"b", PrefType::Int, 1000, ""}},
+      {{"c", PrefType::Text, 0, ""}, {"c", PrefType::Int, 0, ""}},
+      {{"d", PrefType::Int, 3, ""}, {"d", PrefType::Int, 4, ""}},
+      {{"e", PrefType::Text, 0, "old"}, {"e", PrefType::Text, 0, "new"}},
+  };
+  auto memory = SettingsStore::InMemory();
+  auto store = SettingsStore::Open(path_);
+  for (auto& [first, second] : cases) {
+    for (SettingsStore* s : {memory.get(), store.get()}) {
+      Put(*s, first);
+      Put(*s, second);
+      ExpectHolds(*s, second);
+    }
+  }
+  store.reset();
+  auto reopened = SettingsStore::Open(path_);
+  for (auto& [first, second] : cases) ExpectHolds(*reopened, second);
+  EXPECT_EQ(RawDb(path_).Count(), static_cast<int>(std::size(cases)));
+}
+
+TEST_F(StoreTest, DeleteKeyAndDeleteAll) {
+  LogCapture log;
+  for (bool onFile : {false, true}) {
+    SCOPED_TRACE(onFile ? "file" : "memory");
+    auto open = [&] { return onFile ? SettingsStore::Open(path_) : SettingsStore::InMemory(); };
+    auto store = open();
+    for (const char* k : {"read", "unread", "kept", "gone"}) store->SetInt(k, 1);
+    if (onFile) store = open();  // "unread" now lives only on disk
+    EXPECT_EQ(store->GetInt("read"), 1);
+    store->DeleteKey("read");
+    store->DeleteKey("unread");
+    store->DeleteKey("never there");
+    EXPECT_FALSE(store->HasKey("read"));
+    EXPECT_FALSE(store->HasKey("unread"));
+    EXPECT_EQ(store->GetInt("kept"), 1);
+    if (onFile) {
+      store = open();
+      EXPECT_FALSE(store->HasKey("read"));
+      EXPECT_FALSE(store->HasKey("unread"));
+      EXPECT_EQ(store->GetInt("kept"), 1);
+    }
+
+    store->DeleteAll();
+    for (const char* k : {"kept", "gone"}) EXPECT_FALSE(store->HasKey(k)) << k;
+    store->SetString("after", "x");
+    store->DeleteKey("after");
+    store->SetInt("after erase", 2);
+    EXPECT_FALSE(store->HasKey("after"));
+    EXPECT_EQ(store->GetInt("after erase"), 2);
+    if (onFile) {
+      store = open();
+      EXPECT_FALSE(store->HasKey("kept"));
+      EXPECT_FALSE(store->HasKey("after"));
+      EXPECT_EQ(store->GetInt("after erase"), 2);
+      EXPECT_EQ(RawDb(path_).Count(), 1);
+    }
+  }
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(StoreTest, EveryWriteIsInTheFileWhenItReturns) {
+  auto store = SettingsStore::Open(path_);
+  RawDb disk(path_);
+  store->SetInt("key", 2);
+  EXPECT_EQ(disk.Value("key"), "2");
+  store->SetString("key", "now text");
+  EXPECT_EQ(disk.Value("key"), "now text");
+  store->SetString("Gold", "1250");
+  store->DeleteKey("key");
+  EXPECT_EQ(disk.Value("key"), std::nullopt);
+  EXPECT_EQ(disk.Value("Gold"), "1250");
+  store->DeleteAll();
+  EXPECT_EQ(disk.Count(), 0);
+}
+
+TEST_F(StoreTest, NestedFoldersAreCreated) {
+  std::string nested = dir_ + "/a/b/c/prefs.db";
+  auto store = SettingsStore::Open(nested);
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_EQ(store->Path(), nested);
+  store->SetInt("x", 1);
+  EXPECT_TRUE(fs::exists(nested));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// A write that has returned survives the process being killed.
+
+TEST_F(StoreTest, WritesReportedDoneSurviveSigkill) {
+  const int killAfter[] = {150, 400, 900, 1600};  // writes reported before the kill, per round
+  std::vector<int> lastReported;
+  auto textOf = [](int round, int i) {
+    return "round " + std::to_string(round) + " text " + std::to_string(i);
+  };
+  auto keyOf = [](int round, int i) { return std::to_string(round) + "_" + std::to_string(i); };
+
+  for (int round = 0; round < static_cast<int>(std::size(killAfter)); ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      auto store = SettingsStore::Open(path_);
+      for (int i = 0; i < 1000000; ++i) {
+        if (i % 2)
+          store->SetInt(keyOf(round, i), i * 7 + round);
+        else
+          store->SetString(keyOf(round, i), textOf(round, i));
+        store->SetInt("counter", i);
+        if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+      }
+      pause();
+      _exit(4);
+    }
+    close(fds[1]);
+    int last = -1, got = 0, value = 0;
+    while (got < killAfter[round] && read(fds[0], &value, sizeof value) == sizeof value) {
+      last = value;
+      ++got;
+    }
+    kill(pid, SIGKILL);
+    // Reports already in the pipe are writes that returned too.
+    while (read(fds[0], &value, sizeof value) == sizeof value) last = value;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    ASSERT_GE(last, killAfter[round] - 1);
+    lastReported.push_back(last);
+
+    LogCapture log;
+    auto store = SettingsStore::Open(path_);
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_GE(store->GetInt("counter", -1), last);
+    for (int r = 0; r <= round; ++r) {
+      int missing = 0;
+      for (int i = 0; i <= lastReported[r]; ++i) {
+        bool ok = i % 2 ? store->GetInt(keyOf(r, i), -1) == i * 7 + r
+                        : store->GetString(keyOf(r, i)) == textOf(r, i);
+        if (!ok) ++missing;
+      }
+      EXPECT_EQ(missing, 0) << "round " << r << ", writes 0.." << lastReported[r];
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Files that are not a usable store.
+
+TEST_F(StoreTest, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
+  struct Damage {
+    const char* name;
+    std::function<void(StoreTest&)> make;
+    bool movedAside;
+  };
+  const Damage cases[] = {
+      {"random bytes, with a log beside it",
+       [](StoreTest& t) {
+         WriteBytes(t.path_, RandomBytes(8192, 1));
+         WriteBytes(t.path_ + "-wal", RandomBytes(4096, 2));
+       },
+       true},
+      {"text file", [](StoreTest& t) { WriteBytes(t.path_, "gold=1000\nkey=1\n"); }, true},
+      {"database cut in half",
+       [](StoreTest& t) {
+         t.MakeDatabase(3000);
+         fs::resize_file(t.path_, fs::file_size(t.path_) / 2);
+       },
+       true},
+      {"database with overwritten pages",
+       [](StoreTest& t) {
+         t.MakeDatabase(3000);
+         std::string bytes = ReadBytes(t.path_);
+         ASSERT_GT(bytes.size(), 40000u);
+         std::string noise = RandomBytes(16384, 3);
+         bytes.replace(20000, noise.size(), noise);
+         WriteBytes(t.path_, bytes);
+       },
+       true},
+      {"database of another layout",
+       [](StoreTest& t) {
+         RawDb(t.path_ + ".tmp").Exec("CREATE TABLE prefs (name TEXT, value BLOB)");
+         fs::rename(t.path_ + ".tmp", t.path_);
+       },
+       true},
+      {"empty file", [](StoreTest& t) { WriteBytes(t.path_, ""); }, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.make(*this);
+    std::string before = ReadBytes(path_);
+    std::string walBefore = fs::exists(path_ + "-wal") ? ReadBytes(path_ + "-wal") : "";
+
+    LogCapture log;
+    auto store = SettingsStore::Open(path_);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_FALSE(store->HasKey("key_1"));
+    store->SetInt("key", 3);
+    store.reset();
+    std::vector<std::string> aside = CorruptFiles();
+    if (c.movedAside) {
+      ASSERT_EQ(log.Lines().size(), 1u);
+      std::string moved = path_ + ".corrupt-";
+      auto isMainFile = [](const std::string& f) {
+        for (const char* side : {"-wal", "-shm", "-journal"})
+          if (f.size() > std::strlen(side) &&
+              f.compare(f.size() - std::strlen(side), std::string::npos, side) == 0)
+            return false;
+        return true;
+      };
+      auto it = std::find_if(aside.begin(), aside.end(), isMainFile);
+      ASSERT_NE(it, aside.end());
+      EXPECT_EQ(it->rfind(moved, 0), 0u) << *it;
+      EXPECT_NE(log.Lines()[0].find(path_ + " "), std::string::npos) << log.Lines()[0];
+      EXPECT_EQ(log.Lines()[0].find('\n'), std::string::npos) << log.Lines()[0];
+      EXPECT_NE(log.Lines()[0].find(*it), std::string::npos) << log.Lines()[0];
+      // (compared as a whole: a byte dump of a damaged file helps nobody)
+      EXPECT_TRUE(ReadBytes(*it) == before) << "the damaged file is kept as it was";
+      if (!walBefore.empty()) {
+        EXPECT_TRUE(ReadBytes(*it + "-wal") == walBefore) << "and so is its log";
+      }
+    } else {
+      EXPECT_TRUE(log.Lines().empty());
+      EXPECT_TRUE(aside.empty());
+    }
+
+    LogCapture reopenLog;
+    auto reopened = SettingsStore::Open(path_);
+    EXPECT_EQ(reopened->GetInt("key"), 3);
+    EXPECT_TRUE(reopenLog.Lines().empty());
+  }
+}
+
+// Permission bits mean nothing to root, so as root the body runs in a child process that has given
+// up its privileges; its failures are reported through its exit status.
+constexpr int kCannotDropPrivileges = 77;
+
+void AsOrdinaryUser(const std::function<void()>& body) {
+  if (geteuid() != 0) return body();
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(kCannotDropPrivileges);
+    body();
+    std::fflush(nullptr);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kCannotDropPrivileges) {
+    std::printf("note: root without the right to change user here; this permission case is not checked\n");
+    return;
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the check failed in the unprivileged process (output above)";
+}
+
+TEST_F(StoreTest, AnUnusableLocationFallsBackToMemory) {
+  struct Location {
+    const char* name;
+    std::function<std::string(StoreTest&)> make;  // returns the path to open
+    bool needsOrdinaryUser;
+  };
+  const Location cases[] = {
+      {"a folder on the way is a file",
+       [](StoreTest& t) {
+         WriteBytes(t.dir_ + "/blocker", "x");
+         return t.dir_ + "/blocker/sub/prefs.db";
+       },
+       false},
+      {"the path is a folder",
+       [](StoreTest& t) {
+         fs::create_directory(t.path_);
+         return t.path_;
+       },
+       false},
+      {"a folder without write permission",
+       [](StoreTest& t) {
+         fs::create_directory(t.dir_ + "/locked");
+         fs::permissions(t.dir_ + "/locked", fs::perms(0555));
+         return t.dir_ + "/locked/prefs.db";
+       },
+       true},
+      {"a writable store file in a folder without write permission",
+       [](StoreTest& t) {
+         t.MakeDatabase(10);
+         fs::permissions(t.path_, fs::perms(0666));
+         fs::permissions(t.dir_, fs::perms(0555));
+         return t.path_;
+       },
+       true},
+      {"a writable empty file in a folder without write permission",
+       [](StoreTest& t) {
+         WriteBytes(t.path_, "");
+         fs::permissions(t.path_, fs::perms(0666));
+         fs::permissions(t.dir_, fs::perms(0555));
+         return t.path_;
+       },
+       true},
+      {"a read-only file",
+       [](StoreTest& t) {
+         t.MakeDatabase(10);
+         fs::permissions(t.path_, fs::perms(0444));
+         return t.path_;
+       },
+       true},
+      {"a file without any permission",
+       [](StoreTest& t) {
+         t.MakeDatabase(10);
+         fs::permissions(t.path_, fs::perms(0));
+         return t.path_;
+       },
+       true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    fs::permissions(dir_, fs::perms(0777));
+    std::string path = c.make(*this);
+    std::string before = fs::is_regular_file(path) ? ReadBytes(path) : "";
+    auto check = [&] {
+      LogCapture log;
+      auto store = SettingsStore::Open(path);
+      EXPECT_FALSE(store->IsPersistent());
+      ASSERT_EQ(log.Lines().size(), 1u);
+      EXPECT_NE(log.Lines()[0].find(path), std::string::npos) << log.Lines()[0];
+      EXPECT_NE(log.Lines()[0].find("memory"), std::string::npos) << log.Lines()[0];
+      // The game plays on.
+      store->SetInt("key", 2);
+      store->SetString("Gold", "900");
+      EXPECT_EQ(store->GetInt("key"), 2);
+      EXPECT_EQ(store->GetString("Gold"), "900");
+      EXPECT_EQ(log.Lines().size(), 1u);
+    };
+    if (c.needsOrdinaryUser)
+      AsOrdinaryUser(check);
+    else
+      check();
+    EXPECT_TRUE(CorruptFiles().empty()) << "a file that could not be opened is not damaged";
+    if (!before.empty()) {
+      EXPECT_TRUE(ReadBytes(path) == before) << "nothing is lost";
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Errors while the store is in use: one log line each, the cached values stay.
+
+TEST_F(StoreTest, ErrorsAfterTheTableVanishedAreLoggedAndChangeNothing) {
+  auto store = SettingsStore::Open(path_);
+  store->SetInt("cached", 1);
+  store->SetInt("on disk", 2);
+  store = SettingsStore::Open(path_);
+  ASSERT_EQ(store->GetInt("cached"), 1);
+  RawDb(path_).Exec("DROP TABLE prefs");
+
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Step steps[] = {
+      {"uncached read", [&] { EXPECT_EQ(store->GetInt("on disk", -5), -5); }},
+      {"uncached has-key", [&] { EXPECT_FALSE(store->HasKey("on disk")); }},
+      {"int write", [&] { store->SetInt("cached", 9); }},
+      {"text write", [&] { store->SetString("cached", "nine"); }},
+      {"new key", [&] { store->SetInt("new", 9); }},
+      {"delete", [&] { store->DeleteKey("cached"); }},
+      {"delete all", [&] { store->DeleteAll(); }},
+  };
+  for (auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    LogCapture log;
+    step.run();
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(store->GetInt("cached", -1), 1);
+    EXPECT_EQ(store->TypeOf("cached"), PrefType::Int);
+  }
+}
+
+TEST_F(StoreTest, AWriteBlockedByAnotherWriterIsLoggedAndLaterWritesWork) {
+  auto store = SettingsStore::Open(path_);
+  store->SetInt("key", 1);
+  RawDb other(path_);
+  other.Exec("BEGIN IMMEDIATE");
+  {
+    LogCapture log;
+    store->SetInt("key", 2);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("\"key\""));
+    EXPECT_EQ(store->GetInt("key"), 1);
+  }
+  other.Exec("ROLLBACK");
+  store->SetInt("key", 2);
+  EXPECT_EQ(store->GetInt("key"), 2);
+  EXPECT_EQ(other.Value("key"), "2");
+}
+
+TEST_F(StoreTest, AClosedStoreReleasesTheFileAndRefusesWrites) {
+  auto store = SettingsStore::Open(path_);
+  store->SetInt("key", 2);
+  store->Close();
+  EXPECT_TRUE(store->IsClosed());
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_FALSE(store->HasKey("key"));
+  EXPECT_EQ(store->GetInt("key", 7), 7);
+  {
+    LogCapture log;
+    store->SetInt("key", 3);
+    EXPECT_EQ(log.Lines().size(), 1u);
+  }
+  EXPECT_FALSE(fs::exists(path_ + "-wal")) << "closing ends the write-ahead log";
+  EXPECT_EQ(SettingsStore::Open(path_)->GetInt("key"), 2);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The process-wide store.
+
+TEST_F(StoreTest, PrefsWorksInMemoryUntilOpenedAndPersistsAfterwards) {
+  Prefs::Close();
+  EXPECT_FALSE(Prefs::IsOpen());
+  EXPECT_FALSE(Prefs::IsPersistent());
+  Prefs::SetInt("key", 2);
+  EXPECT_EQ(Prefs::GetInt("key"), 2);
+  EXPECT_EQ(Prefs::TypeOf("key"), PrefType::Int);
+
+  std::string path = dir_ + "/user/prefs.db";
+  ASSERT_TRUE(Prefs::Open(path));
+  EXPECT_TRUE(Prefs::IsOpen());
+  EXPECT_TRUE(Prefs::IsPersistent());
+  EXPECT_FALSE(Prefs::HasKey("key")) << "values from before Open are not carried into the file";
+  Prefs::SetString("Gold", "1000");
+  Prefs::SetInt("key", 1);
+  Prefs::SetInt("sound", 1);
+  Prefs::DeleteKey("sound");
+  EXPECT_EQ(Prefs::GetString("Gold", "0"), "1000");
+  EXPECT_EQ(Prefs::TypeOf("Gold"), PrefType::Text);
+  EXPECT_FALSE(Prefs::HasKey("sound"));
+
+  Prefs::Close();
+  EXPECT_FALSE(Prefs::IsOpen());
+  EXPECT_FALSE(Prefs::HasKey("Gold"));
+  Prefs::SetInt("key", 5);  // goes to memory, not the file
+
+  ASSERT_TRUE(Prefs::Open(path));
+  EXPECT_EQ(Prefs::GetString("Gold"), "1000");
+  EXPECT_EQ(Prefs::GetInt("key"), 1);
+  Prefs::DeleteAll();
+  EXPECT_FALSE(Prefs::HasKey("Gold"));
+  Prefs::Close();
+  EXPECT_EQ(RawDb(path).Count(), 0);
+}
+
+}  // namespace
+}  // namespace eng
