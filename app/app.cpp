@@ -16,6 +16,7 @@
 #include "platform/core/time.h"
 #include "platform/resources/resources.h"
 #include "platform/store/settings_store.h"
+#include "platform/tween/tween.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -146,6 +147,9 @@ bool App::Start() {
   eng::Time::Reset();
 
   scene_ = std::make_unique<eng::Scene>();
+  // Tweens run in game time once per frame, after the sequences; the scene's end stops them all.
+  scene_->AddFrameHook([](float dt) { eng::Tweens::Update(dt); });
+  scene_->AddClearHook([] { eng::Tweens::KillAll(); });
   if (PresenterFactory()) {
     presenter_ = PresenterFactory()(*this);
     if (presenter_ && !presenter_->Open(opts_.headless)) {

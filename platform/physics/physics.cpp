@@ -131,7 +131,8 @@ PhysicsWorld::PhysicsWorld(Scene* scene)
       world_(std::make_unique<b2World>(b2Vec2(0, -9.81f * k))),
       listener_(std::make_unique<Listener>(this)),
       filter_(std::make_unique<Filter>()),
-      triggerTree_(std::make_unique<b2DynamicTree>()) {
+      triggerTree_(std::make_unique<b2DynamicTree>()),
+      movingTree_(std::make_unique<b2DynamicTree>()) {
   world_->SetContactListener(listener_.get());
   world_->SetContactFilter(filter_.get());
 }
@@ -253,6 +254,7 @@ void PhysicsWorld::Build(Collider2D* c) {
   }
   c->builtOn_ = rb;
   if (rb) rb->ApplyMass();
+  IndexAdd(c);
 }
 
 void PhysicsWorld::BuildDetached(Collider2D* c, Rigidbody2D* rb,
@@ -278,6 +280,7 @@ void PhysicsWorld::Unbuild(Collider2D* c, bool reportExits) {
     Log::Write("physics: a collider changed inside the step; ignored");
     return;
   }
+  IndexRemove(c);
   for (b2Fixture* f : c->fixtures_) f->GetBody()->DestroyFixture(f);
   c->fixtures_.clear();
   for (int id : c->proxies_) triggerTree_->DestroyProxy(id);
@@ -309,6 +312,118 @@ void PhysicsWorld::Unbuild(Collider2D* c, bool reportExits) {
   if (rb && rb->body_) rb->ApplyMass();
 }
 
+namespace {
+constexpr float kCell = 0.6f;  // physics units: two blocks
+inline int CellOf(float v) { return static_cast<int>(std::floor(v / kCell)); }
+inline uint64_t CellKey(int x, int y) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+}
+}  // namespace
+
+void PhysicsWorld::IndexAdd(Collider2D* c) {
+  if (c->fixtures_.empty()) return;
+  bool isStatic = c->fixtures_.front()->GetBody()->GetType() == b2_staticBody;
+  c->indexedStatic_ = isStatic;
+  for (b2Fixture* f : c->fixtures_) {
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+    if (!isStatic) {
+      c->indexIds_.push_back(movingTree_->CreateProxy(box, f));
+      continue;
+    }
+    int id;
+    if (!gridFree_.empty()) {
+      id = gridFree_.back();
+      gridFree_.pop_back();
+    } else {
+      id = static_cast<int>(grid_.size());
+      grid_.emplace_back();
+    }
+    GridEntry& e = grid_[id];
+    e.fixture = f;
+    e.owner = c;
+    e.minX = box.lowerBound.x;
+    e.minY = box.lowerBound.y;
+    e.maxX = box.upperBound.x;
+    e.maxY = box.upperBound.y;
+    e.cells.clear();
+    int cx0 = CellOf(box.lowerBound.x), cx1 = CellOf(box.upperBound.x);
+    int cy0 = CellOf(box.lowerBound.y), cy1 = CellOf(box.upperBound.y);
+    e.big = (static_cast<int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1)) > 64;
+    if (e.big) {
+      bigEntries_.push_back(id);
+    } else {
+      for (int y = cy0; y <= cy1; ++y)
+        for (int x = cx0; x <= cx1; ++x) {
+          uint64_t k = CellKey(x, y);
+          cells_[k].push_back(id);
+          e.cells.push_back(k);
+        }
+    }
+    c->indexIds_.push_back(id);
+  }
+}
+
+void PhysicsWorld::IndexRemove(Collider2D* c) {
+  for (int id : c->indexIds_) {
+    if (!c->indexedStatic_) {
+      movingTree_->DestroyProxy(id);
+      continue;
+    }
+    GridEntry& e = grid_[id];
+    if (e.big) std::erase(bigEntries_, id);
+    for (uint64_t k : e.cells) {
+      auto it = cells_.find(k);
+      if (it == cells_.end()) continue;
+      std::erase(it->second, id);
+      if (it->second.empty()) cells_.erase(it);
+    }
+    e = GridEntry{};
+    gridFree_.push_back(id);
+  }
+  c->indexIds_.clear();
+}
+
+void PhysicsWorld::IndexRefreshMoving() {
+  for (Collider2D* c : colliders_) {
+    if (c->indexedStatic_ || c->indexIds_.empty()) continue;
+    for (size_t i = 0; i < c->indexIds_.size() && i < c->fixtures_.size(); ++i) {
+      b2Fixture* f = c->fixtures_[i];
+      b2AABB box;
+      f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+      movingTree_->MoveProxy(c->indexIds_[i], box, f->GetBody()->GetLinearVelocity());
+    }
+  }
+}
+
+template <class F>
+void PhysicsWorld::IndexQueryStatic(const b2AABB& box, F&& visit) {
+  ++gridStamp_;
+  auto test = [&](int id) {
+    GridEntry& e = grid_[id];
+    if (e.stamp == gridStamp_) return;
+    e.stamp = gridStamp_;
+    if (e.minX <= box.upperBound.x && e.maxX >= box.lowerBound.x && e.minY <= box.upperBound.y &&
+        e.maxY >= box.lowerBound.y)
+      visit(e);
+  };
+  for (int id : bigEntries_) test(id);
+  int cx0 = CellOf(box.lowerBound.x), cx1 = CellOf(box.upperBound.x);
+  int cy0 = CellOf(box.lowerBound.y), cy1 = CellOf(box.upperBound.y);
+  if (static_cast<int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > static_cast<int64_t>(cells_.size())) {
+    // A long jump: walking the occupied cells is cheaper than the empty ones.
+    for (auto& [k, list] : cells_)
+      for (int id : list) test(id);
+    return;
+  }
+  for (int y = cy0; y <= cy1; ++y)
+    for (int x = cx0; x <= cx1; ++x) {
+      auto it = cells_.find(CellKey(x, y));
+      if (it == cells_.end()) continue;
+      for (int id : it->second) test(id);
+    }
+}
+
 void PhysicsWorld::Sync() {
   for (Rigidbody2D* r : bodies_) {
     if (!r->body_) continue;
@@ -318,6 +433,12 @@ void PhysicsWorld::Sync() {
       r->body_->SetTransform(ToB2(p.xy()), t.eulerAngles().z * kDeg2Rad);
       r->body_->SetAwake(true);
       r->syncedVersion_ = t.version();
+      if (r->type_ == BodyType::Static)
+        for (Collider2D* c : colliders_)
+          if (c->builtOn_ == r && c->indexedStatic_) {
+            IndexRemove(c);
+            IndexAdd(c);
+          }
     }
   }
   for (size_t i = 0; i < colliders_.size(); ++i) {
@@ -351,6 +472,8 @@ void PhysicsWorld::Sync() {
       } else {
         Vec3 p = t.position();
         c->ownStatic_->SetTransform(ToB2(p.xy()), t.eulerAngles().z * kDeg2Rad);
+        IndexRemove(c);
+        IndexAdd(c);
       }
     } else if (c->builtOn_) {
       Affine2 rel = BodyFrame(c->builtOn_->transform()).Inverse() * t.WorldMatrix();
@@ -417,6 +540,7 @@ void PhysicsWorld::Step(float dt) {
     r->syncedVersion_ = t.version();
   }
   auto t2 = std::chrono::steady_clock::now();
+  IndexRefreshMoving();
   SweepTriggers();
   sweepMicros_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t2).count();
   for (Rigidbody2D* r : bodies_) {
@@ -479,16 +603,7 @@ void PhysicsWorld::SweepTriggers() {
     Collider2D* owner;
     bool isStatic;
   };
-  struct WorldQuery : b2QueryCallback {
-    std::vector<Found>* out;
-    bool ReportFixture(b2Fixture* f) override {
-      out->push_back({f->GetShape(), f->GetBody()->GetTransform(), ColliderOf(f),
-                      f->GetBody()->GetType() == b2_staticBody});
-      return true;
-    }
-  } wq;
   struct TreeQuery {
-    const b2DynamicTree* tree;
     std::vector<int>* out;
     bool QueryCallback(int id) {
       out->push_back(id);
@@ -497,9 +612,12 @@ void PhysicsWorld::SweepTriggers() {
   };
   std::vector<Found> found;
   std::vector<int> ids;
-  wq.out = &found;
-  TreeQuery tq{triggerTree_.get(), &ids};
+  TreeQuery tq{&ids};
   std::vector<Collider2D*> now, passed;
+  // Layers that hold moving triggers: a trigger whose layer touches none of them skips that search.
+  uint32_t triggerLayers = 0;
+  for (Collider2D* c : colliders_)
+    if (!c->detached_.empty()) triggerLayers |= 1u << LayerOf(c);
 
   for (size_t ci = 0; ci < colliders_.size(); ++ci) {
     Collider2D* c = colliders_[ci];
@@ -534,13 +652,21 @@ void PhysicsWorld::SweepTriggers() {
 
       // Everything Box2D holds: static colliders are swept against, moving ones met where they are.
       found.clear();
-      world_->QueryAABB(&wq, box);
+      IndexQueryStatic(box, [&](const GridEntry& e) {
+        found.push_back({e.fixture->GetShape(), e.fixture->GetBody()->GetTransform(), e.owner, true});
+      });
+      ids.clear();
+      movingTree_->Query(&tq, box);
+      for (int id : ids) {
+        auto* f = static_cast<b2Fixture*>(movingTree_->GetUserData(id));
+        found.push_back({f->GetShape(), f->GetBody()->GetTransform(), ColliderOf(f), false});
+      }
       for (const Found& g : found) {
         Collider2D* other = g.owner;
         if (!other || other == c || seen(now, other)) continue;
         b2AABB gbox;
         g.shape->ComputeAABB(&gbox, g.xf, 0);
-        if (!b2TestOverlap(gbox, box)) continue;  // the tree holds padded boxes
+        if (!b2TestOverlap(gbox, box)) continue;
         if (!Layers::Collides(myLayer, LayerOf(other))) continue;
         ++sweepCandidates_;
         if (b2TestOverlap(box1, gbox) && b2TestOverlap(shape, 0, g.shape, 0, xf1, g.xf)) {
@@ -571,7 +697,7 @@ void PhysicsWorld::SweepTriggers() {
 
       // Other moving triggers, where they stand now. The pair belongs to the lower address.
       ids.clear();
-      triggerTree_->Query(&tq, box1);
+      if (Table().masks[myLayer] & triggerLayers) triggerTree_->Query(&tq, box1);
       for (int id : ids) {
         auto* other = static_cast<Collider2D*>(triggerTree_->GetUserData(id));
         if (!other || other <= c || seen(now, other) || !other->builtOn_ || !other->builtOn_->body_) continue;

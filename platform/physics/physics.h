@@ -27,6 +27,7 @@ class b2Contact;
 class b2Fixture;
 class b2World;
 class b2DynamicTree;
+struct b2AABB;
 struct b2Transform;
 
 namespace eng {
@@ -152,6 +153,9 @@ class Collider2D : public Component {
   // the world's trigger index and are swept after each step.
   std::vector<b2Shape*> detached_;  // owned
   std::vector<int> proxies_;
+  // Where its Box2D fixtures sit in the world's own search index (see PhysicsWorld).
+  std::vector<int> indexIds_;
+  bool indexedStatic_ = false;
   PhysicsWorld* world_ = nullptr;
   b2Body* ownStatic_ = nullptr;  // a static collider's own body
   Rigidbody2D* builtOn_ = nullptr;
@@ -252,6 +256,27 @@ class PhysicsWorld {
   };
   void Build(Collider2D* c);
   void BuildDetached(Collider2D* c, Rigidbody2D* rb, std::vector<std::unique_ptr<b2Shape>>& shapes);
+  // The sweep's own index of Box2D fixtures: static ones in a uniform grid (blocks sit on one), moving
+  // ones in a tree refreshed after each step.
+  void IndexAdd(Collider2D* c);
+  void IndexRemove(Collider2D* c);
+  void IndexRefreshMoving();
+  template <class F>
+  void IndexQueryStatic(const b2AABB& box, F&& visit);
+  struct GridEntry {
+    b2Fixture* fixture = nullptr;
+    Collider2D* owner = nullptr;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    uint32_t stamp = 0;
+    bool big = false;
+    std::vector<uint64_t> cells;
+  };
+  std::vector<GridEntry> grid_;
+  std::vector<int> gridFree_;
+  std::unordered_map<uint64_t, std::vector<int>> cells_;
+  std::vector<int> bigEntries_;
+  uint32_t gridStamp_ = 0;
+  std::unique_ptr<b2DynamicTree> movingTree_;
   void Unbuild(Collider2D* c, bool reportExits);
   void SweepTriggers();
   void QueueTriggerExitAll(Collider2D* c);
