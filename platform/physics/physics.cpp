@@ -433,17 +433,17 @@ void PhysicsWorld::Sync() {
       r->body_->SetTransform(ToB2(p.xy()), t.eulerAngles().z * kDeg2Rad);
       r->body_->SetAwake(true);
       r->syncedVersion_ = t.version();
-      if (r->type_ == BodyType::Static)
-        for (Collider2D* c : colliders_)
-          if (c->builtOn_ == r && c->indexedStatic_) {
-            IndexRemove(c);
-            IndexAdd(c);
-          }
+      r->jumped_ = true;
     }
   }
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider2D* c = colliders_[i];
     GameObject* obj = c->gameObject();
+    // Static bodies that code moved carry their colliders' places in the index with them.
+    if (c->indexedStatic_ && c->builtOn_ && c->builtOn_->jumped_ && !c->dirty_ && !c->reshape_) {
+      IndexRemove(c);
+      IndexAdd(c);
+    }
     if (c->dirty_) {
       c->reshape_ = false;
       Unbuild(c, true);
@@ -483,6 +483,7 @@ void PhysicsWorld::Sync() {
       }
     }
   }
+  for (Rigidbody2D* r : bodies_) r->jumped_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -112,6 +112,7 @@ class Rigidbody2D : public Component {
   // Pose after the previous step, where the trigger sweeps start.
   float prevX_ = 0, prevY_ = 0, prevAngle_ = 0;
   bool hasPrev_ = false;
+  bool jumped_ = false;  // placed by code since the last sync
 };
 
 class Collider2D : public Component {
