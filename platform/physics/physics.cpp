@@ -154,6 +154,38 @@ PhysicsWorld::~PhysicsWorld() {
   world_->SetContactListener(nullptr);
 }
 
+void PhysicsWorld::AddBody(Rigidbody2D* r) {
+  r->bodyIndex_ = static_cast<int32_t>(bodies_.size());
+  bodies_.push_back(r);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D* r) {
+  int32_t i = r->bodyIndex_;
+  if (i >= 0 && i < static_cast<int32_t>(bodies_.size()) && bodies_[i] == r) {
+    bodies_[i] = bodies_.back();
+    bodies_[i]->bodyIndex_ = i;
+    bodies_.pop_back();
+  }
+  r->bodyIndex_ = -1;
+}
+
+void PhysicsWorld::AddCollider(Collider2D* c) {
+  c->worldIndex_ = static_cast<int32_t>(colliders_.size());
+  colliders_.push_back(c);
+  c->registered_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D* c) {
+  int32_t i = c->worldIndex_;
+  if (i >= 0 && i < static_cast<int32_t>(colliders_.size()) && colliders_[i] == c) {
+    colliders_[i] = colliders_.back();
+    colliders_[i]->worldIndex_ = i;
+    colliders_.pop_back();
+  }
+  c->worldIndex_ = -1;
+  c->registered_ = false;
+}
+
 void PhysicsWorld::SetGravity(Vec2 g) {
   gravity_ = g;
   world_->SetGravity(ToB2(g));
@@ -253,7 +285,10 @@ void PhysicsWorld::Build(Collider2D* c) {
     c->ownStatic_ = nullptr;
   }
   c->builtOn_ = rb;
-  if (rb) rb->ApplyMass();
+  if (rb) {
+    rb->attached_.push_back(c);
+    rb->ApplyMass();
+  }
   IndexAdd(c);
 }
 
@@ -267,6 +302,8 @@ void PhysicsWorld::BuildDetached(Collider2D* c, Rigidbody2D* rb,
     c->detached_.push_back(s.release());
   }
   c->builtOn_ = rb;
+  rb->attached_.push_back(c);
+  sweepers_.push_back(c);
 }
 
 void PhysicsWorld::QueueTriggerExitAll(Collider2D* c) {
@@ -285,6 +322,7 @@ void PhysicsWorld::Unbuild(Collider2D* c, bool reportExits) {
   c->fixtures_.clear();
   for (int id : c->proxies_) triggerTree_->DestroyProxy(id);
   c->proxies_.clear();
+  if (!c->detached_.empty()) std::erase(sweepers_, c);
   for (b2Shape* sh : c->detached_) delete sh;
   c->detached_.clear();
   if (c->ownStatic_) world_->DestroyBody(c->ownStatic_);
@@ -294,7 +332,7 @@ void PhysicsWorld::Unbuild(Collider2D* c, bool reportExits) {
     QueueTriggerExitAll(c);
     {
       // Triggers overlapping it let go now, so that switching it back on reports them afresh.
-      for (Collider2D* t : colliders_) {
+      for (Collider2D* t : sweepers_) {
         auto& list = t->touching_;
         for (size_t i = 0; i < list.size();) {
           if (list[i].get() == c) {
@@ -309,6 +347,7 @@ void PhysicsWorld::Unbuild(Collider2D* c, bool reportExits) {
   }
   Rigidbody2D* rb = c->builtOn_;
   c->builtOn_ = nullptr;
+  if (rb) std::erase(rb->attached_, c);
   if (rb && rb->body_) rb->ApplyMass();
 }
 
@@ -617,11 +656,10 @@ void PhysicsWorld::SweepTriggers() {
   std::vector<Collider2D*> now, passed;
   // Layers that hold moving triggers: a trigger whose layer touches none of them skips that search.
   uint32_t triggerLayers = 0;
-  for (Collider2D* c : colliders_)
-    if (!c->detached_.empty()) triggerLayers |= 1u << LayerOf(c);
+  for (Collider2D* c : sweepers_) triggerLayers |= 1u << LayerOf(c);
 
-  for (size_t ci = 0; ci < colliders_.size(); ++ci) {
-    Collider2D* c = colliders_[ci];
+  for (size_t ci = 0; ci < sweepers_.size(); ++ci) {
+    Collider2D* c = sweepers_[ci];
     if (c->detached_.empty() || !c->builtOn_ || !c->builtOn_->body_) continue;
     Rigidbody2D* rb = c->builtOn_;
     b2Body* body = rb->body_;
@@ -849,7 +887,7 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
 
 Rigidbody2D::~Rigidbody2D() {
   if (world_ && body_) world_->world_->DestroyBody(body_);
-  if (world_) std::erase(world_->bodies_, this);
+  if (world_) world_->RemoveBody(this);
 }
 
 static b2BodyType ToB2Type(BodyType t) {
@@ -864,7 +902,7 @@ void Rigidbody2D::OnEnable() {
   if (!gameObject()->scene()) return;
   PhysicsWorld& w = gameObject()->scene()->physics();
   world_ = &w;
-  if (std::find(w.bodies_.begin(), w.bodies_.end(), this) == w.bodies_.end()) w.bodies_.push_back(this);
+  if (bodyIndex_ < 0) w.AddBody(this);
   b2BodyDef def;
   def.type = ToB2Type(type_);
   Vec3 p = transform().position();
@@ -892,14 +930,14 @@ void Rigidbody2D::OnDisable() {
   if (!world_ || !body_) return;
   velocity_ = velocity();
   angularVelocity_ = angularVelocity();
-  for (Collider2D* c : world_->colliders_)
-    if (c->builtOn_ == this) {
-      world_->Unbuild(c, true);
-      c->dirty_ = true;
-    }
+  auto attached = attached_;
+  for (Collider2D* c : attached) {
+    world_->Unbuild(c, true);
+    c->dirty_ = true;
+  }
   world_->world_->DestroyBody(body_);
   body_ = nullptr;
-  std::erase(world_->bodies_, this);
+  world_->RemoveBody(this);
 }
 
 void Rigidbody2D::ApplyMass() {
@@ -924,9 +962,7 @@ void Rigidbody2D::SetBodyType(BodyType t) {
     body_->SetType(ToB2Type(t));
     ApplyMass();
     // Triggers move between Box2D and the sweep as the body starts or stops moving.
-    if (world_)
-      for (Collider2D* c : world_->colliders_)
-        if (c->builtOn_ == this) c->MarkDirty();
+    for (Collider2D* c : attached_) c->MarkDirty();
   }
 }
 void Rigidbody2D::SetGravityScale(float g) {
@@ -1016,7 +1052,8 @@ Collider2D::~Collider2D() {
       if (ownStatic_) world_->world_->DestroyBody(ownStatic_);
     }
     for (int id : proxies_) world_->triggerTree_->DestroyProxy(id);
-    std::erase(world_->colliders_, this);
+    std::erase(world_->sweepers_, this);
+    if (registered_) world_->RemoveCollider(this);
   }
 }
 
@@ -1060,18 +1097,14 @@ void Collider2D::OnEnable() {
   if (!gameObject()->scene()) return;
   PhysicsWorld& w = gameObject()->scene()->physics();
   world_ = &w;
-  if (!registered_) {
-    w.colliders_.push_back(this);
-    registered_ = true;
-  }
+  if (!registered_) w.AddCollider(this);
   dirty_ = true;
 }
 
 void Collider2D::OnDisable() {
   if (!world_) return;
   world_->Unbuild(this, true);
-  std::erase(world_->colliders_, this);
-  registered_ = false;
+  world_->RemoveCollider(this);
 }
 
 void BoxCollider2D::SetSize(Vec2 s) {

@@ -113,6 +113,8 @@ class Rigidbody2D : public Component {
   float prevX_ = 0, prevY_ = 0, prevAngle_ = 0;
   bool hasPrev_ = false;
   bool jumped_ = false;  // placed by code since the last sync
+  std::vector<Collider2D*> attached_;  // colliders built on this body
+  int32_t bodyIndex_ = -1;             // slot in the world's body list
 };
 
 class Collider2D : public Component {
@@ -163,6 +165,7 @@ class Collider2D : public Component {
   bool dirty_ = true;
   bool reshape_ = false;
   bool registered_ = false;
+  int32_t worldIndex_ = -1;  // slot in the world's collider list
   uint32_t syncedVersion_ = 0;
   Affine2 builtRelative_{};
   Vec3 builtScale_{};
@@ -284,6 +287,10 @@ class PhysicsWorld {
   void Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, const b2Fixture* fa,
             b2Contact* contact);
   void DeliverTo(Collider2D* self, const Event& e, bool selfIsA);
+  void AddCollider(Collider2D* c);
+  void AddBody(Rigidbody2D* r);
+  void RemoveBody(Rigidbody2D* r);
+  void RemoveCollider(Collider2D* c);
 
   Scene* scene_;
   std::unique_ptr<b2World> world_;
@@ -293,6 +300,7 @@ class PhysicsWorld {
   Vec2 gravity_{0, -9.81f};
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Collider2D*> colliders_;
+  std::vector<Collider2D*> sweepers_;  // colliders with shapes in the trigger index
   std::vector<Event> events_;
   // Fixture contacts counted per collider pair, so a pair begins and ends once.
   std::unordered_map<uint64_t, int> pairCounts_;

@@ -58,8 +58,13 @@ GameObject* SpawnPool::Spawn(const GameObject* prefab) {
 }
 
 GameObject* SpawnPool::SpawnFrom(PrefabPool& p) {
-  std::erase_if(p.spawned, [](const Ref<GameObject>& r) { return !r || r->destroyed(); });
-  std::erase_if(p.despawned, [](const Ref<GameObject>& r) { return !r || r->destroyed(); });
+  // Instances destroyed elsewhere leave empty references: sweep them out now and then, not on every
+  // spawn (a picture spawns a thousand blocks at once).
+  if (p.spawned.size() >= p.compactAt) {
+    std::erase_if(p.spawned, [](const Ref<GameObject>& r) { return !r || r->destroyed(); });
+    p.compactAt = std::max<size_t>(64, p.spawned.size() * 2);
+  }
+  while (!p.despawned.empty() && (!p.despawned.back() || p.despawned.back()->destroyed())) p.despawned.pop_back();
   if (p.limitInstances && static_cast<int>(p.spawned.size()) >= p.limitAmount) {
     if (!p.limitFIFO || p.spawned.empty()) return nullptr;
     Despawn(p.spawned.front().get());

@@ -24,6 +24,7 @@ struct PrefabPool {
   int cullMaxPerPass = 100;
 
   std::vector<Ref<GameObject>> spawned, despawned;
+  size_t compactAt = 64;
   const std::string& name() const;
 };
 

@@ -33,10 +33,12 @@ void CloneContext::Forget(const RefBase* r) {
 }
 
 void CloneContext::Resolve() {
+  std::sort(map_.begin(), map_.end());
   for (RefBase* r : pending_) {
     if (!r) continue;
-    auto it = map_.find(r->p_);
-    if (it != map_.end()) {
+    auto it = std::lower_bound(map_.begin(), map_.end(), r->p_,
+                               [](const std::pair<const Object*, Object*>& e, const Object* k) { return e.first < k; });
+    if (it != map_.end() && it->first == r->p_) {
       r->p_ = it->second;
       r->life_ = it->second->Life();
     }

@@ -75,14 +75,16 @@ class CloneContext {
   ~CloneContext();
   CloneContext(const CloneContext&) = delete;
   CloneContext& operator=(const CloneContext&) = delete;
-  void Map(const Object* from, Object* to) { map_[from] = to; }
+  void Map(const Object* from, Object* to) { map_.emplace_back(from, to); }
   void Forget(const RefBase* r);
   void Resolve();
   static CloneContext* Current();
 
  private:
   friend class RefBase;
-  std::unordered_map<const Object*, Object*> map_;
+  // Source → copy, in the order copied; trees are small, so a sorted look-up table is built only once
+  // the copy is complete.
+  std::vector<std::pair<const Object*, Object*>> map_;
   std::vector<RefBase*> pending_;
   CloneContext* outer_;
 };

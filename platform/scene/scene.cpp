@@ -533,8 +533,20 @@ void Scene::Clear() {
 void Scene::Register(Component* c) {
   if (c->registered_) return;
   c->registered_ = true;
+  c->sceneIndex_ = static_cast<int32_t>(components_.size());
   components_.push_back(c);
+  c->startIndex_ = static_cast<int32_t>(pendingStart_.size());
   pendingStart_.push_back(c);
+}
+
+void Scene::Unregister(Component* c) {
+  if (c->sceneIndex_ >= 0 && c->sceneIndex_ < static_cast<int32_t>(components_.size()) &&
+      components_[c->sceneIndex_] == c)
+    components_[c->sceneIndex_] = nullptr;
+  if (c->startIndex_ >= 0 && c->startIndex_ < static_cast<int32_t>(pendingStart_.size()) &&
+      pendingStart_[c->startIndex_] == c)
+    pendingStart_[c->startIndex_] = nullptr;
+  c->sceneIndex_ = c->startIndex_ = -1;
 }
 
 size_t Scene::ComponentCount() const {
@@ -549,8 +561,10 @@ void Scene::RunStarts() {
   std::vector<Component*> list;
   list.swap(pendingStart_);
   std::vector<Component*> keep;
-  for (Component* c : list) {
-    if (!c || c->started_ || c->destroyRequested_) continue;
+  for (Component*& c : list) {
+    if (!c) continue;
+    c->startIndex_ = -1;
+    if (c->started_ || c->destroyRequested_) continue;
     if (!c->isActiveAndEnabled()) {
       keep.push_back(c);
       continue;
@@ -558,8 +572,10 @@ void Scene::RunStarts() {
     c->started_ = true;
     c->Start();
   }
-  for (Component* c : pendingStart_) keep.push_back(c);
+  for (Component* c : pendingStart_)
+    if (c) keep.push_back(c);
   pendingStart_.swap(keep);
+  for (size_t i = 0; i < pendingStart_.size(); ++i) pendingStart_[i]->startIndex_ = static_cast<int32_t>(i);
 }
 
 void Scene::Frame(float dt) {
@@ -624,10 +640,7 @@ void Scene::ProcessDestroyQueue() {
       }
       StopSequencesOf(c);
       if (c->awoken_) c->OnDestroy();
-      for (auto& p : components_)
-        if (p == c) p = nullptr;
-      for (auto& p : pendingStart_)
-        if (p == c) p = nullptr;
+      Unregister(c);
       auto& list = o->components_;
       for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == c) {
@@ -648,9 +661,11 @@ void Scene::ProcessDestroyQueue() {
   // Compact the component list now and then.
   if (components_.size() > 64) {
     size_t nulls = std::count(components_.begin(), components_.end(), nullptr);
-    if (nulls * 2 > components_.size())
+    if (nulls * 2 > components_.size()) {
       components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
                         components_.end());
+      for (size_t i = 0; i < components_.size(); ++i) components_[i]->sceneIndex_ = static_cast<int32_t>(i);
+    }
   }
 }
 
@@ -679,15 +694,7 @@ void Scene::DestroyNow(GameObject* obj) {
   for (GameObject* o : all)
     for (auto& c : o->components_) {
       Component* raw = c.get();
-      if (raw->registered_) {
-        for (auto& p : components_)
-          if (p == raw) {
-            p = nullptr;
-            break;
-          }
-        for (auto& p : pendingStart_)
-          if (p == raw) p = nullptr;
-      }
+      if (raw->registered_) Unregister(raw);
     }
   for (auto& e : prototypes_)
     if (e.second && e.second->IsChildOf(obj)) e.second = nullptr;

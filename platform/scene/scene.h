@@ -239,6 +239,8 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   bool destroyRequested_ = false;
   bool registered_ = false;
+  int32_t sceneIndex_ = -1;  // slot in the scene's update list
+  int32_t startIndex_ = -1;  // slot in the list waiting for Start
 };
 
 template <class T>
@@ -325,6 +327,7 @@ class Scene {
   friend class SequenceHandle;
 
   void Register(Component* c);
+  void Unregister(Component* c);
   void RunStarts();
   void ResumeSequences();
   void ProcessDestroyQueue();
