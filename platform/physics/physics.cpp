@@ -131,8 +131,8 @@ PhysicsWorld::PhysicsWorld(Scene* scene)
       world_(std::make_unique<b2World>(b2Vec2(0, -9.81f * k))),
       listener_(std::make_unique<Listener>(this)),
       filter_(std::make_unique<Filter>()),
-      triggerTree_(std::make_unique<b2DynamicTree>()),
-      movingTree_(std::make_unique<b2DynamicTree>()) {
+      triggerTree_(std::make_unique<b2DynamicTree>()) {
+  movingTree_ = std::make_unique<b2DynamicTree>();
   world_->SetContactListener(listener_.get());
   world_->SetContactFilter(filter_.get());
 }
