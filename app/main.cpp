@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "app/presenter.h"
 
 int main(int argc, char** argv) {
   app::Options opts;
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     std::fprintf(status == 0 ? stdout : stderr, "%s\n", message.c_str());
     return status;
   }
+  app::InstallPresenter();
   app::App game(opts);
   return game.Run();
 }

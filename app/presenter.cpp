@@ -1,0 +1,239 @@
+#include "app/presenter.h"
+
+#include <cmath>
+
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/device/haptics.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/frame.h"
+#include "platform/render/text.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/style_kit.h"
+#include "platform/window/app_events.h"
+#include "platform/window/screen.h"
+#include "platform/window/window.h"
+
+namespace app {
+namespace {
+using nlohmann::json;
+using eng::DriverArgs;
+using eng::DriverError;
+
+// ----------------------------------------------------------------------------------- presenter
+
+class WindowPresenter : public Presenter {
+ public:
+  explicit WindowPresenter(App& app) : app_(app) {}
+
+  bool Open(bool headless) override {
+    headless_ = headless;
+    eng::Input::Reset();
+    eng::GamePause::Reset();
+    eng::Audio::Open(!headless);  // a headless run is silent
+    eng::WindowConfig cfg;
+    cfg.headless = headless;
+    if (!eng::Window::Open(cfg)) {
+      eng::Audio::Close();
+      return false;
+    }
+    eng::Graphics::Attach(eng::Window::sdlRenderer());
+    eng::StyleKit::Load();
+    eng::UISystem::Install(app_.scene());
+    overlay_ = eng::FrameRenderer::AddPass(1000, [] { DrawPauseOverlay(); });
+    AddPresentationVerbs(app_.driver(), [this] { app_.Frame(1.f / 60); });
+    return true;
+  }
+
+  bool PumpEvents() override { return eng::Window::PumpEvents(); }
+
+  void Render() override {
+    // A headless run draws only when a picture is asked for (the screenshot verb).
+    if (headless_) return;
+    eng::FrameRenderer::Draw();
+    eng::FrameRenderer::Present();
+  }
+
+  void Close() override {
+    if (overlay_) eng::FrameRenderer::RemovePass(overlay_);
+    overlay_ = 0;
+    eng::Audio::Close();
+    eng::Graphics::Detach();
+    eng::TextEngine::Shutdown();
+    eng::Window::Close();
+  }
+
+ private:
+  App& app_;
+  bool headless_ = false;
+  int overlay_ = 0;
+};
+
+// --------------------------------------------------------------------------------- driver verbs
+
+eng::Vec2 WorldArg(const DriverArgs& a) {
+  if (a.size() != 2) throw DriverError("two world coordinates X Y expected");
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam) throw DriverError("there is no camera to place world points with");
+  eng::Vec3 s = cam->WorldToScreenPoint({float(eng::DriverNumber(a[0])), float(eng::DriverNumber(a[1])), 0});
+  return s.xy();
+}
+
+eng::Vec2 ReferenceArg(const DriverArgs& a) {
+  if (a.size() != 2) throw DriverError("two reference-pixel coordinates X Y expected");
+  double x = eng::DriverNumber(a[0]), y = eng::DriverNumber(a[1]);
+  if (x < 0 || x > eng::Canvas::kReferenceWidth || y < 0 || y > eng::Canvas::kReferenceHeight)
+    throw DriverError("a point on the 1080 x 1920 reference screen expected");
+  return eng::UISpace::ReferenceToScreen({float(x), float(y)});
+}
+
+double Round1(double v) { return std::round(v * 10.0) / 10.0; }
+
+json RefRect(const eng::Rect& screen) {
+  eng::Rect r = eng::UISpace::ScreenRectToReference(screen);
+  return {{"x", Round1(r.x)}, {"y", Round1(r.y)}, {"w", Round1(r.w)}, {"h", Round1(r.h)}};
+}
+
+// Press and release at a screen point, one frame each, so the game sees a real tap.
+json Tap(eng::Vec2 screen, const std::function<void()>& frame) {
+  auto hits = eng::EventSystem::RaycastAll(screen);
+  eng::Input::InjectPress(screen);
+  frame();
+  eng::Input::InjectRelease();
+  frame();
+  return {{"hit", hits.empty() ? json(nullptr) : json(hits.front().gameObject->Path())}};
+}
+
+bool Clickable(eng::GameObject* o) {
+  for (auto& c : o->components()) {
+    if (!c->isActiveAndEnabled() || !dynamic_cast<eng::IPointerClickHandler*>(c.get())) continue;
+    if (auto* s = dynamic_cast<eng::Selectable*>(c.get()); s && !s->interactable()) continue;
+    return true;
+  }
+  return false;
+}
+
+void CollectClickable(eng::GameObject* o, json& out) {
+  if (!o->activeSelf()) return;
+  if (Clickable(o))
+    if (auto* rt = o->GetComponent<eng::RectTransform>()) {
+      json e = RefRect(rt->ScreenRect());
+      e["path"] = o->Path();
+      out.push_back(e);
+    }
+  for (int i = 0; i < o->childCount(); ++i) CollectClickable(o->GetChild(i), out);
+}
+}  // namespace
+
+void InstallPresenter() {
+  App::SetPresenterFactory([](App& a) -> std::unique_ptr<Presenter> { return std::make_unique<WindowPresenter>(a); });
+}
+
+void AddPresentationVerbs(eng::Driver& d, std::function<void()> frame) {
+  d.AddVerb("press", "press X Y", [](const DriverArgs& a) -> json {
+    eng::Vec2 s = WorldArg(a);
+    if (eng::Input::IsPressed()) throw DriverError("the pointer is already down (release first)");
+    eng::Input::InjectPress(s);
+    return nullptr;
+  });
+  d.AddVerb("move", "move X Y", [](const DriverArgs& a) -> json {
+    eng::Input::InjectMove(WorldArg(a));
+    return nullptr;
+  });
+  d.AddVerb("release", "release", [](const DriverArgs& a) -> json {
+    if (!a.empty()) throw DriverError("release takes no arguments");
+    if (!eng::Input::IsPressed()) throw DriverError("the pointer is not down");
+    eng::Input::InjectRelease();
+    return nullptr;
+  });
+  d.AddVerb("tap", "tap X Y", [frame](const DriverArgs& a) -> json {
+    eng::Vec2 s = ReferenceArg(a);
+    if (eng::Input::IsPressed()) throw DriverError("the pointer is already down (release first)");
+    return Tap(s, frame);
+  });
+  d.AddVerb("click", "click PATH", [frame](const DriverArgs& a) -> json {
+    if (a.size() != 1) throw DriverError("one object path expected");
+    eng::Scene* scene = eng::Scene::Current();
+    eng::GameObject* o = scene ? scene->FindByPath(a[0].text) : nullptr;
+    if (!o || !o->activeInHierarchy()) throw DriverError("no active object at " + a[0].text);
+    auto* rt = o->GetComponent<eng::RectTransform>();
+    if (!rt) throw DriverError(a[0].text + " is not an interface element");
+    if (eng::Input::IsPressed()) throw DriverError("the pointer is already down (release first)");
+    eng::Canvas::RefreshAll();
+    return Tap(rt->ScreenRect().center(), frame);
+  });
+  d.AddVerb("ui", "ui", [](const DriverArgs& a) -> json {
+    if (!a.empty()) throw DriverError("ui takes no arguments");
+    eng::Canvas::RefreshAll();
+    json out = json::array();
+    for (eng::Canvas* c : eng::Canvas::Roots())
+      if (c->gameObject()->activeInHierarchy()) CollectClickable(c->gameObject(), out);
+    return {{"elements", out}};
+  });
+  d.AddVerb("screenshot", "screenshot FILE.png", [](const DriverArgs& a) -> json {
+    if (a.size() != 1) throw DriverError("one file name expected");
+    const std::string& f = a[0].text;
+    if (f.size() < 5 || f.substr(f.size() - 4) != ".png") throw DriverError("the file name must end in .png");
+    std::string err;
+    if (!eng::FrameRenderer::Screenshot(f, &err)) throw DriverError(err);
+    eng::Vec2 size = eng::Screen::drawableSize();
+    return {{"file", f}, {"w", int(size.x)}, {"h", int(size.y)}};
+  });
+  d.AddVerb("pause", "pause", [](const DriverArgs&) -> json {
+    eng::Window::SimulateFocusLost();
+    return {{"paused", eng::GamePause::IsPaused()}};
+  });
+  d.AddVerb("resume", "resume", [](const DriverArgs&) -> json {
+    eng::GamePause::Resume();
+    return {{"paused", eng::GamePause::IsPaused()}};
+  });
+  d.AddVerb("back", "back", [](const DriverArgs&) -> json { return {{"handled", eng::BackHandlers::HandleBack()}}; });
+}
+
+void DrawPauseOverlay() {
+  if (!eng::GamePause::IsPaused()) return;
+  const eng::Rect game = eng::Screen::gameRect();
+  eng::Graphics::SetClip(&game);
+  eng::Graphics::FillRect(game, {0.05f, 0.07f, 0.12f, 0.72f});
+  const float s = eng::Canvas::scaleFactor();
+  eng::Affine2 toDrawable{s, 0, 0, s, game.x, game.y};
+  auto line = [&](const std::string& text, std::shared_ptr<eng::Font> font, float size, float top, eng::Color c) {
+    eng::TextSettings ts;
+    ts.font = std::move(font);
+    ts.size = size;
+    ts.alignment = eng::TextAnchor::UpperCenter;
+    ts.pixelScale = s;
+    auto layout = eng::TextEngine::Layout(text, ts, {eng::Canvas::kReferenceWidth, 0});
+    eng::Affine2 m = toDrawable * eng::Affine2{1, 0, 0, 1, 0, top};
+    eng::TextEngine::Draw(layout, m, c);
+  };
+  // A play symbol in a ring, the word and a hint.
+  if (auto circle = eng::StyleKit::Circle()) {
+    if (SDL_Texture* tex = eng::Graphics::TextureFor(circle->texture)) {
+      float cx = 540, cy = 760, r = 120;
+      eng::Vec2 p[4] = {toDrawable.Apply({cx - r, cy - r}), toDrawable.Apply({cx + r, cy - r}),
+                        toDrawable.Apply({cx + r, cy + r}), toDrawable.Apply({cx - r, cy + r})};
+      eng::Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      eng::Graphics::Quad(tex, p, uv, eng::Graphics::ToSDL(eng::palette::Green));
+      SDL_Vertex tri[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}}, {{0, 0}, {255, 255, 255, 255}, {0, 0}},
+                           {{0, 0}, {255, 255, 255, 255}, {0, 0}}};
+      eng::Vec2 a = toDrawable.Apply({cx - 40, cy - 60}), b = toDrawable.Apply({cx - 40, cy + 60}),
+                c = toDrawable.Apply({cx + 64, cy});
+      tri[0].position = {a.x, a.y};
+      tri[1].position = {b.x, b.y};
+      tri[2].position = {c.x, c.y};
+      int idx[3] = {0, 1, 2};
+      eng::Graphics::Triangles(nullptr, tri, 3, idx, 3);
+    }
+  }
+  line("Paused", eng::StyleKit::DisplayFont(), 110, 920, eng::palette::White);
+  line("Tap to continue", eng::StyleKit::TextFont(), 52, 1070, {1, 1, 1, 0.85f});
+  eng::Graphics::Flush();
+  eng::Graphics::SetClip(nullptr);
+}
+
+}  // namespace app

@@ -1,0 +1,482 @@
+// The configuration service: the creation step, the configuration and language files, lookups.
+#include "config/zk_config.h"
+
+#include <algorithm>
+#include <clocale>
+#include <locale>
+#include <set>
+
+#include "config/decimal_text.h"
+#include "config/game_tools.h"
+#include "config/text_node.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/store/settings_store.h"
+#include "platform/window/app_events.h"
+#include "progress/user_data.h"
+
+namespace {
+
+// "file: line L, column C: field /weapons/3/weaponType: what", the same shape as a file that does not
+// parse, for a value that reads but cannot be used.
+std::string FieldError(const std::string& path, const std::string& pointer, const std::string& what) {
+  std::string file = eng::Resources::Resolve(path, {".json", ".txt", ""});
+  std::string where;
+  if (auto text = eng::Resources::LoadText(path)) {
+    auto [line, col] = eng::LocateJsonPointer(*text, pointer);
+    if (line > 0) where = "line " + std::to_string(line) + ", column " + std::to_string(col) + ": ";
+  }
+  return (file.empty() ? path : file) + ": " + where + "field " + pointer + ": " + what;
+}
+
+template <class T>
+bool NotEmpty(const std::vector<T>& list, const std::string& path, const std::string& member, std::string* error) {
+  if (!list.empty()) return true;
+  if (error) *error = FieldError(path, "/" + member, "no records (the list is missing or empty)");
+  return false;
+}
+
+bool CheckLevels(const LevelConfig& cfg, std::string* error) {
+  const std::string& path = StaticData::LevelUrl;
+  if (!NotEmpty(cfg.levels, path, "levels", error)) return false;
+  for (size_t i = 0; i < cfg.levels.size(); ++i) {
+    const auto& l = cfg.levels[i];
+    if (!l.fallGoldValue.empty() && !DecimalText::Parse(l.fallGoldValue)) {
+      if (error)
+        *error = FieldError(path, "/levels/" + std::to_string(i) + "/fallGoldValue",
+                            "\"" + l.fallGoldValue + "\" is not a decimal number");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CheckWeapons(const WeaponConfig& cfg, std::string* error) {
+  const std::string& path = StaticData::WeaponUrl;
+  if (!NotEmpty(cfg.weapons, path, "weapons", error)) return false;
+  for (size_t i = 0; i < cfg.weapons.size(); ++i) {
+    const auto& w = cfg.weapons[i];
+    const std::string at = "/weapons/" + std::to_string(i);
+    std::string what, field;
+    if (w.weaponType < 0 || w.weaponType >= kWeaponTypeCount) {
+      field = "/weaponType";
+      what = std::to_string(w.weaponType) + " is not a weapon kind (0 to " + std::to_string(kWeaponTypeCount - 1) + ")";
+    } else if (w.shapeStyle < 0 || w.shapeStyle >= kShapeStyleCount) {
+      field = "/shapeStyle";
+      what = std::to_string(w.shapeStyle) + " is not a collider shape (0 to " + std::to_string(kShapeStyleCount - 1) + ")";
+    } else if (w.launchPos.size() != 2 || !DecimalText::Parse(w.launchPos[0]) || !DecimalText::Parse(w.launchPos[1])) {
+      field = "/launchPos";
+      what = "expected two decimal numbers as texts (x and y)";
+    }
+    if (!what.empty()) {
+      if (error) *error = FieldError(path, at + field, what);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CheckMaps(const MapConfig& cfg, std::string* error) {
+  const std::string& path = StaticData::MapUrl;
+  if (!NotEmpty(cfg.maps, path, "maps", error)) return false;
+  for (size_t i = 0; i < cfg.maps.size(); ++i) {
+    const auto& m = cfg.maps[i];
+    if (m.rowSum < 1 || m.colSum < 1) {
+      if (error)
+        *error = FieldError(path, "/maps/" + std::to_string(i) + (m.rowSum < 1 ? "/rowSum" : "/colSum"),
+                            "a picture is cut into at least one row and one column");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CheckAchieves(const AchieveConfig& cfg, std::string* error) {
+  const std::string& path = StaticData::AchieveUrl;
+  for (size_t i = 0; i < cfg.achieves.size(); ++i) {
+    const auto& a = cfg.achieves[i];
+    const std::string at = "/achieves/" + std::to_string(i);
+    auto target = ZK_Config::SplitTiers(a.target);
+    auto reward = ZK_Config::SplitTiers(a.reward);
+    auto num = ZK_Config::SplitTiers(a.rewardnum);
+    std::string field, what;
+    if (!target) {
+      field = "/target";
+    } else if (!reward) {
+      field = "/reward";
+    } else if (!num) {
+      field = "/rewardnum";
+    }
+    if (!field.empty()) {
+      what = "expected whole numbers separated by \"/\"";
+    } else if (reward->size() != target->size() || num->size() != target->size()) {
+      field = reward->size() != target->size() ? "/reward" : "/rewardnum";
+      what = "expected as many tiers as \"target\" has (" + std::to_string(target->size()) + ")";
+    } else {
+      for (int r : *reward)
+        if (r < 0 || r > 3) {
+          field = "/reward";
+          what = "reward kind " + std::to_string(r) + " is not 0 (none), 1 (gold), 2 (keys) or 3 (a weapon)";
+          break;
+        }
+    }
+    if (!what.empty()) {
+      if (error) *error = FieldError(path, at + field, what);
+      return false;
+    }
+  }
+  return true;
+}
+
+// A map picture the level builder can read pixel by pixel.
+bool PictureReadable(const std::string& sprite) {
+  if (sprite.empty() || eng::Resources::Resolve(sprite, {".png", ".jpg", ""}).empty()) return false;
+  return eng::Resources::LoadTexture(sprite) != nullptr;
+}
+
+bool ValidUtf8(const std::string& s, size_t& badAt) {
+  size_t i = 0, n = s.size();
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > n) {
+      badAt = i;
+      return false;
+    }
+    for (int k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+        badAt = i;
+        return false;
+      }
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* ZK_Config::LangName(int lang) {
+  static const char* const kNames[kLangCount] = {"English", "Chinese", "TraditionalChinese", "Spain",
+                                                 "Portugal", "Russian", "Japanese"};
+  return lang >= 0 && lang < kLangCount ? kNames[lang] : nullptr;
+}
+
+const char* ZK_Config::UIIDName(UIID id) {
+  static const char* const kNames[kUIIDCount] = {
+      "UI_Main",    "UI_Result",   "UI_OpenGift", "UI_Arsenal", "UI_AddGold",  "UI_Gain",
+      "UI_Gold",    "UI_Prompt",   "UI_Rate",     "UI_Relive",  "UI_OpenGift_2", "UI_Loading",
+      "UI_Network", "UI_TryOut",   "UI_Achieve",  "UI_Handbook", "UI_AchievePrompt", "UI_NewGuide",
+      "UI_None"};
+  int i = static_cast<int>(id);
+  return i >= 0 && i < kUIIDCount ? kNames[i] : "";
+}
+
+// ------------------------------------------------------------------------------------ lifecycle
+
+void ZK_Config::Awake() {
+  // 1. The instance, and the day rollover whenever the player comes back to the game.
+  Instance = this;
+  failed_ = false;
+  isloadeddone = false;
+  if (resumed_.id == 0) resumed_.id = eng::AppEvents::OnResumed([this] { OnApplicationResumed(); });
+  // 2. Numbers and dates read and print the same everywhere ("." as the decimal point). The game's
+  //    own number texts never depend on the locale; this keeps libraries in line too.
+  std::setlocale(LC_NUMERIC, "C");
+  std::setlocale(LC_TIME, "C");
+  std::locale::global(std::locale(std::locale(), std::locale::classic(), std::locale::numeric | std::locale::time));
+  // 3, 4. The camera at its start size, and the screen's top-right corner in world units.
+  CameraPort& camera = CameraPort::Current();
+  camera.SetOrthographicSize(StaticData::cameraSize_Init);
+  eng::Vec2 screen = camera.ScreenSize();
+  eng::Vec3 corner = camera.ScreenToWorldPoint({screen.x, screen.y, 0.f});
+  ScreenWidth = corner.x;
+  ScreenHeight = corner.y;
+  // 5 to 9. The five files and the tables; the run record.
+  std::string error;
+  if (!ReadConfigFiles(&error)) {
+    failed_ = true;
+    eng::Startup::Fail(error);
+    return;
+  }
+  stageCache = StageCache{};
+  stageCache.reset();
+  // 10. The language-bound texts below this object.
+  textnodes.clear();
+  std::vector<TextNode*> nodes;
+  gameObject()->GetComponentsInChildren<TextNode>(nodes, true);
+  for (TextNode* n : nodes) textnodes.emplace_back(n);
+  // 11. A test build that starts from nothing every time.
+  if (StaticData::deleteall == 1) eng::Prefs::DeleteAll();
+  // 12. First-start rules, then the stored language. English is read first as the base, so a key
+  //     that a translation lacks shows in English rather than empty.
+  if (UserData::GetFirstLoginGame() == 0) {
+    UserData::SetLang(static_cast<int>(Lang::English));
+    UserData::SetIsNewPayer(1);
+    UserData::SetFirstLoginGame();
+  }
+  isNewPlayer = UserData::IsNewPayer() && UserData::GetRecentLevel() < 6;
+  langtxt.clear();
+  if (!LoadLangFile(static_cast<int>(Lang::English), &error)) {
+    failed_ = true;
+    ClearTables();
+    eng::Startup::Fail(error);
+    return;
+  }
+  int lang = UserData::GetLang();
+  if (!LangName(lang)) {
+    eng::Log::Write("ZK_Config: stored language " + std::to_string(lang) + " is not one of the game's; using English");
+    lang = static_cast<int>(Lang::English);
+  }
+  if (!ApplyLang(lang, &error)) {
+    failed_ = true;
+    ClearTables();
+    eng::Startup::Fail(error);
+    return;
+  }
+  // 13.
+  isloadeddone = true;
+}
+
+void ZK_Config::Start() {
+  if (!failed_) FreshData();
+}
+
+void ZK_Config::Update() {
+  if (!failed_) OnUpdate_PlayShake();
+}
+
+void ZK_Config::OnDestroy() {
+  if (resumed_.id != 0) eng::AppEvents::Remove(resumed_.id);
+  resumed_.id = 0;
+  if (Instance == this) Instance = nullptr;
+}
+
+void ZK_Config::OnApplicationPause(bool pause) {
+  if (!pause && !failed_) FreshData();
+}
+
+// ------------------------------------------------------------------------------ configuration
+
+void ZK_Config::ClearTables() {
+  levelConfig = {};
+  achieveConfig = {};
+  weaponConfig = {};
+  mapConfig = {};
+  newbieConfig = {};
+  weaponDic.clear();
+  weaponKeyList.clear();
+  mapDic.clear();
+}
+
+bool ZK_Config::ReadConfigFiles(std::string* error) {
+  ClearTables();
+  auto fail = [&] {
+    ClearTables();
+    return false;
+  };
+  auto levels = GameTools::readJson<LevelConfig>(StaticData::LevelUrl, error);
+  if (!levels || !CheckLevels(*levels, error)) return fail();
+  auto achieves = GameTools::readJson<AchieveConfig>(StaticData::AchieveUrl, error);
+  if (!achieves || !CheckAchieves(*achieves, error)) return fail();
+  auto weapons = GameTools::readJson<WeaponConfig>(StaticData::WeaponUrl, error);
+  if (!weapons || !CheckWeapons(*weapons, error)) return fail();
+  auto maps = GameTools::readJson<MapConfig>(StaticData::MapUrl, error);
+  if (!maps || !CheckMaps(*maps, error)) return fail();
+  auto guide = GameTools::readJson<NewbieGuideConfig>(StaticData::NewbieGuideUrl, error);
+  if (!guide) return fail();
+  levelConfig = std::move(*levels);
+  achieveConfig = std::move(*achieves);
+  weaponConfig = std::move(*weapons);
+  mapConfig = std::move(*maps);
+  newbieConfig = std::move(*guide);
+  BuildTables();
+  return true;
+}
+
+void ZK_Config::BuildTables() {
+  weaponDic.clear();
+  weaponKeyList.clear();
+  for (const WeaponData& w : weaponConfig.weapons) {
+    if (std::find(weaponKeyList.begin(), weaponKeyList.end(), w.getType) == weaponKeyList.end())
+      weaponKeyList.push_back(w.getType);
+    weaponDic[w.getType].push_back(w);
+  }
+  mapDic.clear();
+  std::vector<MapData> kept;
+  kept.reserve(mapConfig.maps.size());
+  for (const MapData& m : mapConfig.maps) {
+    if (!PictureReadable(m.sprite)) {
+      eng::Log::Write("ZK_Config: map " + std::to_string(m.id) + " left out: its picture \"" + m.sprite +
+                      "\" cannot be read");
+      continue;
+    }
+    kept.push_back(m);
+    mapDic[m.mapType].push_back(m);
+  }
+  mapConfig.maps = std::move(kept);
+}
+
+bool ZK_Config::IsLoadedDone() { return Instance && Instance->isloadeddone; }
+
+const LevelData* ZK_Config::GetLevelData(int /*mode*/, int level) {
+  const auto& levels = levelConfig.levels;
+  if (levels.empty()) return nullptr;
+  if (level >= static_cast<int>(levels.size())) return &levels.back();
+  for (const auto& l : levels)
+    if (l.level == level) return &l;
+  return nullptr;
+}
+
+const WeaponData* ZK_Config::GetWeaponData(int id) {
+  for (const auto& w : weaponConfig.weapons)
+    if (w.id == id) return &w;
+  return nullptr;
+}
+
+const MapData* ZK_Config::GetMapData(int id) {
+  for (const auto& m : mapConfig.maps)
+    if (m.id == id) return &m;
+  return nullptr;
+}
+
+const NewbieGuideData* ZK_Config::GetNewbieGuideData(int step) {
+  for (const auto& s : newbieConfig.newbieGuide)
+    if (s.step == step) return &s;
+  return nullptr;
+}
+
+int ZK_Config::GetRecentMapID(int type) {
+  int level = UserData::GetRecentLevel();
+  if (level >= 1 && level <= static_cast<int>(StaticData::startMapIDs.size()))
+    return StaticData::startMapIDs[static_cast<size_t>(level - 1)];
+  auto it = mapDic.find(type);
+  if (it == mapDic.end() || it->second.empty()) {
+    eng::Log::Write("ZK_Config: no map of group " + std::to_string(type));
+    return -1;
+  }
+  std::vector<int> left;
+  for (const MapData& m : it->second)
+    if (!UserData::IsCreateMap(m.id)) left.push_back(m.id);
+  if (left.empty()) {
+    // Only when the group holds fewer maps than the cool-down: draw from all of them (said once).
+    static std::set<int> warned;
+    if (warned.insert(type).second)
+      eng::Log::Write("ZK_Config: every map of group " + std::to_string(type) + " is cooling down; any may come");
+    for (const MapData& m : it->second) left.push_back(m.id);
+  }
+  return left[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(left.size())))];
+}
+
+bool ZK_Config::IsHasAllWeapon(int type) {
+  auto it = weaponDic.find(type);
+  if (it == weaponDic.end()) return true;  // nothing of that group to own
+  for (const WeaponData& w : it->second)
+    if (!UserData::IsHasWeapon(w.id)) return false;
+  return true;
+}
+
+int ZK_Config::GetHasWeaponSum() {
+  int n = 0;
+  for (const WeaponData& w : weaponConfig.weapons)
+    if (UserData::IsHasWeapon(w.id)) ++n;
+  return n;
+}
+
+int ZK_Config::GetDicKey(int num, const std::vector<std::pair<int, int>>& equipDic) {
+  for (const auto& [key, total] : equipDic)
+    if (total > num) return key;
+  return -1;
+}
+
+std::shared_ptr<eng::Sprite> ZK_Config::LoadSprite(const std::string& path) {
+  return path.empty() ? nullptr : eng::Resources::LoadSprite(path);
+}
+
+eng::GameObject* ZK_Config::LoadObj(const std::string& path) {
+  return path.empty() ? nullptr : eng::Resources::LoadTemplate(path);
+}
+
+std::shared_ptr<eng::Texture> ZK_Config::LoadTexture2D(const std::string& path) {
+  return path.empty() ? nullptr : eng::Resources::LoadTexture(path);
+}
+
+// ---------------------------------------------------------------------------------------- texts
+
+bool ZK_Config::ParseLanguage(const std::string& raw, const std::string& file,
+                              std::unordered_map<std::string, std::string>& table, std::string* error) {
+  std::string_view text = raw;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark
+  size_t badAt = 0;
+  std::string copy(text);
+  if (!ValidUtf8(copy, badAt)) {
+    if (error) {
+      int line = 1 + static_cast<int>(std::count(copy.begin(), copy.begin() + static_cast<std::ptrdiff_t>(badAt), '\n'));
+      *error = file + ": line " + std::to_string(line) + ": not UTF-8 text";
+    }
+    return false;
+  }
+  std::unordered_map<std::string, std::string> read;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    // A file saved with Windows line ends: the carriage return is not part of the text.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    size_t eq = line.find('=');
+    if (eq != std::string_view::npos && eq > 0) read[std::string(line.substr(0, eq))] = std::string(line.substr(eq + 1));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  if (read.empty()) {
+    if (error) *error = file + ": holds no key=value line";
+    return false;
+  }
+  for (auto& [k, v] : read) table[k] = std::move(v);
+  return true;
+}
+
+bool ZK_Config::LoadLangFile(int lang, std::string* error) {
+  const char* name = LangName(lang);
+  if (!name) {
+    if (error) *error = "language " + std::to_string(lang) + " is not one of the game's languages (0 to " +
+                        std::to_string(kLangCount - 1) + ")";
+    return false;
+  }
+  const std::string path = std::string("Language/") + name;
+  auto text = GameTools::readTxt(path);
+  if (!text) {
+    if (error) *error = path + ": file not found under " + eng::Resources::Root();
+    return false;
+  }
+  std::string file = eng::Resources::Resolve(path, {".json", ".txt", ".bytes", ""});
+  return ParseLanguage(*text, file.empty() ? path : file, langtxt, error);
+}
+
+bool ZK_Config::ApplyLang(int lang, std::string* error) {
+  if (!LoadLangFile(lang, error)) return false;
+  UserData::SetLang(lang);
+  RefreshTextNodes();
+  return true;
+}
+
+void ZK_Config::RefreshTextNodes() {
+  for (auto& node : textnodes)
+    if (node) node->UpdateText();
+}
+
+void ZK_Config::SetLang(int lang) {
+  std::string error;
+  if (!ApplyLang(lang, &error)) eng::Log::Write("ZK_Config: language not changed: " + error);
+}
+
+bool ZK_Config::LoadLang() {
+  std::string error;
+  if (LoadLangFile(UserData::GetLang(), &error)) return true;
+  eng::Log::Write("ZK_Config: language not loaded: " + error);
+  return false;
+}
+
+std::string ZK_Config::GetTxt(const std::string& key) {
+  auto it = langtxt.find(key);
+  return it == langtxt.end() ? std::string() : it->second;
+}

@@ -1,0 +1,117 @@
+#include "platform/render/frame.h"
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+#include "platform/render/camera.h"
+#include "platform/render/renderer2d.h"
+#include "platform/render/text.h"
+#include "platform/window/screen.h"
+
+namespace eng {
+namespace {
+struct PassEntry {
+  int id, order;
+  FrameRenderer::Pass fn;
+};
+std::vector<PassEntry>& Passes() {
+  static std::vector<PassEntry> v;
+  return v;
+}
+int g_nextPass = 1;
+FrameStats g_last;
+
+struct Item {
+  int layer, order;
+  float z;
+  uint64_t seq;
+  Renderer2D* r;
+};
+
+bool Overlaps(const Rect& a, const Rect& b) {
+  return a.x <= b.xMax() && b.x <= a.xMax() && a.y <= b.yMax() && b.y <= a.yMax();
+}
+
+void DrawWorld() {
+  const Rect game = Screen::gameRect();
+  std::vector<Camera*> cams = Camera::all();
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  Graphics::SetClip(&game);
+  Graphics::FillRect(game, cams.empty() ? FrameRenderer::emptyColor : cams.front()->backgroundColor);
+  static std::vector<Item> items;
+  for (Camera* cam : cams) {
+    Rect pr = cam->pixelRect();
+    Rect vp{game.x + pr.x, game.y + game.h - (pr.y + pr.h), pr.w, pr.h};
+    Rect clip = Rect::Intersect(vp, game);
+    if (clip.Empty()) continue;
+    Graphics::SetClip(&clip);
+    if (cam->clearBackground && cam != cams.front()) Graphics::FillRect(clip, cam->backgroundColor);
+    WorldDrawContext ctx{cam->WorldToDrawable(), cam->WorldView()};
+    items.clear();
+    for (Renderer2D* r : Renderer2D::Enabled()) {
+      GameObject* o = r->gameObject();
+      if (!(cam->cullingMask & (1u << (o->layer() & 31)))) continue;
+      Rect b;
+      if (r->Bounds(b) && !Overlaps(b, ctx.view)) continue;
+      items.push_back({r->sortingLayer, r->sortingOrder, o->transform().position().z, r->sequence(), r});
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      // Farther (larger z, the camera looks towards +z) first.
+      return std::tie(a.layer, a.order, b.z, a.seq) < std::tie(b.layer, b.order, a.z, b.seq);
+    });
+    for (const Item& it : items) it.r->Draw(ctx);
+    Graphics::Flush();
+  }
+  Graphics::SetClip(nullptr);
+}
+}  // namespace
+
+Color FrameRenderer::letterboxColor{0.f, 0.f, 0.f, 1.f};
+Color FrameRenderer::emptyColor{0.12f, 0.12f, 0.14f, 1.f};
+
+int FrameRenderer::AddPass(int order, Pass pass) {
+  int id = g_nextPass++;
+  auto& v = Passes();
+  v.push_back({id, order, std::move(pass)});
+  std::stable_sort(v.begin(), v.end(), [](const PassEntry& a, const PassEntry& b) { return a.order < b.order; });
+  return id;
+}
+
+void FrameRenderer::RemovePass(int id) {
+  auto& v = Passes();
+  v.erase(std::remove_if(v.begin(), v.end(), [id](const PassEntry& p) { return p.id == id; }), v.end());
+}
+
+void FrameRenderer::Draw() {
+  if (!Graphics::ready()) return;
+  Graphics::BeginFrame();
+  Graphics::Clear(letterboxColor);
+  DrawWorld();
+  auto passes = Passes();  // a pass may add or remove passes
+  for (auto& p : passes) {
+    if (p.fn) p.fn();
+    Graphics::Flush();
+    Graphics::SetClip(nullptr);
+  }
+  Graphics::Flush();
+  g_last = Graphics::stats();
+  TextEngine::EndFrame();
+}
+
+void FrameRenderer::Present() {
+  if (SDL_Renderer* r = Graphics::renderer()) SDL_RenderPresent(r);
+}
+
+bool FrameRenderer::Screenshot(const std::string& file, std::string* error) {
+  if (!Graphics::ready()) {
+    if (error) *error = "no renderer: nothing is drawn in this run";
+    return false;
+  }
+  Draw();
+  return Graphics::SavePNG(file, error);
+}
+
+const FrameStats& FrameRenderer::lastStats() { return g_last; }
+
+}  // namespace eng

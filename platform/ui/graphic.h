@@ -1,0 +1,45 @@
+#pragma once
+// What an interface element shows and what catches the pointer: the base of images, texts and the
+// hollow-out mask. Elements draw in hierarchy order (parents before children, earlier siblings
+// first); the one drawn last is the nearest.
+#include "platform/core/math.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/window/screen.h"
+
+namespace eng {
+
+struct UIDrawContext {
+  Affine2 localToDrawable;  // the element's own coordinates to drawable pixels
+  float pixelScale = 1.f;   // screen pixels per reference pixel (the canvas scale)
+};
+
+class Graphic : public Component {
+ public:
+  Graphic() = default;
+  Graphic(const Graphic& o) : Component(o), color(o.color), raycastTarget(o.raycastTarget) {}
+
+  Color color = Color::White();
+  // Whether the element catches the pointer.
+  bool raycastTarget = true;
+  // Multiplied into the colour by the element's button (its pressed and disabled looks).
+  Color tint = Color::White();
+
+  RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
+  // The element's rectangle (empty without a RectTransform).
+  Rect rect() const;
+
+  virtual void Draw(const UIDrawContext& ctx) = 0;
+  // Whether a screen point hits the element (its rectangle, unless a subclass says otherwise).
+  virtual bool Raycast(Vec2 screen) const;
+
+  Color DrawColor() const { return color * tint; }
+};
+
+// Clips what lies inside the element (its descendants, not itself) to its rectangle on screen, for
+// drawing and for the pointer alike.
+class Mask : public Component {
+  ENG_COMPONENT(Mask)
+};
+
+}  // namespace eng

@@ -1,0 +1,97 @@
+#include "platform/ui/ui_text.h"
+
+#include "platform/ui/canvas.h"
+
+namespace eng {
+namespace {
+std::shared_ptr<Font> g_default;
+bool g_defaultTried = false;
+}  // namespace
+
+Text::Text(const Text& o)
+    : Graphic(o),
+      text(o.text),
+      font(o.font),
+      fontSize(o.fontSize),
+      lineSpacing(o.lineSpacing),
+      alignment(o.alignment),
+      wrap(o.wrap),
+      truncate(o.truncate),
+      bestFit(o.bestFit),
+      minSize(o.minSize),
+      shadowColor(o.shadowColor),
+      shadowOffset(o.shadowOffset) {}
+
+void Text::SetDefaultFont(std::shared_ptr<Font> f) {
+  g_default = std::move(f);
+  g_defaultTried = true;
+}
+
+std::shared_ptr<Font> Text::DefaultFont() {
+  if (!g_default && !g_defaultTried) {
+    g_defaultTried = true;
+    for (const char* p : {"Fonts/NotoSans-Regular", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+      if ((g_default = Font::Load(p))) break;
+  }
+  return g_default;
+}
+
+TextSettings Text::Settings(float pixelScale) const {
+  TextSettings s;
+  s.font = font ? font : DefaultFont();
+  s.size = fontSize;
+  s.lineSpacing = lineSpacing;
+  s.alignment = alignment;
+  s.wrap = wrap;
+  s.truncate = truncate;
+  s.pixelScale = pixelScale;
+  return s;
+}
+
+Vec2 Text::PreferredSize() const { return TextEngine::Measure(text, Settings(Canvas::scaleFactor())); }
+
+const TextLayout& Text::Layout(float pixelScale) const {
+  TextSettings s = Settings(pixelScale);
+  Rect r = rect();
+  // Lay out again only when something that shapes the text changed.
+  std::string key = text;
+  key += '\x1f';
+  for (float v : {fontSize, lineSpacing, pixelScale, r.w, r.h, minSize, float(int(alignment)), float(wrap),
+                  float(truncate), float(bestFit)})
+    key += std::to_string(v) + ',';
+  key += std::to_string(reinterpret_cast<uintptr_t>(s.font.get()));
+  if (key != key_) {
+    key_ = std::move(key);
+    usedSize_ = bestFit ? TextEngine::BestFitSize(text, s, {r.w, r.h}, minSize, fontSize) : fontSize;
+    s.size = usedSize_;
+    layout_ = TextEngine::Layout(text, s, {r.w, r.h});
+  }
+  return layout_;
+}
+
+float Text::UsedSize() const {
+  Layout(Canvas::scaleFactor());
+  return usedSize_;
+}
+
+void Text::Draw(const UIDrawContext& ctx) {
+  Color c = DrawColor();
+  if (c.a <= 0 || text.empty()) return;
+  const TextLayout& l = Layout(ctx.pixelScale);
+  Rect r = rect();
+  // Layout space (top-left of the rectangle, y down) to the element's coordinates (y up).
+  Affine2 toLocal{1, 0, 0, -1, r.x, r.yMax()};
+  if (shadowColor.a > 0) {
+    TextLayout shadow;
+    for (const TextRun& run : l.runs)
+      if (!run.emoji) shadow.runs.push_back(run);
+    Affine2 off{1, 0, 0, -1, r.x + shadowOffset.x, r.yMax() + shadowOffset.y};
+    Color sc = shadowColor;
+    sc.a *= c.a;
+    TextEngine::Draw(shadow, ctx.localToDrawable * off, sc);
+  }
+  TextEngine::Draw(l, ctx.localToDrawable * toLocal, c);
+}
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+#pragma once
+// What the application itself does to the game: the "back" key, pausing when the window is left, and
+// resuming. Screens push back handlers; the daily rollover and anything else that must run when the
+// player returns listens for "resumed".
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// The back key (Esc on the desktop). Handlers form a stack: the newest is asked first; a handler
+// returns true when it acted (closed its dialog), false to let the next one below try.
+class BackHandlers {
+ public:
+  using Handler = std::function<bool()>;
+  // Returns an id for Remove.
+  static int Push(Handler handler);
+  static void Remove(int id);
+  // Asks the handlers from the top; true when one of them acted.
+  static bool HandleBack();
+  static size_t Count();
+  static void Clear();
+};
+
+// Application-level notifications.
+class AppEvents {
+ public:
+  using Callback = std::function<void()>;
+  // Called each time the player resumes the game after it was paused (the application resumed).
+  static int OnResumed(Callback cb);
+  // Called each time the game pauses because the window lost focus or was minimised.
+  static int OnPaused(Callback cb);
+  static void Remove(int id);
+  static void NotifyResumed();
+  static void NotifyPaused();
+  static void Clear();
+};
+
+// The pause the window puts the game in when the player leaves it: game time stops (time scale 0)
+// and sound is muted until Resume. What was set before (an advert's time scale 0, say) is put back.
+class GamePause {
+ public:
+  // `reason` goes to the log ("focus lost", "minimised").
+  static void Pause(const std::string& reason);
+  // Ends the pause, restores time and sound, and tells the "resumed" listeners. Nothing when not paused.
+  static void Resume();
+  static bool IsPaused();
+  // Forgets a pause without restoring anything (tests, the end of a run).
+  static void Reset();
+};
+
+}  // namespace eng

@@ -1,0 +1,374 @@
+#include "progress/user_data.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "config/decimal_text.h"
+#include "config/static_data.h"
+#include "config/zk_config.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/store/settings_store.h"
+
+using eng::Prefs;
+
+namespace {
+
+// "weapon_5", "UnlockedMap_12_0".
+std::string Key(const char* prefix, int a) { return prefix + std::to_string(a); }
+std::string Key(const char* prefix, int a, int b) { return prefix + std::to_string(a) + "_" + std::to_string(b); }
+
+int Get(const std::string& key, int def = 0) { return Prefs::GetInt(key, def); }
+void Set(const std::string& key, int v) { Prefs::SetInt(key, v); }
+void Add(const std::string& key, int delta, int def = 0) { Set(key, DecimalText::SatAdd(Get(key, def), delta)); }
+
+// A stored gold text. Only the store writes these keys, but a value put in by hand as an integer (the
+// driver's "prefs set Gold 500") is read for what it says rather than as absent.
+std::string AmountText(const std::string& key, const std::string& def) {
+  if (Prefs::TypeOf(key) == eng::PrefType::Int) return std::to_string(Prefs::GetInt(key));
+  return Prefs::GetString(key, def);
+}
+
+// A gold text as a double; a stored text that does not read (only possible when something else wrote
+// the store) counts as 0 and says so.
+double StoredAmount(const std::string& key, const std::string& def) {
+  std::string text = AmountText(key, def);
+  if (auto v = DecimalText::Parse(text)) return *v;
+  eng::Log::Write("UserData: \"" + key + "\" holds \"" + text + "\", not a number; read as 0");
+  return 0;
+}
+
+// An amount handed in by a caller; nothing (logged) when it is not a decimal number.
+std::optional<double> Amount(const char* op, const std::string& num) {
+  auto v = DecimalText::Parse(num);
+  if (!v) eng::Log::Write(std::string("UserData: ") + op + " ignores \"" + num + "\": not a decimal number");
+  return v;
+}
+
+// Adds `num` to a daily gold sum, then reports it unless it came from the level itself ("Game").
+void AddDailyGold(const char* op, const char* key, const std::string& num, const std::string& name,
+                  const std::function<void(const std::string&, const std::string&)>& report) {
+  auto v = Amount(op, num);
+  if (!v) return;
+  Prefs::SetString(key, DecimalText::Format(StoredAmount(key, "0") + *v));
+  if (name != "Game" && report) report(num, name);
+}
+
+void RefreshDailyGold(const char* key, const std::function<void(const std::string&, const std::string&)>& report) {
+  if (report) report(AmountText(key, "0"), "");
+  Prefs::SetString(key, "0");
+}
+
+constexpr const char* kTimeStampDefault = "2011-11-11-00:00:00";
+
+}  // namespace
+
+void UserDataReports::Clear() {
+  OnStatistic_GetEquip = nullptr;
+  OnStatistic_EveryDay_GetGold = nullptr;
+  OnStatistic_EveryDay_SubGold = nullptr;
+  OnStatistic_EveryDay_LevelNum = nullptr;
+  OnStatistic_NewbieGuide = nullptr;
+}
+
+// ------------------------------------------------------------------------------------------ wallet
+
+std::string UserData::GetGold() { return AmountText("Gold", StaticData::startGold); }
+
+void UserData::SetGold(const std::string& num) {
+  if (auto v = Amount("SetGold", num)) Prefs::SetString("Gold", DecimalText::Format(*v));
+}
+
+void UserData::AddGold(const std::string& num) {
+  auto v = Amount("AddGold", num);
+  if (!v) return;
+  Prefs::SetString("Gold", DecimalText::Format(StoredAmount("Gold", StaticData::startGold) + *v));
+  if (auto whole = DecimalText::ParseInt(num))
+    SetGoldSum(*whole);
+  else
+    eng::Log::Write("UserData: \"" + num + "\" is not a 32-bit whole number; left out of \"GoldSum\"");
+}
+
+bool UserData::SubGold(const std::string& num) {
+  auto v = Amount("SubGold", num);
+  if (!v) return false;
+  double held = StoredAmount("Gold", StaticData::startGold);
+  if (held < *v) return false;
+  Prefs::SetString("Gold", DecimalText::Format(held - *v));
+  return true;
+}
+
+void UserData::SetGoldSum(int num) { Add("GoldSum", num); }
+int UserData::GetGoldSum() { return Get("GoldSum"); }
+
+int UserData::GetKey() { return Get("key", StaticData::startKey); }
+void UserData::SetKey(int num) { Set("key", num); }
+void UserData::AddKey(int num) { Set("key", std::min(DecimalText::SatAdd(GetKey(), num), kMaxKeys)); }
+bool UserData::SubKey(int num) {
+  int held = GetKey();
+  if (held < num) return false;
+  Set("key", DecimalText::SatAdd(held, -num));
+  return true;
+}
+
+// ---------------------------------------------------------------------- play position and records
+
+int UserData::GetRecentMode() { return Get("recentmode", 1); }
+void UserData::SetRecentMode(int mode) { Set("recentmode", mode); }
+bool UserData::IsRecentMode(int mode) { return GetRecentMode() == mode; }
+
+int UserData::GetRecentLevel() { return Get("recentlevel", StaticData::startLevel); }
+void UserData::SetRecentLevel(int level) { Set("recentlevel", level); }
+bool UserData::IsRecentLevel(int level) { return GetRecentLevel() == level; }
+
+int UserData::GetRecentMap() { return Get("recentMap"); }
+void UserData::SetRecentMap(int id) {
+  SetCurMapIDOdds(id, StaticData::createMapOdds);
+  Set("recentMap", id);
+}
+bool UserData::IsRecentMap(int id) { return GetRecentMap() == id; }
+
+void UserData::SetCurMapIDOdds(int id, int odds) { Set(Key("CurMapIDOdds_", id), odds); }
+int UserData::GetCurMapIDOdds(int id) {
+  const std::string key = Key("CurMapIDOdds_", id);
+  int v = Get(key);
+  if (v >= 1) {
+    Set(key, v - 1);
+    return v - 1;
+  }
+  return v;
+}
+bool UserData::IsCreateMap(int id) { return GetCurMapIDOdds(id) > 0; }
+
+void UserData::SetUnlockedMap(int mapID, int isUnlock, int block) { Set(Key("UnlockedMap_", mapID, block), isUnlock); }
+bool UserData::IsUnlockedMap(int mapID, int block) { return Get(Key("UnlockedMap_", mapID, block)) == 1; }
+
+void UserData::SetModeAddLevelStar(int _mode, int _level, int _star) {
+  const std::string key = Key("game__", _mode, _level);
+  Set(key, std::max(Get(key), _star));
+}
+int UserData::GetModeAddLevelStar(int _mode, int _level) { return Get(Key("game__", _mode, _level)); }
+void UserData::SetPastModeAddLevel(int _mode, int _level) { Set(Key("PastGame__", _mode, _level), 1); }
+int UserData::GetPastModeAddLevel(int _mode, int _level) { return Get(Key("PastGame__", _mode, _level)); }
+
+void UserData::SetDestroyBlockSum(int num) { Add("DestroyBlockSum", num); }
+int UserData::GetDestroyBlockSum() { return Get("DestroyBlockSum"); }
+
+// ----------------------------------------------------------------------------------------- weapons
+
+int UserData::GetRecentWeapon() { return Get("recentWeapon", StaticData::startWeaponID); }
+void UserData::SetRecentWeapon(int id) { Set("recentWeapon", id); }
+bool UserData::IsRecentWeapon(int id) { return GetRecentWeapon() == id; }
+
+void UserData::SetWeapon(int id, int num) { Set(Key("weapon_", id), num); }
+int UserData::GetWeapon(int id) {
+  const WeaponData* w = ZK_Config::GetWeaponData(id);
+  return Get(Key("weapon_", id), w ? w->initNum : 0);
+}
+
+void UserData::AddWeapon(int id, int num) {
+  const WeaponData* w = ZK_Config::GetWeaponData(id);
+  if (!w) {
+    eng::Log::Write("UserData: AddWeapon ignores weapon " + std::to_string(id) + ": no such weapon");
+    return;
+  }
+  if (UserDataReports::OnStatistic_GetEquip) UserDataReports::OnStatistic_GetEquip(id);
+  const int held = GetWeapon(id);
+  // Copied: the achievement call below may read the configuration again.
+  const int getType = w->getType, useTime = w->useTime, maxNum = w->maxNum;
+  if (getType == 3) AddWeaponUseTime(id, useTime);
+  if (held == 0) ZK_Config::SubMitAchive("weaponSum", 1);
+  SetWeapon(id, std::min(DecimalText::SatAdd(held, num), maxNum));
+}
+
+bool UserData::IsHasWeapon(int id) { return GetWeapon(id) > 0; }
+
+void UserData::SetWeaponUseTime(int id, int time) {
+  Set(Key("weaponTime_", id), time);
+  SetTodayTime(Key("weapon_", id));
+}
+int UserData::GetWeaponUseTime(int id) { return Get(Key("weaponTime_", id)); }
+void UserData::AddWeaponUseTime(int id, int time) {
+  SetWeaponUseTime(id, DecimalText::SatAdd(GetWeaponUseTime(id), time));
+}
+void UserData::SubWeaponUseTime(int id, int time) {
+  int left = GetWeaponUseTime(id);
+  if (left < 1) return;
+  SetWeaponUseTime(id, std::max(DecimalText::SatAdd(left, time == INT_MIN ? INT_MAX : -time), 0));
+}
+void UserData::RefreshWeaponUseTime(int id) {
+  // A clock set back gives no time: the stamp only moves to now.
+  int passed = ZK_Config::GetTimeDifference_Seconds(GetTodayTime(Key("weapon_", id)));
+  SubWeaponUseTime(id, std::max(passed, 0));
+}
+
+void UserData::SetAwardWeaponProgress(int progress) { Set("AwardWeaponProgress", progress); }
+int UserData::GetAwardWeaponProgress() { return Get("AwardWeaponProgress"); }
+void UserData::SetAwardWeaponID(int id) { Set("AwardWeaponID", id); }
+int UserData::GetAwardWeaponID() { return Get("AwardWeaponID", StaticData::startAwardWeaponID); }
+
+void UserData::SetGoldLottoNum(int num) { Set("GoldLottoNum", num); }
+int UserData::GetGoldLottoNum() { return Get("GoldLottoNum"); }
+void UserData::AddGoldLottoNum(int num) {
+  Add("GoldLottoNum", num);
+  AddLottoSum(1);
+}
+void UserData::SetKeyLottoNum(int num) { Set("KeyLottoNum", num); }
+int UserData::GetKeyLottoNum() { return Get("KeyLottoNum"); }
+void UserData::AddKeyLottoNum(int num) {
+  Add("KeyLottoNum", num);
+  AddLottoSum(1);
+}
+void UserData::SetLottoSum(int sum) { Set("LottoSum", sum); }
+int UserData::GetLottoSum() { return Get("LottoSum"); }
+void UserData::AddLottoSum(int num) { Add("LottoSum", num); }
+
+// ------------------------------------------------------------------------------------ achievements
+
+void UserData::SetAchiveProgress(int achiveid, int progress) { Set(Key("achive_", achiveid), progress); }
+int UserData::GetAchiveProgress(int achiveid) { return Get(Key("achive_", achiveid)); }
+void UserData::AddAchiveProgress(int achiveid, int progress) { Add(Key("achive_", achiveid), progress); }
+
+void UserData::SetAchiveIsDraw(int achiveid, int targetid, int isDraw) {
+  Set(Key("achivedraw_", achiveid, targetid), isDraw);
+}
+int UserData::GetAchiveIsDraw(int achiveid, int targetid) { return Get(Key("achivedraw_", achiveid, targetid)); }
+bool UserData::IsDrawAchive(int achiveid, int targetid) { return GetAchiveIsDraw(achiveid, targetid) == 1; }
+
+void UserData::SetAchiveIsPrompt(int achiveid, int targetid, int isPrompt) {
+  Set(Key("achivePrompt_", achiveid, targetid), isPrompt);
+}
+int UserData::GetAchiveIsPrompt(int achiveid, int targetid) { return Get(Key("achivePrompt_", achiveid, targetid)); }
+bool UserData::IsPromptAchive(int achiveid, int targetid) { return GetAchiveIsPrompt(achiveid, targetid) == 1; }
+
+// ------------------------------------------------------------------- settings and one-time prompts
+
+void UserData::SetLang(int langid) { Set("lang", langid); }
+int UserData::GetLang() { return Get("lang"); }
+
+void UserData::OpenSound() { Set("sound", 0); }
+void UserData::CloseSound() { Set("sound", 1); }
+bool UserData::IsOpenSound() { return Get("sound") == 0; }
+void UserData::OpenShake() { Set("Shake", 0); }
+void UserData::CloseShake() { Set("Shake", 1); }
+bool UserData::IsOpenShake() { return Get("Shake") == 0; }
+
+void UserData::SetIsPrompt(int type, int isPrompt) { Set(Key("IsPrompt_", type), isPrompt); }
+int UserData::GetIsPrompt(int type) { return Get(Key("IsPrompt_", type)); }
+bool UserData::IsPrompt(int type) { return GetIsPrompt(type) != 1; }
+
+void UserData::SetIsRate(int isRate) { Set("IsRate", isRate); }
+bool UserData::IsRate() {
+  if (Get("IsRate") == 1) return true;
+  return !IsCanRate();
+}
+void UserData::SetRateOdds(int odds) { Set("RateOdds", odds); }
+int UserData::GetRateOdds() { return Get("RateOdds", StaticData::firstRateOdds); }
+void UserData::RefreshRateOdds() { SetRateOdds(eng::Random::Range(StaticData::minRateOdds, StaticData::maxRateOdds)); }
+bool UserData::IsCanRate() {
+  int left = DecimalText::SatAdd(GetRateOdds(), -1);
+  if (left <= 0) {
+    RefreshRateOdds();
+    return true;
+  }
+  SetRateOdds(left);
+  return false;
+}
+
+// ------------------------------------------------------------------------------- player lifecycle
+
+void UserData::SetFirstLoginGame() { Set("FirstLoginGame", 1); }
+int UserData::GetFirstLoginGame() { return Get("FirstLoginGame"); }
+void UserData::SetIsNewPayer(int isNew) { Set("IsNewPayer", isNew); }
+bool UserData::IsNewPayer() { return Get("IsNewPayer") != 0; }
+void UserData::SetIsSign(int isSign) { Set("isSign", isSign); }
+bool UserData::IsSign() { return Get("isSign") == 1; }
+
+void UserData::SetContinuousLoginDays(int _days) {
+  SetTodayTime("ContinuousLogin");
+  Set("ContinuousLoginDays", _days);
+}
+int UserData::GetContinuousLoginDays() { return Get("ContinuousLoginDays", 1); }
+void UserData::AddContinuousLoginDays() {
+  int days = ZK_Config::GetTimeDifference_Days(GetTodayTime("ContinuousLogin"));
+  if (days >= 2)
+    SetContinuousLoginDays(1);
+  else
+    SetContinuousLoginDays(DecimalText::SatAdd(GetContinuousLoginDays(), 1));
+}
+
+void UserData::SetShareSum(int num) { Set("ShareSum", num); }
+int UserData::GetShareSum() { return Get("ShareSum"); }
+void UserData::AddShareSum() { Add("ShareSum", 1); }
+bool UserData::IsShare() { return GetShareSum() < StaticData::shareSum; }
+
+void UserData::SetNewbieGuideCurStep(int step) { Set("NewbieGuideCurStep", step); }
+int UserData::GetNewbieGuideCurStep() { return Get("NewbieGuideCurStep"); }
+void UserData::NextNewbieGuideCurStep() {
+  int step = GetNewbieGuideCurStep();
+  SetNewbieGuideCurStep(DecimalText::SatAdd(step, 1));
+  if (UserDataReports::OnStatistic_NewbieGuide) UserDataReports::OnStatistic_NewbieGuide(step);
+}
+void UserData::SetNewbieGuideRestoreStep(int step) { Set("NewbieGuideRestoreStep", step); }
+int UserData::GetNewbieGuideRestoreStep() { return Get("NewbieGuideRestoreStep"); }
+
+// --------------------------------------------------------------------------- day and time stamps
+
+void UserData::SetToday() {
+  if (IsPassDay()) Prefs::SetString("today", ZK_Config::GetToday());
+}
+std::string UserData::GetToday() { return Prefs::GetString("today", ""); }
+bool UserData::IsPassDay() { return GetToday() != ZK_Config::GetToday(); }
+
+void UserData::SetToday_1(const std::string& name) {
+  if (IsPassDay_1(name)) Prefs::SetString("today_" + name, ZK_Config::GetToday());
+}
+std::string UserData::GetToday_1(const std::string& name) { return Prefs::GetString("today_" + name, "2017-1-1"); }
+bool UserData::IsPassDay_1(const std::string& name) { return GetToday_1(name) != ZK_Config::GetToday(); }
+
+void UserData::SetTodayTime(const std::string& name) {
+  if (IsPassDayTime(name)) Prefs::SetString("time_" + name, ZK_Config::GetTodayTime());
+}
+std::string UserData::GetTodayTime(const std::string& name) {
+  return Prefs::GetString("time_" + name, kTimeStampDefault);
+}
+bool UserData::IsPassDayTime(const std::string& name) { return GetTodayTime(name) != ZK_Config::GetTodayTime(); }
+
+// ------------------------------------------------------------------------------- daily counters
+
+void UserData::SetEveryDay_LevelNum(int sum) {
+  Set("EveryDay_LevelNum", sum);
+  if (sum > 0 && UserDataReports::OnStatistic_EveryDay_LevelNum) UserDataReports::OnStatistic_EveryDay_LevelNum(sum);
+}
+int UserData::GetEveryDay_LevelNum() { return Get("EveryDay_LevelNum"); }
+void UserData::AddEveryDay_LevelNum() { SetEveryDay_LevelNum(DecimalText::SatAdd(GetEveryDay_LevelNum(), 1)); }
+void UserData::RefreshEveryDay_LevelNum() { SetEveryDay_LevelNum(0); }
+
+void UserData::SetEveryDay_AddGold(const std::string& num) {
+  if (auto v = Amount("SetEveryDay_AddGold", num)) Prefs::SetString("EveryDay_AddGold", DecimalText::Format(*v));
+}
+std::string UserData::GetEveryDay_AddGold() { return AmountText("EveryDay_AddGold", "0"); }
+void UserData::AddEveryDay_AddGold(const std::string& _num, const std::string& _name) {
+  AddDailyGold("AddEveryDay_AddGold", "EveryDay_AddGold", _num, _name, UserDataReports::OnStatistic_EveryDay_GetGold);
+}
+void UserData::RefreshEveryDay_AddGold() {
+  RefreshDailyGold("EveryDay_AddGold", UserDataReports::OnStatistic_EveryDay_GetGold);
+}
+
+void UserData::SetEveryDay_SubGold(const std::string& num) {
+  if (auto v = Amount("SetEveryDay_SubGold", num)) Prefs::SetString("EveryDay_SubGold", DecimalText::Format(*v));
+}
+std::string UserData::GetEveryDay_SubGold() { return AmountText("EveryDay_SubGold", "0"); }
+void UserData::AddEveryDay_SubGold(const std::string& _num, const std::string& _name) {
+  AddDailyGold("AddEveryDay_SubGold", "EveryDay_SubGold", _num, _name, UserDataReports::OnStatistic_EveryDay_SubGold);
+}
+void UserData::RefreshEveryDay_SubGold() {
+  RefreshDailyGold("EveryDay_SubGold", UserDataReports::OnStatistic_EveryDay_SubGold);
+}
+
+void UserData::SetEveryDay_LoginGameNum(int num) { Set("EveryDay_LoginGameNum", num); }
+int UserData::GetEveryDay_LoginGameNum() { return Get("EveryDay_LoginGameNum"); }
+void UserData::SetEveryDay_RewardAdvert(int num) { Set("EveryDay_RewardAdvert", num); }
+int UserData::GetEveryDay_RewardAdvert() { return Get("EveryDay_RewardAdvert"); }
+void UserData::SetLoginGameDayNum(int num) { Set("LoginGameDayNum", num); }
+int UserData::GetLoginGameDayNum() { return Get("LoginGameDayNum"); }

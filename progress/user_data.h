@@ -1,0 +1,166 @@
+#pragma once
+// The player's progress between runs. Every value lives in the settings store (eng::Prefs) under a
+// fixed key or a prefix followed by numbers; each read goes to the store and each write goes straight
+// to it, nothing is kept here. Gold amounts are decimal texts ("1000"), everything else 32-bit ints.
+#include <functional>
+#include <string>
+
+class UserData {
+ public:
+  // ------------------------------------------------------------------------------------ wallet
+  static std::string GetGold();
+  // Stores `num` as the balance when it is a decimal number (written back in its shortest form).
+  static void SetGold(const std::string& num);
+  // Adds `num` to the balance and its whole value to the lifetime sum "GoldSum".
+  static void AddGold(const std::string& num);
+  // Takes `num` off the balance when it covers it; false (and nothing changes) otherwise.
+  static bool SubGold(const std::string& num);
+  static void SetGoldSum(int num);  // adds `num` to the lifetime sum
+  static int GetGoldSum();
+  static int GetKey();
+  static void SetKey(int num);
+  static void AddKey(int num);  // never above 3 keys
+  static bool SubKey(int num);
+  static constexpr int kMaxKeys = 3;
+
+  // ------------------------------------------------------------------- play position and records
+  static int GetRecentMode();
+  static void SetRecentMode(int mode);
+  static bool IsRecentMode(int mode);
+  static int GetRecentLevel();
+  static void SetRecentLevel(int level);
+  static bool IsRecentLevel(int level);
+  static int GetRecentMap();
+  static void SetRecentMap(int id);  // also gives the map its cool-down
+  static bool IsRecentMap(int id);
+  static void SetCurMapIDOdds(int id, int odds);
+  static int GetCurMapIDOdds(int id);  // counts the cool-down down by one as it reads
+  static bool IsCreateMap(int id);     // still cooling down after this read
+  static void SetUnlockedMap(int mapID, int isUnlock, int block);
+  static bool IsUnlockedMap(int mapID, int block);
+  static void SetModeAddLevelStar(int _mode, int _level, int _star);  // keeps the higher count
+  static int GetModeAddLevelStar(int _mode, int _level);
+  static void SetPastModeAddLevel(int _mode, int _level);
+  static int GetPastModeAddLevel(int _mode, int _level);
+  static void SetDestroyBlockSum(int num);  // adds `num`
+  static int GetDestroyBlockSum();
+
+  // ----------------------------------------------------------------------------------- weapons
+  static int GetRecentWeapon();
+  static void SetRecentWeapon(int id);
+  static bool IsRecentWeapon(int id);
+  static void SetWeapon(int id, int num);
+  static int GetWeapon(int id);  // the weapon's initNum until written
+  static void AddWeapon(int id, int num);
+  static bool IsHasWeapon(int id);
+  static void SetWeaponUseTime(int id, int time);  // also stamps the moment
+  static int GetWeaponUseTime(int id);
+  static void AddWeaponUseTime(int id, int time);
+  static void SubWeaponUseTime(int id, int time);
+  static void RefreshWeaponUseTime(int id);  // takes off the seconds passed since the last write
+  static void SetAwardWeaponProgress(int progress);
+  static int GetAwardWeaponProgress();
+  static void SetAwardWeaponID(int id);
+  static int GetAwardWeaponID();
+  static void SetGoldLottoNum(int num);
+  static int GetGoldLottoNum();
+  static void AddGoldLottoNum(int num);
+  static void SetKeyLottoNum(int num);
+  static int GetKeyLottoNum();
+  static void AddKeyLottoNum(int num);
+  static void SetLottoSum(int sum);
+  static int GetLottoSum();
+  static void AddLottoSum(int num);
+
+  // ------------------------------------------------------------------------------ achievements
+  static void SetAchiveProgress(int achiveid, int progress);
+  static int GetAchiveProgress(int achiveid);
+  static void AddAchiveProgress(int achiveid, int progress);
+  static void SetAchiveIsDraw(int achiveid, int targetid, int isDraw);
+  static int GetAchiveIsDraw(int achiveid, int targetid);
+  static bool IsDrawAchive(int achiveid, int targetid);
+  static void SetAchiveIsPrompt(int achiveid, int targetid, int isPrompt);
+  static int GetAchiveIsPrompt(int achiveid, int targetid);
+  static bool IsPromptAchive(int achiveid, int targetid);
+
+  // ---------------------------------------------------------------- settings and one-time prompts
+  static void SetLang(int langid);
+  static int GetLang();
+  static void OpenSound();
+  static void CloseSound();
+  static bool IsOpenSound();
+  static void OpenShake();
+  static void CloseShake();
+  static bool IsOpenShake();
+  static void SetIsPrompt(int type, int isPrompt);
+  static int GetIsPrompt(int type);
+  static bool IsPrompt(int type);  // true while the hint has not been shown
+  static void SetIsRate(int isRate);
+  static bool IsRate();  // true once rated; otherwise counts the rating countdown down
+  static void SetRateOdds(int odds);
+  static int GetRateOdds();
+  static void RefreshRateOdds();
+  static bool IsCanRate();
+
+  // --------------------------------------------------------------------------- player lifecycle
+  static void SetFirstLoginGame();
+  static int GetFirstLoginGame();
+  static void SetIsNewPayer(int isNew);
+  static bool IsNewPayer();
+  static void SetIsSign(int isSign);
+  static bool IsSign();
+  static void SetContinuousLoginDays(int _days);
+  static int GetContinuousLoginDays();
+  static void AddContinuousLoginDays();
+  static void SetShareSum(int num);
+  static int GetShareSum();
+  static void AddShareSum();
+  static bool IsShare();
+  static void SetNewbieGuideCurStep(int step);
+  static int GetNewbieGuideCurStep();
+  static void NextNewbieGuideCurStep();
+  static void SetNewbieGuideRestoreStep(int step);
+  static int GetNewbieGuideRestoreStep();
+
+  // ------------------------------------------------------------------------ day and time stamps
+  static void SetToday();
+  static std::string GetToday();
+  static bool IsPassDay();
+  static void SetToday_1(const std::string& name);
+  static std::string GetToday_1(const std::string& name);
+  static bool IsPassDay_1(const std::string& name);
+  static void SetTodayTime(const std::string& name);
+  static std::string GetTodayTime(const std::string& name);
+  static bool IsPassDayTime(const std::string& name);
+
+  // ---------------------------------------------------------------------------- daily counters
+  static void SetEveryDay_LevelNum(int sum);
+  static int GetEveryDay_LevelNum();
+  static void AddEveryDay_LevelNum();
+  static void RefreshEveryDay_LevelNum();
+  static void SetEveryDay_AddGold(const std::string& num);
+  static std::string GetEveryDay_AddGold();
+  static void AddEveryDay_AddGold(const std::string& _num, const std::string& _name);
+  static void RefreshEveryDay_AddGold();
+  static void SetEveryDay_SubGold(const std::string& num);
+  static std::string GetEveryDay_SubGold();
+  static void AddEveryDay_SubGold(const std::string& _num, const std::string& _name);
+  static void RefreshEveryDay_SubGold();
+  static void SetEveryDay_LoginGameNum(int num);
+  static int GetEveryDay_LoginGameNum();
+  static void SetEveryDay_RewardAdvert(int num);
+  static int GetEveryDay_RewardAdvert();
+  static void SetLoginGameDayNum(int num);
+  static int GetLoginGameDayNum();
+};
+
+// What the progress store tells the analytics reporter. The reporter installs these when it starts;
+// until then (and in tests that leave them empty) nothing is sent.
+struct UserDataReports {
+  static inline std::function<void(int id)> OnStatistic_GetEquip;
+  static inline std::function<void(const std::string& num, const std::string& name)> OnStatistic_EveryDay_GetGold;
+  static inline std::function<void(const std::string& num, const std::string& name)> OnStatistic_EveryDay_SubGold;
+  static inline std::function<void(int sum)> OnStatistic_EveryDay_LevelNum;
+  static inline std::function<void(int step)> OnStatistic_NewbieGuide;
+  static void Clear();
+};

@@ -1,0 +1,252 @@
+// The play field as the main screen creates it: levels built from the shipped maps, blocks broken by
+// projectiles, judgement and its timings, the challenge clock, gold and keys.
+#include <gtest/gtest.h>
+
+#include "config/zk_config.h"
+#include "content/play_field.h"
+#include "game/obj_pool.h"
+#include "game/play_links.h"
+#include "game/zk_enemy.h"
+#include "game/zk_game.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/physics/physics.h"
+#include "platform/store/settings_store.h"
+#include "platform/tween/tween.h"
+#include "progress/user_data.h"
+#include "weapons/bullet.h"
+
+using eng::GameObject;
+
+namespace {
+
+class PlayFieldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Prefs::Close();
+    eng::Prefs::DeleteAll();
+    eng::Resources::SetRoot(PIXELSHOT_SOURCE_ASSETS);
+    eng::Time::Reset();
+    eng::Random::Seed(11);
+    eng::WallClock::Set(2026, 12, 22, 10, 0, 0);
+    PlayLinks::Get() = PlayLinks{};
+    PlayLinks::Get().ShowWin = [this] { winAt = eng::Time::time(); };
+    PlayLinks::Get().OpenRelive = [this] { reliveAt = eng::Time::time(); };
+    PlayLinks::Get().IsMainScreenTop = [this] { return mainOnTop; };
+    scene = std::make_unique<eng::Scene>();
+    scene->AddFrameHook([](float dt) { eng::Tweens::Update(dt); });
+    content::RegisterPlayFieldTemplates();
+    GameObject* cfg = GameObject::Create("ZK_Config");
+    cfg->AddComponent<ZK_Config>();
+    ASSERT_TRUE(ZK_Config::IsLoadedDone());
+    GameObject::Instantiate(scene->LoadTemplate(content::kPools));
+  }
+  void TearDown() override {
+    eng::Tweens::KillAll();
+    scene.reset();
+    PlayLinks::Get() = PlayLinks{};
+    eng::WallClock::UseSystemClock();
+  }
+  // The main screen's order: create (creation step, enable step), then Init.
+  ZK_Game* StartField() {
+    GameObject* g = GameObject::Instantiate(scene->LoadTemplate(content::kGameController));
+    g->SetActive(true);
+    ZK_Game* game = g->GetComponent<ZK_Game>();
+    game->Init();
+    return game;
+  }
+  void Run(double seconds) {
+    double until = eng::Time::time() + seconds;
+    while (eng::Time::time() + 1e-6 < until) scene->Frame(1.f / 60);
+  }
+  std::vector<ZK_Enemy*> Live(ZK_Game* g) {
+    std::vector<ZK_Enemy*> out;
+    for (int i = 0; i < g->m_Enemy_Tra->childCount(); ++i)
+      if (auto* e = g->m_Enemy_Tra->GetChild(i)->GetComponent<ZK_Enemy>()) out.push_back(e);
+    return out;
+  }
+  StageCache& Stage() { return ZK_Config::Instance->stageCache; }
+
+  std::unique_ptr<eng::Scene> scene;
+  double winAt = -1, reliveAt = -1;
+  bool mainOnTop = true;
+};
+
+TEST_F(PlayFieldTest, FirstLevelIsBuiltFromMapZeroBrokenAndWon) {
+  ZK_Game* g = StartField();
+  EXPECT_EQ(g->m_level_ID, 1);
+  Run(0.05);
+  EXPECT_TRUE(Live(g).empty()) << "the blocks appear 0.1 s after Init";
+  Run(0.1);
+  auto blocks = Live(g);
+  ASSERT_GT(blocks.size(), 50u);
+  EXPECT_EQ(UserData::GetRecentMap(), 0);
+  EXPECT_EQ(Stage().blocks, static_cast<int>(blocks.size()));
+  int keys = 0;
+  for (auto* b : blocks) keys += b->isHasKey;
+  EXPECT_EQ(keys, 1) << "level 1 always holds exactly one key";
+  for (auto* b : blocks) EXPECT_NEAR(b->transform().position().y, 1.8f, 12 * 0.15f + 0.01f);
+
+  double breakAt = eng::Time::time();
+  for (auto* b : blocks) b->OnSubBlood(WeaponType::Firearm, b->blood, nullptr);
+  EXPECT_EQ(Stage().fallNums, static_cast<int>(blocks.size()));
+  EXPECT_EQ(g->LiveBlockCount(), 0);
+  // One gold piece per block but the key's, at the level's gold per block, paid at the break.
+  const LevelData* level = ZK_Config::GetLevelData(0, 1);
+  double perBlock = std::stod(level->fallGoldValue.empty() ? "10" : level->fallGoldValue);
+  EXPECT_EQ(Stage().gold, std::to_string(static_cast<int>(perBlock * (blocks.size() - 1))));
+
+  Run(3.4);
+  EXPECT_LT(winAt, 0) << "the result screen waits for the whole win sequence";
+  EXPECT_TRUE(g->isSuccess);
+  EXPECT_EQ(UserData::GetKey(), StaticData::startKey) << "the key is still flying";
+  Run(0.2);
+  EXPECT_NEAR(winAt - breakAt, 3.5, 0.02) << "0.5 + 1 + 0.5 + 0.5 + 1 s after the last break";
+  EXPECT_TRUE(UserData::IsUnlockedMap(0, 0));
+  Run(0.5);
+  EXPECT_EQ(UserData::GetKey(), StaticData::startKey + 1) << "the key arrives 4 s after its block broke";
+}
+
+TEST_F(PlayFieldTest, ProjectilesSpendTheirBudgetOnBlocks) {
+  ZK_Game* g = StartField();
+  Run(0.2);
+  auto blocks = Live(g);
+  ASSERT_FALSE(blocks.empty());
+  // A trigger projectile of attack 5 fired up through the picture breaks five blocks of 1 and ends.
+  GameObject* shot = GameObject::Create("Shot", g->m_Buttle_Tra.get());
+  shot->transform().SetPosition({blocks[blocks.size() / 2]->transform().position().x, -2, 0});
+  auto* rb = shot->AddComponent<eng::Rigidbody2D>();
+  rb->SetGravityScale(0);
+  shot->AddComponent<eng::CircleCollider2D>()->SetRadius(0.03f);
+  auto* b = shot->AddComponent<Bullet>();
+  b->Init(WeaponType::Firearm, 5, 20, ShapeStyle::Circle, false);
+  Run(0.02);
+  rb->SetVelocity({0, 20});
+  Run(0.5);
+  EXPECT_EQ(Stage().fallNums, 5);
+  EXPECT_EQ(b->attack, 0) << "each block took its hit points off the budget";
+}
+
+TEST_F(PlayFieldTest, AJudgementSeesBlocksLeftAndPlayGoesOn) {
+  ZK_Game* g = StartField();
+  Run(0.2);
+  auto blocks = Live(g);
+  blocks[0]->OnSubBlood(WeaponType::Firearm, 1, nullptr);
+  EXPECT_TRUE(g->isJudge);
+  blocks[1]->OnSubBlood(WeaponType::Firearm, 1, nullptr);  // dropped: a judgement is under way
+  Run(0.6);
+  EXPECT_FALSE(g->isJudge);
+  EXPECT_EQ(g->gameState, 0);
+  EXPECT_FALSE(g->isSuccess);
+}
+
+TEST_F(PlayFieldTest, ABlackHoleCaptureKeepsTheLevelOpen) {
+  ZK_Game* g = StartField();
+  Run(0.2);
+  auto blocks = Live(g);
+  for (size_t i = 1; i < blocks.size(); ++i) blocks[i]->OnSubBlood(WeaponType::Firearm, 1, nullptr);
+  GameObject* hole = GameObject::Create("Hole");
+  hole->transform().SetPosition({0, 1.8f, 0});
+  blocks[0]->OnSubBlood(WeaponType::BlackHole, 1, hole);
+  EXPECT_TRUE(blocks[0]->isBlackHoleAnim);
+  Run(0.7);
+  EXPECT_FALSE(g->isSuccess) << "the captured block is still in play";
+  EXPECT_EQ(g->gameState, 0);
+  Run(1.0);  // the copy reaches the hole within 1.25 s and the block breaks; judged 0.5 s later
+  EXPECT_TRUE(blocks[0]->isDie);
+  Run(3.0);
+  EXPECT_GT(winAt, 0);
+}
+
+TEST_F(PlayFieldTest, ChallengeClockWaitsForStartAndTheMainScreen) {
+  UserData::SetRecentLevel(4);
+  ZK_Game* g = StartField();
+  g->OnNextGame();  // level 4 → 5, a challenge
+  EXPECT_EQ(UserData::GetRecentLevel(), 5);
+  EXPECT_EQ(UserData::GetRecentMode(), 2);
+  EXPECT_FLOAT_EQ(g->weaponIntervalVar, 0.5f);
+  Run(1);
+  EXPECT_FLOAT_EQ(g->challengeTime, 30) << "not before the start button";
+  g->OnClick_StartChallengeGame_Btn();
+  Run(1);
+  EXPECT_NEAR(g->challengeTime, 29, 0.02);
+  mainOnTop = false;
+  Run(2);
+  EXPECT_NEAR(g->challengeTime, 29, 0.02) << "stands still under another screen";
+  mainOnTop = true;
+  // A cleared picture is replaced after the 0.1 s judgement.
+  for (auto* b : Live(g)) b->OnSubBlood(WeaponType::Firearm, b->blood, nullptr);
+  int first = Stage().blocks;
+  Run(0.15);
+  EXPECT_GT(g->LiveBlockCount(), 0);
+  EXPECT_GT(Stage().blocks, first) << "blocks count across the pictures";
+  Run(28.7);
+  EXPECT_FALSE(g->isSuccess);
+  Run(0.8);  // the clock runs out, 0.1 s of judgement, 0.5 s of close-out
+  EXPECT_TRUE(g->isSuccess);
+  EXPECT_GT(reliveAt, 0) << "time-up leads to the challenge-over dialog";
+  g->OnNextGame();
+  EXPECT_EQ(UserData::GetRecentLevel(), 6);
+  EXPECT_EQ(UserData::GetRecentMode(), 1);
+}
+
+TEST_F(PlayFieldTest, AChallengeLevelIsNeverResumed) {
+  UserData::SetRecentLevel(10);
+  UserData::SetRecentMode(2);
+  ZK_Game* g = StartField();
+  EXPECT_EQ(g->m_level_ID, 11);
+  EXPECT_EQ(g->m_mode_ID, 1);
+}
+
+}  // namespace
+
+// A built level as the player sees it: the picture drawn by the world camera at play size.
+#include <SDL_image.h>
+
+#include "platform/render/camera.h"
+#include "platform/render/frame.h"
+#include "platform/render/graphics.h"
+#include "platform/window/screen.h"
+#include "platform/window/window.h"
+
+namespace {
+
+TEST_F(PlayFieldTest, BuiltLevelIsDrawnBlockByBlock) {
+  if (!eng::Window::IsOpen()) {
+    eng::WindowConfig cfg;
+    cfg.headless = true;
+    if (!eng::Window::Open(cfg)) GTEST_SKIP() << "no offscreen window";
+    eng::Graphics::Attach(eng::Window::sdlRenderer());
+  }
+  eng::Screen::SetDrawableSize(eng::Screen::kDefaultWidth, eng::Screen::kDefaultHeight);
+  GameObject* camObj = GameObject::Create("Main Camera");
+  camObj->SetTag("MainCamera");
+  camObj->transform().SetPosition(StaticData::cameraPos_Init);
+  auto* cam = camObj->AddComponent<eng::Camera>();
+  cam->orthographicSize = StaticData::cameraSize_Game;
+  ZK_Game* g = StartField();
+  Run(0.2);
+  std::string file = ::testing::TempDir() + "/play_field_level1.png";
+  if (const char* d = std::getenv("PIXELSHOT_SHOT_DIR")) file = std::string(d) + "/play_field_level1.png";
+  ASSERT_TRUE(eng::FrameRenderer::Screenshot(file));
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  ASSERT_NE(raw, nullptr);
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  // Every block's centre shows its own colour (the bevel only shades the edges).
+  int checked = 0, matched = 0;
+  auto blocks = Live(g);
+  for (size_t i = 0; i < blocks.size(); i += 7) {
+    eng::Vec3 sp = cam->WorldToScreenPoint(blocks[i]->transform().position());
+    int x = static_cast<int>(sp.x), y = s->h - 1 - static_cast<int>(sp.y);
+    auto* px = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    eng::Color c = blocks[i]->endColor;
+    ++checked;
+    matched += std::abs(px[0] - c.r * 255) < 40 && std::abs(px[1] - c.g * 255) < 40 && std::abs(px[2] - c.b * 255) < 40;
+  }
+  SDL_FreeSurface(s);
+  EXPECT_GT(checked, 10);
+  EXPECT_GE(matched, checked * 9 / 10) << "block centres carry their pixel's colour";
+}
+
+}  // namespace

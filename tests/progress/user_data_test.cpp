@@ -1,0 +1,455 @@
+// The progress store: defaults, keys and the rules of every operation, checked against what lands in
+// the settings store.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <functional>
+#include <locale>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "tests/config/config_test_util.h"
+
+namespace {
+
+using eng::Prefs;
+using nlohmann::json;
+
+// What the store holds under `key`: an int, a text, or null when absent.
+json Stored(const std::string& key) {
+  switch (Prefs::TypeOf(key)) {
+    case eng::PrefType::Int: return Prefs::GetInt(key);
+    case eng::PrefType::Text: return Prefs::GetString(key);
+    default: return nullptr;
+  }
+}
+
+class ProgressStore : public cfgtest::CleanState {
+ protected:
+  void SetUp() override {
+    CleanState::SetUp();
+    assets_ = std::make_unique<cfgtest::TempAssets>();
+    std::string error;
+    ASSERT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
+  }
+  void TearDown() override {
+    assets_.reset();
+    CleanState::TearDown();
+  }
+  std::unique_ptr<cfgtest::TempAssets> assets_;
+};
+
+TEST_F(ProgressStore, FreshStoreReadsEveryDefaultAndWritesNothing) {
+  struct Case {
+    const char* what;
+    std::function<json()> read;
+    json expected;
+  };
+  const std::vector<Case> cases = {
+      {"gold", [] { return UserData::GetGold(); }, "1000"},
+      {"keys", [] { return UserData::GetKey(); }, 1},
+      {"recent mode", [] { return UserData::GetRecentMode(); }, 1},
+      {"recent level", [] { return UserData::GetRecentLevel(); }, 1},
+      {"recent map", [] { return UserData::GetRecentMap(); }, 0},
+      {"recent weapon", [] { return UserData::GetRecentWeapon(); }, 0},
+      {"award weapon", [] { return UserData::GetAwardWeaponID(); }, 2},
+      {"award progress", [] { return UserData::GetAwardWeaponProgress(); }, 0},
+      {"rating countdown", [] { return UserData::GetRateOdds(); }, 10},
+      {"consecutive days", [] { return UserData::GetContinuousLoginDays(); }, 1},
+      {"sound on", [] { return UserData::IsOpenSound(); }, true},
+      {"vibration on", [] { return UserData::IsOpenShake(); }, true},
+      {"language", [] { return UserData::GetLang(); }, 0},
+      {"tutorial step", [] { return UserData::GetNewbieGuideCurStep(); }, 0},
+      {"tutorial restore step", [] { return UserData::GetNewbieGuideRestoreStep(); }, 0},
+      {"daily gold gained", [] { return UserData::GetEveryDay_AddGold(); }, "0"},
+      {"daily gold spent", [] { return UserData::GetEveryDay_SubGold(); }, "0"},
+      {"lifetime gold", [] { return UserData::GetGoldSum(); }, 0},
+      {"day stamp", [] { return UserData::GetToday(); }, ""},
+      {"named day stamp", [] { return UserData::GetToday_1("Statistic"); }, "2017-1-1"},
+      {"time stamp", [] { return UserData::GetTodayTime("ContinuousLogin"); }, "2011-11-11-00:00:00"},
+      {"first login", [] { return UserData::GetFirstLoginGame(); }, 0},
+      {"new player", [] { return UserData::IsNewPayer(); }, false},
+      {"aiming hint not yet shown", [] { return UserData::IsPrompt(0); }, true},
+      {"share allowed", [] { return UserData::IsShare(); }, true},
+      {"weapon with initNum 1 owned", [] { return UserData::IsHasWeapon(0); }, true},
+      {"weapon with initNum 0 not owned", [] { return UserData::IsHasWeapon(1); }, false},
+      {"map not unlocked", [] { return UserData::IsUnlockedMap(3, 0); }, false},
+      {"new day", [] { return UserData::IsPassDay(); }, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.read(), c.expected) << c.what;
+  EXPECT_TRUE(Stored("Gold").is_null()) << "reads write nothing";
+  EXPECT_TRUE(Stored("weapon_0").is_null());
+}
+
+// Each case runs operations on a fresh store and lists what they return and what the store then holds
+// under each key (null: nothing written).
+TEST_F(ProgressStore, OperationsStoreExactlyTheseValues) {
+  struct Case {
+    const char* what;
+    std::function<json()> run;
+    json returned;
+    std::vector<std::pair<std::string, json>> stored;
+  };
+  const std::vector<Case> cases = {
+      {"AddKey caps at three", [] { UserData::AddKey(5); return json(nullptr); }, nullptr, {{"key", 3}}},
+      {"SubKey refuses more than held",
+       [] { return json(UserData::SubKey(2)); }, false, {{"key", nullptr}}},
+      {"SubKey takes what is held",
+       [] { UserData::SetKey(3); return json(UserData::SubKey(3)); }, true, {{"key", 0}}},
+      {"SubGold refuses more than the balance",
+       [] { return json(UserData::SubGold("1500")); }, false, {{"Gold", nullptr}}},
+      {"SubGold of the whole balance", [] { return json(UserData::SubGold("1000")); }, true, {{"Gold", "0"}}},
+      {"AddGold adds to balance and lifetime sum",
+       [] { UserData::AddGold("250"); return json(UserData::GetGold()); }, "1250", {{"Gold", "1250"}, {"GoldSum", 250}}},
+      {"AddGold beyond 32 bits stays a whole number",
+       [] { UserData::SetGold("2147483647"); UserData::AddGold("2147483647"); return json(nullptr); }, nullptr,
+       {{"Gold", "4294967294"}, {"GoldSum", 2147483647}}},
+      {"a million is written out, not in exponent form",
+       [] { UserData::SetGold("999999"); UserData::AddGold("1"); return json(nullptr); }, nullptr,
+       {{"Gold", "1000000"}}},
+      {"AddGold refuses a text that is no number",
+       [] { UserData::AddGold("12abc"); UserData::AddGold("1,000"); UserData::AddGold(""); return json(nullptr); },
+       nullptr, {{"Gold", nullptr}, {"GoldSum", nullptr}}},
+      {"SubGold refuses a text that is no number", [] { return json(UserData::SubGold("lots")); }, false,
+       {{"Gold", nullptr}}},
+      {"a balance put in by hand as an integer reads as that amount",
+       [] { Prefs::SetInt("Gold", 500); UserData::AddGold("25"); return json(UserData::SubGold("600")); }, false,
+       {{"Gold", "525"}}},
+      {"a fractional amount keeps its fraction but stays out of the lifetime sum",
+       [] { UserData::AddGold("0.5"); return json(nullptr); }, nullptr, {{"Gold", "1000.5"}, {"GoldSum", nullptr}}},
+      {"SetGoldSum and SetDestroyBlockSum add",
+       [] { UserData::SetGoldSum(5); UserData::SetGoldSum(7); UserData::SetDestroyBlockSum(3);
+            UserData::SetDestroyBlockSum(4); return json(nullptr); },
+       nullptr, {{"GoldSum", 12}, {"DestroyBlockSum", 7}}},
+      {"lifetime sums saturate instead of wrapping",
+       [] { UserData::SetGoldSum(2147483647); UserData::SetGoldSum(10); return json(nullptr); }, nullptr,
+       {{"GoldSum", 2147483647}}},
+      {"SetRecentMap starts the cool-down",
+       [] { UserData::SetRecentMap(7); return json(nullptr); }, nullptr, {{"recentMap", 7}, {"CurMapIDOdds_7", 25}}},
+      {"GetCurMapIDOdds counts down once per read and stops at 0",
+       [] { UserData::SetCurMapIDOdds(9, 2);
+            return json({UserData::GetCurMapIDOdds(9), UserData::GetCurMapIDOdds(9), UserData::GetCurMapIDOdds(9)}); },
+       json({1, 0, 0}), {{"CurMapIDOdds_9", 0}}},
+      {"IsCreateMap is true while the counter stays above 0",
+       [] { UserData::SetCurMapIDOdds(4, 2); return json({UserData::IsCreateMap(4), UserData::IsCreateMap(4)}); },
+       json({true, false}), {{"CurMapIDOdds_4", 0}}},
+      {"unlocked map pieces", [] { UserData::SetUnlockedMap(12, 1, 0); UserData::SetUnlockedMap(12, 1, 3);
+                                  return json({UserData::IsUnlockedMap(12, 0), UserData::IsUnlockedMap(12, 1)}); },
+       json({true, false}), {{"UnlockedMap_12_0", 1}, {"UnlockedMap_12_3", 1}, {"UnlockedMap_12_1", nullptr}}},
+      {"stars keep the higher count",
+       [] { UserData::SetModeAddLevelStar(1, 3, 3); UserData::SetModeAddLevelStar(1, 3, 2);
+            return json(UserData::GetModeAddLevelStar(1, 3)); },
+       3, {{"game__1_3", 3}}},
+      {"level passed", [] { UserData::SetPastModeAddLevel(2, 10); return json(UserData::GetPastModeAddLevel(2, 10)); },
+       1, {{"PastGame__2_10", 1}}},
+      {"lotteries count themselves and one each in the total",
+       [] { UserData::AddGoldLottoNum(3); UserData::AddKeyLottoNum(2); UserData::AddLottoSum(10); return json(nullptr); },
+       nullptr, {{"GoldLottoNum", 3}, {"KeyLottoNum", 2}, {"LottoSum", 12}}},
+      {"achievement progress and flags",
+       [] { UserData::SetAchiveProgress(4, 5); UserData::AddAchiveProgress(4, 3); UserData::SetAchiveIsDraw(4, 1, 1);
+            UserData::SetAchiveIsPrompt(4, 2, 1);
+            return json({UserData::IsDrawAchive(4, 1), UserData::IsDrawAchive(4, 2), UserData::IsPromptAchive(4, 2)}); },
+       json({true, false, true}), {{"achive_4", 8}, {"achivedraw_4_1", 1}, {"achivePrompt_4_2", 1}}},
+      {"sound and vibration switches store 1 for off",
+       [] { UserData::CloseSound(); UserData::CloseShake();
+            return json({UserData::IsOpenSound(), UserData::IsOpenShake()}); },
+       json({false, false}), {{"sound", 1}, {"Shake", 1}}},
+      {"aiming hints count as shown only at 1",
+       [] { UserData::SetIsPrompt(1, 1); UserData::SetIsPrompt(2, 2);
+            return json({UserData::IsPrompt(1), UserData::IsPrompt(2)}); },
+       json({false, true}), {{"IsPrompt_1", 1}, {"IsPrompt_2", 2}}},
+      {"new-player flag counts when not 0", [] { UserData::SetIsNewPayer(2); return json(UserData::IsNewPayer()); },
+       true, {{"IsNewPayer", 2}}},
+      {"sign flag counts only at 1", [] { UserData::SetIsSign(2); return json(UserData::IsSign()); }, false,
+       {{"isSign", 2}}},
+      {"shares run out at three",
+       [] { UserData::AddShareSum(); UserData::AddShareSum(); bool before = UserData::IsShare(); UserData::AddShareSum();
+            return json({before, UserData::IsShare()}); },
+       json({true, false}), {{"ShareSum", 3}}},
+      {"first login", [] { UserData::SetFirstLoginGame(); return json(nullptr); }, nullptr, {{"FirstLoginGame", 1}}},
+      {"weapon use time stamps its moment",
+       [] { UserData::SetWeaponUseTime(2, 90); return json(nullptr); }, nullptr,
+       {{"weaponTime_2", 90}, {"time_weapon_2", "2024-03-10-12:00:00"}}},
+      {"daily gold sums are texts",
+       [] { UserData::SetEveryDay_AddGold("40"); UserData::SetEveryDay_SubGold("7"); return json(nullptr); }, nullptr,
+       {{"EveryDay_AddGold", "40"}, {"EveryDay_SubGold", "7"}}},
+      {"plain counters",
+       [] { UserData::SetEveryDay_LoginGameNum(2); UserData::SetEveryDay_RewardAdvert(4); UserData::SetLoginGameDayNum(9);
+            UserData::SetAwardWeaponID(-1); UserData::SetAwardWeaponProgress(40); UserData::SetRecentWeapon(3);
+            UserData::SetRecentLevel(12); UserData::SetRecentMode(2); UserData::SetLang(5);
+            UserData::SetNewbieGuideRestoreStep(2);
+            return json(nullptr); },
+       nullptr,
+       {{"EveryDay_LoginGameNum", 2}, {"EveryDay_RewardAdvert", 4}, {"LoginGameDayNum", 9}, {"AwardWeaponID", -1},
+        {"AwardWeaponProgress", 40}, {"recentWeapon", 3}, {"recentlevel", 12}, {"recentmode", 2}, {"lang", 5},
+        {"NewbieGuideRestoreStep", 2}}},
+  };
+  for (const auto& c : cases) {
+    Prefs::DeleteAll();
+    EXPECT_EQ(c.run(), c.returned) << c.what;
+    for (const auto& [key, value] : c.stored) EXPECT_EQ(Stored(key), value) << c.what << ": key " << key;
+  }
+}
+
+TEST_F(ProgressStore, GoldTextIgnoresTheProcessLocale) {
+  // A locale whose streams write "1.000,5": the store must not care.
+  struct Comma : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+  };
+  std::locale before = std::locale::global(std::locale(std::locale::classic(), new Comma));
+  std::string cBefore = std::setlocale(LC_NUMERIC, nullptr);
+  bool cLocale = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+  UserData::AddGold("1234.5");
+  UserData::AddEveryDay_AddGold("0.25", "Game");
+  std::string gold = UserData::GetGold(), daily = UserData::GetEveryDay_AddGold();
+  bool sub = UserData::SubGold("0.5");
+  std::string shortForm = ZK_Config::OnNumConversions(UserData::GetGold(), 2);
+  std::setlocale(LC_NUMERIC, cBefore.c_str());
+  std::locale::global(before);
+  EXPECT_EQ(gold, "2234.5");
+  EXPECT_EQ(daily, "0.25");
+  EXPECT_TRUE(sub);
+  EXPECT_EQ(UserData::GetGold(), "2234");
+  EXPECT_EQ(shortForm, "2.23K");
+  if (!cLocale) GTEST_LOG_(INFO) << "no comma-decimal C locale installed; checked the C++ locale only";
+}
+
+TEST_F(ProgressStore, WeaponCountsFollowTheirRecords) {
+  std::vector<int> equips;
+  UserDataReports::OnStatistic_GetEquip = [&](int id) { equips.push_back(id); };
+
+  // Weapon 0 is owned from the start with a cap of 1: adding keeps 1, still reports, submits nothing.
+  UserData::AddWeapon(0, 1);
+  EXPECT_EQ(UserData::GetWeapon(0), 1);
+  EXPECT_EQ(UserData::GetAchiveProgress(0), 0) << "an owned weapon is not a new one";
+
+  // Weapon 1 first owned: counted once for "weaponSum", capped at 1.
+  UserData::AddWeapon(1, 1);
+  UserData::AddWeapon(1, 1);
+  EXPECT_EQ(UserData::GetWeapon(1), 1);
+  EXPECT_EQ(UserData::GetAchiveProgress(0), 1);
+
+  // A time-limited weapon gains its use time every time, whatever the count.
+  UserData::AddWeapon(2, 1);
+  UserData::AddWeapon(2, 10);
+  EXPECT_EQ(UserData::GetWeapon(2), 5) << "capped at maxNum";
+  EXPECT_EQ(UserData::GetWeaponUseTime(2), 600);
+  EXPECT_EQ(UserData::GetAchiveProgress(0), 2);
+  EXPECT_EQ(equips, (std::vector<int>{0, 1, 1, 2, 2}));
+
+  // An id the weapon file does not know changes nothing.
+  eng::LogCapture log;
+  UserData::AddWeapon(42, 1);
+  EXPECT_TRUE(Stored("weapon_42").is_null());
+  EXPECT_EQ(equips.size(), 5u);
+  EXPECT_TRUE(log.Contains("AddWeapon ignores weapon 42"));
+  EXPECT_EQ(UserData::GetWeapon(42), 0);
+}
+
+TEST_F(ProgressStore, UseTimeRunsDownWithTheWallClock) {
+  UserData::SetWeaponUseTime(2, 100);
+  eng::WallClock::Set(2024, 3, 10, 12, 0, 30);
+  eng::WallClock::SetFrozen(true);
+  UserData::RefreshWeaponUseTime(2);
+  EXPECT_EQ(UserData::GetWeaponUseTime(2), 70);
+  EXPECT_EQ(UserData::GetTodayTime("weapon_2"), "2024-03-10-12:00:30") << "the write renews the stamp";
+
+  // A clock set back gives no time back.
+  eng::WallClock::Set(2024, 3, 9, 12, 0, 0);
+  eng::WallClock::SetFrozen(true);
+  UserData::RefreshWeaponUseTime(2);
+  EXPECT_EQ(UserData::GetWeaponUseTime(2), 70);
+
+  // SubWeaponUseTime stops at 0, and at 0 writes nothing at all.
+  UserData::SetWeaponUseTime(2, 4);
+  UserData::SubWeaponUseTime(2, 10);
+  EXPECT_EQ(UserData::GetWeaponUseTime(2), 0);
+  const std::string stamp = UserData::GetTodayTime("weapon_2");
+  eng::WallClock::Set(2024, 3, 11, 8, 0, 0);
+  eng::WallClock::SetFrozen(true);
+  UserData::SubWeaponUseTime(2, 10);
+  UserData::RefreshWeaponUseTime(2);
+  EXPECT_EQ(UserData::GetTodayTime("weapon_2"), stamp);
+  EXPECT_EQ(UserData::GetWeaponUseTime(2), 0);
+
+  // A long absence uses the time up.
+  UserData::AddWeaponUseTime(2, 3600);
+  eng::WallClock::Set(2024, 3, 12, 8, 0, 0);
+  eng::WallClock::SetFrozen(true);
+  UserData::RefreshWeaponUseTime(2);
+  EXPECT_EQ(UserData::GetWeaponUseTime(2), 0);
+}
+
+TEST_F(ProgressStore, RatingCountdown) {
+  for (int i = 1; i <= 9; ++i) EXPECT_FALSE(UserData::IsCanRate()) << "call " << i;
+  EXPECT_TRUE(UserData::IsCanRate());
+  std::set<int> seen;
+  for (int round = 0; round < 200; ++round) {
+    int odds = UserData::GetRateOdds();
+    ASSERT_GE(odds, 15);
+    ASSERT_LE(odds, 29);
+    seen.insert(odds);
+    for (int i = 1; i < odds; ++i) ASSERT_FALSE(UserData::IsCanRate());
+    ASSERT_TRUE(UserData::IsCanRate()) << "after exactly " << odds << " calls";
+  }
+  EXPECT_EQ(seen.size(), 15u) << "every countdown from 15 to 29 occurs";
+
+  // Not yet rated: IsRate is the negation of IsCanRate and uses one tick.
+  UserData::SetRateOdds(5);
+  EXPECT_TRUE(UserData::IsRate());
+  EXPECT_EQ(UserData::GetRateOdds(), 4);
+  UserData::SetRateOdds(1);
+  EXPECT_FALSE(UserData::IsRate()) << "the prompt is due";
+  // Rated: true and the countdown stands still.
+  UserData::SetIsRate(1);
+  UserData::SetRateOdds(7);
+  EXPECT_TRUE(UserData::IsRate());
+  EXPECT_EQ(UserData::GetRateOdds(), 7);
+}
+
+TEST_F(ProgressStore, DayAndTimeStampsFollowTheLocalDate) {
+  EXPECT_TRUE(UserData::IsPassDay());
+  UserData::SetToday();
+  EXPECT_EQ(UserData::GetToday(), "2024-03-10");
+  EXPECT_FALSE(UserData::IsPassDay());
+  eng::WallClock::Set(2024, 3, 10, 23, 59, 59);
+  EXPECT_FALSE(UserData::IsPassDay()) << "same date, later hour";
+  eng::WallClock::Set(2024, 3, 11, 0, 0, 0);
+  EXPECT_TRUE(UserData::IsPassDay());
+  eng::WallClock::Set(2024, 3, 9, 12, 0, 0);
+  EXPECT_TRUE(UserData::IsPassDay()) << "a clock set back a day is a new day too";
+
+  eng::WallClock::Set(2024, 3, 10, 12, 0, 0);
+  EXPECT_TRUE(UserData::IsPassDay_1("Statistic"));
+  UserData::SetToday_1("Statistic");
+  EXPECT_EQ(Stored("today_Statistic"), "2024-03-10");
+  EXPECT_FALSE(UserData::IsPassDay_1("Statistic"));
+
+  eng::WallClock::SetFrozen(true);
+  UserData::SetTodayTime("x");
+  EXPECT_EQ(Stored("time_x"), "2024-03-10-12:00:00");
+  EXPECT_FALSE(UserData::IsPassDayTime("x")) << "written this second";
+  eng::WallClock::Set(2024, 3, 10, 12, 0, 1);
+  EXPECT_TRUE(UserData::IsPassDayTime("x"));
+}
+
+TEST_F(ProgressStore, ConsecutiveDays) {
+  struct Step {
+    int day, hour, minute;
+    int expected;
+  };
+  // From the first start on 10 March at noon.
+  const std::vector<Step> steps = {
+      {10, 12, 0, 1},   // fresh store: default stamp lies years back
+      {11, 12, 0, 2},   // one day later
+      {13, 11, 0, 3},   // one day 23 hours later
+      {15, 11, 0, 1},   // two whole days later: start again
+      {15, 18, 0, 2},   // a second call the same day counts on: the day rollover is what calls it once a day
+  };
+  for (const auto& s : steps) {
+    eng::WallClock::Set(2024, 3, s.day, s.hour, s.minute, 0);
+    eng::WallClock::SetFrozen(true);
+    UserData::AddContinuousLoginDays();
+    EXPECT_EQ(UserData::GetContinuousLoginDays(), s.expected) << "on day " << s.day << " " << s.hour << ":00";
+  }
+}
+
+TEST_F(ProgressStore, DailyResetRunsOncePerDay) {
+  auto fill = [] {
+    UserData::SetIsSign(1);
+    UserData::SetShareSum(3);
+    UserData::SetEveryDay_LevelNum(7);
+    UserData::SetEveryDay_LoginGameNum(5);
+    UserData::SetEveryDay_RewardAdvert(4);
+    UserData::SetEveryDay_AddGold("300");
+    UserData::SetEveryDay_SubGold("200");
+  };
+  std::vector<int> levelReports;
+  UserDataReports::OnStatistic_EveryDay_LevelNum = [&](int sum) { levelReports.push_back(sum); };
+  fill();
+  levelReports.clear();
+  ZK_Config::FreshData();
+  EXPECT_EQ(Stored("isSign"), 0);
+  EXPECT_EQ(Stored("ShareSum"), 0);
+  EXPECT_EQ(Stored("EveryDay_LevelNum"), 0);
+  EXPECT_EQ(Stored("EveryDay_LoginGameNum"), 1);
+  EXPECT_EQ(Stored("EveryDay_RewardAdvert"), 0);
+  EXPECT_EQ(Stored("today"), "2024-03-10");
+  EXPECT_EQ(Stored("ContinuousLoginDays"), 1);
+  EXPECT_EQ(Stored("EveryDay_AddGold"), "300") << "the daily gold sums are not reset";
+  EXPECT_EQ(Stored("EveryDay_SubGold"), "200");
+  EXPECT_TRUE(levelReports.empty()) << "a count of 0 is not reported";
+
+  // Later the same day nothing changes.
+  fill();
+  eng::WallClock::Set(2024, 3, 10, 20, 0, 0);
+  ZK_Config::FreshData();
+  EXPECT_EQ(Stored("isSign"), 1);
+  EXPECT_EQ(Stored("EveryDay_LoginGameNum"), 5);
+  EXPECT_EQ(Stored("ContinuousLoginDays"), 1);
+
+  // The next day it runs again and counts the day on.
+  eng::WallClock::Set(2024, 3, 11, 9, 0, 0);
+  ZK_Config::FreshData();
+  EXPECT_EQ(Stored("isSign"), 0);
+  EXPECT_EQ(Stored("EveryDay_LoginGameNum"), 1);
+  EXPECT_EQ(Stored("ContinuousLoginDays"), 2);
+  EXPECT_EQ(Stored("today"), "2024-03-11");
+}
+
+TEST_F(ProgressStore, DailyCountersReportToAnalytics) {
+  std::vector<std::pair<std::string, std::string>> got, spent;
+  std::vector<int> levels, steps;
+  UserDataReports::OnStatistic_EveryDay_GetGold = [&](const std::string& n, const std::string& s) { got.emplace_back(n, s); };
+  UserDataReports::OnStatistic_EveryDay_SubGold = [&](const std::string& n, const std::string& s) { spent.emplace_back(n, s); };
+  UserDataReports::OnStatistic_EveryDay_LevelNum = [&](int sum) { levels.push_back(sum); };
+  UserDataReports::OnStatistic_NewbieGuide = [&](int step) { steps.push_back(step); };
+
+  UserData::AddEveryDay_AddGold("100", "Game");
+  EXPECT_EQ(UserData::GetEveryDay_AddGold(), "100");
+  EXPECT_TRUE(got.empty()) << "gold from the level itself is not reported";
+  UserData::AddEveryDay_AddGold("250", "Result");
+  EXPECT_EQ(UserData::GetEveryDay_AddGold(), "350");
+  UserData::RefreshEveryDay_AddGold();
+  EXPECT_EQ(UserData::GetEveryDay_AddGold(), "0");
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{{"250", "Result"}, {"350", ""}}));
+
+  UserData::AddEveryDay_SubGold("5000", "GoldLotto");
+  UserData::AddEveryDay_SubGold("1", "Game");
+  UserData::AddEveryDay_SubGold("x", "GoldLotto");  // refused, not reported
+  EXPECT_EQ(UserData::GetEveryDay_SubGold(), "5001");
+  UserData::RefreshEveryDay_SubGold();
+  EXPECT_EQ(spent, (std::vector<std::pair<std::string, std::string>>{{"5000", "GoldLotto"}, {"5001", ""}}));
+
+  UserData::AddEveryDay_LevelNum();
+  UserData::AddEveryDay_LevelNum();
+  UserData::RefreshEveryDay_LevelNum();
+  EXPECT_EQ(levels, (std::vector<int>{1, 2}));
+
+  UserData::SetNewbieGuideCurStep(3);
+  UserData::NextNewbieGuideCurStep();
+  EXPECT_EQ(UserData::GetNewbieGuideCurStep(), 4);
+  EXPECT_EQ(steps, (std::vector<int>{3}));
+}
+
+TEST_F(ProgressStore, ValuesReachTheFileAtOnce) {
+  namespace fs = std::filesystem;
+  fs::path file = assets_->dir() / "progress.db";
+  ASSERT_TRUE(Prefs::Open(file.string()));
+  UserData::AddGold("250");
+  UserData::AddKey(1);
+  UserData::SetTodayTime("ContinuousLogin");
+  Prefs::Close();
+  ASSERT_TRUE(Prefs::Open(file.string()));
+  EXPECT_EQ(UserData::GetGold(), "1250");
+  EXPECT_EQ(UserData::GetKey(), 2);
+  EXPECT_EQ(UserData::GetTodayTime("ContinuousLogin"), "2024-03-10-12:00:00");
+  Prefs::Close();
+}
+
+}  // namespace

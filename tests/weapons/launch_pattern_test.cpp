@@ -1,0 +1,207 @@
+// The launch patterns: fan and random spread, one attack drawn per projectile, the sound, the kind
+// given to every clone, where clones start, the sky pattern's gunsight and the patterns that launch
+// nothing.
+#include <set>
+
+#include "tests/weapons/weapon_test_util.h"
+
+namespace wtest {
+namespace {
+
+class WeaponLaunchTest : public WeaponTest {
+ protected:
+  void SetUp() override {
+    WeaponTest::SetUp();
+    launcher = GameObject::Create("Launcher");
+    launcher->transform().SetPosition({0.5f, -3, 0});
+    lb = launcher->AddComponent<LaunchBullet>();
+    events.clear();
+  }
+  // The template as a weapon holds it: an inactive clone of the registered projectile.
+  GameObject* Template(const std::string& name) {
+    GameObject* t = GameObject::Instantiate(scene->LoadTemplate("Prefabs/Bullets/" + name),
+                                            launcher->transform().position(), launcher->transform().eulerAngles(),
+                                            launcher);
+    t->SetActive(false);
+    return t;
+  }
+  static std::vector<float> Z(const std::vector<Vec3>& r) {
+    std::vector<float> out;
+    for (auto& v : r) out.push_back(v.z);
+    return out;
+  }
+  GameObject* launcher = nullptr;
+  LaunchBullet* lb = nullptr;
+};
+
+TEST_F(WeaponLaunchTest, FanRotationsOpenCounterClockwiseFromTheAim) {
+  struct Case {
+    float aim, deflection;
+    int sum;
+    std::vector<float> expected;
+  };
+  const Case cases[] = {
+      {10, 15, 3, {10, 25, 40}},
+      {10, 15, 1, {10}},
+      {10, 30, 2, {10, 70}},
+      {350, 5, 3, {350, 355, 360}},
+      {-20, 10, 3, {340, 350, 360}},  // the aim is read as 0..360
+      {0, 0, 4, {0, 0, 0, 0}},
+      {10, 15, 0, {}},
+      {10, 15, -2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "aim " << c.aim << " deflection " << c.deflection << " sum " << c.sum);
+    launcher->transform().SetEulerAngles({0, 0, c.aim});
+    auto z = Z(LaunchBullet::GetRotationVector3(launcher->transform(), 1, c.deflection, c.sum));
+    ASSERT_EQ(z.size(), c.expected.size());
+    for (size_t i = 0; i < z.size(); ++i) EXPECT_NEAR(z[i], c.expected[i], 1e-3) << i;
+  }
+}
+
+TEST_F(WeaponLaunchTest, RandomRotationsScatterWithinTheSpread) {
+  struct Case {
+    int type;
+    float aim, deflection;
+  };
+  for (const Case& c : {Case{0, 30, 0}, Case{0, 30, 12}, Case{2, 300, 5}, Case{-1, 0, 20}}) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " deflection " << c.deflection);
+    launcher->transform().SetEulerAngles({0, 0, c.aim});
+    auto z = Z(LaunchBullet::GetRotationVector3(launcher->transform(), c.type, c.deflection, 200));
+    ASSERT_EQ(z.size(), 200u);
+    std::set<float> distinct(z.begin(), z.end());
+    float lo = *std::min_element(z.begin(), z.end()), hi = *std::max_element(z.begin(), z.end());
+    EXPECT_GE(lo, c.aim - c.deflection - 1e-3);
+    EXPECT_LE(hi, c.aim + c.deflection + 1e-3);
+    if (c.deflection == 0) {
+      EXPECT_EQ(distinct.size(), 1u) << "no spread: exactly the aim";
+    } else {
+      EXPECT_GT(distinct.size(), 150u) << "each entry drawn on its own";
+      EXPECT_LT(lo, c.aim - c.deflection * 0.8f);
+      EXPECT_GT(hi, c.aim + c.deflection * 0.8f);
+    }
+  }
+}
+
+TEST_F(WeaponLaunchTest, EveryProjectileDrawsItsOwnAttackBelowTheUpperBound) {
+  std::set<int> seen;
+  for (int i = 0; i < 400; ++i) seen.insert(LaunchBullet::DrawAttack(5, 8));
+  EXPECT_EQ(seen, (std::set<int>{5, 6, 7}));
+  EXPECT_EQ(LaunchBullet::DrawAttack(5, 5), 5);
+
+  GameObject* t = Template("Bullet");
+  lb->OnLaunchButtle_Firearm(t, 5, "", 1, ShapeStyle::Circle, 20, 10, 60, 0, 0, {0.5f, -2.5f, 0}, {},
+                             game->m_Buttle_Tra.get());
+  auto shots = LiveBullets();
+  ASSERT_EQ(shots.size(), 5u);
+  std::set<int> attacks;
+  for (Bullet* b : shots) {
+    EXPECT_GE(b->attack, 10);
+    EXPECT_LT(b->attack, 60);
+    attacks.insert(b->attack);
+  }
+  EXPECT_GT(attacks.size(), 1u) << "five projectiles, five draws";
+}
+
+TEST_F(WeaponLaunchTest, EachPatternGivesItsKindAndLaunchesItsTemplate) {
+  struct Case {
+    const char* tmpl;
+    WeaponType kind;
+    void (LaunchBullet::*pattern)(GameObject*, int, const std::string&, float, ShapeStyle, float, int, int, int, float,
+                                  Vec3, Vec3, GameObject*);
+  };
+  const Case cases[] = {
+      {"Bullet", WeaponType::Firearm, &LaunchBullet::OnLaunchButtle_Firearm},
+      {"Grenade", WeaponType::Cannon, &LaunchBullet::OnLaunchButtle_Cannon},
+      {"Arrow", WeaponType::BowArrow, &LaunchBullet::OnLaunchButtle_BowArrow},
+      {"Hammer", WeaponType::Hammer, &LaunchBullet::OnLaunchButtle_Hammer},
+      {"VolleyBall", WeaponType::Rebound, &LaunchBullet::OnLaunchButtle_Rebound},
+      {"Shuriken", WeaponType::Shuriken, &LaunchBullet::OnLaunchButtle_Shuriken},
+      {"YoYo", WeaponType::YoYo, &LaunchBullet::OnLaunchButtle_YoYo},
+      {"Fireball", WeaponType::Flame, &LaunchBullet::OnLaunchButtle_Flame},
+      {"Lightning", WeaponType::Flash, &LaunchBullet::OnLaunchButtle_Flash},
+      {"Note", WeaponType::Note, &LaunchBullet::OnLaunchButtle_Note},
+      {"BlackHole", WeaponType::BlackHole, &LaunchBullet::OnLaunchButtle_BlackHole},
+      {"AirBomb", WeaponType::AirSupport, &LaunchBullet::OnLaunchButtle_AirSupport},
+      {"Nuke", WeaponType::NBomb, &LaunchBullet::OnLaunchButtle_NBomb},
+      {"Meteor", WeaponType::Aerolite, &LaunchBullet::OnLaunchButtle_Aerolite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tmpl);
+    GameObject* t = Template(c.tmpl);
+    (lb->*c.pattern)(t, 2, "", 1, ShapeStyle::Circle, 5, 4, 4, 0, 0, {0.5f, -2.5f, 0}, {0.5f, 1, 0},
+                     game->m_Buttle_Tra.get());
+    auto shots = LiveBullets();
+    ASSERT_EQ(shots.size(), 2u);
+    for (Bullet* b : shots) {
+      EXPECT_EQ(b->GetWeaponType(), c.kind);
+      EXPECT_EQ(b->attack, 4);
+      EXPECT_FLOAT_EQ(b->GetSpeed(), 5);
+      EXPECT_FALSE(b->GetIsSimulated()) << "no gravity";
+      EXPECT_EQ(b->gameObject()->parent(), game->m_Buttle_Tra.get());
+      EXPECT_TRUE(b->gameObject()->activeInHierarchy());
+    }
+    EXPECT_FALSE(t->activeSelf()) << "the template stays asleep";
+    game->OnButtleInit();
+    Frames(1);
+  }
+  // The laser's pattern, a count of 0 and a template without the pattern's kind launch nothing.
+  lb->OnLaunchButtle_Lottomr(Template("Laser"), 3, "SFX/launch_laser", 1, ShapeStyle::None, 0, 1, 1, 0, 0, {}, {},
+                             game->m_Buttle_Tra.get());
+  lb->OnLaunchButtle_Firearm(Template("Bullet"), 0, "", 1, ShapeStyle::Circle, 5, 1, 1, 0, 0, {}, {},
+                             game->m_Buttle_Tra.get());
+  lb->OnLaunchButtle_Rebound(Template("Bullet"), 2, "", 1, ShapeStyle::Circle, 5, 1, 1, 0, 0, {}, {},
+                             game->m_Buttle_Tra.get());
+  EXPECT_EQ(Bullets(), 0);
+}
+
+TEST_F(WeaponLaunchTest, TheShotSoundPlaysOnceAndAnEmptyPathPlaysNothing) {
+  GameObject* music = scene->FindByPath("ZK_Music");
+  ASSERT_NE(music, nullptr);
+  lb->OnLaunchButtle_Note(Template("Note"), 3, "SFX/launch_note", 0.5f, ShapeStyle::Circle, 12, 2, 4, 0, 14,
+                          {0.5f, -2.5f, 0}, {}, game->m_Buttle_Tra.get());
+  auto sources = music->GetComponents<eng::AudioSource>();
+  ASSERT_EQ(sources.size(), 1u);
+  EXPECT_FLOAT_EQ(sources[0]->volume(), 0.5f);
+  EXPECT_EQ(Bullets(), 3);
+  lb->OnLaunchButtle_Note(Template("Note"), 2, "", 1, ShapeStyle::Circle, 12, 2, 4, 0, 14, {0.5f, -2.5f, 0}, {},
+                          game->m_Buttle_Tra.get());
+  EXPECT_EQ(music->GetComponents<eng::AudioSource>().size(), 1u);
+  EXPECT_EQ(Bullets(), 5) << "still launched";
+  lb->OnLaunchButtle_Firearm(Template("Bullet"), 0, "SFX/launch_firearm", 1, ShapeStyle::Circle, 12, 2, 4, 0, 0,
+                             {}, {}, game->m_Buttle_Tra.get());
+  EXPECT_EQ(music->GetComponents<eng::AudioSource>().size(), 2u) << "a count of 0 still plays the sound";
+}
+
+TEST_F(WeaponLaunchTest, DirectShotsStartAtTheLauncherAlongTheirRotation) {
+  launcher->transform().SetEulerAngles({0, 0, 20});
+  lb->OnLaunchButtle_BowArrow(Template("Arrow"), 3, "", 1, ShapeStyle::Box, 26, 7, 7, 1, 10, {0.5f, -2.4f, 0}, {},
+                              game->m_Buttle_Tra.get());
+  auto shots = LiveBullets();
+  ASSERT_EQ(shots.size(), 3u);
+  const float expected[] = {20, 30, 40};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(shots[i]->transform().eulerAngles().z, expected[i], 1e-3);
+    EXPECT_EQ(shots[i]->transform().position(), (Vec3{0.5f, -2.4f, 0})) << "moved to the launch position";
+  }
+  // A physics step later each flies along its own up axis at its speed (the push of one step).
+  Frames(2);
+  for (size_t i = 0; i < 3; ++i) {
+    auto* rb = shots[i]->GetComponent<eng::Rigidbody2D>();
+    const float a = expected[i] * eng::kDeg2Rad;
+    EXPECT_NEAR(rb->velocity().x, -std::sin(a) * 26, 0.05);
+    EXPECT_NEAR(rb->velocity().y, std::cos(a) * 26, 0.05);
+  }
+}
+
+TEST_F(WeaponLaunchTest, ASkyShotShowsTheGunsightBeforeAnyBomb) {
+  lb->OnLaunchButtle_AirSupport(Template("AirBomb"), 3, "", 1, ShapeStyle::Circle, 12, 30, 40, 0, 0.9f, {0, -2.6f, 0},
+                                {1, 2, 0}, game->m_Buttle_Tra.get());
+  EXPECT_EQ(events, (std::vector<std::string>{"gunsight+"}));
+  EXPECT_EQ(bulletsWhenGunsightShown, 0);
+  EXPECT_EQ(game->gunsight_Obj->transform().position(), (Vec3{1, 2, 0}));
+  EXPECT_EQ(LiveBullets().size(), 3u);
+}
+
+}  // namespace
+}  // namespace wtest

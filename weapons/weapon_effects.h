@@ -1,0 +1,58 @@
+#pragma once
+// Three small helpers of the weapons: the muzzle flash that hides itself, the camera shake of the
+// nuclear bomb's blast, and an object that follows the finger through its physics body.
+#include "platform/core/math.h"
+#include "platform/scene/scene.h"
+
+// Hides its own object ShowTime seconds after it was shown.
+class Muzzle_Anim_Time : public eng::Component {
+  ENG_COMPONENT(Muzzle_Anim_Time)
+
+ public:
+  float ShowTime = 0.5f;
+  float time = 0;
+  bool isShow = false;
+
+  void OnEnable() override;
+  void Update() override { OnUpdate_Show(); }
+  void OnUpdate_Show();
+};
+
+// Shakes the view by jittering the camera's viewport rectangle.
+class ShakeCamera : public eng::Component {
+  ENG_COMPONENT(ShakeCamera)
+
+ public:
+  static inline ShakeCamera* instance = nullptr;
+
+  float shakeLevel = 3;
+  float shakeFps = 45;
+  bool isshakeCamera = false;
+  float fps = 45;
+  float shakeTime = 0;
+  float frameTime = 0;
+  float shakeDelta = 0.005f;
+  eng::Ref<eng::GameObject> selfCamera_1;  // the camera's object (this object when unset)
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+  // A shake of `time` seconds; a shake already running starts again with the new time.
+  void Init(float time);
+
+ private:
+  eng::GameObject* Camera() const { return selfCamera_1 ? selfCamera_1.get() : gameObject(); }
+};
+
+// Makes obj_1 follow the finger through its physics body.
+class ObjMove : public eng::Component {
+  ENG_COMPONENT(ObjMove)
+
+ public:
+  eng::Ref<eng::GameObject> obj_1;
+  eng::Vec2 mouseStartPos{}, mouseEndPos{};
+  eng::Vec2 startPos{}, endPos{};
+
+  void Update() override { OnMove_2(); }
+  void OnMove_2();
+};
