@@ -250,3 +250,69 @@ TEST_F(PlayFieldTest, BuiltLevelIsDrawnBlockByBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+// A block of `blood` hit points touched by projectiles of the given attacks, in order.
+TEST_F(PlayFieldTest, HitRuleAndDamage) {
+  struct Case {
+    const char* what;
+    int blood;
+    std::vector<int> attacks;
+    bool compute;
+    bool breaks;
+    std::vector<int> attackLeft;  // each projectile's budget after its touch
+  };
+  std::vector<Case> cases = {
+      {"one hit of enough", 1, {5}, true, true, {4}},
+      {"three hits of one on three hit points", 3, {1, 1, 1}, true, true, {0, 0, 0}},
+      {"two hits are not enough", 3, {1, 1}, true, false, {0, 0}},
+      {"a projectile that does not count passes", 1, {5}, false, false, {5}},
+  };
+  ZK_Game* g = StartField();
+  Run(0.2);
+  auto blocks = Live(g);
+  ASSERT_GE(blocks.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    ZK_Enemy* e = blocks[i];
+    e->blood = c.blood;
+    for (size_t k = 0; k < c.attacks.size(); ++k) {
+      GameObject* shot = GameObject::Create("Shot", g->m_Buttle_Tra.get());
+      auto* b = shot->AddComponent<Bullet>();
+      b->Init(WeaponType::Firearm, c.attacks[k], 0, ShapeStyle::None, false);
+      b->SetIsCompute(c.compute);
+      e->OnTriggerEnter2D(nullptr);  // nothing touched: ignored
+      // The touch as the physics delivers it: the projectile's collider entering the block.
+      auto* col = shot->AddComponent<eng::CircleCollider2D>();
+      e->OnTriggerEnter2D(col);
+      EXPECT_EQ(b->attack, c.attackLeft[k]) << c.what << ", touch " << k;
+    }
+    EXPECT_EQ(e->isDie, c.breaks) << c.what;
+  }
+  // A second hit on a broken block is ignored.
+  GameObject* late = GameObject::Create("Late", g->m_Buttle_Tra.get());
+  auto* lb = late->AddComponent<Bullet>();
+  lb->Init(WeaponType::Firearm, 9, 0, ShapeStyle::None, false);
+  blocks[0]->OnTriggerEnter2D(late->AddComponent<eng::CircleCollider2D>());
+  EXPECT_EQ(lb->attack, 9);
+}
+
+TEST_F(PlayFieldTest, FewBlocksLeftPulseOncePerPicture) {
+  ZK_Game* g = StartField();
+  Run(0.2);
+  auto blocks = Live(g);
+  for (size_t i = 0; i + 11 < blocks.size(); ++i) blocks[i]->OnSubBlood(WeaponType::Firearm, 1, nullptr);
+  Run(0.02);
+  auto left = Live(g);
+  ASSERT_EQ(left.size(), 11u);
+  for (auto* b : left) EXPECT_FALSE(b->gameObject()->GetChild(0)->activeSelf());
+  left[0]->OnSubBlood(WeaponType::Firearm, 1, nullptr);
+  Run(0.02);
+  int pulsing = 0;
+  for (auto* b : Live(g)) pulsing += b->gameObject()->GetChild(0)->activeSelf();
+  EXPECT_EQ(pulsing, 10) << "at ten blocks left every block pulses";
+  EXPECT_FALSE(g->isPromptEnemy);
+}
+
+}  // namespace
