@@ -7,6 +7,8 @@
 #include "platform/physics/physics.h"
 #include "platform/pool/pool.h"
 #include "platform/render/renderer2d.h"
+#include "platform/render/world_text.h"
+#include "platform/ui/style_kit.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
 
@@ -150,11 +152,29 @@ GameObject* BuildBulletSlider() {
   return bar;
 }
 
+eng::WorldText* Label(GameObject* o, float size, eng::Color color, int order) {
+  auto* t = o->AddComponent<eng::WorldText>();
+  t->font = eng::StyleKit::DisplayFont();
+  t->size = size;
+  t->color = color;
+  t->outline = {0, 0, 0, 0.6f};
+  t->sortingOrder = order;
+  return t;
+}
+
+// The "+00:20" badge of a relive: a glow, a clock icon and its text on the third child.
 GameObject* BuildTimeAdd() {
   GameObject* t = GameObject::Create("TimeAdd");
-  Child(t, "Back");
-  Child(t, "Clock");
-  Child(t, "Text");
+  Look(Child(t, "Back"), Picture("Style/circle", 2.4f), kKeyOrder, {0.2f, 0.75f, 1.f, 0.5f});
+  Look(Child(t, "Clock", {0, 0.55f, 0}), Picture("Sprites/spark", 0.8f), kKeyOrder + 1);
+  Label(Child(t, "Text", {0, -0.1f, 0}), 0.6f, eng::Color::White(), kKeyOrder + 2);
+  return t;
+}
+
+// The remaining time of a try-out weapon, under the weapon.
+GameObject* BuildWeaponUseTime() {
+  GameObject* t = GameObject::Create("WeaponUseTime");
+  Label(t, 0.32f, {1.f, 0.9f, 0.45f, 1.f}, kMarkOrder + 1);
   return t;
 }
 
@@ -218,7 +238,7 @@ void RegisterPlayFieldTemplates() {
     Look(g, Picture("Style/circle", 2.2f), -1, {1.f, 0.75f, 0.2f, 0.35f});
     return g;
   });
-  Scene::RegisterTemplate(kWeaponUseTime, [] { return GameObject::Create("WeaponUseTime"); });
+  Scene::RegisterTemplate(kWeaponUseTime, BuildWeaponUseTime);
   Scene::RegisterTemplate(kKey, BuildKey);
   Scene::RegisterTemplate(kTimeAdd, BuildTimeAdd);
   Scene::RegisterTemplate(kBlackHoleCopy, BuildBlackHoleCopy);
