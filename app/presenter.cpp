@@ -37,11 +37,15 @@ class WindowPresenter : public Presenter {
     eng::Audio::Open(!headless);  // a headless run is silent
     eng::WindowConfig cfg;
     cfg.headless = headless;
-    if (!eng::Window::Open(cfg)) {
+    if (eng::Window::Open(cfg)) {
+      eng::Graphics::Attach(eng::Window::sdlRenderer());
+    } else if (headless) {
+      // No offscreen video here: the run goes on with input, interface and sound, only unseen.
+      eng::Log::Write("Presenter: nothing can be drawn in this run; screenshots are refused");
+    } else {
       eng::Audio::Close();
       return false;
     }
-    eng::Graphics::Attach(eng::Window::sdlRenderer());
     eng::StyleKit::Load();
     eng::UISystem::Install(app_.scene());
     overlay_ = eng::FrameRenderer::AddPass(1000, [] { DrawPauseOverlay(); });

@@ -14,8 +14,11 @@ struct GpuEntry {
   SDL_Texture* tex = nullptr;
 };
 std::unordered_map<const Texture*, GpuEntry> g_cache;
+// The last lookup, for runs of sprites sharing a picture.
 const Texture* g_lastKey = nullptr;
+std::weak_ptr<Texture> g_lastOwner;
 SDL_Texture* g_lastTex = nullptr;
+uint64_t g_frames = 0;
 
 // The open batch.
 SDL_Texture* g_batchTex = nullptr;
@@ -98,13 +101,15 @@ SDL_Renderer* Graphics::renderer() { return g_r; }
 
 SDL_Texture* Graphics::TextureFor(const std::shared_ptr<Texture>& tex) {
   if (!tex || !g_r) return nullptr;
-  if (tex.get() == g_lastKey) return g_lastTex;
+  // An expired owner means the address may now belong to another picture: look it up properly.
+  if (tex.get() == g_lastKey && !g_lastOwner.expired()) return g_lastTex;
   auto it = g_cache.find(tex.get());
   if (it != g_cache.end()) {
     // The same address may belong to a new picture once the old one is gone.
     bool stale = it->second.owner.expired() || it->second.owner.lock() != tex;
     if (!stale) {
       g_lastKey = tex.get();
+      g_lastOwner = tex;
       g_lastTex = it->second.tex;
       return it->second.tex;
     }
@@ -114,16 +119,8 @@ SDL_Texture* Graphics::TextureFor(const std::shared_ptr<Texture>& tex) {
   SDL_Texture* t = Upload(*tex);
   g_cache[tex.get()] = {tex, t};
   g_lastKey = tex.get();
+  g_lastOwner = tex;
   g_lastTex = t;
-  return t;
-}
-
-SDL_Texture* Graphics::TextureFor(const Texture* tex) {
-  if (!tex || !g_r) return nullptr;
-  auto it = g_cache.find(tex);
-  if (it != g_cache.end()) return it->second.tex;
-  SDL_Texture* t = Upload(*tex);
-  g_cache[tex] = {{}, t};
   return t;
 }
 
@@ -256,7 +253,20 @@ bool Graphics::SavePNG(const std::string& file, std::string* error) {
   return true;
 }
 
-void Graphics::BeginFrame() { g_stats = {}; }
+void Graphics::BeginFrame() {
+  g_stats = {};
+  // Now and then, free the GPU copies of pictures nobody holds any more.
+  if (++g_frames % 600 != 0) return;
+  for (auto it = g_cache.begin(); it != g_cache.end();) {
+    if (it->second.owner.expired()) {
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      it = g_cache.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  g_lastKey = nullptr;
+}
 const FrameStats& Graphics::stats() { return g_stats; }
 
 }  // namespace eng

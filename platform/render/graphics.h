@@ -35,7 +35,6 @@ class Graphics {
   // The GPU copy of a picture, made on first use (straight alpha; fully transparent pixels take
   // their neighbours' colour so that filtering leaves no dark fringes).
   static SDL_Texture* TextureFor(const std::shared_ptr<Texture>& tex);
-  static SDL_Texture* TextureFor(const Texture* tex);
   // Drops the GPU copy (after a picture's pixels were changed in place).
   static void Invalidate(const Texture* tex);
 

@@ -22,7 +22,17 @@ void WorldText::Draw(const WorldDrawContext& ctx) {
   s.wrap = false;
   s.pixelScale = pxPerWorld / kUnitsPerWorld;
   Vec2 layoutBox = box * kUnitsPerWorld;
-  TextLayout l = TextEngine::Layout(text, s, layoutBox);
+  if (text != laidText_ || s.pixelScale != laidScale_ || size != laidSize_ || !(box == laidBox_) ||
+      alignment != laidAlign_ || font.get() != laidFont_) {
+    layout_ = TextEngine::Layout(text, s, layoutBox);
+    laidText_ = text;
+    laidScale_ = s.pixelScale;
+    laidSize_ = size;
+    laidBox_ = box;
+    laidAlign_ = alignment;
+    laidFont_ = font.get();
+  }
+  const TextLayout& l = layout_;
   // Layout space (the box's top-left, y down, hundredths) to the object's space (centred, y up).
   Affine2 toLocal{1 / kUnitsPerWorld, 0, 0, -1 / kUnitsPerWorld, -box.x / 2, box.y / 2};
   if (outline.a > 0) {

@@ -22,6 +22,15 @@ class WorldText : public Renderer2D {
 
   void Draw(const WorldDrawContext& ctx) override;
   bool Bounds(Rect& out) const override;
+
+ private:
+  // The last layout, kept while the text and its size on screen stay the same.
+  TextLayout layout_;
+  std::string laidText_;
+  float laidScale_ = -1, laidSize_ = -1;
+  Vec2 laidBox_{};
+  TextAnchor laidAlign_ = TextAnchor::MiddleCenter;
+  const Font* laidFont_ = nullptr;
 };
 
 }  // namespace eng

@@ -31,8 +31,25 @@ bool Canvas::isRootCanvas() const {
   return true;
 }
 
+Camera* Canvas::ViewCamera() const {
+  if (renderMode != RenderMode::WorldSpace) return nullptr;
+  if (Camera* c = worldCamera.get()) return c;
+  return Camera::main();
+}
+
+bool Canvas::ScreenToCanvasWorld(Vec2 screen, Vec2& out) const {
+  if (renderMode != RenderMode::WorldSpace) {
+    out = screen;
+    return true;
+  }
+  Camera* cam = ViewCamera();
+  if (!cam) return false;
+  out = cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
+  return true;
+}
+
 void Canvas::Refresh() {
-  if (!isRootCanvas()) return;
+  if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
   auto* rt = GetComponent<RectTransform>();
   if (rt) {
     if (rt->anchorMin() != Vec2{0.5f, 0.5f} || rt->anchorMax() != Vec2{0.5f, 0.5f}) rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -54,7 +71,12 @@ std::vector<Canvas*> Canvas::Roots() {
   std::vector<Canvas*> out;
   for (Canvas* c : List())
     if (c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // World canvases lie in the world, under every overlay; then by sorting order.
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+    bool wa = a->renderMode == RenderMode::WorldSpace, wb = b->renderMode == RenderMode::WorldSpace;
+    if (wa != wb) return wa;
+    return a->sortingOrder < b->sortingOrder;
+  });
   return out;
 }
 

@@ -18,11 +18,24 @@ class Canvas : public Component {
  public:
   static constexpr float kReferenceWidth = 1080.f, kReferenceHeight = 1920.f;
 
+  // Over the screen (the usual), or placed in the world like any object and seen through a camera
+  // (a bar that follows a player, say). A world canvas keeps its own transform and rectangle; its
+  // elements draw above the world's sprites, and its coordinates are world units times its scale.
+  enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
   Canvas() = default;
-  Canvas(const Canvas& o) : Component(o), sortingOrder(o.sortingOrder) {}
+  Canvas(const Canvas& o)
+      : Component(o), sortingOrder(o.sortingOrder), renderMode(o.renderMode), worldCamera(o.worldCamera) {}
   ~Canvas() override;
 
   int sortingOrder = 0;
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  Ref<Camera> worldCamera;  // for a world canvas; the main camera when empty
+
+  // The camera a world canvas is seen through (null for an overlay or without any camera).
+  Camera* ViewCamera() const;
+  // A screen point in this canvas's world coordinates (the point itself for an overlay).
+  bool ScreenToCanvasWorld(Vec2 screen, Vec2& out) const;
 
   // Screen pixels per reference pixel.
   static float scaleFactor();
@@ -31,7 +44,7 @@ class Canvas : public Component {
   // Puts this (root) canvas over the screen: centred, scaled, 1080 x 1920.
   void Refresh();
   static void RefreshAll();
-  // Enabled root canvases in drawing order.
+  // Enabled root canvases in drawing order: world canvases first, then by sorting order.
   static std::vector<Canvas*> Roots();
 
   // A new canvas object with its rectangle (the usual way to start an interface).

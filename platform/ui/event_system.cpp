@@ -1,6 +1,7 @@
 #include "platform/ui/event_system.h"
 
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/render/frame.h"
 #include "platform/render/graphics.h"
 #include "platform/ui/canvas.h"
@@ -12,21 +13,21 @@ PointerEventData g_data;
 bool g_active = false;
 Vec2 g_last;
 
-void Walk(GameObject* o, Rect clip, bool clipped, std::vector<UIElement>& out) {
+void Walk(GameObject* o, Rect clip, bool clipped, Canvas* canvas, std::vector<UIElement>& out) {
   if (!o->activeSelf()) return;
   for (auto& c : o->components()) {
     auto* g = dynamic_cast<Graphic*>(c.get());
-    if (g && g->enabled() && !g->destroyed()) out.push_back({g, clip, clipped});
+    if (g && g->enabled() && !g->destroyed()) out.push_back({g, clip, clipped, canvas});
   }
   if (o->childCount() == 0) return;
   if (auto* m = o->GetComponent<Mask>(); m && m->enabled()) {
     if (auto* rt = o->GetComponent<RectTransform>()) {
-      Rect r = rt->ScreenRect();
+      Rect r = rt->WorldRect();
       clip = clipped ? Rect::Intersect(clip, r) : r;
       clipped = true;
     }
   }
-  for (int i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), clip, clipped, out);
+  for (int i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), clip, clipped, canvas, out);
 }
 
 bool IsDragHandler(GameObject* o) {
@@ -53,7 +54,7 @@ RaycastResult FirstHit(Vec2 p) {
 std::vector<UIElement> EventSystem::Collect() {
   std::vector<UIElement> out;
   for (Canvas* c : Canvas::Roots())
-    if (c->gameObject()->activeInHierarchy()) Walk(c->gameObject(), {}, false, out);
+    if (c->gameObject()->activeInHierarchy()) Walk(c->gameObject(), {}, false, c, out);
   return out;
 }
 
@@ -64,7 +65,9 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
   for (int i = static_cast<int>(elems.size()) - 1; i >= 0; --i) {
     const UIElement& e = elems[static_cast<size_t>(i)];
     if (!e.graphic->raycastTarget) continue;
-    if (e.clipped && !e.clip.Contains(screen)) continue;
+    Vec2 p;
+    if (!e.canvas->ScreenToCanvasWorld(screen, p)) continue;
+    if (e.clipped && !e.clip.Contains(p)) continue;
     if (!e.graphic->Raycast(screen)) continue;
     hits.push_back({e.graphic->gameObject(), e.graphic, i, screen});
   }
@@ -159,15 +162,25 @@ void UISystem::Draw() {
   const Rect game = Screen::gameRect();
   const Affine2 s2d = Screen::ScreenToDrawableMatrix();
   UIDrawContext ctx;
-  ctx.pixelScale = Canvas::scaleFactor();
   for (const UIElement& e : EventSystem::Collect()) {
+    // Canvas world coordinates to drawable pixels: screen pixels for an overlay, else through the camera.
+    Affine2 toDrawable = s2d;
+    ctx.pixelScale = Canvas::scaleFactor();
+    if (e.canvas->renderMode == Canvas::RenderMode::WorldSpace) {
+      Camera* cam = e.canvas->ViewCamera();
+      if (!cam) continue;
+      toDrawable = cam->WorldToDrawable();
+      Vec2 unit = (toDrawable * e.canvas->gameObject()->transform().WorldMatrix()).ApplyVector({1, 0});
+      ctx.pixelScale = std::max(0.01f, unit.Length());
+    }
     Rect clip = game;
     if (e.clipped) {
-      Rect c{game.x + e.clip.x, game.y + game.h - e.clip.yMax(), e.clip.w, e.clip.h};
+      Vec2 a = toDrawable.Apply({e.clip.x, e.clip.y}), b = toDrawable.Apply({e.clip.xMax(), e.clip.yMax()});
+      Rect c{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
       clip = Rect::Intersect(c, game);
     }
     Graphics::SetClip(&clip);
-    ctx.localToDrawable = s2d * e.graphic->gameObject()->transform().WorldMatrix();
+    ctx.localToDrawable = toDrawable * e.graphic->gameObject()->transform().WorldMatrix();
     e.graphic->Draw(ctx);
   }
   Graphics::Flush();

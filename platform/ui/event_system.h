@@ -73,11 +73,15 @@ class IEndDragHandler {
   virtual void OnEndDrag(PointerEventData& e) = 0;
 };
 
-// One element to draw or hit, with the clip its masks give it (screen pixels).
+class Canvas;
+
+// One element to draw or hit, with the clip its masks give it (in its canvas's world coordinates:
+// screen pixels for an overlay), and the root canvas it belongs to.
 struct UIElement {
   Graphic* graphic;
   Rect clip;
   bool clipped;
+  Canvas* canvas;
 };
 
 class EventSystem {

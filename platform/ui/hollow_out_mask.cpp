@@ -17,15 +17,26 @@ bool HollowOutMask::Raycast(Vec2 screen) const {
   return !(Hole(hole) && hole.Contains(screen));
 }
 
-void HollowOutMask::Draw(const UIDrawContext&) {
+namespace {
+// The hole in the mask's own canvas coordinates.
+bool HoleInWorld(const RectTransform* target, Rect& out) {
+  if (!target) return false;
+  out = target->WorldRect();
+  return true;
+}
+}  // namespace
+
+void HollowOutMask::Draw(const UIDrawContext& ctx) {
   RectTransform* rt = rectTransform();
   if (!rt) return;
   Color c = DrawColor();
   if (c.a <= 0) return;
-  Rect all = rt->ScreenRect();
+  // Work in the canvas's world coordinates (screen pixels on an overlay), then map to drawable pixels.
+  Affine2 toDrawable = ctx.localToDrawable * gameObject()->transform().WorldMatrix().Inverse();
+  Rect all = rt->WorldRect();
   Rect hole;
   std::vector<Rect> parts;
-  if (!Hole(hole) || Rect::Intersect(all, hole).Empty()) {
+  if (!HoleInWorld(target_.get(), hole) || Rect::Intersect(all, hole).Empty()) {
     parts.push_back(all);
   } else {
     hole = Rect::Intersect(all, hole);
@@ -36,8 +47,8 @@ void HollowOutMask::Draw(const UIDrawContext&) {
   }
   for (const Rect& p : parts) {
     if (p.Empty()) continue;
-    Vec2 a = Screen::ScreenToDrawable({p.x, p.yMax()});
-    Graphics::FillRect({a.x, a.y, p.w, p.h}, c);
+    Vec2 a = toDrawable.Apply({p.x, p.y}), b = toDrawable.Apply({p.xMax(), p.yMax()});
+    Graphics::FillRect({std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)}, c);
   }
 }
 

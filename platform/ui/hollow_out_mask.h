@@ -13,7 +13,7 @@ class HollowOutMask : public Graphic {
 
   void SetTarget(RectTransform* target) { target_ = target; }
   RectTransform* target() const { return target_.get(); }
-  // The hole on screen; false when there is none.
+  // The hole on screen (the target's screen rectangle); false when there is none.
   bool Hole(Rect& out) const;
 
   bool Raycast(Vec2 screen) const override;

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+
 namespace eng {
 
 Rect RectTransform::ParentRect() const {
@@ -98,11 +101,17 @@ void RectTransform::GetWorldCorners(Vec2 out[4]) const {
   out[3] = m.Apply({r.xMax(), r.y});
 }
 
-Rect RectTransform::ScreenRect() const {
-  Vec2 c[4];
-  GetWorldCorners(c);
+namespace {
+// The root canvas above an element (null when there is none).
+const Canvas* RootCanvas(const GameObject* o) {
+  const Canvas* root = nullptr;
+  for (; o; o = o->parent())
+    if (auto* c = o->GetComponent<Canvas>()) root = c;
+  return root;
+}
+Rect Bounds(const Vec2* c, int n) {
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (int i = 1; i < 4; ++i) {
+  for (int i = 1; i < n; ++i) {
     x0 = std::min(x0, c[i].x);
     x1 = std::max(x1, c[i].x);
     y0 = std::min(y0, c[i].y);
@@ -110,15 +119,43 @@ Rect RectTransform::ScreenRect() const {
   }
   return {x0, y0, x1 - x0, y1 - y0};
 }
+}  // namespace
+
+bool RectTransform::ScreenToWorld(Vec2 screen, Vec2& out) const {
+  const Canvas* c = RootCanvas(gameObject());
+  if (!c) {
+    out = screen;
+    return true;
+  }
+  return c->ScreenToCanvasWorld(screen, out);
+}
+
+Rect RectTransform::ScreenRect() const {
+  Vec2 c[4];
+  GetWorldCorners(c);
+  const Canvas* canvas = RootCanvas(gameObject());
+  if (Camera* cam = canvas ? canvas->ViewCamera() : nullptr)
+    for (Vec2& p : c) p = cam->WorldToScreenPoint(p).xy();
+  return Bounds(c, 4);
+}
+
+Rect RectTransform::WorldRect() const {
+  Vec2 c[4];
+  GetWorldCorners(c);
+  return Bounds(c, 4);
+}
 
 Vec2 RectTransform::ScreenToLocal(Vec2 screen) const {
-  return gameObject()->transform().WorldMatrix().Inverse().Apply(screen);
+  Vec2 w;
+  if (!ScreenToWorld(screen, w)) return {};
+  return gameObject()->transform().WorldMatrix().Inverse().Apply(w);
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
   const Affine2& m = gameObject()->transform().WorldMatrix();
   if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;  // scaled to nothing
-  return rect().Contains(m.Inverse().Apply(screen));
+  Vec2 w;
+  return ScreenToWorld(screen, w) && rect().Contains(m.Inverse().Apply(w));
 }
 
 }  // namespace eng

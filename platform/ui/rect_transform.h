@@ -8,8 +8,9 @@
 // anchors, pivot or size keeps its own anchored position and those of the elements inside it, the
 // way an anchored layout is expected to behave.
 //
-// Under a canvas, world coordinates are screen pixels (origin bottom-left), so an element's world
-// position is where it is on screen.
+// Under an overlay canvas, world coordinates are screen pixels (origin bottom-left), so an element's
+// world position is where it is on screen. Under a world canvas they are world units, seen through
+// the canvas's camera; the screen-point functions below convert through it.
 #include "platform/core/math.h"
 #include "platform/scene/scene.h"
 #include "platform/window/screen.h"
@@ -43,13 +44,18 @@ class RectTransform : public Component {
 
   // The rectangle in the element's own coordinates (origin at the pivot).
   Rect rect() const;
-  // Corners in screen pixels: bottom-left, top-left, top-right, bottom-right.
+  // Corners in world coordinates: bottom-left, top-left, top-right, bottom-right.
   void GetWorldCorners(Vec2 out[4]) const;
-  // The axis-aligned screen rectangle around the element.
+  // The axis-aligned rectangle around the element in world coordinates (screen pixels on an overlay).
+  Rect WorldRect() const;
+  // The axis-aligned rectangle around the element on screen.
   Rect ScreenRect() const;
   bool ContainsScreenPoint(Vec2 screen) const;
   // A screen point in the element's own coordinates.
   Vec2 ScreenToLocal(Vec2 screen) const;
+  // A screen point in world coordinates of the element's canvas (itself on an overlay); false when a
+  // world canvas has no camera.
+  bool ScreenToWorld(Vec2 screen, Vec2& out) const;
 
  private:
   Rect ParentRect() const;

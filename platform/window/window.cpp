@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/device/haptics.h"
@@ -20,6 +24,23 @@ std::string g_rendererName;
 bool g_headless = false;
 bool g_fullscreen = false;
 bool g_videoInit = false;
+
+// The GL driver's libraries stay loaded once used: Mesa frees nothing when they are unloaded, which
+// leak checkers then report at exit; keeping them costs nothing, the process is ending anyway.
+void PinGraphicsLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) -> int {
+        const char* name = info->dlpi_name;
+        if (!name || !*name) return 0;
+        for (const char* part : {"libGL", "libEGL", "libGLX", "_dri.so", "libgallium", "libglapi", "libLLVM"})
+          if (std::strstr(name, part)) {
+            dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);  // pins it; the handle is never closed
+            break;
+          }
+        return 0;
+      },
+      nullptr);
+}
 
 SDL_Renderer* MakeRenderer(SDL_Window* w, bool vsync) {
   // OpenGL first (Mesa's software GL is several times faster than SDL's own software renderer),
@@ -101,6 +122,7 @@ bool Window::Open(const WindowConfig& config) {
     Close();
     return false;
   }
+  PinGraphicsLibraries();
   SDL_RendererInfo info;
   g_rendererName = SDL_GetRendererInfo(g_renderer, &info) == 0 ? info.name : "unknown";
   SDL_SetRenderDrawBlendMode(g_renderer, SDL_BLENDMODE_BLEND);

@@ -1,5 +1,6 @@
 // The interface's pointer events: which element the pointer reaches, clicks, drags, masks and the
 // hollow-out mask.
+#include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hollow_out_mask.h"
 #include "platform/ui/image.h"
@@ -295,6 +296,40 @@ TEST_F(EventSystemTest, SliderFollowsThePointerAndShowsItsValue) {
   s->SetInteractable(false);
   Tap(Ref(140 + 200, 960));
   EXPECT_NEAR(s->value(), 30.f, 0.05f);
+}
+
+TEST_F(EventSystemTest, WorldCanvasElementsAreHitWhereTheCameraShowsThem) {
+  GameObject* camObj = GameObject::Create("Cam");
+  camObj->transform().SetPosition({0, 0, -10});
+  camObj->AddComponent<Camera>()->orthographicSize = 5;  // 96 pixels per unit
+  // A bar floating at (1, 2) in the world, 100 x 40 reference units at 0.01 world units each.
+  auto* canvas = eng::Canvas::Create("WorldCanvas");
+  canvas->renderMode = eng::Canvas::RenderMode::WorldSpace;
+  canvas->gameObject()->transform().SetPosition({1, 2, 0});
+  canvas->gameObject()->transform().SetLocalScale(0.01f);
+  canvas->GetComponent<RectTransform>()->SetSizeDelta({100, 40});
+  int clicks = 0;
+  MakeButton(canvas->gameObject(), "Bar", {100, 40}, {}, &clicks);
+  Frame();
+  Rect r = canvas->gameObject()->Find("Bar")->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_NEAR(r.center().x, 270 + 96, 1e-3f);
+  EXPECT_NEAR(r.center().y, 480 + 192, 1e-3f);
+  EXPECT_NEAR(r.w, 96, 1e-3f);
+  EXPECT_EQ(FirstHit({366, 672}), "Bar");
+  EXPECT_EQ(FirstHit({366, 672 + 30}), "");
+  Tap({366, 672});
+  EXPECT_EQ(clicks, 1);
+  // An overlay element over the same spot is nearer, even when made earlier.
+  GameObject* overlay = Canvas(-5);
+  int overlayClicks = 0;
+  Vec2 ref = UISpace::ScreenToReference({366, 672});
+  MakeButton(overlay, "Cover", {100, 100}, {ref.x - 540, 960 - ref.y}, &overlayClicks);
+  EXPECT_EQ(FirstHit({366, 672}), "Cover");
+  overlay->SetActive(false);
+  // The overlay canvas is not moved by the camera; the world canvas is.
+  camObj->transform().SetPosition({1, 0, -10});
+  EXPECT_EQ(FirstHit({366, 672}), "");
+  EXPECT_EQ(FirstHit({270, 672}), "Bar");
 }
 
 }  // namespace

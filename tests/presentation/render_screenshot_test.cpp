@@ -104,6 +104,13 @@ TEST_F(RenderScreenshotTest, SmallSceneIsDrawnWhereItShouldBe) {
   Text* text = StyleKit::MakeText(canvas, "Hello", "Hi \xF0\x9F\x98\x80", 140, palette::White, {1000, 200}, {0, 120},
                                   {0.5f, 0.5f}, TextAnchor::MiddleCenter, true);
   ASSERT_TRUE(button->GetComponent<Image>()->sprite) << "the style pictures are missing (tools/make_style.py)";
+  // A plate on a world canvas above the squares, placed by the camera like a sprite.
+  auto* world = eng::Canvas::Create("WorldCanvas");
+  world->renderMode = eng::Canvas::RenderMode::WorldSpace;
+  world->gameObject()->transform().SetPosition({0, 3.3f, 0});
+  world->gameObject()->transform().SetLocalScale(0.01f);
+  GameObject* plate = Box(world->gameObject(), "Plate", {200, 50});
+  plate->AddComponent<Image>()->color = {1, 0, 1, 1};
   Frame();
 
   std::string file = ShotDir() + "/presentation_scene.png";
@@ -122,6 +129,8 @@ TEST_F(RenderScreenshotTest, SmallSceneIsDrawnWhereItShouldBe) {
   EXPECT_TRUE(Near(pic.AtScreen(W(1.5f, 0.5f)), {153, 166, 191})) << "half-transparent white over the background";
   EXPECT_TRUE(Near(pic.AtScreen(W(0, -1)), {255, 255, 0})) << "the line";
   EXPECT_TRUE(Near(pic.AtScreen(W(0, -1.3f)), {51, 77, 128})) << "just off the line";
+  EXPECT_TRUE(Near(pic.AtScreen(W(0.9f, 3.3f)), {255, 0, 255})) << "the world canvas's plate (2 x 0.5 units)";
+  EXPECT_TRUE(Near(pic.AtScreen(W(1.1f, 3.3f)), {51, 77, 128})) << "beside the plate";
 
   // The panel's face (left of the button) and the button's face (left of its label).
   Rect panelRect = panel->GetComponent<RectTransform>()->ScreenRect();
@@ -186,6 +195,27 @@ TEST_F(RenderScreenshotTest, CameraViewportShiftsTheView) {
   Vec3 back = cam->ScreenToWorldPoint({s.x, s.y, 10});
   EXPECT_NEAR(back.x, 0.f, 1e-4f);
   EXPECT_NEAR(back.z, 0.f, 1e-4f);
+}
+
+TEST_F(RenderScreenshotTest, EachNewPictureShowsItsOwnPixels) {
+  if (!OpenWindow()) GTEST_SKIP() << "no offscreen video on this machine";
+  GameObject* camObj = GameObject::Create("Cam");
+  camObj->transform().SetPosition({0, 0, -10});
+  camObj->AddComponent<Camera>();
+  auto* r = GameObject::Create("Square")->AddComponent<SpriteRenderer>();
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  // Pictures of one name, made and dropped one after another (their memory may be reused): the GPU
+  // copy follows the picture, not its name or address.
+  const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+  for (auto& c : colours) {
+    r->sprite.reset();
+    r->sprite = SolidSprite(4, 4, c[0], c[1], c[2], 4);
+    FrameRenderer::Draw();
+    ASSERT_TRUE(Graphics::ReadPixels(px, w, h));
+    size_t i = (size_t(480) * w + 270) * 4;
+    EXPECT_TRUE(Near({px[i], px[i + 1], px[i + 2]}, {c[0], c[1], c[2]}, 2));
+  }
 }
 
 }  // namespace
