@@ -464,6 +464,6 @@ void NBomb_Bullet::OnDestroyAnim() {
   weapon_field::HideGunsight();
   if (m_SpriteRenderer_Obj) eng::Tweens::DOScale(m_SpriteRenderer_Obj->transform(), 0.f, 0.3f);
   ZK_Config::OnPlayShake_Init(shareNum);
-  if (ShakeCamera::instance) ShakeCamera::instance->Init(shareNum * 0.5f);
+  if (ShakeCamera* shaker = ShakeCamera::Main()) shaker->Init(shareNum * 0.5f);
   EndBehaviour(0);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "weapons/weapon_view.h"
 
 // -------------------------------------------------------------------------------------- muzzle flash
@@ -28,6 +29,12 @@ void ShakeCamera::Awake() { instance = this; }
 
 void ShakeCamera::OnDestroy() {
   if (instance == this) instance = nullptr;
+}
+
+ShakeCamera* ShakeCamera::Main() {
+  if (instance) return instance;
+  eng::Camera* cam = eng::Camera::main();
+  return cam ? cam->gameObject()->AddComponent<ShakeCamera>() : nullptr;
 }
 
 void ShakeCamera::Init(float _time) {

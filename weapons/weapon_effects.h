@@ -39,6 +39,9 @@ class ShakeCamera : public eng::Component {
   void Update() override;
   // A shake of `time` seconds; a shake already running starts again with the new time.
   void Init(float time);
+  // The camera shaker: the one in the scene, else one put on the main camera now (null without a
+  // camera).
+  static ShakeCamera* Main();
 
  private:
   eng::GameObject* Camera() const { return selfCamera_1 ? selfCamera_1.get() : gameObject(); }

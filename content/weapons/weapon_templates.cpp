@@ -420,8 +420,8 @@ GameObject* BuildBlackHole() {
 
 GameObject* BuildPlane() {
   GameObject* root = GameObject::Create("Plane");
-  // The plane picture flies nose first from left to right.
-  Picture(root, "Plane", "Sprites/plane", 1.4f, Color::White(), kOrderGun, -45);
+  // The drawing's nose points 35 degrees below the right: turned so that it flies level, nose first.
+  Picture(root, "Plane", "Sprites/plane", 1.4f, Color::White(), kOrderGun, 35);
   auto* fly = root->AddComponent<PlaneFlyBy>();
   fly->y = 5.0f;
   fly->duration = 0.9f;
@@ -446,7 +446,7 @@ GameObject* BuildAirBomb() {
 GameObject* BuildMeteor() {
   Shot s{Body("Meteor")};
   // The comet's head points down-left in the picture: turned so that it falls head first.
-  s.picture = Picture(s.root, "Sprite", "Sprites/meteor", 0.9f, Color::White(), kOrderShot, 45);
+  s.picture = Picture(s.root, "Sprite", "Sprites/meteor", 0.9f, Color::White(), kOrderShot, 50);
   // On the body itself: the meteor keeps the size its collider object has at launch.
   Circle(s.root, 0.35f);
   Attach<Aerolite_Bullet>(s, nullptr);

@@ -118,8 +118,9 @@ TEST_F(WeaponKindsTest, TheLobbedFlightArcsOverItsDistance) {
   EXPECT_FALSE(d->isEnd);
   EXPECT_GT(d->transform().position().x, 4.4f);
   EXPECT_LT(d->transform().position().y, -0.5f);
+  eng::Ref<Cannon_Bullet> delayed(d);
   Run(0.3);
-  EXPECT_TRUE(d->isEnd);
+  EXPECT_FALSE(delayed) << "ended after its delay and removed";
 
   // Start and end together: a flight of 0 that ends on its first frame.
   auto* z = Lobbed<Hammer_Bullet>(3);
@@ -253,13 +254,20 @@ TEST_F(WeaponKindsTest, AShurikenCutsThroughBlocksSpendingItsBudget) {
   for (int i = 0; i < 5; ++i) column.push_back(Block({0, 0.6f * (i + 1), 0}, 3));
   auto* s = Clone<Shuriken_Bullet>("Shuriken", WeaponType::Shuriken, 10, 10, ShapeStyle::Circle);
   s->OnLaunch({0, 0, 0}, Field());
-  Run(1.0);
+  eng::Ref<Shuriken_Bullet> blade(s);
+  float lastX = 0, lastY = 0;
+  for (int i = 0; i < 60 && blade; ++i) {
+    lastX = blade->transform().position().x;
+    lastY = blade->transform().position().y;
+    Frames(1);
+  }
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(column[i]->isDie) << i;
   EXPECT_EQ(column[3]->hits, 1) << "the fourth takes what is left";
   EXPECT_FALSE(column[3]->isDie);
   EXPECT_EQ(column[4]->hits, 0);
-  EXPECT_TRUE(s->isEnd);
-  EXPECT_NEAR(s->transform().position().x, 0, 1e-3) << "no bounce off blocks";
+  EXPECT_FALSE(blade) << "its budget spent on the fourth, it ended";
+  EXPECT_NEAR(lastX, 0, 1e-3) << "no bounce off blocks";
+  EXPECT_NEAR(lastY, 2.4f, 0.4f);
 }
 
 TEST_F(WeaponKindsTest, TheYoYoGoesOutHoversAndComesBack) {

@@ -7,15 +7,20 @@
 namespace wtest {
 namespace {
 
+// What the test keeps of a projectile's end, readable after the projectile has gone.
+struct EndLog {
+  int ends = 0;
+  double endAt = -1;
+};
+
 // A projectile whose end step hands straight over to its end behaviour, noting when.
 class EndingBullet : public KindBullet {
   ENG_COMPONENT(EndingBullet)
  public:
-  int ends = 0;
-  double endAt = -1;
+  EndLog* log = nullptr;
   void OnDestroyBullet() override {
-    ++ends;
-    endAt = eng::Time::time();
+    ++log->ends;
+    log->endAt = eng::Time::time();
     EndBehaviour(0);
   }
 };
@@ -44,6 +49,8 @@ class WeaponEndTest : public WeaponTest {
     d->destroyType = type;
     d->delayTime = delay;
     auto* b = o->AddComponent<EndingBullet>();
+    log = EndLog{};
+    b->log = &log;
     b->Init(WeaponType::Cannon, 5, 1, ShapeStyle::Circle, false);
     o->AddComponent<RemovalWatch>()->at = &removedAt;
     d->OnEnable();  // the template's delay is read when the component is enabled
@@ -74,6 +81,7 @@ class WeaponEndTest : public WeaponTest {
     return n;
   }
   double removedAt = -1;
+  EndLog log;
 };
 
 TEST_F(WeaponEndTest, VanishWaitsItsTimeAtLeastAFrame) {
@@ -103,23 +111,23 @@ TEST_F(WeaponEndTest, ATimedEndLivesOnForItsDelayAndAFrame) {
   const float left = m.end->time_delay;
   m.bullet->IsDestroyBullet();
   EXPECT_FLOAT_EQ(m.end->time_delay, left) << "a second request leaves the countdown alone";
-  EXPECT_EQ(m.bullet->ends, 0);
-  Run(1.1);
-  ASSERT_EQ(m.bullet->ends, 1);
-  EXPECT_NEAR(m.bullet->endAt - t0, 2.0 + 1.0 / 60, 1.0 / 60 + 1e-6) << "the first frame after the delay ran out";
+  EXPECT_EQ(log.ends, 0);
+  while (log.ends == 0 && eng::Time::time() - t0 < 3) Frames(1);
+  ASSERT_EQ(log.ends, 1);
+  EXPECT_NEAR(log.endAt - t0, 2.0 + 1.0 / 60, 1.0 / 60 + 1e-6) << "the first frame after the delay ran out";
   EXPECT_FALSE(countdown->activeSelf());
   EXPECT_FALSE(m.end->isStartDelay);
   Run(0.1);
-  EXPECT_NEAR(removedAt - m.bullet->endAt, 1.0 / 60, 1e-6) << "removed on the next frame";
+  EXPECT_NEAR(removedAt - log.endAt, 1.0 / 60, 1e-6) << "removed on the next frame";
 }
 
 TEST_F(WeaponEndTest, ABlastWithoutEffectOrDebrisOnlyWaits) {
   auto m = Make(DestroyType::Blast);
   Haptics().played.clear();
   m.bullet->IsDestroyBullet();
-  EXPECT_EQ(m.bullet->ends, 1) << "no delay for a blast";
+  EXPECT_EQ(log.ends, 1) << "no delay for a blast";
   Run(0.1);
-  EXPECT_NEAR(removedAt - m.bullet->endAt, 1.0 / 60, 1e-6);
+  EXPECT_NEAR(removedAt - log.endAt, 1.0 / 60, 1e-6);
   EXPECT_TRUE(Haptics().played.empty());
 }
 
@@ -142,19 +150,20 @@ TEST_F(WeaponEndTest, BlastAndTimedBlastShowTheirEffectThenDebrisThenGo) {
     Haptics().played.clear();
     m.bullet->IsDestroyBullet();
     Run(c.delay + 0.05);
-    ASSERT_EQ(m.bullet->ends, 1);
-    const double t0 = m.bullet->endAt;
+    ASSERT_EQ(log.ends, 1);
+    const double t0 = log.endAt;
+    GameObject* self = m.bullet->gameObject();  // compared with, never read, once it may have gone
     Frames(1);
     EXPECT_TRUE(fx->activeSelf()) << "the effect shows on the frame after the end step";
-    auto sources = m.bullet->gameObject()->GetComponents<eng::AudioSource>();
+    auto sources = self->GetComponents<eng::AudioSource>();
     ASSERT_EQ(sources.size(), 1u);
     EXPECT_FLOAT_EQ(sources[0]->volume(), 0.7f);
     EXPECT_EQ(Haptics().played, c.vibrates ? std::vector<ShakeKind>{ShakeKind::Default} : std::vector<ShakeKind>{});
-    EXPECT_EQ(Debris(m.bullet->gameObject()), 0);
+    EXPECT_EQ(Debris(self), 0);
     double debrisAt = -1;
     while (eng::Time::time() - t0 < 2.5 && removedAt < 0) {
       Frames(1);
-      if (debrisAt < 0 && Debris(m.bullet->gameObject()) > 0) debrisAt = eng::Time::time();
+      if (debrisAt < 0 && Debris(self) > 0) debrisAt = eng::Time::time();
     }
     ASSERT_GE(debrisAt, 0);
     EXPECT_NEAR(debrisAt - t0, 1.0 / 60 + 0.4, 1.0 / 60 + 1e-6) << "debris after the effect's time";

@@ -30,6 +30,21 @@ class WeaponLaunchTest : public WeaponTest {
     for (auto& v : r) out.push_back(v.z);
     return out;
   }
+  // The pattern of `kind`, with a count of `n`, attack 4 and speed 5, aimed at (0.5, 1).
+  void Fire(WeaponType kind, GameObject* t, int n) {
+    const Vec3 from{0.5f, -2.5f, 0}, to{0.5f, 1, 0};
+    GameObject* parent = game->m_Buttle_Tra.get();
+#define PS_FIRE(K)                                                                        \
+  case WeaponType::K:                                                                      \
+    lb->OnLaunchButtle_##K(t, n, "", 1, ShapeStyle::Circle, 5, 4, 4, 0, 0, from, to, parent); \
+    break;
+    switch (kind) {
+      PS_FIRE(Firearm) PS_FIRE(Cannon) PS_FIRE(BowArrow) PS_FIRE(Hammer) PS_FIRE(Rebound) PS_FIRE(Shuriken)
+      PS_FIRE(YoYo) PS_FIRE(Flame) PS_FIRE(Flash) PS_FIRE(Note) PS_FIRE(Lottomr) PS_FIRE(BlackHole)
+      PS_FIRE(AirSupport) PS_FIRE(NBomb) PS_FIRE(Aerolite)
+    }
+#undef PS_FIRE
+  }
   GameObject* launcher = nullptr;
   LaunchBullet* lb = nullptr;
 };
@@ -107,30 +122,18 @@ TEST_F(WeaponLaunchTest, EachPatternGivesItsKindAndLaunchesItsTemplate) {
   struct Case {
     const char* tmpl;
     WeaponType kind;
-    void (LaunchBullet::*pattern)(GameObject*, int, const std::string&, float, ShapeStyle, float, int, int, int, float,
-                                  Vec3, Vec3, GameObject*);
   };
   const Case cases[] = {
-      {"Bullet", WeaponType::Firearm, &LaunchBullet::OnLaunchButtle_Firearm},
-      {"Grenade", WeaponType::Cannon, &LaunchBullet::OnLaunchButtle_Cannon},
-      {"Arrow", WeaponType::BowArrow, &LaunchBullet::OnLaunchButtle_BowArrow},
-      {"Hammer", WeaponType::Hammer, &LaunchBullet::OnLaunchButtle_Hammer},
-      {"VolleyBall", WeaponType::Rebound, &LaunchBullet::OnLaunchButtle_Rebound},
-      {"Shuriken", WeaponType::Shuriken, &LaunchBullet::OnLaunchButtle_Shuriken},
-      {"YoYo", WeaponType::YoYo, &LaunchBullet::OnLaunchButtle_YoYo},
-      {"Fireball", WeaponType::Flame, &LaunchBullet::OnLaunchButtle_Flame},
-      {"Lightning", WeaponType::Flash, &LaunchBullet::OnLaunchButtle_Flash},
-      {"Note", WeaponType::Note, &LaunchBullet::OnLaunchButtle_Note},
-      {"BlackHole", WeaponType::BlackHole, &LaunchBullet::OnLaunchButtle_BlackHole},
-      {"AirBomb", WeaponType::AirSupport, &LaunchBullet::OnLaunchButtle_AirSupport},
-      {"Nuke", WeaponType::NBomb, &LaunchBullet::OnLaunchButtle_NBomb},
-      {"Meteor", WeaponType::Aerolite, &LaunchBullet::OnLaunchButtle_Aerolite},
+      {"Bullet", WeaponType::Firearm},      {"Grenade", WeaponType::Cannon},    {"Arrow", WeaponType::BowArrow},
+      {"Hammer", WeaponType::Hammer},       {"VolleyBall", WeaponType::Rebound}, {"Shuriken", WeaponType::Shuriken},
+      {"YoYo", WeaponType::YoYo},           {"Fireball", WeaponType::Flame},    {"Lightning", WeaponType::Flash},
+      {"Note", WeaponType::Note},           {"BlackHole", WeaponType::BlackHole}, {"AirBomb", WeaponType::AirSupport},
+      {"Nuke", WeaponType::NBomb},          {"Meteor", WeaponType::Aerolite},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tmpl);
     GameObject* t = Template(c.tmpl);
-    (lb->*c.pattern)(t, 2, "", 1, ShapeStyle::Circle, 5, 4, 4, 0, 0, {0.5f, -2.5f, 0}, {0.5f, 1, 0},
-                     game->m_Buttle_Tra.get());
+    Fire(c.kind, t, 2);
     auto shots = LiveBullets();
     ASSERT_EQ(shots.size(), 2u);
     for (Bullet* b : shots) {

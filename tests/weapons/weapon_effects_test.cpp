@@ -66,6 +66,20 @@ TEST_F(WeaponEffectsTest, TheCameraShakeJittersTheViewportThenPutsItBack) {
   EXPECT_FALSE(shake->isshakeCamera);
 }
 
+TEST_F(WeaponEffectsTest, WithoutAShakerTheMainCameraGetsOne) {
+  EXPECT_EQ(ShakeCamera::Main(), nullptr) << "no camera, no shake";
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  auto* camera = cam->AddComponent<eng::Camera>();
+  ShakeCamera* shaker = ShakeCamera::Main();
+  ASSERT_NE(shaker, nullptr);
+  EXPECT_EQ(shaker->gameObject(), cam);
+  EXPECT_EQ(ShakeCamera::Main(), shaker) << "made once";
+  shaker->Init(0.2f);
+  Frames(2);
+  EXPECT_NE(camera->rect, (eng::Rect{0, 0, 1, 1}));
+}
+
 TEST_F(WeaponEffectsTest, DragFollowMovesTheBodyToTheFinger) {
   GameObject* o = GameObject::Create("Follower");
   o->transform().SetPosition({1, 1, 0});
