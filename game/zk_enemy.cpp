@@ -20,6 +20,9 @@ PlayLinks& L() { return PlayLinks::Get(); }
 void Show(const eng::Ref<GameObject>& o, bool on) {
   if (o) o->SetActive(on);
 }
+void Tint(eng::SpriteRenderer* r, eng::Color c) {
+  if (r) r->color = c;
+}
 void Tint(GameObject* o, eng::Color c) {
   if (auto* r = o ? o->GetComponent<eng::SpriteRenderer>() : nullptr) r->color = c;
 }
@@ -31,16 +34,21 @@ void Picture(GameObject* o, const std::shared_ptr<eng::Sprite>& s) {
 // ------------------------------------------------------------------------------------------ block
 
 eng::BoxCollider2D* ZK_Enemy::Box() const {
-  return collider_Obj ? collider_Obj->GetComponent<eng::BoxCollider2D>() : nullptr;
+  if (!collider_Obj) return nullptr;
+  if (collider_Obj.get() == gameObject() && box_) return box_;
+  return collider_Obj->GetComponent<eng::BoxCollider2D>();
 }
 
 void ZK_Enemy::ShowRenderer(bool on) {
-  if (auto* r = GetComponent<eng::SpriteRenderer>()) r->SetEnabled(on);
+  if (renderer_) renderer_->SetEnabled(on);
 }
 
 void ZK_Enemy::Awake() {
   isBlackHoleAnim = false;
   collider_Obj = gameObject();
+  body_ = GetComponent<eng::Rigidbody2D>();
+  box_ = GetComponent<eng::BoxCollider2D>();
+  renderer_ = GetComponent<eng::SpriteRenderer>();
   gameObject()->SetTag(StaticData::Enemy);
   gameObject()->SetLayer(eng::Layers::NameToLayer(StaticData::Enemy));
 }
@@ -48,7 +56,7 @@ void ZK_Enemy::Awake() {
 void ZK_Enemy::OnEnable() {
   isHasKey = isFall = isDie = false;
   harm = 0;
-  if (auto* rb = GetComponent<eng::Rigidbody2D>()) rb->SetBodyType(eng::BodyType::Static);
+  if (body_) body_->SetBodyType(eng::BodyType::Static);
   ShowRenderer(true);
   if (auto* b = Box()) b->SetEnabled(true);
   Show(m_DestroyAnim_Obj, false);
@@ -58,7 +66,7 @@ void ZK_Enemy::OnEnable() {
 
 void ZK_Enemy::Init(Vec3 localPos, eng::Color color) {
   transform().SetLocalPosition(localPos);
-  Picture(gameObject(), endSprite);
+  if (renderer_ && endSprite) renderer_->sprite = endSprite;
   SetColor(color);
   isHasKey = false;
   if (auto* b = Box()) b->SetEnabled(true);
@@ -66,7 +74,7 @@ void ZK_Enemy::Init(Vec3 localPos, eng::Color color) {
 
 void ZK_Enemy::SetColor(eng::Color color) {
   endColor = color;
-  Tint(gameObject(), color);
+  Tint(renderer_, color);
 }
 
 void ZK_Enemy::OnCollisionEnter2D(const eng::Collision2D& c) { OnHit(c.gameObject); }

@@ -6,6 +6,7 @@
 #include "platform/core/math.h"
 #include "platform/resources/resources.h"
 #include "platform/physics/physics.h"
+#include "platform/render/renderer2d.h"
 #include "platform/scene/scene.h"
 
 class ZK_Enemy : public eng::Component {
@@ -59,6 +60,10 @@ class ZK_Enemy : public eng::Component {
  private:
   void OnHit(eng::GameObject* other);
   void EnsureParts();
+  // Its own parts, found once when it first wakes (a picture wakes a thousand blocks at once).
+  eng::Rigidbody2D* body_ = nullptr;
+  eng::BoxCollider2D* box_ = nullptr;
+  eng::SpriteRenderer* renderer_ = nullptr;
   void ShowRenderer(bool on);
   eng::BoxCollider2D* Box() const;
 };
