@@ -203,22 +203,14 @@ TEST_F(PlayFieldTest, AChallengeLevelIsNeverResumed) {
 // A built level as the player sees it: the picture drawn by the world camera at play size.
 #include <SDL_image.h>
 
+#include "../presentation/presentation_util.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame.h"
-#include "platform/render/graphics.h"
-#include "platform/window/screen.h"
-#include "platform/window/window.h"
 
 namespace {
 
 TEST_F(PlayFieldTest, BuiltLevelIsDrawnBlockByBlock) {
-  if (!eng::Window::IsOpen()) {
-    eng::WindowConfig cfg;
-    cfg.headless = true;
-    if (!eng::Window::Open(cfg)) GTEST_SKIP() << "no offscreen window";
-    eng::Graphics::Attach(eng::Window::sdlRenderer());
-  }
-  eng::Screen::SetDrawableSize(eng::Screen::kDefaultWidth, eng::Screen::kDefaultHeight);
+  if (!ptest::PresentationTest::OpenWindow()) GTEST_SKIP() << "no offscreen window";
   GameObject* camObj = GameObject::Create("Main Camera");
   camObj->SetTag("MainCamera");
   camObj->transform().SetPosition(StaticData::cameraPos_Init);
