@@ -359,6 +359,19 @@ inline uint64_t CellKey(int x, int y) {
 }
 }  // namespace
 
+std::vector<int>* PhysicsWorld::Cells::Find(int x, int y) {
+  if (x >= -kHalf && x < kHalf && y >= -kHalf && y < kHalf)
+    return &dense[size_t(y + kHalf) * 2 * kHalf + size_t(x + kHalf)];
+  auto it = far.find(CellKey(x, y));
+  return it == far.end() ? nullptr : &it->second;
+}
+
+std::vector<int>& PhysicsWorld::Cells::At(int x, int y) {
+  if (x >= -kHalf && x < kHalf && y >= -kHalf && y < kHalf)
+    return dense[size_t(y + kHalf) * 2 * kHalf + size_t(x + kHalf)];
+  return far[CellKey(x, y)];
+}
+
 void PhysicsWorld::IndexAdd(Collider2D* c) {
   if (c->fixtures_.empty()) return;
   bool isStatic = c->fixtures_.front()->GetBody()->GetType() == b2_staticBody;
@@ -394,9 +407,8 @@ void PhysicsWorld::IndexAdd(Collider2D* c) {
     } else {
       for (int y = cy0; y <= cy1; ++y)
         for (int x = cx0; x <= cx1; ++x) {
-          uint64_t k = CellKey(x, y);
-          cells_[k].push_back(id);
-          e.cells.push_back(k);
+          cells_.At(x, y).push_back(id);
+          e.cells.push_back(CellKey(x, y));
         }
     }
     c->indexIds_.push_back(id);
@@ -411,12 +423,9 @@ void PhysicsWorld::IndexRemove(Collider2D* c) {
     }
     GridEntry& e = grid_[id];
     if (e.big) std::erase(bigEntries_, id);
-    for (uint64_t k : e.cells) {
-      auto it = cells_.find(k);
-      if (it == cells_.end()) continue;
-      std::erase(it->second, id);
-      if (it->second.empty()) cells_.erase(it);
-    }
+    for (uint64_t k : e.cells)
+      if (auto* list = cells_.Find(static_cast<int32_t>(k >> 32), static_cast<int32_t>(k & 0xffffffffu)))
+        std::erase(*list, id);
     e = GridEntry{};
     gridFree_.push_back(id);
   }
@@ -449,17 +458,16 @@ void PhysicsWorld::IndexQueryStatic(const b2AABB& box, F&& visit) {
   for (int id : bigEntries_) test(id);
   int cx0 = CellOf(box.lowerBound.x), cx1 = CellOf(box.upperBound.x);
   int cy0 = CellOf(box.lowerBound.y), cy1 = CellOf(box.upperBound.y);
-  if (static_cast<int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > static_cast<int64_t>(cells_.size())) {
-    // A long jump: walking the occupied cells is cheaper than the empty ones.
-    for (auto& [k, list] : cells_)
-      for (int id : list) test(id);
+  if (static_cast<int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > static_cast<int64_t>(grid_.size())) {
+    // A long jump: testing every entry is cheaper than walking the cells.
+    for (size_t id = 0; id < grid_.size(); ++id)
+      if (grid_[id].fixture && !grid_[id].big) test(static_cast<int>(id));
     return;
   }
   for (int y = cy0; y <= cy1; ++y)
     for (int x = cx0; x <= cx1; ++x) {
-      auto it = cells_.find(CellKey(x, y));
-      if (it == cells_.end()) continue;
-      for (int id : it->second) test(id);
+      if (auto* list = cells_.Find(x, y))
+        for (int id : *list) test(id);
     }
 }
 

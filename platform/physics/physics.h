@@ -277,7 +277,14 @@ class PhysicsWorld {
   };
   std::vector<GridEntry> grid_;
   std::vector<int> gridFree_;
-  std::unordered_map<uint64_t, std::vector<int>> cells_;
+  // Grid cells: a dense block around the field's origin, hashed beyond it.
+  struct Cells {
+    static constexpr int kHalf = 96;  // cells each way from the origin held densely
+    std::vector<std::vector<int>> dense = std::vector<std::vector<int>>(size_t(2 * kHalf) * 2 * kHalf);
+    std::unordered_map<uint64_t, std::vector<int>> far;
+    std::vector<int>* Find(int x, int y);
+    std::vector<int>& At(int x, int y);
+  } cells_;
   std::vector<int> bigEntries_;
   uint32_t gridStamp_ = 0;
   std::unique_ptr<b2DynamicTree> movingTree_;
