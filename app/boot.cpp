@@ -1,22 +1,31 @@
 #include "app/app.h"
 
+#include <cmath>
+
 #include "config/config_calls.h"
 #include "config/static_data.h"
 #include "config/zk_config.h"
 #include "config/zk_music.h"
-#include "progress/user_data.h"
 #include "content/play_field.h"
+#include "content/screens/screens.h"
 #include "content/weapons/weapon_templates.h"
+#include "game/zk_game.h"
 #include "platform/render/camera.h"
 #include "platform/ui/style_kit.h"
+#include "progress/user_data.h"
+#include "ui/game_settings.h"
+#include "ui/ui_manager.h"
+#include "weapons/weapon_effects.h"
 
 namespace app {
 
-// The game's scene: the camera, the long-lived services, the pools; the screens add themselves below.
+// The game's scene: the camera, the long-lived services, the pools, and the interface with its
+// screen manager and screens.
 void BootGame(App& app) {
   RegisterConfigCalls();
   content::RegisterPlayFieldTemplates();
   content::RegisterWeaponTemplates();
+  content::RegisterScreenTemplates();
 
   eng::GameObject* camObj = eng::GameObject::Create("Main Camera");
   camObj->SetTag("MainCamera");
@@ -24,23 +33,53 @@ void BootGame(App& app) {
   auto* cam = camObj->AddComponent<eng::Camera>();
   cam->orthographicSize = StaticData::cameraSize_Init;
   cam->backgroundColor = eng::palette::Backdrop;
+  camObj->AddComponent<ShakeCamera>();
 
   // The configuration service reads every file as it wakes; a broken one ends start-up.
   eng::GameObject* cfgObj = eng::GameObject::Create("ZK_Config");
   cfgObj->SetActive(false);
   auto* cfg = cfgObj->AddComponent<ZK_Config>();
   cfg->MainCamera = cam;
+  cfg->m_Gold_Sprite = eng::StyleKit::Icon("coin");
+  cfg->m_Gift_Sprite = eng::StyleKit::Icon("chest");
   cfgObj->SetActive(true);
   if (eng::Startup::Failed()) return;
 
   eng::GameObject::Create("ZK_Music")->AddComponent<ZK_Music>();
   eng::GameObject::Instantiate(app.scene().LoadTemplate(content::kPools));
+  GameSettings::Install();
+  content::BuildInterface();
 
-  app.driver().AddStateField("level", [] { return UserData::GetRecentLevel(); });
-  app.driver().AddStateField("mode", [] { return UserData::GetRecentMode(); });
-  app.driver().AddStateField("gold", [] { return UserData::GetGold(); });
-  app.driver().AddStateField("keys", [] { return UserData::GetKey(); });
-  app.driver().AddStateField("weapon", [] { return UserData::GetRecentWeapon(); });
+  eng::Driver& d = app.driver();
+  d.AddStateField("screen", [] { return ZK_Config::UIIDName(UIManager::CurUIID()); });
+  d.AddStateField("level", [] { return UserData::GetRecentLevel(); });
+  d.AddStateField("mode", [] { return UserData::GetRecentMode(); });
+  d.AddStateField("gold", [] { return UserData::GetGold(); });
+  d.AddStateField("keys", [] { return UserData::GetKey(); });
+  d.AddStateField("weapon", [] { return UserData::GetRecentWeapon(); });
+  d.AddStateField("blocks_alive", [] { return ZK_Game::instance ? ZK_Game::instance->LiveBlockCount() : 0; });
+  // Where a few of the blocks still in play are (world units, up to eight), for drivers that aim.
+  d.AddStateField("blocks_at", []() -> nlohmann::json {
+    nlohmann::json out = nlohmann::json::array();
+    ZK_Game* g = ZK_Game::instance;
+    if (!g || !g->m_Enemy_Tra) return out;
+    for (int i = 0; i < g->m_Enemy_Tra->childCount() && out.size() < 8; ++i) {
+      eng::GameObject* b = g->m_Enemy_Tra->GetChild(i);
+      if (b->destroyed() || !b->activeSelf()) continue;
+      eng::Vec3 p = b->transform().position();
+      auto cm = [](float v) { return std::round(static_cast<double>(v) * 100) / 100 + 0.0; };
+      out.push_back({cm(p.x), cm(p.y)});
+    }
+    return out;
+  });
+  d.AddStateField("blocks_created", [] { return ZK_Config::Instance ? ZK_Config::Instance->stageCache.blocks : 0; });
+  d.AddStateField("blocks_destroyed",
+                  [] { return ZK_Config::Instance ? ZK_Config::Instance->stageCache.fallNums : 0; });
+  d.AddStateField("takings",
+                  [] { return ZK_Config::Instance ? ZK_Config::Instance->stageCache.gold : std::string("0"); });
+  d.AddStateField("challenge_time", [] { return ZK_Game::instance ? ZK_Game::instance->challengeTime : 0.f; });
+  d.AddStateField("is_success", [] { return ZK_Game::instance ? ZK_Game::instance->isSuccess : false; });
+  d.AddStateField("game_state", [] { return ZK_Game::instance ? ZK_Game::instance->gameState : 0; });
 }
 
 }  // namespace app

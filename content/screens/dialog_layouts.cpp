@@ -1,0 +1,219 @@
+// The small screens: loading, no connection, a weapon gained, the prompt toast, the rating request,
+// the challenge-over dialog, the try-out offer and the map album.
+#include "content/screens/layout_kit.h"
+#include "content/screens/screens.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/ui_text.h"
+#include "screens/dialogs.h"
+#include "ui/grid_layout.h"
+#include "ui/widgets.h"
+
+namespace content {
+namespace {
+using namespace kit;
+using eng::StyleKit;
+namespace palette = eng::palette;
+
+// A dialog: the shade and a paper card with a ribbon title.
+GameObject* Card(GameObject* root, const std::string& titleKey, Vec2 size, Vec2 pos = {0, -20}) {
+  Shade(root, 0.66f);
+  GameObject* card = Panel(root, "Card", size, pos);
+  Ribbon(card, titleKey, std::min(size.x - 60, 780.f), {0, 76}, kTop);
+  return card;
+}
+
+// A slowly turning glow behind a picture.
+void Glow(GameObject* parent, Vec2 size, Vec2 pos = {}) {
+  eng::Image* g = Icon(parent, "Glow", "star_glow", size, pos);
+  g->color = {1, 1, 1, 0.5f};
+  g->gameObject()->AddComponent<Rotation_Anim>()->speed = 45;
+}
+
+}  // namespace
+
+GameObject* BuildLoadingScreen(GameObject* canvas) {
+  GameObject* root = ScreenRoot(canvas, "UI_Loading");
+  auto* l = root->AddComponent<ZK_Loading>();
+  GameObject* panel = Fill(root, "m_Panel_Obj");
+  Backdrop(panel, 0.35f);
+
+  eng::Text* title = Text(panel, "Title", "Pixel Shot", 168, palette::Gold, {1000, 240}, {0, -560}, kTop);
+  title->shadowColor = {0.35f, 0.18f, 0.05f, 0.85f};
+  title->shadowOffset = {6, -9};
+  GameObject* spinner = Icon(panel, "Spinner", "star_glow", {150, 150}, {0, 40})->gameObject();
+  spinner->AddComponent<LoadingImg_Anim>();
+
+  // Left-aligned, so the dots type out without the word moving.
+  eng::Text* loading = Label(panel, "txt_loading", 50, palette::White, {600, 70}, {150, 470}, kBottom,
+                             eng::TextAnchor::MiddleLeft, true);
+  auto* typing = loading->gameObject()->AddComponent<LoadText_Anim>();
+  typing->speed = 1.f;
+  typing->perCharSpeed = 3.f;
+  typing->uiText = loading;
+  l->m_Loading_Slider = Bar(panel, "m_Loading_Slider", {760, 60}, {0, 380}, kBottom, palette::Gold);
+  eng::Text* tip = Text(panel, "m_LoadingInfo_Text", "", 42, {1, 1, 1, 0.85f}, {880, 160}, {0, 170}, kBottom,
+                        eng::TextAnchor::UpperCenter, false);
+  l->m_LoadingInfo_Text = tip;
+  l->m_Panel_Obj = panel;
+  l->infoSum = 10;
+  return root;
+}
+
+GameObject* BuildNetworkScreen(GameObject* canvas) {
+  GameObject* root = ScreenRoot(canvas, "UI_Network");
+  auto* n = root->AddComponent<ZK_Network>();
+  GameObject* card = Card(root, "txt_network_title", {860, 700});
+  Label(card, "txt_network_info", 48, palette::Ink, {740, 200}, {0, 20});
+  n->m_Refresh_Btn_Obj =
+      Button(card, "m_Refresh_Btn_Obj", "txt_network_refresh", Btn::Blue, {420, 160}, {0, 70}, kBottom)->gameObject();
+  return root;
+}
+
+GameObject* BuildGainScreen(GameObject* canvas) {
+  GameObject* root = ScreenRoot(canvas, "UI_Gain");
+  auto* g = root->AddComponent<ZK_Gain>();
+  GameObject* card = Card(root, "txt_gain_title", {860, 1040});
+  GameObject* award = Group(card, "m_Award_Obj", {700, 560}, {0, 110});
+  Glow(award, {560, 560}, {0, 40});
+  g->m_Weapon_Img_Obj = Picture(award, "m_Weapon_Img_Obj", nullptr, {330, 330}, {0, 40})->gameObject();
+  eng::Text* name = Text(award, "m_WeaponName_Text_Obj", "", 62, palette::Ink, {680, 80}, {0, -230});
+  g->m_WeaponName_Text_Obj = name->gameObject();
+  g->m_Award_Obj = award;
+  Label(card, "txt_gain_info", 42, palette::Ink, {760, 70}, {0, 250}, kBottom);
+  g->m_Return_Btn = Button(card, "m_Return_Btn", "txt_gain_return", Btn::Green, {460, 160}, {0, 60}, kBottom)->gameObject();
+  return root;
+}
+
+GameObject* BuildPromptScreen(GameObject* canvas) {
+  // A toast over the lower middle; it does not block the screen below.
+  GameObject* root = ScreenRoot(canvas, "UI_Prompt");
+  auto* p = root->AddComponent<ZK_Prompt>();
+  GameObject* toast = Group(root, "Toast", {860, 150}, {0, -200});
+  StyleKit::AddSliced(toast, StyleKit::PanelDark(), {1, 1, 1, 0.94f})->raycastTarget = false;
+  eng::Text* t = Text(toast, "m_Prompt_Text", "", 46, palette::White, {800, 120}, {}, kCenter,
+                      eng::TextAnchor::MiddleCenter, false);
+  p->m_Prompt_Text = t;
+  return root;
+}
+
+GameObject* BuildRateScreen(GameObject* canvas) {
+  GameObject* root = ScreenRoot(canvas, "UI_Rate");
+  auto* r = root->AddComponent<ZK_Rate>();
+  GameObject* card = Card(root, "txt_rate_title", {880, 900});
+  for (int i = 0; i < 5; ++i) Icon(card, "Star_" + std::to_string(i), "star", {120, 120}, {-260.f + 130.f * i, 130});
+  Label(card, "txt_rate_info", 46, palette::Ink, {760, 150}, {0, -40});
+  r->m_Evaluate_Btn_Obj = Button(card, "m_Evaluate_Btn_Obj", "txt_rate_now", Btn::Green, {460, 160}, {0, 180}, kBottom)
+                              ->gameObject();
+  r->m_Retrun_Btn_Obj = TextButton(card, "m_Retrun_Btn_Obj", "txt_rate_later", {400, 90}, {0, 60}, kBottom)->gameObject();
+  if (auto* t = r->m_Retrun_Btn_Obj->GetComponentInChildren<eng::Text>()) t->color = {0.35f, 0.3f, 0.28f, 1};
+  return root;
+}
+
+GameObject* BuildReliveScreen(GameObject* canvas) {
+  GameObject* root = ScreenRoot(canvas, "UI_Relive");
+  auto* r = root->AddComponent<ZK_Relive>();
+  GameObject* card = Card(root, "txt_relive_title", {880, 980});
+  Icon(card, "Clock", "star_glow", {240, 240}, {0, -170}, kTop);
+  r->m_Info_Text_Obj = Label(card, "txt_relive_info", 48, palette::Ink, {760, 140}, {0, 0})->gameObject();
+  GameObject* strip = Group(card, "m_MapProgress_List", {700, 120}, {0, 60});
+  strip->SetActive(false);
+  r->m_MapProgress_List = strip;
+  r->m_Relive_Btn_Obj = VideoButton(card, "m_Relive_Btn_Obj", "txt_relive_btn", Btn::Orange, {520, 180}, {0, 190}, kBottom)
+                            ->gameObject();
+  GameObject* no = TextButton(card, "m_NoThanks_Btn_Obj", "txt_relive_nothanks", {400, 90}, {0, 70}, kBottom)->gameObject();
+  if (auto* t = no->GetComponentInChildren<eng::Text>()) t->color = {0.35f, 0.3f, 0.28f, 1};
+  r->m_NoThanks_Btn_Obj = no;
+  r->m_Skip_Btn_Obj = Button(card, "m_Skip_Btn_Obj", "txt_relive_skip", Btn::Green, {460, 160}, {0, 110}, kBottom)
+                          ->gameObject();
+  return root;
+}
+
+GameObject* BuildTryOutScreen(GameObject* canvas) {
+  GameObject* root = ScreenRoot(canvas, "UI_TryOut");
+  auto* t = root->AddComponent<ZK_TryOut>();
+  GameObject* card = Card(root, "txt_tryout_title", {860, 1080});
+  GameObject* award = Group(card, "m_Award_Obj", {600, 460}, {0, 150});
+  Glow(award, {480, 480});
+  t->m_Weapon_Img_Obj = Picture(award, "m_Weapon_Img_Obj", nullptr, {300, 300})->gameObject();
+  t->m_Award_Obj = award;
+  Label(card, "txt_tryout_info", 42, palette::Ink, {760, 80}, {0, -130});
+  t->m_FreeGet_Btn = Button(card, "m_FreeGet_Btn", "txt_tryout_get", Btn::Green, {460, 160}, {0, 150}, kBottom)->gameObject();
+  GameObject* back = TextButton(card, "m_Return_Btn", "txt_tryout_return", {400, 90}, {0, 40}, kBottom)->gameObject();
+  if (auto* tx = back->GetComponentInChildren<eng::Text>()) tx->color = {0.35f, 0.3f, 0.28f, 1};
+  t->m_Return_Btn = back;
+  return root;
+}
+
+GameObject* BuildHandbookScreen(GameObject* canvas) {
+  GameObject* root = ScreenRoot(canvas, "UI_Handbook");
+  auto* h = root->AddComponent<ZK_Handbook>();
+  auto* back = root->AddComponent<eng::Image>();
+  back->sprite = StyleKit::White();
+  back->color = palette::Night;
+
+  Ribbon(root, "txt_handbook_title", 700, {0, -40}, kTop);
+  Shadowed(Label(root, "txt_handbook_info", 42, palette::White, {900, 60}, {0, -200}, kTop));
+
+  // A scrolling list of cards, three to a row.
+  GameObject* view = Group(root, "View", {1040, 1560}, {0, -280}, kTop);
+  auto* viewImg = view->AddComponent<eng::Image>();
+  viewImg->sprite = StyleKit::White();
+  viewImg->color = {1, 1, 1, 0.04f};
+  view->AddComponent<eng::Mask>();
+  GameObject* content = Group(view, "m_Map_List", {1040, 1560}, {0, 0}, kTop);
+  auto* grid = content->AddComponent<GridLayout>();
+  grid->cellSize = {310, 380};
+  grid->spacing = {25, 28};
+  grid->padding = {25, 20};
+  grid->columns = 3;
+  auto* scroll = view->AddComponent<eng::ScrollRect>();
+  scroll->content = content->GetComponent<eng::RectTransform>();
+  scroll->horizontal = false;
+  scroll->vertical = true;
+  scroll->inertia = true;
+
+  // The pattern card: plate, picture, the whole-picture mask and the four quarter masks.
+  GameObject* item = Group(content, "Item", {310, 380}, {}, kTopLeft);
+  auto* plate = item->AddComponent<eng::Image>();
+  plate->raycastTarget = false;
+  auto* card = item->AddComponent<ZK_Handbook_Item>();
+  Vec2 pic{250, 250};
+  card->m_Map_Img = Picture(item, "m_Map_Img", nullptr, pic, {0, 30})->gameObject();
+  card->m_Map_Img->GetComponent<eng::Image>()->preserveAspect = false;
+  eng::Image* whole = Picture(item, "m_Mask_Img_Obj", nullptr, pic, {0, 30});
+  whole->preserveAspect = false;
+  whole->color = {0.10f, 0.12f, 0.2f, 0.93f};
+  card->m_Mask_Img_Obj = whole->gameObject();
+  GameObject* quarters = Group(item, "m_Mask_List_Obj", pic, {0, 30});
+  for (int q = 0; q < 4; ++q) {
+    // Quarter q, in reading order, shows its part of the picture darkened.
+    Vec2 at{q % 2 == 0 ? -pic.x * 0.25f : pic.x * 0.25f, q < 2 ? pic.y * 0.25f : -pic.y * 0.25f};
+    GameObject* mask = Group(quarters, "Mask_" + std::to_string(q), pic * 0.5f, at);
+    mask->AddComponent<eng::Mask>();
+    auto* holder = mask->AddComponent<eng::Image>();
+    holder->sprite = StyleKit::White();
+    holder->color = {0.10f, 0.12f, 0.2f, 0.93f};
+    holder->raycastTarget = false;
+    eng::Image* part = Picture(mask, "Picture", nullptr, pic, {-at.x, -at.y});
+    part->preserveAspect = false;
+    part->color = {0.25f, 0.27f, 0.36f, 0.9f};
+  }
+  card->m_Mask_List_Obj = quarters;
+
+  h->m_Map_List = content;
+  h->m_ItemUnlock_Sprite = eng::Resources::LoadSprite("UI/Plates/handbook_locked");
+  for (int i = 0; i < 4; ++i) h->m_ItemBG_Sprites.push_back(eng::Resources::LoadSprite("UI/Plates/handbook_" + std::to_string(i)));
+
+  eng::Button* ret = StyleKit::MakeButton(root, "m_Return_Btn_Obj", "", Btn::Red, {130, 130}, {30, -30}, kTopLeft);
+  Text(ret->gameObject(), "X", "\xC3\x97", 90, palette::White, {110, 110}, {0, 8});
+  h->m_Return_Btn_Obj = ret->gameObject();
+  return root;
+}
+
+}  // namespace content

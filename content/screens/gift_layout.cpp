@@ -1,0 +1,126 @@
+// The two chest screens: a prize display, the chests (a closed gift that rocks, and the content that
+// pops out when it opens: gold with its amount, or the prize weapon), and the bars below.
+#include "content/screens/layout_kit.h"
+#include "content/screens/screens.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_text.h"
+#include "screens/zk_open_gift.h"
+
+namespace content {
+namespace {
+using namespace kit;
+using eng::StyleKit;
+namespace palette = eng::palette;
+
+// A chest: child 0 the closed gift, child 1 the opened content (child 2 the gold label with the
+// amount as its child 0, child 3 the weapon picture). The chest itself is the button.
+GameObject* Chest(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos) {
+  GameObject* o = Group(parent, name, size, pos);
+  auto* hit = o->AddComponent<eng::Image>();
+  hit->sprite = StyleKit::Circle();
+  hit->color = {1.f, 0.95f, 0.75f, 0.16f};
+  auto* b = o->AddComponent<eng::Button>();
+  b->targetGraphic = hit;
+  b->colors.disabled = {1, 1, 1, 0.6f};
+
+  GameObject* closed = Group(o, "Closed", size);
+  Icon(closed, "Gift", "chest", size * 0.84f, {0, 4});
+
+  GameObject* open = Group(o, "Open", size);
+  eng::Image* glow = Icon(open, "Glow", "star_glow", size * 1.0f);
+  glow->color = {1, 1, 1, 0.5f};
+  eng::Image* plate = Picture(open, "Plate", StyleKit::Circle(), size * 0.8f);
+  plate->color = {1.f, 0.97f, 0.88f, 0.9f};
+  GameObject* gold = Group(open, "Gold", size);
+  Shadowed(Text(gold, "Amount", "+ 0", size.y * 0.26f, palette::Orange, {size.x * 1.1f, size.y * 0.34f}, {0, -size.y * 0.3f}));
+  Icon(gold, "Coin", "coin", size * 0.46f, {0, size.y * 0.08f});
+  Picture(open, "Weapon", nullptr, size * 0.7f);
+  open->SetActive(false);
+  return o;
+}
+
+GameObject* PrizeDisplay(GameObject* root, Vec2 pos) {
+  GameObject* award = Group(root, "m_Award_Obj", {600, 190}, pos, kTop);
+  StyleKit::AddSliced(award, StyleKit::PanelDark(), {1, 1, 1, 0.9f})->raycastTarget = false;
+  Label(award, "txt_gift_prize", 46, palette::Gold, {330, 80}, {40, 0}, kLeft, eng::TextAnchor::MiddleLeft, true);
+  return award;
+}
+
+}  // namespace
+
+GameObject* BuildOpenGiftScreen(GameObject* canvas) {
+  GameObject* root = ScreenRoot(canvas, "UI_OpenGift");
+  ZK_OpenGift* g = root->AddComponent<ZK_OpenGift>();
+  Backdrop(root);
+  Ribbon(root, "txt_gift_title", 760, {0, -180}, kTop);
+  Shadowed(Label(root, "txt_gift_info", 46, palette::White, {900, 70}, {0, -340}, kTop));
+
+  GameObject* award = PrizeDisplay(root, {0, -430});
+  Picture(award, "Prize", nullptr, {150, 150}, {-40, 0}, kRight);  // child 1
+  g->m_Award_Obj = award;
+
+  GameObject* list = Group(root, "m_OpenGift_List_Obj", {940, 940}, {0, -70});
+  for (int i = 0; i < 9; ++i) {
+    GameObject* c = Chest(list, "Gift_" + std::to_string(i), {270, 270}, {-310.f + 310.f * (i % 3), 310.f - 310.f * (i / 3)});
+    auto* item = c->AddComponent<ZK_OpenGift_Item>();
+    item->m_Gift_Anim_Obj = c->GetChild(0);
+    item->m_Award_Obj = c->GetChild(1);
+  }
+  g->m_OpenGift_List_Obj = list;
+
+  GameObject* keyBar = Group(root, "m_Bottom_Tra_0", {560, 150}, {0, 180}, kBottom);
+  StyleKit::AddSliced(keyBar, StyleKit::PanelDark(), {1, 1, 1, 0.9f})->raycastTarget = false;
+  GameObject* slots = Group(keyBar, "Slots", {500, 130});
+  GameObject* keys = Group(keyBar, "m_Key_List", {500, 130});
+  for (int i = 0; i < 3; ++i) {
+    Icon(slots, "Slot_" + std::to_string(i), "key", {120, 120}, {-150.f + 150.f * i, 0})->color = {0, 0, 0, 0.35f};
+    Icon(keys, "Key_" + std::to_string(i), "key", {120, 120}, {-150.f + 150.f * i, 0});
+  }
+  g->m_Bottom_Tra_0 = keyBar;
+  g->m_Key_List = keys;
+
+  GameObject* outBar = Group(root, "m_Bottom_Tra_1", {900, 420}, {0, 60}, kBottom);
+  g->m_FreeAddKey_Btn =
+      VideoButton(outBar, "m_FreeAddKey_Btn", "txt_gift_free_keys", Btn::Orange, {540, 180}, {0, 210}, kBottom)
+          ->gameObject();
+  g->m_Return_Btn = Button(outBar, "m_Return_Btn", "txt_gift_return", Btn::Green, {440, 150}, {0, 30}, kBottom)
+                        ->gameObject();
+  outBar->SetActive(false);
+  g->m_Bottom_Tra_1 = outBar;
+
+  if (eng::Scene::Current()) g->m_FlyGold_Tmpl = eng::Scene::Current()->LoadTemplate(kFlyGold);
+  return root;
+}
+
+GameObject* BuildOpenGift2Screen(GameObject* canvas) {
+  GameObject* root = ScreenRoot(canvas, "UI_OpenGift_2");
+  ZK_OpenGift_2* g = root->AddComponent<ZK_OpenGift_2>();
+  Backdrop(root);
+  Ribbon(root, "txt_gift2_title", 800, {0, -220}, kTop);
+  Shadowed(Label(root, "txt_gift2_info", 50, palette::White, {900, 70}, {0, -390}, kTop));
+
+  GameObject* award = PrizeDisplay(root, {0, -500});
+  g->m_Award_Obj = award;
+  g->m_Award_Img_Obj = Picture(award, "m_Award_Img_Obj", nullptr, {150, 150}, {-40, 0}, kRight)->gameObject();
+
+  GameObject* list = Group(root, "m_OpenGift_List_Obj", {1000, 520}, {0, -40});
+  for (int i = 0; i < 3; ++i) {
+    GameObject* c = Chest(list, "Gift_" + std::to_string(i), {290, 290}, {-330.f + 330.f * i, 80});
+    auto* item = c->AddComponent<ZK_OpenGift_Item_2>();
+    item->m_Gift_Anim_Obj = c->GetChild(0);
+    item->m_Award_Obj = c->GetChild(1);
+    eng::Button* free = VideoButton(c, "m_FreeOpen_Btn", "txt_gift2_free_open", Btn::Orange, {280, 150}, {0, -250});
+    free->gameObject()->SetActive(false);
+    item->m_FreeOpen_Btn = free->gameObject();
+  }
+  g->m_OpenGift_List_Obj = list;
+
+  g->m_Return_Btn_Obj = Button(root, "m_Return_Btn_Obj", "txt_gift2_return", Btn::Green, {460, 160}, {0, 150}, kBottom)
+                            ->gameObject();
+  return root;
+}
+
+}  // namespace content

@@ -1,0 +1,109 @@
+// The wallet bar along the top of the screen (gold, keys, settings button) and its settings panel.
+#include "content/screens/layout_kit.h"
+#include "content/screens/screens.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/ui_text.h"
+#include "screens/zk_gold.h"
+#include "ui/ui_helpers.h"
+
+namespace content {
+namespace {
+using namespace kit;
+using eng::StyleKit;
+namespace palette = eng::palette;
+
+// A dark pill in the bar, placed by its centre so that flights aim at its middle.
+GameObject* Pill(GameObject* bar, const std::string& name, Vec2 size, Vec2 centreFromTopLeft) {
+  GameObject* o = eng::CreateUIObject(name, bar);
+  o->GetComponent<eng::RectTransform>()->Place(kTopLeft, kCenter, size, {centreFromTopLeft.x, -centreFromTopLeft.y});
+  StyleKit::AddSliced(o, StyleKit::PanelDark(), {1, 1, 1, 0.88f})->raycastTarget = false;
+  return o;
+}
+
+eng::Text* RowLabel(GameObject* card, const std::string& key, const std::string& fallback, float y) {
+  eng::Text* t = Text(card, key, ui::Txt(key, fallback), 50, palette::Ink, {360, 90}, {90, y}, kLeft,
+                      eng::TextAnchor::MiddleLeft, true);
+  return t;
+}
+
+GameObject* Switch(GameObject* card, const std::string& name, const std::string& icon, float y) {
+  eng::Button* b = StyleKit::MakeButton(card, name, "", Btn::Blue, {170, 130}, {-90, y}, kRight);
+  Icon(b->gameObject(), "Icon", icon, {100, 100}, {0, 6});
+  return b->gameObject();
+}
+
+void BuildSettings(GameObject* root, ZK_Gold* g) {
+  GameObject* panel = Fill(root, "m_Setting_UI_Obj");
+  Shade(panel, 0.6f);
+  GameObject* card = Panel(panel, "Card", {880, 1000}, {0, -40});
+  Ribbon(card, "txt_setting_title", 680, {0, 80}, kTop);
+
+  Label(card, "txt_setting_sound", 50, palette::Ink, {360, 90}, {90, 280}, kLeft, eng::TextAnchor::MiddleLeft, true);
+  g->m_Sound_Btn = Switch(card, "m_Sound_Btn", "sound_on", 280);
+  Label(card, "txt_setting_vibration", 50, palette::Ink, {360, 90}, {90, 130}, kLeft, eng::TextAnchor::MiddleLeft, true);
+  g->m_Shake_Btn = Switch(card, "m_Shake_Btn", "vibration_on", 130);
+  g->m_Sound_Sprites = {StyleKit::Icon("sound_on"), StyleKit::Icon("sound_off")};
+  g->m_Shake_Sprites = {StyleKit::Icon("vibration_on"), StyleKit::Icon("vibration_off")};
+
+  RowLabel(card, "txt_setting_music", "Music", -10);
+  g->m_Music_Slider = DragSlider(card, "m_Music_Slider", {380, 44}, {-110, -10}, kRight);
+  RowLabel(card, "txt_setting_effects", "Effects", -150);
+  g->m_Effects_Slider = DragSlider(card, "m_Effects_Slider", {380, 44}, {-110, -150}, kRight);
+
+  RowLabel(card, "txt_setting_screenshake", "Screen shake", -295);
+  // Child 0 is its lamp, child 1 its "On"/"Off".
+  eng::Button* shake = StyleKit::MakeButton(card, "m_ScreenShake_Btn", "", Btn::Green, {250, 130}, {-90, -295}, kRight);
+  auto* lamp = Group(shake->gameObject(), "Lamp", {44, 44}, {-70, 6})->AddComponent<eng::Image>();
+  lamp->sprite = StyleKit::Circle();
+  lamp->color = palette::Gold;
+  lamp->raycastTarget = false;
+  Text(shake->gameObject(), "State", "On", 48, palette::White, {130, 80}, {30, 6});
+  g->m_ScreenShake_Btn = shake->gameObject();
+
+  eng::Button* close = StyleKit::MakeButton(card, "m_CloseSetting_Btn", "", Btn::Red, {120, 120}, {-20, -20}, kTopRight);
+  Text(close->gameObject(), "X", "\xC3\x97", 84, palette::White, {100, 100}, {0, 8});
+  g->m_CloseSetting_Btn = close->gameObject();
+
+  panel->SetActive(false);
+  g->m_Setting_UI_Obj = panel;
+}
+
+}  // namespace
+
+GameObject* BuildGoldScreen(GameObject* canvas) {
+  GameObject* root = ScreenRoot(canvas, "UI_Gold");
+  ZK_Gold* g = root->AddComponent<ZK_Gold>();
+  GameObject* bar = Group(root, "Bar", {1040, 130}, {0, -24}, kTop);
+
+  GameObject* gold = Pill(bar, "m_Gold_Obj", {350, 110}, {175, 62});
+  Icon(gold, "Coin", "coin", {118, 118}, {10, 0}, kLeft);
+  eng::Text* amount = Text(gold, "m_GoldNum_Text", "0", 58, palette::White, {210, 90}, {-22, 2}, kRight,
+                           eng::TextAnchor::MiddleCenter);
+  Shadowed(amount);
+  g->m_Gold_Obj = gold;
+  g->m_GoldNum_Text = amount;
+
+  GameObject* keys = Pill(bar, "m_Key_Obj", {330, 110}, {560, 62});
+  GameObject* slots = Group(keys, "Slots", {300, 100});
+  GameObject* list = Group(keys, "m_Key_List", {300, 100});
+  for (int i = 0; i < 3; ++i) {
+    eng::Image* dim = Icon(slots, "Slot_" + std::to_string(i), "key", {90, 90}, {-95.f + 95.f * i, 0});
+    dim->color = {0.f, 0.f, 0.f, 0.35f};
+    Icon(list, "Key_" + std::to_string(i), "key", {90, 90}, {-95.f + 95.f * i, 0});
+  }
+  g->m_Key_Obj = keys;
+  g->m_Key_List = list;
+
+  eng::Button* gear = StyleKit::MakeButton(bar, "m_Setting_Btn", "", Btn::Gray, {116, 116}, {-6, -6}, kTopRight);
+  Icon(gear->gameObject(), "Icon", "gear", {84, 84}, {0, 6});
+  g->m_Setting_Btn = gear->gameObject();
+
+  BuildSettings(root, g);
+  return root;
+}
+
+}  // namespace content

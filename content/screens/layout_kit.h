@@ -1,0 +1,83 @@
+#pragma once
+// The builders the screen layouts are written with, on top of the style kit: groups, the dimming
+// shade behind dialogs, labels bound to language keys, icons, buttons with a key-bound caption,
+// rewarded-video buttons, bars and sliders. Sizes and positions are reference pixels of the
+// 1080 x 1920 canvas; `anchor` is the point of the parent an element hangs from (and its pivot).
+#include <memory>
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/resources/resources.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/style_kit.h"
+
+namespace eng {
+class Button;
+class Image;
+class Slider;
+class Text;
+}  // namespace eng
+
+namespace content::kit {
+
+using eng::GameObject;
+using eng::Vec2;
+using Btn = eng::StyleKit::ButtonColor;
+
+inline constexpr Vec2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1.f}, kBottom{0.5f, 0.f}, kLeft{0.f, 0.5f}, kRight{1.f, 0.5f},
+    kTopLeft{0.f, 1.f}, kTopRight{1.f, 1.f}, kBottomLeft{0.f, 0.f}, kBottomRight{1.f, 0.f};
+
+// An empty element.
+GameObject* Group(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos = {}, Vec2 anchor = kCenter);
+// An element filling its parent.
+GameObject* Fill(GameObject* parent, const std::string& name);
+// A screen: fills the canvas, starts hidden.
+GameObject* ScreenRoot(GameObject* canvas, const std::string& name);
+// The dimming layer behind a dialog; it catches the pointer so nothing below reacts.
+eng::Image* Shade(GameObject* parent, float alpha = 0.65f);
+// A whole-screen background for the screens that stand on their own: the night colour with the
+// field's backdrop drifting slowly across it. It catches the pointer too.
+GameObject* Backdrop(GameObject* parent, float alpha = 0.3f);
+
+// A text named by its language key, showing that key's text in every language.
+eng::Text* Label(GameObject* parent, const std::string& key, float size, eng::Color color, Vec2 box, Vec2 pos = {},
+                 Vec2 anchor = kCenter, eng::TextAnchor align = eng::TextAnchor::MiddleCenter, bool display = false);
+// A text the code writes (a number, a name).
+eng::Text* Text(GameObject* parent, const std::string& name, const std::string& text, float size, eng::Color color,
+                Vec2 box, Vec2 pos = {}, Vec2 anchor = kCenter, eng::TextAnchor align = eng::TextAnchor::MiddleCenter,
+                bool display = true);
+// Titles and numbers on the dark play field read better with a soft shadow.
+void Shadowed(eng::Text* t);
+
+eng::Image* Icon(GameObject* parent, const std::string& name, const std::string& icon, Vec2 size, Vec2 pos = {},
+                 Vec2 anchor = kCenter);
+eng::Image* Picture(GameObject* parent, const std::string& name, std::shared_ptr<eng::Sprite> sprite, Vec2 size,
+                    Vec2 pos = {}, Vec2 anchor = kCenter);
+GameObject* Panel(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos = {}, Vec2 anchor = kCenter,
+                  bool dark = false);
+// A ribbon with a title on it.
+GameObject* Ribbon(GameObject* parent, const std::string& key, float width, Vec2 pos, Vec2 anchor = kTop);
+
+// A button named `name` with the language text of `key` as its caption (no caption when empty).
+eng::Button* Button(GameObject* parent, const std::string& name, const std::string& key, Btn color, Vec2 size,
+                    Vec2 pos = {}, Vec2 anchor = kCenter);
+// A square button with an icon and an optional caption below it.
+eng::Button* IconButton(GameObject* parent, const std::string& name, const std::string& icon, Btn color, Vec2 size,
+                        Vec2 pos = {}, Vec2 anchor = kCenter, const std::string& captionKey = "");
+// A button that asks for a rewarded video: its caption, and a smaller line saying whether a video can
+// be watched now.
+eng::Button* VideoButton(GameObject* parent, const std::string& name, const std::string& key, Btn color, Vec2 size,
+                         Vec2 pos = {}, Vec2 anchor = kCenter);
+// A plain text button (the quiet "No thanks").
+eng::Button* TextButton(GameObject* parent, const std::string& name, const std::string& key, Vec2 size, Vec2 pos = {},
+                        Vec2 anchor = kCenter);
+
+eng::Slider* Bar(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos = {}, Vec2 anchor = kCenter,
+                 eng::Color fill = eng::palette::Green);
+// A slider the player drags (0 to 1), with a round handle.
+eng::Slider* DragSlider(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos = {}, Vec2 anchor = kCenter);
+
+// Shows `picture` at `size` keeping its proportions.
+void Fit(eng::Image* img);
+
+}  // namespace content::kit

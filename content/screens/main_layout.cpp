@@ -1,0 +1,210 @@
+// The main screen: the home view (title, start, album and achievements), the HUD of a level (level
+// label and clearing bar, arsenal, hand prompt), the win banner and the challenge clock with its
+// start panel. It lies over the play field, so only its controls catch the pointer.
+#include "content/play_field.h"
+#include "content/screens/layout_kit.h"
+#include "content/screens/screens.h"
+#include "platform/render/renderer2d.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/ui_text.h"
+#include "screens/zk_main.h"
+#include "ui/widgets.h"
+
+namespace content {
+namespace {
+using namespace kit;
+using eng::StyleKit;
+namespace palette = eng::palette;
+
+// A small red notification dot in a button's corner (hidden until there is news).
+void Dot(GameObject* parent, Vec2 size) {
+  GameObject* d = Group(parent, "Dot", {46, 46}, {-size.x * 0.12f, -size.y * 0.08f}, kTopRight);
+  auto* img = d->AddComponent<eng::Image>();
+  img->sprite = StyleKit::Circle();
+  img->color = palette::Red;
+  img->raycastTarget = false;
+  d->SetActive(false);
+}
+
+GameObject* HomeButton(GameObject* parent, const std::string& name, const std::string& icon, Btn color,
+                       const std::string& caption, Vec2 pos, Vec2 anchor, bool dot) {
+  Vec2 size{180, 180};
+  eng::Button* b = StyleKit::MakeButton(parent, name, "", color, size, pos, anchor);
+  if (dot) Dot(b->gameObject(), size);
+  Icon(b->gameObject(), "Icon", icon, size * 0.66f, {0, 8});
+  Shadowed(Label(b->gameObject(), caption, 38, palette::White, {300, 54}, {0, -size.y * 0.5f - 34}, kCenter,
+                 eng::TextAnchor::MiddleCenter, true));
+  return b->gameObject();
+}
+
+void BuildHome(GameObject* root, ZK_Main* m) {
+  // Title.
+  GameObject* title = Group(root, "m_NameIcon_Obj", {1000, 330}, {0, -170}, kTop);
+  eng::Text* t = Text(title, "Title", "Pixel Shot", 168, palette::Gold, {1000, 220}, {0, 40}, kCenter);
+  t->shadowColor = {0.35f, 0.18f, 0.05f, 0.85f};
+  t->shadowOffset = {6, -9};
+  Icon(title, "Star_L", "star", {90, 90}, {-400, -95});
+  Icon(title, "Star_R", "star_glow", {110, 110}, {410, -85});
+  m->m_NameIcon_Obj = title;
+
+  // Start.
+  eng::Button* start = Button(root, "m_StartGame_Btn_Obj", "txt_main_start", Btn::Green, {500, 200}, {0, 330}, kBottom);
+  m->m_StartGame_Btn_Obj = start->gameObject();
+
+  // Album on the left, achievements (with their dot) on the right of the start button.
+  m->m_Handbook_Btn_Obj =
+      HomeButton(root, "m_Handbook_Btn_Obj", "handbook", Btn::Blue, "txt_main_handbook", {45, 340}, kBottomLeft, false);
+  m->m_Achieve_Btn_Obj =
+      HomeButton(root, "m_Achieve_Btn_Obj", "trophy", Btn::Purple, "txt_main_achieve", {-45, 340}, kBottomRight, true);
+
+  // Ranking and the side panel are not part of this game's home view; their objects exist, hidden.
+  GameObject* rank = Group(root, "m_Rank_Btn_Obj", {10, 10});
+  rank->AddComponent<eng::Button>();
+  rank->SetActive(false);
+  m->m_Rank_Btn_Obj = rank;
+  GameObject* openLeft = Group(root, "m_OpenLeft_Btn_Obj", {10, 10});
+  openLeft->AddComponent<eng::Button>();
+  Group(openLeft, "Dot", {4, 4})->SetActive(false);
+  openLeft->SetActive(false);
+  m->m_OpenLeft_Btn_Obj = openLeft;
+  GameObject* left = Group(root, "m_Left_Obj", {10, 10});
+  GameObject* closeLeft = Group(left, "m_CloseLeft_Btn_Obj", {10, 10});
+  closeLeft->AddComponent<eng::Button>();
+  left->SetActive(false);
+  m->m_Left_Obj = left;
+  m->m_CloseLeft_Btn_Obj = closeLeft;
+
+  GameObject* wipe = Group(root, "m_Deleteall_Text_Obj", {1000, 60}, {0, 40}, kBottom);
+  Label(wipe, "txt_main_deleteall", 34, palette::Red, {1000, 60});
+  wipe->SetActive(false);
+  m->m_Deleteall_Text_Obj = wipe;
+}
+
+void BuildHud(GameObject* root, ZK_Main* m) {
+  GameObject* hud = Fill(root, "m_Play_UI_Obj");
+  m->m_Play_UI_Obj = hud;
+
+  // Level label and clearing bar: child 2 is the level label.
+  GameObject* progress = Group(hud, "m_Progress_Tra_Obj", {720, 150}, {0, -160}, kTop);
+  m->m_Progress_Tra_Obj = progress;
+  StyleKit::AddSliced(Group(progress, "Back", {720, 150}), StyleKit::PanelDark(), {1, 1, 1, 0.82f})->raycastTarget = false;
+  eng::Slider* bar = Bar(progress, "m_GameProgress_Slider", {520, 46}, {-60, -30}, kCenter, palette::Green);
+  m->m_GameProgress_Slider = bar;
+  eng::Text* level = Text(progress, "Level", "LEVEL 1", 52, palette::White, {640, 64}, {0, 32}, kCenter);
+  Shadowed(level);
+  eng::Text* pct = Text(progress, "m_GameProgress_Value_Text", "0%", 44, palette::Gold, {140, 56}, {270, -30}, kCenter);
+  m->m_GameProgress_Value_Text = pct;
+
+  // A block counter and a strip of map slots, used by no level of this game; kept hidden.
+  GameObject* count = Group(hud, "m_EnemyNum_Obj", {300, 80}, {0, -320}, kTop);
+  Text(count, "Text", "0", 48, palette::White, {300, 80});
+  count->SetActive(false);
+  m->m_EnemyNum_Obj = count;
+  GameObject* strip = Group(hud, "m_MapProgress_List", {800, 140}, {0, -330}, kTop);
+  for (int i = 0; i < 5; ++i) {
+    GameObject* slot = Group(strip, "Slot_" + std::to_string(i), {130, 130}, {-320.f + 160.f * i, 0});
+    GameObject* frame = Group(slot, "Frame", {130, 130});
+    StyleKit::AddSliced(frame, StyleKit::Frame());
+    Picture(frame, "Image", nullptr, {110, 110});
+  }
+  strip->SetActive(false);
+  m->m_MapProgress_List = strip;
+
+  // The arsenal: child 1 is the icon that tilts when a lucky draw is affordable.
+  eng::Button* arsenal = StyleKit::MakeButton(hud, "m_OpenArsenal_Btn", "", Btn::Orange, {180, 180}, {70, 120}, kBottomLeft);
+  Shadowed(Label(arsenal->gameObject(), "txt_main_arsenal", 36, palette::White, {280, 50}, {0, -124}, kCenter,
+                 eng::TextAnchor::MiddleCenter, true));
+  eng::Image* icon = Icon(arsenal->gameObject(), "Icon", "chest_toolbox", {120, 120}, {0, 6});
+  icon->gameObject()->AddComponent<RotateAndScale_Anim>();
+  m->m_OpenArsenal_Btn = arsenal->gameObject();
+
+  // The hand prompt: child 0 moves, its child 0 shows the hand (the fingertip at the hand's place).
+  GameObject* prompt = Fill(root, "m_PromptAnim_Obj");
+  GameObject* hand = Group(prompt, "Hand", {10, 10});
+  Picture(hand, "Picture", StyleKit::Icon("hand_pointer"), {190, 190}, {22, -82});
+  prompt->SetActive(false);
+  m->m_PromptAnim_Obj = prompt;
+  m->m_HandAnim_Sprites = {StyleKit::Icon("hand_pointer"), StyleKit::Icon("hand_press")};
+}
+
+void BuildWinBanner(GameObject* root, ZK_Main* m) {
+  GameObject* panel = Fill(root, "m_Panel_Obj");
+  // The banner lands with a squash as the win view opens.
+  auto* land = Ribbon(panel, "txt_win", 780, {0, -250}, kTop)->AddComponent<Scale_Anim>();
+  land->startScale = 1.7f;
+  land->endScale = 1.f;
+  land->scaleSpeed = 3.5f;
+  Shadowed(Label(panel, "txt_win_prompt", 58, palette::White, {900, 80}, {0, -430}, kTop, eng::TextAnchor::MiddleCenter,
+                 true));
+  Icon(panel, "Star_1", "star_glow", {120, 120}, {-330, -200}, kTop);
+  Icon(panel, "Star_2", "star_glow", {150, 150}, {340, -190}, kTop);
+  panel->SetActive(false);
+  m->m_Panel_Obj = panel;
+}
+
+void BuildChallengeHud(GameObject* root, ZK_Main* m) {
+  GameObject* hud = Fill(root, "ChallengeHud");
+  // The clock: its first text is the time, which the play field writes and colours.
+  GameObject* clock = Group(hud, "m_Time_Text_Obj", {340, 124}, {0, -232}, kTop);
+  StyleKit::AddSliced(clock, StyleKit::PanelDark(), {1, 1, 1, 0.85f})->raycastTarget = false;
+  Text(clock, "Text", "00:30", 82, palette::White, {300, 110}, {0, 2});
+  clock->SetActive(false);
+  m->m_Time_Text_Obj = clock;
+
+  GameObject* panel = Fill(hud, "m_ChallengeGame_Panel");
+  Shade(panel, 0.55f);
+  GameObject* card = Panel(panel, "Card", {880, 760}, {0, 40});
+  Icon(card, "Trophy", "trophy", {190, 190}, {0, -40}, kTop);
+  Label(card, "txt_challenge_title", 76, palette::Ink, {780, 100}, {0, -270}, kTop, eng::TextAnchor::MiddleCenter, true);
+  Label(card, "txt_challenge_info", 46, palette::Ink, {760, 150}, {0, -400}, kTop);
+  eng::Button* start =
+      Button(card, "m_StartChallengeGame_Btn_Obj", "txt_challenge_start", Btn::Green, {480, 170}, {0, 60}, kBottom);
+  panel->SetActive(false);
+  m->m_ChallengeGame_Panel = panel;
+  m->m_StartChallengeGame_Btn_Obj = start->gameObject();
+}
+
+// The art other screens read from the main screen.
+void SharedArt(ZK_Main* m) {
+  // Button looks by index: 0 the inactive look, 4 the active one.
+  for (Btn c : {Btn::Gray, Btn::Blue, Btn::Orange, Btn::Purple, Btn::Green})
+    m->m_Btn_Sprites.push_back(StyleKit::ButtonPicture(c).sprite);
+  m->m_Award_Sprites = {StyleKit::Icon("coin"), StyleKit::Icon("key")};
+}
+
+}  // namespace
+
+GameObject* BuildMainScreen(GameObject* canvas, GameObject* playAnchor) {
+  GameObject* root = ScreenRoot(canvas, "UI_Main");
+  ZK_Main* m = root->AddComponent<ZK_Main>();
+  m->m_Game_Tmpl = eng::Scene::Current() ? eng::Scene::Current()->LoadTemplate(kGameController) : nullptr;
+  m->m_Play_Tra = playAnchor;
+  m->m_BulletBar_Sprite = StyleKit::White();
+  BuildChallengeHud(root, m);
+  BuildHud(root, m);
+  BuildHome(root, m);
+  BuildWinBanner(root, m);
+  SharedArt(m);
+  if (eng::Scene::Current()) m->m_FlyGold_Tmpl = eng::Scene::Current()->LoadTemplate(kFlyGold);
+  return root;
+}
+
+GameObject* BuildPlayAnchor() {
+  GameObject* play = GameObject::Create("Play");
+  GameObject* back = GameObject::Create("Backdrop", play);
+  if (auto base = StyleKit::Backdrop()) {
+    auto s = std::make_shared<eng::Sprite>(*base);
+    s->pixelsPerUnit = base->h / 18.f;  // taller than the widest view (half-height 8) and its move up
+    auto* r = back->AddComponent<eng::SpriteRenderer>();
+    r->sprite = s;
+    r->sortingOrder = -100;
+  }
+  back->transform().SetLocalPosition({0, 1, 0});
+  return play;
+}
+
+}  // namespace content

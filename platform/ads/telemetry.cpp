@@ -1,0 +1,120 @@
+#include "platform/ads/telemetry.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace eng::ads {
+
+namespace {
+std::shared_ptr<AnalyticsSdk>& InstalledAnalytics() {
+  static std::shared_ptr<AnalyticsSdk> sdk;
+  return sdk;
+}
+std::shared_ptr<AttributionSdk>& InstalledAttribution() {
+  static std::shared_ptr<AttributionSdk> sdk;
+  return sdk;
+}
+
+// The wall clock as "yyyy-MM-dd-HH:mm:ss".
+std::string Stamp() {
+  std::tm t = WallClock::Now();
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d-%H:%M:%S", &t);
+  return buf;
+}
+
+std::string Dump(const nlohmann::json& j) {
+  // Texts from the game are UTF-8; anything else is replaced rather than refused.
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+}  // namespace
+
+AnalyticsSdk* AnalyticsSdk::Current() { return InstalledAnalytics().get(); }
+void AnalyticsSdk::Install(std::shared_ptr<AnalyticsSdk> sdk) { InstalledAnalytics() = std::move(sdk); }
+AttributionSdk* AttributionSdk::Current() { return InstalledAttribution().get(); }
+void AttributionSdk::Install(std::shared_ptr<AttributionSdk> sdk) { InstalledAttribution() = std::move(sdk); }
+
+bool AttributionSdk::IsWellFormedKey(const std::string& key) {
+  if (key.size() != 22) return false;
+  for (unsigned char c : key)
+    if (!std::isalnum(c)) return false;
+  return true;
+}
+
+// ------------------------------------------------------------------------------- JSON-line file
+
+JsonLinesFile::~JsonLinesFile() {
+  if (file_) std::fclose(file_);
+}
+
+bool JsonLinesFile::Append(const std::string& line) {
+  if (!file_) {
+    std::error_code ec;
+    std::filesystem::path p(path_);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+    file_ = std::fopen(path_.c_str(), "ab");
+    if (!file_) {
+      if (!failing_) Log::Write("cannot open " + path_ + ": " + std::strerror(errno) + "; its events are dropped");
+      failing_ = true;
+      return false;
+    }
+  }
+  bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fputc('\n', file_) != EOF &&
+            std::fflush(file_) == 0;
+  if (!ok) {
+    if (!failing_) Log::Write("cannot write " + path_ + ": " + std::strerror(errno) + "; its events are dropped");
+    failing_ = true;
+    std::fclose(file_);
+    file_ = nullptr;
+    return false;
+  }
+  if (failing_) Log::Write("writing " + path_ + " again");
+  failing_ = false;
+  return true;
+}
+
+// ------------------------------------------------------------------------------------ back-ends
+
+void JsonLinesAnalytics::LogEvent(const std::string& name, const std::string& parameter, const std::string& value) {
+  file_.Append(Dump({{"time", Stamp()}, {"event", name}, {"parameter", parameter}, {"value", value}}));
+}
+
+bool JsonLinesAttribution::Init(const std::string& developerKey, const std::string& appId) {
+  initialised_ = false;
+  started_ = false;
+  if (developerKey.empty()) {
+    Log::Write("attribution: no developer key is set; attribution events are not sent");
+    return false;
+  }
+  if (!IsWellFormedKey(developerKey)) {
+    Log::Write("attribution: the developer key is not 22 letters and digits; attribution events are not sent");
+    return false;
+  }
+  if (appId.empty()) {
+    Log::Write("attribution: no app identifier is set; attribution events are not sent");
+    return false;
+  }
+  initialised_ = true;
+  return true;
+}
+
+void JsonLinesAttribution::Start() {
+  if (!initialised_ || started_) return;
+  started_ = true;
+  file_.Append(Dump({{"time", Stamp()}, {"started", true}}));
+}
+
+void JsonLinesAttribution::SendEvent(const std::string& name, const std::map<std::string, std::string>& values) {
+  if (!started_) return;
+  file_.Append(Dump({{"time", Stamp()}, {"event", name}, {"values", values}}));
+}
+
+}  // namespace eng::ads

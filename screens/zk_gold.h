@@ -1,0 +1,67 @@
+#pragma once
+// The wallet bar over the other screens: the gold balance, the keys and the settings panel. It is
+// the one place through which the screens add and spend gold and add keys, so the display and the
+// daily tallies stay in step with the progress store.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/resources/resources.h"
+#include "ui/ui_parent.h"
+
+namespace eng {
+class Slider;
+class Text;
+}  // namespace eng
+
+class ZK_Gold : public UIParent, public IWalletPage {
+  ENG_COMPONENT(ZK_Gold)
+
+ public:
+  static inline ZK_Gold* instance = nullptr;
+
+  eng::Ref<eng::GameObject> m_Gold_Obj;  // the gold group; coins fly to it
+  eng::Ref<eng::Text> m_GoldNum_Text;
+  eng::Ref<eng::GameObject> m_Setting_Btn;
+  eng::Ref<eng::GameObject> m_Key_Obj;   // the key group; keys fly to it
+  eng::Ref<eng::GameObject> m_Key_List;  // three key icons
+  eng::Ref<eng::GameObject> m_Setting_UI_Obj;
+  eng::Ref<eng::GameObject> m_Sound_Btn, m_Shake_Btn;  // switches; child 0 shows the state
+  std::vector<std::shared_ptr<eng::Sprite>> m_Sound_Sprites, m_Shake_Sprites;  // 0 on, 1 off
+  bool isSetting = false;
+  // The rest of the settings panel: music and effects volume, the screen-shake switch, closing.
+  eng::Ref<eng::Slider> m_Music_Slider, m_Effects_Slider;
+  eng::Ref<eng::GameObject> m_ScreenShake_Btn, m_CloseSetting_Btn;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void OpenPanel() override;
+  bool OnBack() override;
+
+  // Lays the bar out for the current screen.
+  void Init() override;
+
+  // Adds gold to the balance and today's tally under `name`, then redraws.
+  static void AddGold(const std::string& num, const std::string& name);
+  // Adds keys (capped at three) and redraws the icons.
+  static void AddKey(const std::string& num, const std::string& name);
+  // Spends gold, or shows "not enough gold" and answers false.
+  static bool SubGold(const std::string& num, const std::string& name);
+
+  void OnShow_KeyList_True();
+  void OnShow_KeyList_False();
+  void OnShow_Gold_True();
+  void OnShow_Gold_False();
+  void OnShow_SettingUI_True();
+  void OnShow_SettingUI_False();
+  void RefreshGoldText();
+
+  void OnClick_Setting_Btn();
+  void OnClick_Sound_Btn();
+  void OnClick_Shake_Btn();
+  void OnClick_ScreenShake_Btn();
+
+ private:
+  void ShowSwitches();
+};

@@ -1,0 +1,398 @@
+#include "screens/zk_main.h"
+
+#include <cmath>
+
+#include "config/decimal_text.h"
+#include "config/static_data.h"
+#include "config/zk_config.h"
+#include "game/play_links.h"
+#include "game/zk_game.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/ui_text.h"
+#include "progress/user_data.h"
+#include "ui/game_settings.h"
+#include "ui/ui_helpers.h"
+#include "ui/ui_manager.h"
+#include "ui/widgets.h"
+#include "ui/world_bar.h"
+#include "weapons/weapon_view.h"
+
+using eng::GameObject;
+using eng::Vec3;
+using UIID = ZK_Config::UIID;
+
+// -------------------------------------------------------------------------------------- lifecycle
+
+void ZK_Main::Awake() {
+  instance = this;
+  PlayLinks& l = PlayLinks::Get();
+  l.SetMagazineDisplay = [](GameObject* slider) {
+    if (instance) instance->SetMagazineDisplay(slider);
+  };
+  l.OnSuccess_Object_False = [] {
+    if (instance) instance->OnSuccess_Object_False();
+  };
+  l.OnSuccess_Object_True = [] {
+    if (instance) instance->OnSuccess_Object_True();
+  };
+  l.OnCameraSize_GameWin = [] {
+    if (instance) instance->OnCameraSize_GameWin();
+  };
+  l.OnCameraSize_GameWinEnd = [] {
+    if (instance) instance->OnCameraSize_GameWinEnd();
+  };
+  l.OnShow_GameProgress = [] {
+    if (instance) instance->OnShow_GameProgress();
+  };
+  weapon_view::Hud& hud = weapon_view::GetHud();
+  hud.OnShow_BulletProgress = [](int type, float sum, float cur) {
+    if (instance) instance->OnShow_BulletProgress(type, sum, cur);
+  };
+  hud.OnPromptAnim = [](int type) {
+    if (instance) instance->OnPromptAnim(type);
+  };
+  hud.OnKillPromptAnim = [] {
+    if (instance) instance->OnKillPromptAnim();
+  };
+}
+
+void ZK_Main::OnDestroy() {
+  promptAnim.Kill();
+  cameraMove_.Kill();
+  if (instance != this) return;
+  instance = nullptr;
+  PlayLinks& l = PlayLinks::Get();
+  l.SetMagazineDisplay = nullptr;
+  l.OnSuccess_Object_False = l.OnSuccess_Object_True = nullptr;
+  l.OnCameraSize_GameWin = l.OnCameraSize_GameWinEnd = nullptr;
+  l.OnShow_GameProgress = nullptr;
+  weapon_view::GetHud() = weapon_view::Hud{};
+}
+
+void ZK_Main::Start() {
+  ui::OnClick(m_StartGame_Btn_Obj, [this] { OnClick_StartGame_Btn(); });
+  ui::OnClick(m_OpenArsenal_Btn, [this] { OnClick_OpenArsenal_Btn(); });
+  ui::OnClick(m_Achieve_Btn_Obj, [this] { OnClick_Achieve_Btn(); });
+  ui::OnClick(m_Rank_Btn_Obj, [this] { OnClick_Rank_Btn(); });
+  ui::OnClick(m_Handbook_Btn_Obj, [this] { OnClick_Handbook_Btn(); });
+  ui::OnClick(m_OpenLeft_Btn_Obj, [this] { OnClick_OpenLeft_Btn(); });
+  ui::OnClick(m_CloseLeft_Btn_Obj, [this] { OnClick_CloseLeft_Btn(); });
+  if (!UIManager::GetUi(UIID::UI_Arsenal)) ui::Show(m_OpenArsenal_Btn, false);
+  ShowHomeButtons(ui::IsShown(m_StartGame_Btn_Obj));
+}
+
+void ZK_Main::ShowHomeButtons(bool on) {
+  // The album and achievements belong to the home view (during play they would sit over the aim
+  // line); a button whose screen this build does not have would lead nowhere and is not shown.
+  ui::Show(m_Achieve_Btn_Obj, on && UIManager::GetUi(UIID::UI_Achieve));
+  ui::Show(m_Handbook_Btn_Obj, on && UIManager::GetUi(UIID::UI_Handbook));
+}
+
+void ZK_Main::Update() {
+  OnUpdate_Camera();
+  OnShow_RedDot();
+}
+
+void ZK_Main::OpenPanel() {
+  Init();
+  UIParent::OpenPanel();
+  GameSettings::RefreshMusic();
+}
+
+ZK_Game* ZK_Main::Game() const {
+  if (gameObj)
+    if (auto* g = gameObj->GetComponent<ZK_Game>()) return g;
+  return nullptr;
+}
+
+eng::Camera* ZK_Main::MainCamera() const {
+  if (ZK_Config::Instance && ZK_Config::Instance->MainCamera) return ZK_Config::Instance->MainCamera.get();
+  return eng::Camera::main();
+}
+
+// ------------------------------------------------------------------------------------------ opening
+
+void ZK_Main::CloseLeft() {
+  ui::Show(m_OpenLeft_Btn_Obj, false);
+  ui::Show(m_Left_Obj, false);
+}
+
+void ZK_Main::Init() {
+  ui::Show(m_Panel_Obj, false);
+  CloseLeft();
+  ui::Show(m_PromptAnim_Obj, false);
+  ui::Show(m_Deleteall_Text_Obj, StaticData::deleteall == 1);
+  CameraState = 0;
+  CameraSize = StaticData::cameraSize_Init;
+  if (eng::Camera* cam = MainCamera()) cam->orthographicSize = StaticData::cameraSize_Init;
+  ui::Show(m_NameIcon_Obj, true);
+  ui::Show(m_StartGame_Btn_Obj, true);
+  ShowHomeButtons(true);
+  if (!gameObj && m_Game_Tmpl) {
+    GameObject* field = GameObject::Instantiate(m_Game_Tmpl.get(), m_Play_Tra.get());
+    field->SetActive(false);
+    if (auto* g = field->GetComponent<ZK_Game>()) {
+      g->m_Time_Text_Obj = m_Time_Text_Obj.get();
+      g->m_ChallengeGame_Panel = m_ChallengeGame_Panel.get();
+      g->m_StartChallengeGame_Btn_Obj = m_StartChallengeGame_Btn_Obj.get();
+    }
+    gameObj = field;
+    field->SetActive(true);
+    field->transform().SetLocalPosition({0, 0, 0});
+    if (ZK_Game* g = Game()) g->Init();
+  }
+  ui::Show(m_Play_UI_Obj, false);
+  if (ZK_Game* g = Game()) g->OnShow_Weapon_False();
+}
+
+// ------------------------------------------------------------------------------------------ buttons
+
+void ZK_Main::OnClick_StartGame_Btn() {
+  ZK_Game* g = Game();
+  if (!g) return;
+  UIManager::OpenUI(UIID::UI_Gold, UIID::UI_None);
+  CameraState = 1;
+  ui::Show(m_NameIcon_Obj, false);
+  ui::Show(m_StartGame_Btn_Obj, false);
+  ShowHomeButtons(false);
+  CloseLeft();
+  OnShow_PlayUI_True();
+  g->OnStartGame();
+}
+
+void ZK_Main::OnClick_OpenArsenal_Btn() { UIManager::OpenUI(UIID::UI_Arsenal, UIID::UI_None); }
+
+void ZK_Main::OnClick_Achieve_Btn() {
+  ZK_Config::SubMitAchive_2("weaponSum", ZK_Config::GetHasWeaponSum());
+  UIManager::OpenUI(UIID::UI_Achieve, UIID::UI_None);
+}
+
+void ZK_Main::OnClick_Handbook_Btn() { UIManager::OpenUI(UIID::UI_Handbook, UIID::UI_None); }
+void ZK_Main::OnClick_OpenLeft_Btn() { CloseLeft(); }
+void ZK_Main::OnClick_CloseLeft_Btn() { CloseLeft(); }
+
+void ZK_Main::OnNextGame() {
+  CameraState = 1;
+  ui::Show(m_NameIcon_Obj, false);
+  ui::Show(m_StartGame_Btn_Obj, false);
+  ShowHomeButtons(false);
+  CloseLeft();
+  OnShow_PlayUI_True();
+  if (ZK_Game* g = ZK_Game::instance) g->OnNextGame();
+}
+
+void ZK_Main::OnNextMap() {
+  if (ZK_Game* g = ZK_Game::instance) g->OnNextMap();
+}
+
+// ------------------------------------------------------------------------------------------ camera
+
+void ZK_Main::ApproachSize(float target, bool placeWalls) {
+  eng::Camera* cam = MainCamera();
+  if (!cam) return;
+  float s = cam->orthographicSize;
+  CameraSize = s;
+  if (s == target) return;
+  if (s > target) {
+    s += eng::Time::deltaTime() * -15.f * std::sin(s / target);
+    cam->orthographicSize = s;
+    CameraSize = s;
+  } else {
+    cam->orthographicSize = target;
+    CameraSize = target;
+    if (placeWalls)
+      if (ZK_Game* g = ZK_Game::instance) g->OnStartGame_Wall();
+  }
+}
+
+void ZK_Main::OnUpdate_Camera() {
+  if (CameraState == 1) ApproachSize(StaticData::cameraSize_Game, true);
+  if (CameraState == 2) ApproachSize(StaticData::cameraSize_GameWin, false);
+}
+
+void ZK_Main::OnCameraSize_GameWin() {
+  ui::Show(m_Panel_Obj, true);
+  if (m_Panel_Obj) {
+    std::vector<Scale_Anim*> landings;
+    m_Panel_Obj->GetComponentsInChildren<Scale_Anim>(landings);
+    for (Scale_Anim* s : landings) s->Init();
+  }
+  CameraState = 2;
+  if (eng::Camera* cam = MainCamera()) {
+    cameraMove_.Kill();
+    cameraMove_ = eng::Tweens::DOMove(cam->transform(), StaticData::cameraPos_GameWin, 0.5f);
+  }
+}
+
+void ZK_Main::OnCameraSize_GameWinEnd() {
+  ui::Show(m_Panel_Obj, false);
+  cameraMove_.Kill();
+  CameraSize = StaticData::cameraSize_Game;
+  if (eng::Camera* cam = MainCamera()) {
+    cam->transform().SetPosition(StaticData::cameraPos_Init);
+    cam->orthographicSize = CameraSize;
+  }
+  CameraState = 1;
+}
+
+// ------------------------------------------------------------------------------------------ the HUD
+
+void ZK_Main::OnSuccess_Object_False() {
+  ui::Show(m_Play_UI_Obj, false);
+  ui::Show(m_OpenLeft_Btn_Obj, false);
+  UIManager::CloseUIByID(UIID::UI_Gold);
+}
+
+void ZK_Main::OnSuccess_Object_True() {
+  ui::Show(m_Play_UI_Obj, true);
+  ui::Show(m_OpenLeft_Btn_Obj, false);
+  UIManager::OpenUI(UIID::UI_Gold, UIID::UI_None);
+}
+
+void ZK_Main::OnShow_PlayUI_True() {
+  ui::Show(m_Play_UI_Obj, true);
+  ui::Show(m_EnemyNum_Obj, false);
+  ui::Show(m_Progress_Tra_Obj, false);
+  StartCoroutine(IOnShow_PlayUI_True());
+}
+
+eng::Co ZK_Main::IOnShow_PlayUI_True() {
+  co_await eng::Wait(0.5);
+  OnShow_GameTraInit();
+}
+
+void ZK_Main::OnShow_GameTraInit() {
+  ZK_Game* g = ZK_Game::instance;
+  if (g && g->m_mode_ID == 2) {
+    ui::Show(m_EnemyNum_Obj, false);
+    ui::Show(m_Progress_Tra_Obj, false);
+    ui::SetText(ui::Child(m_EnemyNum_Obj, 0), "0");
+    ui::Show(m_MapProgress_List, false);
+    return;
+  }
+  ui::Show(m_MapProgress_List, false);
+  ui::Show(m_EnemyNum_Obj, false);
+  ui::Show(m_Progress_Tra_Obj, true);
+  int blocks = ZK_Config::Instance ? ZK_Config::Instance->stageCache.blocks : 0;
+  ui::SetBar(m_GameProgress_Slider.get(), static_cast<float>(blocks), 0.f);
+  if (m_GameProgress_Value_Text) m_GameProgress_Value_Text->text = "0%";
+  ui::SetText(ui::Child(m_Progress_Tra_Obj, 2), "LEVEL " + std::to_string(UserData::GetRecentLevel()));
+}
+
+std::string ZK_Main::ProgressPercent(int fallen, int blocks) {
+  float f = blocks != 0 ? static_cast<float>(fallen) / static_cast<float>(blocks) * 100.f : 0.f;
+  return std::to_string(static_cast<int>(f)) + "%";
+}
+
+void ZK_Main::OnShow_GameProgress() {
+  ZK_Game* g = ZK_Game::instance;
+  if (g && g->m_mode_ID == 2) return;
+  if (!ZK_Config::Instance) return;
+  const StageCache& sc = ZK_Config::Instance->stageCache;
+  ui::SetBar(m_GameProgress_Slider.get(), static_cast<float>(sc.blocks), static_cast<float>(sc.fallNums));
+  if (m_GameProgress_Value_Text) m_GameProgress_Value_Text->text = ProgressPercent(sc.fallNums, sc.blocks);
+}
+
+void ZK_Main::SetMagazineDisplay(GameObject* slider) {
+  if (!slider) return;
+  auto* bar = slider->GetComponent<WorldBar>();
+  if (!bar) {
+    bar = slider->AddComponent<WorldBar>();
+    bar->Build(m_BulletBar_Sprite);
+  }
+  m_Bullet_Slider = bar;
+}
+
+void ZK_Main::OnShow_BulletProgress(int type, float sum, float curNum) {
+  if (!m_Bullet_Slider) return;
+  m_Bullet_Slider->SetMaxValue(sum);
+  m_Bullet_Slider->SetValue(curNum);
+}
+
+void ZK_Main::OnShow_MapProgress_Img(const std::vector<int>& mapList) {
+  for (int i = 0; i < static_cast<int>(mapList.size()); ++i) {
+    const MapData* map = ZK_Config::GetMapData(mapList[i]);
+    GameObject* slot = ui::Child(m_MapProgress_List, i);
+    GameObject* img = ui::Child(ui::Child(slot, 0), 0);
+    if (map && img) ui::SetSprite(img, ZK_Config::LoadSprite(map->sprite));
+  }
+}
+
+// -------------------------------------------------------------------------------------- hand prompt
+
+void ZK_Main::OnPromptAnim(int type) {
+  ZK_Game* g = ZK_Game::instance;
+  eng::Camera* cam = MainCamera();
+  if (g && g->subline_Obj && cam) {
+    promptAnimStartPos = cam->WorldToScreenPoint(g->subline_Obj->transform().position());
+    promptAnimStartPos.z = 0;
+  }
+  if (type != 1 && type != 2) return;
+  GameObject* hand = ui::Child(m_PromptAnim_Obj, 0);
+  if (!hand) return;
+  // The drag is measured on the reference screen, so it looks the same in any window.
+  promptAnimEndPos = promptAnimStartPos - Vec3{0, ui::RefToScreen(type == 1 ? 150.f : 200.f), 0};
+  promptAnim.Kill();
+  eng::Tweens::Kill(&hand->transform());
+  hand->transform().SetPosition(promptAnimStartPos);
+  ui::Show(m_PromptAnim_Obj, true);
+  GameObject* picture = ui::Child(hand, 0);
+  auto showHand = [this, picture](size_t i) {
+    return [this, picture, i] {
+      if (i < m_HandAnim_Sprites.size()) ui::SetSprite(picture, m_HandAnim_Sprites[i]);
+    };
+  };
+  promptAnim = eng::Tweens::Sequence();
+  promptAnim.AppendCallback(showHand(0))
+      .AppendInterval(0.2f)
+      .AppendCallback(showHand(1))
+      .AppendInterval(0.2f)
+      .Append(eng::Tweens::DOMove(hand->transform(), promptAnimEndPos, 1.5f));
+  if (type == 1)
+    promptAnim.AppendInterval(1.f);
+  else
+    promptAnim.AppendCallback(showHand(0)).AppendInterval(0.2f);
+  promptAnim.SetLoops(-1, eng::LoopType::Restart).SetLink(*gameObject());
+}
+
+void ZK_Main::OnKillPromptAnim() {
+  if (!ui::IsShown(m_PromptAnim_Obj)) return;
+  promptAnim.Kill();
+  if (GameObject* hand = ui::Child(m_PromptAnim_Obj, 0)) eng::Tweens::Kill(&hand->transform());
+  ui::Show(m_PromptAnim_Obj, false);
+}
+
+// ------------------------------------------------------------------------------------- notifications
+
+void ZK_Main::OnShow_RedDot() {
+  float dt = eng::Time::deltaTime();
+  if (ui::IsShown(m_Play_UI_Obj)) {
+    if (redDotTime_Arsenal > 0) redDotTime_Arsenal -= dt;
+    if (redDotTime_Arsenal <= 0) {
+      double gold = DecimalText::Parse(UserData::GetGold()).value_or(0);
+      double price = DecimalText::Parse(ZK_Config::GetGoldLottoPrice()).value_or(0);
+      if (auto* anim = ui::Child(m_OpenArsenal_Btn, 1) ? ui::Child(m_OpenArsenal_Btn, 1)->GetComponent<RotateAndScale_Anim>()
+                                                        : nullptr) {
+        if (!ZK_Config::IsHasAllWeapon(0) && gold >= price)
+          anim->OnPlay();
+        else
+          anim->OnPause();
+      }
+      redDotTime_Arsenal = 2.f;
+    }
+  }
+  if (redDotTime_Achieve > 0) redDotTime_Achieve -= dt;
+  if (redDotTime_Achieve <= 0) {
+    if (ZK_Config::IsDrawAchieve()) {
+      ui::Show(ui::Child(m_Achieve_Btn_Obj, 0), true);
+      ui::Show(ui::Child(m_OpenLeft_Btn_Obj, 0), true);
+    } else {
+      ui::Show(ui::Child(m_Achieve_Btn_Obj, 0), false);
+    }
+    redDotTime_Achieve = 5.f;
+  }
+}

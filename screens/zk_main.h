@@ -1,0 +1,103 @@
+#pragma once
+// The main screen: the home view before a level and, once play begins, the heads-up display over the
+// play field. It owns the play field, zooms the camera between the home, play and win views, shows
+// the level and its clearing progress, the reload bar and the hand prompt, keeps the arsenal and
+// achievement notifications up to date, and holds the art other screens share.
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/resources/resources.h"
+#include "platform/tween/tween.h"
+#include "ui/ui_parent.h"
+
+namespace eng {
+class Camera;
+class Slider;
+class Text;
+}  // namespace eng
+class WorldBar;
+class ZK_Game;
+
+class ZK_Main : public UIParent {
+  ENG_COMPONENT(ZK_Main)
+
+ public:
+  static inline ZK_Main* instance = nullptr;
+
+  float CameraSize = 8.f;
+  int CameraState = 0;  // 0 none, 1 approach the play size, 2 approach the win size
+
+  // Home view.
+  eng::Ref<eng::GameObject> m_NameIcon_Obj, m_StartGame_Btn_Obj, m_Achieve_Btn_Obj, m_Rank_Btn_Obj, m_Handbook_Btn_Obj;
+  eng::Ref<eng::GameObject> m_OpenLeft_Btn_Obj, m_CloseLeft_Btn_Obj, m_Left_Obj;
+  // The play field: its template, the anchor it is created under, and the field once made.
+  eng::Ref<eng::GameObject> m_Game_Tmpl, m_Play_Tra, gameObj;
+  // The HUD.
+  eng::Ref<eng::GameObject> m_Play_UI_Obj, m_Progress_Tra_Obj;
+  eng::Ref<eng::Slider> m_GameProgress_Slider;
+  eng::Ref<eng::Text> m_GameProgress_Value_Text;
+  eng::Ref<eng::GameObject> m_EnemyNum_Obj, m_MapProgress_List;
+  eng::Ref<WorldBar> m_Bullet_Slider;
+  eng::Ref<eng::GameObject> m_OpenArsenal_Btn, m_Deleteall_Text_Obj;
+  float redDotTime_Arsenal = 0, redDotTime_Achieve = 0;
+  // The hand prompt.
+  eng::Ref<eng::GameObject> m_PromptAnim_Obj;
+  std::vector<std::shared_ptr<eng::Sprite>> m_HandAnim_Sprites;
+  eng::Sequence promptAnim;
+  eng::Vec3 promptAnimStartPos{}, promptAnimEndPos{};
+  // Shown while the win view is up.
+  eng::Ref<eng::GameObject> m_Panel_Obj;
+  // Art other screens read.
+  std::vector<std::shared_ptr<eng::Sprite>> m_Btn_Sprites, m_Award_Sprites, m_Num_Sprites;
+  eng::Ref<eng::GameObject> m_FlyGold_Tmpl;
+  // The challenge clock and its start panel, handed to the play field when it is made.
+  eng::Ref<eng::GameObject> m_Time_Text_Obj, m_ChallengeGame_Panel, m_StartChallengeGame_Btn_Obj;
+  // The reload bar's picture (it is drawn in the world under the weapon).
+  std::shared_ptr<eng::Sprite> m_BulletBar_Sprite;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  void OpenPanel() override;
+
+  void Init();
+  void OnClick_StartGame_Btn();
+  void OnClick_OpenArsenal_Btn();
+  void OnClick_Achieve_Btn();
+  void OnClick_Rank_Btn() {}
+  void OnClick_Handbook_Btn();
+  void OnClick_OpenLeft_Btn();
+  void OnClick_CloseLeft_Btn();
+
+  void OnNextGame();
+  void OnNextMap();
+  void OnShow_GameTraInit();
+  void OnShow_GameProgress();
+  void OnShow_BulletProgress(int type, float sum, float curNum);
+  void OnPromptAnim(int type);
+  void OnKillPromptAnim();
+  void OnCameraSize_GameWin();
+  void OnCameraSize_GameWinEnd();
+  void OnSuccess_Object_False();
+  void OnSuccess_Object_True();
+  void OnShow_MapProgress_Img(const std::vector<int>& mapList);
+  void OnShow_PlayUI_True();
+  void OnShow_RedDot();
+  void OnUpdate_Camera();
+  // The percent text for `fallen` of `blocks` ("32%").
+  static std::string ProgressPercent(int fallen, int blocks);
+
+  ZK_Game* Game() const;
+  eng::Camera* MainCamera() const;
+  // Gives the reload bar its looks (the play field hands over the object it made for it).
+  void SetMagazineDisplay(eng::GameObject* slider);
+
+ private:
+  void CloseLeft();
+  void ShowHomeButtons(bool on);
+  void ApproachSize(float target, bool placeWalls);
+  eng::Co IOnShow_PlayUI_True();
+  eng::Tween cameraMove_;
+};

@@ -1,0 +1,403 @@
+#include "screens/zk_open_gift.h"
+
+#include <algorithm>
+
+#include "config/static_data.h"
+#include "config/zk_config.h"
+#include "platform/core/random.h"
+#include "platform/tween/tween.h"
+#include "progress/user_data.h"
+#include "screens/dialogs.h"
+#include "screens/gold_flight.h"
+#include "screens/zk_gold.h"
+#include "screens/zk_main.h"
+#include "screens/zk_result.h"
+#include "ui/ad_seam.h"
+#include "ui/screen_reports.h"
+#include "ui/ui_helpers.h"
+#include "ui/ui_manager.h"
+
+using eng::GameObject;
+using eng::Vec3;
+using UIID = ZK_Config::UIID;
+
+namespace {
+
+// A weighted draw among the weapons of `group` the player does not own, leaving out the result
+// screen's award weapon: running totals, a draw from 1 to total - 1, the first total above it.
+int DrawAmong(int group) {
+  std::vector<std::pair<int, int>> dic;
+  int total = 0;
+  int award = UserData::GetAwardWeaponID();
+  for (const WeaponData& w : ZK_Config::weaponConfig.weapons) {
+    if (w.getType != group || UserData::IsHasWeapon(w.id) || w.id == award) continue;
+    total += w.odd;
+    dic.emplace_back(w.id, total);
+  }
+  if (total <= 0) return -1;
+  return ZK_Config::GetDicKey(eng::Random::Range(1, total), dic);
+}
+
+std::shared_ptr<eng::Sprite> PrizePicture(int id) {
+  if (id > 0)
+    if (const WeaponData* w = ZK_Config::GetWeaponData(id)) return ZK_Config::LoadSprite(w->sprite);
+  return ZK_Config::Instance ? ZK_Config::Instance->m_Gold_Sprite : nullptr;
+}
+
+// The closed chest rocks gently until it is opened.
+void Wobble(GameObject* closed, int index) {
+  if (!closed) return;
+  eng::Tweens::Kill(&closed->transform());
+  closed->transform().SetLocalEulerAngles({0, 0, -5});
+  eng::Tweens::DOLocalRotate(closed->transform(), {0, 0, 5}, 0.55f)
+      .SetEase(eng::Ease::InOutQuad)
+      .SetDelay(0.07f * index)
+      .SetLoops(-1, eng::LoopType::Yoyo);
+}
+
+// The opened content pops into place.
+void Pop(GameObject* content) {
+  if (!content) return;
+  content->SetActive(true);
+  content->transform().SetLocalScale(0.3f);
+  eng::Tweens::DOScale(content->transform(), 1.f, 0.35f).SetEase(eng::Ease::OutBack);
+}
+
+void ShowGoldLabel(GameObject* content, int amount) {
+  GameObject* label = ui::Child(content, 2);
+  ui::SetText(ui::Child(label, 0), "+ " + std::to_string(amount));
+  ui::Show(label, true);
+  ui::Show(ui::Child(content, 3), false);
+}
+
+void ShowWeapon(GameObject* content, const std::shared_ptr<eng::Sprite>& picture) {
+  ui::Show(ui::Child(content, 2), false);
+  GameObject* pic = ui::Child(content, 3);
+  ui::SetSprite(pic, picture);
+  ui::Show(pic, true);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------- a key chest
+
+void ZK_OpenGift_Item::Start() { ui::OnClick(gameObject(), [this] { OnClick_OpenGift_Btn(); }); }
+
+void ZK_OpenGift_Item::Init(int i) {
+  ItemId = i;
+  if (m_Gift_Anim_Obj) {
+    m_Gift_Anim_Obj->SetActive(true);
+    Wobble(m_Gift_Anim_Obj.get(), i);
+  }
+  ui::Show(m_Award_Obj, false);
+  ui::SetInteractable(gameObject(), true);
+}
+
+void ZK_OpenGift_Item::OnClick_OpenGift_Btn() {
+  ZK_OpenGift* screen = ZK_OpenGift::instance;
+  if (!screen || screen->keyStartNum <= 0) return;
+  screen->OnLotteryProcess(ItemId);
+  ui::SetInteractable(gameObject(), false);
+}
+
+// -------------------------------------------------------------------------------- the key chests
+
+void ZK_OpenGift::Awake() { instance = this; }
+void ZK_OpenGift::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void ZK_OpenGift::OnDisable() {
+  // Leaving while coins are still in the air must not lose their gold.
+  if (pendingGold_ > 0) ZK_Gold::AddGold(std::to_string(pendingGold_), "KeyGift");
+  pendingGold_ = 0;
+}
+
+void ZK_OpenGift::Start() {
+  ui::OnClick(m_FreeAddKey_Btn, [this] { OnClick_FreeAddKey_Btn(); });
+  ui::OnClick(m_Return_Btn, [this] { OnClick_Return_Btn(); });
+}
+
+void ZK_OpenGift::OpenPanel() {
+  Init();
+  UIParent::OpenPanel();
+}
+
+GameObject* ZK_OpenGift::Chest(int id) const { return ui::Child(m_OpenGift_List_Obj, id); }
+
+void ZK_OpenGift::Init() {
+  lottoNum = lottoSum = 0;
+  isGetSkill = false;
+  keyStartNum = UserData::GetKey();
+  UserData::SetKey(0);
+  OnAwardInit();
+  for (int i = 0; i < 9; ++i)
+    if (GameObject* c = Chest(i))
+      if (auto* item = c->GetComponent<ZK_OpenGift_Item>()) item->Init(i);
+  OnBottom_Tra_Init();
+}
+
+int ZK_OpenGift::DrawPrize() {
+  if (UserData::GetKeyLottoNum() == 0 && !UserData::IsHasWeapon(StaticData::firstKeyLotto_WeaponID))
+    return StaticData::firstKeyLotto_WeaponID;
+  return DrawAmong(1);
+}
+
+void ZK_OpenGift::OnAwardInit() {
+  award_WeaponID = DrawPrize();
+  if (award_WeaponID <= 0) isGetSkill = true;
+  weaponSprite = PrizePicture(award_WeaponID);
+  ui::SetSprite(ui::Child(m_Award_Obj, 1), weaponSprite);
+}
+
+bool ZK_OpenGift::ChestHoldsPrize(int lottoSum, int draw) {
+  if (lottoSum >= 9) return true;
+  int band = std::clamp((lottoSum - 1) / 3, 0, static_cast<int>(StaticData::keyGiftAwardOdds.size()) - 1);
+  return draw < StaticData::keyGiftAwardOdds[band];
+}
+
+bool ZK_OpenGift::OpenGift(int _id) {
+  if (keyStartNum <= 0) return false;
+  OnLotteryProcess(_id);
+  return true;
+}
+
+void ZK_OpenGift::OnLotteryProcess(int _id) {
+  GameObject* chest = Chest(_id);
+  if (!chest || !ui::IsShown(ui::Child(chest, 0)) || keyStartNum <= 0) return;
+  ZK_Config::PlayShakeType(1);
+  ZK_Config::SubMitAchive("openGift", 1);
+  Report(ScreenReports::OnStatistic_KeyLotto);
+  GameObject* closed = ui::Child(chest, 0);
+  eng::Tweens::Kill(&closed->transform());
+  closed->SetActive(false);
+  Pop(ui::Child(chest, 1));
+  ++lottoSum;
+  --keyStartNum;
+  OnShowKeys();
+  bool weapon = false;
+  if (award_WeaponID > 0 && !isGetSkill) {
+    if (StaticData::isOpenKeyGiftRule == 1 && UserData::GetKeyLottoNum() == 1)
+      weapon = true;
+    else
+      weapon = ChestHoldsPrize(lottoSum, eng::Random::Range(0, 10001));
+  }
+  if (weapon)
+    OnLottoResult_Skin(_id);
+  else
+    OnLottoResult_Gold(_id);
+  OnBottom_Tra_Init();
+}
+
+void ZK_OpenGift::OnLottoResult_Gold(int _id) {
+  UserData::AddKeyLottoNum(1);
+  goldNum = ZK_Config::GetLottoGold();
+  StartCoroutine(IOnAddGoldAnim(goldNum, _id));
+  ShowGoldLabel(ui::Child(Chest(_id), 1), goldNum);
+}
+
+void ZK_OpenGift::OnLottoResult_Skin(int _id) {
+  UserData::AddKeyLottoNum(1);
+  isGetSkill = true;
+  ++lottoNum;
+  UserData::AddWeapon(award_WeaponID, 1);
+  ShowWeapon(ui::Child(Chest(_id), 1), weaponSprite);
+  UserData::SetRecentWeapon(award_WeaponID);
+  if (auto* gain = UIManager::Open<ZK_Gain>(UIID::UI_Gain, UIID::UI_OpenGift)) gain->Init(award_WeaponID);
+}
+
+eng::Co ZK_OpenGift::IOnAddGoldAnim(int _addGoldNum, int _id) {
+  GameObject* chest = Chest(_id);
+  Vec3 from = ui::CenterOf(chest);
+  gold_flight::Launch(m_FlyGold_Tmpl.get(), gameObject(), from, gold_flight::CoinCount(_addGoldNum));
+  pendingGold_ += _addGoldNum;
+  co_await eng::Wait(gold_flight::kFlightSeconds);
+  pendingGold_ -= _addGoldNum;
+  ZK_Gold::AddGold(std::to_string(_addGoldNum), "KeyGift");
+}
+
+void ZK_OpenGift::OnShowKeys() {
+  for (int i = 0; i < 3; ++i) ui::Show(ui::Child(m_Key_List, i), keyStartNum > i);
+}
+
+void ZK_OpenGift::OnBottom_Tra_Init() {
+  if (keyStartNum > 0) {
+    ui::Show(m_Bottom_Tra_0, true);
+    OnShowKeys();
+    ui::Show(m_Bottom_Tra_1, false);
+    return;
+  }
+  ui::Show(m_Bottom_Tra_0, false);
+  StartCoroutine(IOnShow_Bottom_Tra_1());
+}
+
+eng::Co ZK_OpenGift::IOnShow_Bottom_Tra_1() {
+  ui::Show(m_Return_Btn, false);
+  ui::Show(m_FreeAddKey_Btn, false);
+  ui::Show(m_Bottom_Tra_1, true);
+  if (lottoSum <= 8) {
+    Report(ScreenReports::OnStatistic_ShowRewardAdSum, "FreeAddKey");
+    ui::Show(m_FreeAddKey_Btn, true);
+    co_await eng::Wait(2.0);
+  }
+  ui::Show(m_Return_Btn, true);
+}
+
+void ZK_OpenGift::OnClick_FreeAddKey_Btn() {
+  if (!GameAdvert::ShowRequestRewardBasedVideo("FreeAddKey", [this] { OnFreeAddKey(); }))
+    ZK_Prompt::Show(UIID::UI_OpenGift, kVideoUnavailableKey, kVideoUnavailableText);
+}
+
+void ZK_OpenGift::OnFreeAddKey() {
+  keyStartNum = 3;
+  StopAllCoroutines();
+  OnBottom_Tra_Init();
+}
+
+void ZK_OpenGift::OnClick_Return_Btn() {
+  UserData::SetKey(0);
+  CloseSelf();
+  if (ZK_Result* r = ZK_Result::instance) r->OnClick_Next_Btn();
+}
+
+// -------------------------------------------------------------------------------- a challenge chest
+
+void ZK_OpenGift_Item_2::Start() {
+  ui::OnClick(gameObject(), [this] { OnClick_OpenGift_Btn(); });
+  ui::OnClick(m_FreeOpen_Btn, [this] { OnClick_FreeOpen_Btn(); });
+}
+
+void ZK_OpenGift_Item_2::Init(int i) {
+  isOpen = false;
+  ItemId = i;
+  if (m_Gift_Anim_Obj) {
+    m_Gift_Anim_Obj->SetActive(true);
+    Wobble(m_Gift_Anim_Obj.get(), i);
+  }
+  ui::Show(m_Award_Obj, false);
+  ui::Show(ui::Child(m_Award_Obj, 2), false);
+  ui::Show(ui::Child(m_Award_Obj, 3), false);
+  ui::SetInteractable(gameObject(), true);
+  ui::Show(ui::Child(gameObject(), 0), true);
+  ui::Show(m_FreeOpen_Btn, false);
+}
+
+void ZK_OpenGift_Item_2::OnClick_OpenGift_Btn() {
+  if (isOpen) return;
+  isOpen = true;
+  if (GameObject* closed = ui::Child(gameObject(), 0)) {
+    eng::Tweens::Kill(&closed->transform());
+    closed->SetActive(false);
+  }
+  ui::SetInteractable(gameObject(), false);
+  ui::Show(m_FreeOpen_Btn, false);
+  if (ZK_OpenGift_2* screen = ZK_OpenGift_2::instance) screen->OpenGift(ItemId);
+}
+
+void ZK_OpenGift_Item_2::OnClick_FreeOpen_Btn() {
+  if (isOpen) return;
+  if (!GameAdvert::ShowRequestRewardBasedVideo("OpenGift_Challenge", [this] { OnFreeOpen(); }))
+    ZK_Prompt::Show(UIID::UI_OpenGift_2, kVideoUnavailableKey, kVideoUnavailableText);
+}
+
+void ZK_OpenGift_Item_2::OnFreeOpen() {
+  Report(ScreenReports::OnStatistic_ChallengeGame_OpenGift);
+  OnClick_OpenGift_Btn();
+}
+
+// -------------------------------------------------------------------------- the challenge chests
+
+void ZK_OpenGift_2::Awake() { instance = this; }
+void ZK_OpenGift_2::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void ZK_OpenGift_2::OnDisable() {
+  if (pendingGold_ > 0) ZK_Gold::AddGold(std::to_string(pendingGold_), "KeyGift");
+  pendingGold_ = 0;
+}
+
+void ZK_OpenGift_2::Start() { ui::OnClick(m_Return_Btn_Obj, [this] { OnClick_Retrun_Btn(); }); }
+
+void ZK_OpenGift_2::OpenPanel() {
+  Init();
+  UIParent::OpenPanel();
+}
+
+GameObject* ZK_OpenGift_2::Chest(int id) const { return ui::Child(m_OpenGift_List_Obj, id); }
+
+int ZK_OpenGift_2::DrawPrize() { return DrawAmong(StaticData::challengeGiftAwardType); }
+
+void ZK_OpenGift_2::Init() {
+  isGetSkill = false;
+  openSum = 0;
+  ZK_Config::SubMitAchive("challengeWin", 1);
+  Report(ScreenReports::OnStatistic_OpenUI_ChallengeGift);
+  award_WeaponID = DrawPrize();
+  weaponSprite = PrizePicture(award_WeaponID);
+  ui::SetSprite(m_Award_Img_Obj.get(), weaponSprite);
+  for (int i = 0; i < 3; ++i)
+    if (GameObject* c = Chest(i))
+      if (auto* item = c->GetComponent<ZK_OpenGift_Item_2>()) item->Init(i);
+}
+
+bool ZK_OpenGift_2::ChestHoldsPrize(int openedBefore, int draw, int prize, bool won) {
+  if (openedBefore == 1) return prize >= 0 && draw <= StaticData::challengeGiftAwardOdds;
+  if (openedBefore >= 2) return prize >= 0 && !won;
+  return false;
+}
+
+void ZK_OpenGift_2::OpenGift(int _id) {
+  ZK_Config::SubMitAchive("openGift", 1);
+  ZK_Config::PlayShakeType(1);
+  // Only the second chest draws, and only when there is a prize to win.
+  int draw = openSum == 1 && award_WeaponID >= 0 ? eng::Random::Range(0, 10001) : 0;
+  bool weapon = ChestHoldsPrize(openSum, draw, award_WeaponID, isGetSkill);
+  if (weapon)
+    OnLottoResult_Skin(_id);
+  else
+    OnLottoResult_Gold(_id);
+  ++openSum;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* c = Chest(i);
+    auto* item = c ? c->GetComponent<ZK_OpenGift_Item_2>() : nullptr;
+    if (!item) continue;
+    ui::SetInteractable(c, false);
+    ui::Show(item->m_FreeOpen_Btn, !item->isOpen);
+  }
+}
+
+void ZK_OpenGift_2::OnLottoResult_Gold(int _id) {
+  goldNum = ZK_Config::GetOpenGiftGold();
+  GameObject* content = ui::Child(Chest(_id), 1);
+  ShowGoldLabel(content, goldNum);
+  Pop(content);
+  StartCoroutine(IOnAddGoldAnim(goldNum, _id));
+}
+
+void ZK_OpenGift_2::OnLottoResult_Skin(int _id) {
+  Report(ScreenReports::OnStatistic_ChallengeGame_GetWeapon, award_WeaponID, _id);
+  isGetSkill = true;
+  UserData::AddWeapon(award_WeaponID, 1);
+  GameObject* content = ui::Child(Chest(_id), 1);
+  ShowWeapon(content, weaponSprite);
+  Pop(content);
+  UserData::SetRecentWeapon(award_WeaponID);
+  if (auto* gain = UIManager::Open<ZK_Gain>(UIID::UI_Gain, UIID::UI_OpenGift_2)) gain->Init(award_WeaponID);
+}
+
+eng::Co ZK_OpenGift_2::IOnAddGoldAnim(int _addGoldNum, int _id) {
+  GameObject* chest = Chest(_id);
+  Vec3 from = ui::CenterOf(chest);
+  const GameObject* coin = ZK_Main::instance ? ZK_Main::instance->m_FlyGold_Tmpl.get() : nullptr;
+  gold_flight::Launch(coin, gameObject(), from, gold_flight::CoinCount(_addGoldNum));
+  pendingGold_ += _addGoldNum;
+  co_await eng::Wait(gold_flight::kFlightSeconds);
+  pendingGold_ -= _addGoldNum;
+  ZK_Gold::AddGold(std::to_string(_addGoldNum), "KeyGift");
+}
+
+void ZK_OpenGift_2::OnClick_Retrun_Btn() {
+  CloseSelf();
+  if (auto* r = UIManager::Open<ZK_Result>(UIID::UI_Result, UIID::UI_None)) r->Init(0);
+}

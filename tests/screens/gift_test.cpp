@@ -1,0 +1,260 @@
+// The chest screens: the key-chest prize rule and its odds by third of the visit with the certain
+// ninth chest, keys taken into the screen, gold chests and their flights, free keys for a video, the
+// way on; the challenge chests with the free first chest, the videos for the rest and the odds of the
+// second and third, and the way back to the result screen.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "config/decimal_text.h"
+#include "platform/ui/ui_text.h"
+#include "screens/dialogs.h"
+#include "screens/gold_flight.h"
+#include "screens/zk_open_gift.h"
+#include "screens/zk_result.h"
+#include "tests/screens/screen_fixture.h"
+#include "ui/ui_helpers.h"
+#include "ui/widgets.h"
+
+namespace stest {
+namespace {
+
+class GiftTest : public GameSceneTest {
+ protected:
+  double Gold() const { return DecimalText::Parse(UserData::GetGold()).value_or(-1); }
+  // Wins a level holding three keys and collects: the key chests open over the result screen.
+  ZK_OpenGift* ToKeyChests() {
+    ToHome();
+    UserData::SetKey(3);
+    Stage().gold = "30";
+    PlayLinks::Get().ShowWin();
+    auto* r = Screen<ZK_Result>(UIID::UI_Result);
+    for (int i = 0; i < 600 && !r->m_DrawAward_Btn->activeInHierarchy(); ++i) Frames(1);
+    r->OnClick_DrawAward_Btn();
+    Run(1.0);
+    Frames(1);  // the chests bind their buttons as they first start
+    return Screen<ZK_OpenGift>(UIID::UI_OpenGift);
+  }
+  // The challenge chests, as the challenge-over dialog opens them.
+  ZK_OpenGift_2* ToChallengeChests() {
+    ToHome();
+    PlayLinks::Get().OpenRelive();
+    Frames(1);
+    Press("Canvas/UI_Relive/Card/m_Skip_Btn_Obj");
+    Frames(1);
+    return Screen<ZK_OpenGift_2>(UIID::UI_OpenGift_2);
+  }
+  GameObject* KeyChest(int i) { return Find("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_" + std::to_string(i)); }
+  GameObject* ChallengeChest(int i) {
+    return Find("Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_" + std::to_string(i));
+  }
+  void CloseGainIfShown() {
+    if (!Shown("Canvas/UI_Gain")) return;
+    Run(1.6);
+    Press("Canvas/UI_Gain/Card/m_Return_Btn");
+  }
+  int Coins(GameObject* screen) const {
+    int n = 0;
+    for (int i = 0; i < screen->childCount(); ++i) n += screen->GetChild(i)->GetComponent<Gold_Anim>() != nullptr;
+    return n;
+  }
+  static int GoldOn(GameObject* chest) {
+    std::string t = ui::GetText(chest->GetChild(1)->GetChild(2)->GetChild(0));
+    return t.rfind("+ ", 0) == 0 ? std::stoi(t.substr(2)) : -1;
+  }
+};
+
+TEST_F(GiftTest, KeyChestOddsRiseByThirdsAndTheNinthIsCertain) {
+  struct Case {
+    int chest, draw;
+    bool prize;
+  };
+  for (const Case& c : {Case{1, 0, true}, Case{1, 299, true}, Case{1, 300, false}, Case{3, 299, true},
+                        Case{3, 300, false}, Case{4, 1499, true}, Case{4, 1500, false}, Case{6, 1499, true},
+                        Case{7, 4999, true}, Case{7, 5000, false}, Case{8, 4999, true}, Case{8, 10000, false},
+                        Case{9, 10000, true}})
+    EXPECT_EQ(ZK_OpenGift::ChestHoldsPrize(c.chest, c.draw), c.prize) << "chest " << c.chest << ", draw " << c.draw;
+}
+
+TEST_F(GiftTest, TheFirstVisitsPrizeIsTheHammerThenAWeightedKeyChestWeapon) {
+  EXPECT_EQ(ZK_OpenGift::DrawPrize(), StaticData::firstKeyLotto_WeaponID);
+  UserData::AddKeyLottoNum(1);
+  std::set<int> seen;
+  for (int seed = 1; seed <= 60; ++seed) {
+    eng::Random::Seed(seed);
+    seen.insert(ZK_OpenGift::DrawPrize());
+  }
+  std::set<int> keyChestWeapons;
+  for (const WeaponData& w : ZK_Config::weaponConfig.weapons)
+    if (w.getType == 1) keyChestWeapons.insert(w.id);
+  EXPECT_EQ(seen, keyChestWeapons);
+  // An owned weapon is never the prize, not even on the first visit.
+  UserData::SetKeyLottoNum(0);
+  UserData::SetWeapon(StaticData::firstKeyLotto_WeaponID, 1);
+  for (int seed = 1; seed <= 30; ++seed) {
+    eng::Random::Seed(seed);
+    EXPECT_NE(ZK_OpenGift::DrawPrize(), StaticData::firstKeyLotto_WeaponID);
+  }
+  for (int id : keyChestWeapons) UserData::SetWeapon(id, 1);
+  EXPECT_EQ(ZK_OpenGift::DrawPrize(), -1);
+}
+
+TEST_F(GiftTest, AVisitTakesTheKeysInAndEachKeyOpensOneGoldChest) {
+  ZK_OpenGift* g = ToKeyChests();
+  ASSERT_TRUE(g && g->gameObject()->activeSelf());
+  EXPECT_EQ(g->keyStartNum, 3);
+  EXPECT_EQ(UserData::GetKey(), 0) << "the keys are taken into the screen at once";
+  EXPECT_EQ(g->award_WeaponID, StaticData::firstKeyLotto_WeaponID);
+  EXPECT_TRUE(g->m_Bottom_Tra_0->activeSelf());
+  EXPECT_FALSE(g->m_Bottom_Tra_1->activeSelf());
+  eng::Random::Seed(5);  // the first chest's draw misses the 3 % prize
+  double before = Gold();
+  Press("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_4");
+  GameObject* chest = KeyChest(4);
+  EXPECT_FALSE(chest->GetChild(0)->activeSelf());
+  EXPECT_TRUE(chest->GetChild(1)->activeSelf());
+  EXPECT_FALSE(ui::GetButton(chest)->interactable());
+  ASSERT_FALSE(g->isGetSkill) << "seed 5 should give gold first";
+  int amount = GoldOn(chest);
+  EXPECT_GE(amount, 120);
+  EXPECT_LE(amount, 190);
+  EXPECT_EQ(amount % 10, 0);
+  EXPECT_EQ(Coins(g->gameObject()), gold_flight::CoinCount(amount));
+  EXPECT_EQ(g->keyStartNum, 2);
+  EXPECT_FALSE(g->m_Key_List->GetChild(2)->activeSelf());
+  EXPECT_TRUE(g->m_Key_List->GetChild(1)->activeSelf());
+  EXPECT_EQ(UserData::GetKeyLottoNum(), 1);
+  g->OnLotteryProcess(4);  // an open chest does not open again
+  EXPECT_EQ(g->keyStartNum, 2);
+  Run(0.95);
+  EXPECT_EQ(Gold(), before + amount);
+
+  Press("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_0");
+  CloseGainIfShown();
+  Press("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_1");
+  CloseGainIfShown();
+  EXPECT_EQ(g->keyStartNum, 0);
+  EXPECT_FALSE(g->OpenGift(2)) << "no key, no chest";
+  EXPECT_FALSE(g->m_Bottom_Tra_0->activeSelf());
+  EXPECT_TRUE(g->m_Bottom_Tra_1->activeSelf());
+  EXPECT_TRUE(g->m_FreeAddKey_Btn->activeSelf());
+  EXPECT_FALSE(g->m_Return_Btn->activeSelf());
+  Run(2.05);
+  EXPECT_TRUE(g->m_Return_Btn->activeSelf()) << "the way out 2 s after the keys ran out";
+}
+
+TEST_F(GiftTest, FreeKeysOpenEveryChestAndTheNinthHoldsThePrize) {
+  auto ads = InstallAds();
+  ZK_OpenGift* g = ToKeyChests();
+  int weapons = 0, gains = 0;
+  for (int i = 0; i < 9; ++i) {
+    if (g->keyStartNum == 0) {
+      Run(0.1);
+      Press("Canvas/UI_OpenGift/m_Bottom_Tra_1/m_FreeAddKey_Btn");
+      EXPECT_EQ(g->keyStartNum, 3);
+      EXPECT_TRUE(g->m_Bottom_Tra_0->activeSelf());
+    }
+    bool before = g->isGetSkill;
+    Press("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_" + std::to_string(i));
+    if (g->isGetSkill && !before) {
+      ++weapons;
+      EXPECT_EQ(ui::GetSprite(KeyChest(i)->GetChild(1)->GetChild(3)), g->weaponSprite);
+      EXPECT_FALSE(KeyChest(i)->GetChild(1)->GetChild(2)->activeSelf()) << "a weapon chest holds no gold";
+    }
+    if (Shown("Canvas/UI_Gain")) ++gains;
+    CloseGainIfShown();
+  }
+  EXPECT_EQ(weapons, 1) << "one prize per visit, the ninth chest at the latest";
+  EXPECT_EQ(gains, 1);
+  EXPECT_TRUE(UserData::IsHasWeapon(StaticData::firstKeyLotto_WeaponID));
+  EXPECT_EQ(UserData::GetRecentWeapon(), StaticData::firstKeyLotto_WeaponID) << "and it is equipped";
+  EXPECT_EQ(UserData::GetKeyLottoNum(), 9);
+  EXPECT_EQ(ads->shown, (std::vector<std::string>{"FreeAddKey", "FreeAddKey"}));
+  Frames(1);
+  EXPECT_TRUE(g->m_Return_Btn->activeSelf()) << "all nine open: the way out at once";
+  EXPECT_FALSE(g->m_FreeAddKey_Btn->activeSelf());
+
+  // Leaving stores no keys and moves on to the next level.
+  int level = UserData::GetRecentLevel();
+  Press("Canvas/UI_OpenGift/m_Bottom_Tra_1/m_Return_Btn");
+  EXPECT_FALSE(g->gameObject()->activeSelf());
+  EXPECT_FALSE(Shown("Canvas/UI_Result"));
+  EXPECT_EQ(UserData::GetKey(), 0);
+  EXPECT_EQ(UserData::GetRecentLevel(), level + 1);
+  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+}
+
+TEST_F(GiftTest, ChallengeChestOddsForTheSecondAndThird) {
+  struct Case {
+    int openedBefore, draw, prize;
+    bool won, holds;
+  };
+  for (const Case& c : {Case{0, 0, 16, false, false}, Case{1, 0, 16, false, true}, Case{1, 3000, 16, false, true},
+                        Case{1, 3001, 16, false, false}, Case{1, 0, -1, false, false}, Case{2, 9999, 16, false, true},
+                        Case{2, 0, 16, true, false}, Case{2, 0, -1, false, false}, Case{5, 0, 17, false, true}})
+    EXPECT_EQ(ZK_OpenGift_2::ChestHoldsPrize(c.openedBefore, c.draw, c.prize, c.won), c.holds)
+        << c.openedBefore << " opened, draw " << c.draw << ", prize " << c.prize << (c.won ? " won" : "");
+}
+
+TEST_F(GiftTest, TheFirstChallengeChestIsFreeAndTheOthersNeedAVideo) {
+  ZK_OpenGift_2* g = ToChallengeChests();
+  ASSERT_TRUE(g && g->gameObject()->activeSelf());
+  const AchieveData* challengeWin = nullptr;
+  for (const AchieveData& a : ZK_Config::achieveConfig.achieves)
+    if (a.type == "challengeWin") challengeWin = &a;
+  EXPECT_EQ(UserData::GetAchiveProgress(challengeWin->id), 1);
+  ASSERT_GE(g->award_WeaponID, 0);
+  EXPECT_EQ(ZK_Config::GetWeaponData(g->award_WeaponID)->getType, StaticData::challengeGiftAwardType);
+  EXPECT_NE(g->award_WeaponID, UserData::GetAwardWeaponID());
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(ChallengeChest(i)->GetComponent<ZK_OpenGift_Item_2>()->m_FreeOpen_Btn->activeSelf());
+
+  double before = Gold();
+  Press("Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_1");
+  int amount = GoldOn(ChallengeChest(1));
+  EXPECT_GE(amount, 200);
+  EXPECT_LE(amount, 270);
+  EXPECT_EQ(g->openSum, 1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(ui::GetButton(ChallengeChest(i))->interactable()) << i;
+    EXPECT_EQ(ChallengeChest(i)->GetComponent<ZK_OpenGift_Item_2>()->m_FreeOpen_Btn->activeSelf(), i != 1) << i;
+  }
+  Run(0.95);
+  EXPECT_EQ(Gold(), before + amount);
+
+  // No video: nothing opens and the player is told.
+  Press("Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_0/m_FreeOpen_Btn");
+  EXPECT_EQ(g->openSum, 1);
+  EXPECT_TRUE(Shown("Canvas/UI_Prompt"));
+  Run(2.1);
+
+  auto ads = InstallAds();
+  int prize = g->award_WeaponID;
+  Press("Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_0/m_FreeOpen_Btn");
+  EXPECT_EQ(g->openSum, 2);
+  CloseGainIfShown();
+  bool wonSecond = g->isGetSkill;
+  Press("Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_2/m_FreeOpen_Btn");
+  EXPECT_EQ(ads->shown, (std::vector<std::string>{"OpenGift_Challenge", "OpenGift_Challenge"}));
+  EXPECT_TRUE(g->isGetSkill) << "the third chest holds the prize when the second did not";
+  EXPECT_TRUE(UserData::IsHasWeapon(prize));
+  EXPECT_TRUE(ChallengeChest(wonSecond ? 0 : 2)->GetChild(1)->GetChild(3)->activeSelf());
+  EXPECT_FALSE(ChallengeChest(2)->GetComponent<ZK_OpenGift_Item_2>()->m_FreeOpen_Btn->activeSelf());
+}
+
+TEST_F(GiftTest, LeavingTheChallengeChestsPaysWhatIsInTheAirAndOpensTheResult) {
+  ZK_OpenGift_2* g = ToChallengeChests();
+  double before = Gold();
+  Press("Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_0");
+  int amount = GoldOn(ChallengeChest(0));
+  Run(0.3);
+  Press("Canvas/UI_OpenGift_2/m_Return_Btn_Obj");
+  EXPECT_EQ(Gold(), before + amount) << "coins still flying are paid on leaving";
+  Run(1);
+  EXPECT_EQ(Gold(), before + amount) << "and only once";
+  EXPECT_FALSE(g->gameObject()->activeSelf());
+  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Result);
+  EXPECT_EQ(Screen<ZK_Result>(UIID::UI_Result)->GetFromUiId(), UIID::UI_None);
+}
+
+}  // namespace
+}  // namespace stest

@@ -1,0 +1,118 @@
+#include "ui/game_settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "config/engine_ports.h"
+#include "config/zk_config.h"
+#include "config/zk_music.h"
+#include "platform/audio/audio.h"
+#include "platform/render/camera.h"
+#include "platform/store/settings_store.h"
+#include "progress/user_data.h"
+#include "weapons/weapon_effects.h"
+
+namespace {
+
+int Percent(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 100.f)); }
+
+// Scales each new source by the volume of its kind and keeps track of the live ones, so a change of
+// volume reaches sounds that are already playing (the music above all).
+class MixingSoundPort : public SoundPort {
+ public:
+  eng::Component* StartSource(eng::GameObject* obj, std::shared_ptr<eng::SoundClip> clip, float volume,
+                              bool loop) override {
+    bool music = clip && clip->name.rfind("Music/", 0) == 0;
+    float level = music ? GameSettings::MusicVolume() : GameSettings::EffectsVolume();
+    eng::Component* c = inner_.StartSource(obj, std::move(clip), volume * level, loop);
+    Prune();
+    if (c) live_.push_back({eng::Ref<eng::Component>(c), volume, music});
+    return c;
+  }
+  void SetMasterVolume(float volume) override { inner_.SetMasterVolume(volume); }
+  float MasterVolume() const override { return inner_.MasterVolume(); }
+
+  void Reapply() {
+    Prune();
+    for (auto& s : live_)
+      if (auto* a = dynamic_cast<eng::AudioSource*>(s.source.get()))
+        a->SetVolume(s.base * (s.music ? GameSettings::MusicVolume() : GameSettings::EffectsVolume()));
+  }
+
+ private:
+  struct Live {
+    eng::Ref<eng::Component> source;
+    float base;
+    bool music;
+  };
+  void Prune() {
+    live_.erase(std::remove_if(live_.begin(), live_.end(), [](const Live& l) { return !l.source; }), live_.end());
+  }
+  AudioSourcePort inner_;
+  std::vector<Live> live_;
+};
+
+MixingSoundPort* g_port = nullptr;
+eng::Ref<eng::Component> g_music;
+
+void Reapply() {
+  if (g_port && &SoundPort::Current() == g_port) g_port->Reapply();
+}
+
+}  // namespace
+
+float GameSettings::MusicVolume() {
+  return std::clamp(eng::Prefs::GetInt(kMusicVolume, kDefaultMusicVolume), 0, 100) / 100.f;
+}
+void GameSettings::SetMusicVolume(float volume) {
+  eng::Prefs::SetInt(kMusicVolume, Percent(volume));
+  Reapply();
+}
+float GameSettings::EffectsVolume() {
+  return std::clamp(eng::Prefs::GetInt(kEffectsVolume, kDefaultEffectsVolume), 0, 100) / 100.f;
+}
+void GameSettings::SetEffectsVolume(float volume) {
+  eng::Prefs::SetInt(kEffectsVolume, Percent(volume));
+  Reapply();
+}
+bool GameSettings::IsScreenShakeOn() { return eng::Prefs::GetInt(kScreenShake, 0) == 0; }
+void GameSettings::SetScreenShake(bool on) {
+  eng::Prefs::SetInt(kScreenShake, on ? 0 : 1);
+  ApplyScreenShake();
+}
+
+void GameSettings::Install() {
+  auto port = std::make_unique<MixingSoundPort>();
+  g_port = port.get();
+  SoundPort::Install(std::move(port));
+  g_music.Reset();
+  ApplyScreenShake();
+}
+
+void GameSettings::RefreshMusic() {
+  if (!UserData::IsOpenSound()) {
+    if (g_music) eng::Component::Destroy(g_music.get());
+    g_music.Reset();
+    return;
+  }
+  if (g_music) return;
+  eng::GameObject* holder = nullptr;
+  if (ZK_Music* m = ZK_Music::instance) holder = m->m_PlayMusic_Obj ? m->m_PlayMusic_Obj.get() : m->gameObject();
+  if (!holder) return;
+  g_music = ZK_Config::PlayMusic(kMusicBed, holder, true, 1.f);
+}
+
+bool GameSettings::IsMusicPlaying() { return static_cast<bool>(g_music); }
+
+void GameSettings::ApplyScreenShake() {
+  ShakeCamera* shake = ShakeCamera::instance;
+  if (!shake) return;
+  bool on = IsScreenShakeOn();
+  shake->SetEnabled(on);
+  if (!on) {
+    shake->isshakeCamera = false;
+    eng::GameObject* camObj = shake->selfCamera_1 ? shake->selfCamera_1.get() : shake->gameObject();
+    if (auto* cam = camObj->GetComponent<eng::Camera>()) cam->rect = eng::Rect{0, 0, 1, 1};
+  }
+}

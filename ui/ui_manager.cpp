@@ -1,0 +1,169 @@
+#include "ui/ui_manager.h"
+
+#include "config/static_data.h"
+#include "game/play_links.h"
+#include "platform/core/log.h"
+#include "platform/device/network.h"
+#include "platform/window/app_events.h"
+#include "progress/user_data.h"
+
+using eng::GameObject;
+using UIID = ZK_Config::UIID;
+
+// ------------------------------------------------------------------------------------------ UIParent
+
+void UIParent::OpenPanel() {
+  if (!goldpage) return;
+  goldpage->SetActive(true);
+  if (auto* page = goldpage->GetComponent<IWalletPage>()) page->Init();
+}
+
+void UIParent::ClosePanel() { gameObject()->SetActive(false); }
+
+GameObject* UIParent::FindObj(const std::string& name) const {
+  GameObject* o = gameObject();
+  for (int i = 0; i < o->childCount(); ++i)
+    if (o->GetChild(i)->name() == name) return o->GetChild(i);
+  return nullptr;
+}
+
+void UIParent::CloseSelf() { UIManager::CloseUI(gameObject()); }
+
+// ----------------------------------------------------------------------------------------- UIManager
+
+void UIManager::Awake() {
+  instance_ = this;
+  Uis.resize(kScreenCount);
+  InstallLinks();
+  backHandler_ = eng::BackHandlers::Push([] {
+    UIManager* m = Instance();
+    GameObject* o = m ? m->findUi(m->curUIID) : nullptr;
+    UIParent* p = o && o->activeInHierarchy() ? o->GetComponent<UIParent>() : nullptr;
+    return p && p->OnBack();
+  });
+}
+
+void UIManager::OnDestroy() {
+  if (backHandler_) eng::BackHandlers::Remove(backHandler_);
+  backHandler_ = 0;
+  if (instance_ == this) {
+    instance_ = nullptr;
+    PlayLinks& l = PlayLinks::Get();
+    l.ShowWin = nullptr;
+    l.OpenRelive = nullptr;
+    l.OpenTryOut = nullptr;
+    l.IsMainScreenTop = nullptr;
+  }
+}
+
+void UIManager::InstallLinks() {
+  PlayLinks& l = PlayLinks::Get();
+  l.ShowWin = [] { ShowWin(); };
+  l.OpenRelive = [] {
+    if (GameObject* o = OpenUI(UIID::UI_Relive, UIID::UI_None))
+      if (auto* p = o->GetComponent<UIParent>()) p->OnOpenedWith(0);
+  };
+  l.OpenTryOut = [] {
+    if (GameObject* o = OpenUI(UIID::UI_TryOut, UIID::UI_None))
+      if (auto* p = o->GetComponent<UIParent>()) p->OnOpenedWith(0);
+  };
+  l.IsMainScreenTop = [] { return CurUIID() == UIID::UI_Main; };
+}
+
+void UIManager::Start() {
+  instance_ = this;
+  StartCoroutine(StartEnterPanel());
+  OnNewGuideInit();
+}
+
+eng::Co UIManager::StartEnterPanel() {
+  while (!ZK_Config::IsLoadedDone()) co_await eng::NextFrame();
+  OpenUI(UIID::UI_Loading, UIID::UI_None);
+}
+
+void UIManager::OnNewGuideInit() {
+  if (isNewbie) return;
+  int steps = static_cast<int>(ZK_Config::newbieConfig.newbieGuide.size());
+  if (UserData::GetNewbieGuideCurStep() < steps && StaticData::isOpenNewbieGuide != 0 &&
+      UserData::GetRecentLevel() < 4) {
+    isNewbie = true;
+    StartCoroutine(IOnOpenNewGuide());
+  } else {
+    isNewbie = false;
+  }
+}
+
+eng::Co UIManager::IOnOpenNewGuide() {
+  co_await eng::Wait(0.05);
+  OpenUI(UIID::UI_NewGuide, UIID::UI_None);
+}
+
+void UIManager::Update() {
+  if (StaticData::detectionNetwork != 1 || eng::Network::IsReachable()) return;
+  GameObject* notice = findUi(UIID::UI_Network);
+  if (notice && !notice->activeInHierarchy()) OpenUI(UIID::UI_Network, UIID::UI_None);
+}
+
+GameObject* UIManager::findUi(UIID id) const {
+  int i = static_cast<int>(id);
+  if (i < 0 || i >= static_cast<int>(Uis.size())) return nullptr;
+  return Uis[i].get();
+}
+
+GameObject* UIManager::GetUi(UIID id) { return instance_ ? instance_->findUi(id) : nullptr; }
+
+GameObject* UIManager::OpenUI(UIID id, UIID fromid) {
+  UIManager* m = instance_;
+  int i = static_cast<int>(id);
+  if (!m || i < 0 || i >= static_cast<int>(m->Uis.size())) return nullptr;
+  GameObject* obj = m->Uis[i].get();
+  if (!obj) return nullptr;
+  SetCurUIID(id);
+  UIParent* screen = obj->GetComponent<UIParent>();
+  if (screen) {
+    screen->SetUiId(id);
+    screen->SetFromUiId(fromid);
+  }
+  obj->SetAsLastSibling();
+  if (obj->activeSelf() && screen) screen->ClosePanel();
+  obj->SetActive(true);
+  if (screen) screen->OpenPanel();
+  ZK_Config::PlayShakeType(2);
+  return obj;
+}
+
+void UIManager::CloseUI(GameObject* obj) {
+  UIParent* screen = obj ? obj->GetComponent<UIParent>() : nullptr;
+  if (!screen) {
+    eng::Log::Write(std::string("关闭的界面的名称:") + (obj ? obj->name() : std::string("(none)")));
+    return;
+  }
+  screen->ClosePanel();
+  SetCurUIID(screen->GetFromUiId() == UIID::UI_None ? UIID::UI_Main : screen->GetFromUiId());
+}
+
+void UIManager::CloseUIByID(UIID id) {
+  if (GameObject* o = GetUi(id)) CloseUI(o);
+}
+
+void UIManager::CloseAllUI() {
+  if (!instance_) return;
+  for (int i = 0; i < static_cast<int>(instance_->Uis.size()); ++i)
+    if (GameObject* o = instance_->Uis[i].get()) CloseUI(o);
+}
+
+void UIManager::SetCurUIID(UIID id) {
+  if (instance_ && id != UIID::UI_Gold) instance_->curUIID = id;
+}
+
+UIID UIManager::CurUIID() { return instance_ ? instance_->curUIID : UIID::UI_Main; }
+
+void UIManager::ShowWin() {
+  UserData::AddEveryDay_LevelNum();
+  if (GameObject* o = OpenUI(UIID::UI_Result, UIID::UI_None))
+    if (auto* p = o->GetComponent<UIParent>()) p->OnOpenedWith(1);
+}
+
+void UIManager::ShowFail() { OpenUI(UIID::UI_Relive, UIID::UI_None); }
+
+GameObject* UIManager::GetGoldPage() { return GetUi(UIID::UI_Gold); }

@@ -1,0 +1,68 @@
+#pragma once
+// The screen manager: every screen is an object placed in the interface from the start, inactive
+// until opened. The manager keeps them in one table by screen identifier, opens and closes them,
+// remembers the current screen, and leads from start-up to the loading screen.
+#include <vector>
+
+#include "config/zk_config.h"
+#include "platform/scene/scene.h"
+#include "ui/ui_parent.h"
+
+class UIManager : public eng::Component {
+  ENG_COMPONENT(UIManager)
+
+ public:
+  using UIID = ZK_Config::UIID;
+  // Entries from UI_Main to UI_NewGuide.
+  static constexpr int kScreenCount = static_cast<int>(UIID::UI_None);
+
+  UIManager() : Uis(kScreenCount) {}
+  UIManager(const UIManager&) = default;
+
+  static UIManager* Instance() { return instance_; }
+
+  // The screen objects by identifier; an entry may be empty (a screen this build does not have).
+  std::vector<eng::Ref<eng::GameObject>> Uis;
+  UIID curUIID = UIID::UI_Main;
+  bool isNewbie = false;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  eng::GameObject* findUi(UIID id) const;
+  static eng::GameObject* GetUi(UIID id);
+  // Opens screen `id` recording `fromid`; null for an identifier outside the table or an empty entry.
+  static eng::GameObject* OpenUI(UIID id, UIID fromid);
+  static void CloseUI(eng::GameObject* obj);
+  static void CloseUIByID(UIID id);
+  static void CloseAllUI();
+  static void SetCurUIID(UIID id);
+  static UIID CurUIID();
+  // A won level: today's count, then the result screen.
+  static void ShowWin();
+  static void ShowFail();
+  static eng::GameObject* GetGoldPage();
+  void OnNewGuideInit();
+
+  // The component of screen `id` when it is of type T.
+  template <class T>
+  static T* GetScreen(UIID id) {
+    eng::GameObject* o = GetUi(id);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  // Opens screen `id` and returns its component of type T (null when it did not open).
+  template <class T>
+  static T* Open(UIID id, UIID fromid) {
+    eng::GameObject* o = OpenUI(id, fromid);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+
+ private:
+  eng::Co StartEnterPanel();
+  eng::Co IOnOpenNewGuide();
+  void InstallLinks();
+  static inline UIManager* instance_ = nullptr;
+  int backHandler_ = 0;
+};
