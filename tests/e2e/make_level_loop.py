@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Writes level_loop.txt by playing the game through the driver: it aims at the picture, fires until
+no block is left (aiming at the last few through the state's "blocks_at"), and records every command
+it sent, so the script replays the same game. Rerun it after a change to the play (weapons, maps,
+screens), then refresh the replies with update_expected.sh.
+
+Usage: tests/e2e/make_level_loop.py [BINARY]   (default build/pixelshot)
+"""
+import json, math, os, shutil, subprocess, sys, tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+BIN = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "pixelshot")
+OUT = os.path.join(HERE, "level_loop.txt")
+HEADER = """# The level loop as a player meets it, on a fresh profile: loading, the home view, the start, levels
+# 1 to 4 cleared by aiming and firing (the pistol held down, then the bouncer released shot by shot),
+# the result screen after each, the key chests when three keys are held (after level 2), the level 5
+# challenge against its clock to the end, the challenge-over dialog, a challenge chest, the result
+# screen, and level 6 started. Every step checks `state`. Shots are aimed from a touch on the aim line
+# at world (-1.05, -3.2), a point that lies on no button of any dialog. Written by make_level_loop.py.
+"""
+weapons = {w["id"]: w for w in json.load(open(os.path.join(ROOT, "assets", "Config", "Weapons.json")))["weapons"]}
+def style(wid):
+    k = weapons[wid]["weaponType"]
+    if k in (0, 9): return 0
+    if k in (2, 4): return 2
+    if k == 10: return -1
+    return 1
+
+data = tempfile.mkdtemp()
+p = subprocess.Popen([BIN, "--headless", "--seed", "1", "--data-dir", data, "--script", "-"],
+                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+script = []
+def send(cmd, comment=None):
+    if comment: script.append("# " + comment)
+    script.append(cmd)
+    p.stdin.write(cmd + "\n"); p.stdin.flush()
+    if cmd.startswith("#") or not cmd.strip(): return None
+    line = p.stdout.readline()
+    r = json.loads(line)
+    if not r.get("ok"): print("FAILED", cmd, r, file=sys.stderr)
+    return r
+def state():
+    return send("state")["state"]
+
+W = (0.0, -3.2)
+PRESS = (-1.05, -3.2)   # on the aim line, between the chests and clear of every dialog's buttons
+def raster(step, x0=-1.9, x1=1.9, y0=-0.1, y1=3.7):
+    pts = []; y = y1; row = 0
+    while y >= y0 - 1e-6:
+        xs = [x0 + i * step for i in range(int(round((x1 - x0) / step)) + 1)]
+        if row % 2: xs = xs[::-1]
+        pts += [(x, y) for x in xs]; y -= step; row += 1
+    return pts
+def finger(t, k):
+    dx, dy = t[0] - W[0], t[1] - W[1]
+    return (W[0] - dx * k, W[1] - dy * k)
+def hold_pass(points):
+    send(f"press {PRESS[0]} {PRESS[1]}"); send("frames 1")
+    for t in points:
+        f = finger(t, 0.25); send(f"move {f[0]:.2f} {f[1]:.2f}"); send("wait 0.13")
+    send("release"); send("frames 1")
+def release_shot(t, target, wait):
+    if target:
+        d = math.hypot(t[0] - W[0], t[1] - W[1]); k = 0.2
+    else:
+        k = 0.25
+    f = finger(t, k)
+    send(f"press {PRESS[0]} {PRESS[1]}"); send("frames 1"); send(f"move {f[0]:.2f} {f[1]:.2f}"); send("frames 2")
+    send("release"); send(f"wait {wait}")
+
+def play_level(limit_chunks=40, until=None):
+    st = state()
+    s = style(st["weapon"])
+    chunk = 0
+    while chunk < limit_chunks:
+        at = st.get("blocks_at") or []
+        if at and st["blocks_alive"] < 40:
+            # A few blocks left: aim at them one by one.
+            pts = [tuple(b) for b in at] * 2
+        else:
+            pts = None
+        if s == 0:
+            hold_pass(pts * 3 if pts else raster(0.3))
+        elif pts:
+            interval = weapons[st["weapon"]]["launchInterval"]
+            for t in pts:
+                release_shot(t, s == 1, max(0.3, interval + 0.05))
+        elif s == 0:
+            hold_pass(raster(0.3))
+        else:
+            interval = weapons[st["weapon"]]["launchInterval"]
+            for t in raster(0.55)[chunk % 2::2]:
+                release_shot(t, s == 1, max(0.3, interval + 0.05))
+        chunk += 1
+        st = state()
+        if until and until(st): break
+        if not until and (st["blocks_alive"] == 0 or st["is_success"]): break
+    return chunk, st
+
+# What happened, printed at the end for a look.
+log = []
+send("# Loading, then the home view.")
+send("frames 1"); state()
+send("wait 2.3"); state()
+send("# Start: the camera zooms to the play size and level 1 begins.")
+send("click Canvas/UI_Main/m_StartGame_Btn_Obj"); send("wait 1"); state()
+for level in range(1, 5):
+    send(f"# Level {level}: aim and fire until the picture is gone.")
+    n, st = play_level()
+    log.append((level, n, st["weapon"], st["blocks_alive"]))
+    send("wait 4"); st = state()
+    assert st["screen"] == "UI_Result", st
+    send("# The result screen: wait for the bar, then collect the gold.")
+    send("wait 3"); send("click Canvas/UI_Result/Card/m_Btn_List_1/m_DrawAward_Btn"); send("wait 1.2")
+    st = state()
+    if st["screen"] == "UI_OpenGift":
+        send("# Three keys: the key chests. Each key opens one.")
+        for i in (0, 4, 8):
+            send(f"click Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_{i}"); send("wait 0.3"); st = state()
+            if st["screen"] == "UI_Gain":
+                send("wait 1.6"); send("click Canvas/UI_Gain/Card/m_Return_Btn"); send("wait 0.2")
+        send("wait 2.2"); state()
+        send("click Canvas/UI_OpenGift/m_Bottom_Tra_1/m_Return_Btn"); send("wait 1.2"); st = state()
+    log.append(("after", level, st["screen"], st["level"], st["gold"], st["keys"]))
+send("# Level 5 is a challenge: start the clock and clear pictures until it runs out.")
+send("wait 0.5")
+send("click Canvas/UI_Main/ChallengeHud/m_ChallengeGame_Panel/Card/m_StartChallengeGame_Btn_Obj"); send("frames 2"); state()
+n, st = play_level(limit_chunks=30, until=lambda s: s["screen"] != "UI_Main")
+log.append(("challenge", n, st["screen"], st["blocks_destroyed"]))
+send("wait 1"); st = state()
+send("# Time is up: the challenge-over dialog, then the challenge chests.")
+send("wait 0.5"); send("click Canvas/UI_Relive/Card/m_Skip_Btn_Obj"); send("wait 0.5"); state()
+send("click Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_1"); send("wait 1.2"); state()
+send("click Canvas/UI_OpenGift_2/m_Return_Btn_Obj"); send("wait 0.5"); state()
+send("# The result screen after the challenge, then level 6.")
+send("wait 3"); send("click Canvas/UI_Result/Card/m_Btn_List_1/m_DrawAward_Btn"); send("wait 1.5")
+st = state()
+log.append(("end", st["screen"], st["level"], st["mode"]))
+send("quit")
+p.wait()
+shutil.rmtree(data, ignore_errors=True)
+open(OUT, "w").write(HEADER + "\n".join(script) + "\n")
+for l in log: print(l)
