@@ -443,8 +443,9 @@ void GameAdvert::OnLoad_Reward() {
   if (rewardNum >= rewardSum) return;
   // Loaded videos to the front, in their order: entry 0 is the one shown next.
   if (reward_List.size() > 1 && !reward_List[0]->IsLoaded() && reward_List[0].get() != shownReward_)
-    std::stable_partition(reward_List.begin(), reward_List.end(),
-                          [&](const std::unique_ptr<RewardedAd>& r) { return r->IsLoaded() || r.get() == shownReward_; });
+    std::stable_partition(reward_List.begin(), reward_List.end(), [&](const std::unique_ptr<RewardedAd>& r) {
+      return r->IsLoaded() || r.get() == shownReward_;
+    });
   // A further load only while the videos loaded and loading do not reach rewardSum.
   if (rewardNum + static_cast<int>(loading_.size()) >= rewardSum) return;
   if (!isRewardLoading) {

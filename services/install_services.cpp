@@ -65,6 +65,7 @@ const char* ShowingName(SampleAdProvider::Showing s) {
 json AdsState(SampleAdProvider& p) {
   services::GameAdvert* c = services::GameAdvert::instance;
   json j = {{"mode", SampleAdProvider::ModeName(p.mode())},
+            {"auto_close", p.autoClose()},
             {"off", c ? c->advertsOff() : true},
             {"ready", services::GameAdvert::IsRewardReady()},
             {"showing", ShowingName(p.showing())},
@@ -87,10 +88,12 @@ void AddServiceVerbs(eng::Driver& driver, SampleAdProvider& provider) {
   // ads fill|fail|noshow|slow         what the sample provider does with every following load/show
   // ads off|on                        advertising off entirely, or back on (kept in the settings)
   // ads close | ads tap_banner        the player's close button / a tap on the banner
+  // ads auto on|off                   full-screen adverts close by themselves (scripted runs)
   // ads reward NAME                   asks for a rewarded video for placement NAME
   // ads interstitial WEIGHT           an interstitial decision with that weight
-  driver.AddVerb("ads", "ads [fill|fail|noshow|slow|off|on|close|tap_banner|reward NAME|interstitial WEIGHT]",
-                 [p](const eng::DriverArgs& a) -> json {
+  const char* usage =
+      "ads [fill|fail|noshow|slow|off|on|close|tap_banner|auto on|auto off|reward NAME|interstitial WEIGHT]";
+  driver.AddVerb("ads", usage, [p](const eng::DriverArgs& a) -> json {
                    services::GameAdvert* c = services::GameAdvert::instance;
                    if (a.empty()) return {{"ads", AdsState(*p)}};
                    const std::string& op = a[0].text;
@@ -107,6 +110,8 @@ void AddServiceVerbs(eng::Driver& driver, SampleAdProvider& provider) {
                    } else if (a.size() == 1 && op == "tap_banner") {
                      if (!p->bannerVisible()) throw eng::DriverError("no banner is showing");
                      p->TapBanner();
+                   } else if (a.size() == 2 && op == "auto" && (a[1].text == "on" || a[1].text == "off")) {
+                     p->SetAutoClose(a[1].text == "on");
                    } else if (a.size() == 2 && op == "reward") {
                      std::string name = a[1].text;
                      bool shown = services::GameAdvert::ShowRequestRewardBasedVideo(
@@ -118,7 +123,7 @@ void AddServiceVerbs(eng::Driver& driver, SampleAdProvider& provider) {
                      services::GameAdvert::IsShowInterstitial(eng::DriverInt(a[1]));
                    } else {
                      throw eng::DriverError("ads takes fill, fail, noshow, slow, off, on, close, tap_banner, "
-                                            "reward NAME or interstitial WEIGHT");
+                                            "auto on|off, reward NAME or interstitial WEIGHT");
                    }
                    return {{"ads", AdsState(*p)}};
                  });

@@ -130,7 +130,9 @@ void StatisticData::OnStatistic_EveryDay_GetGold(const std::string& num, const s
 void StatisticData::OnStatistic_EveryDay_SubGold(const std::string& num, const std::string&) {
   OnStatistic_Event("EveryDay_SubGold", "name_" + num);
 }
-void StatisticData::OnStatistic_EveryDay_LevelNum(int sum) { OnStatistic_Event("EveryDay_LevelNum", "Sum_" + Num(sum)); }
+void StatisticData::OnStatistic_EveryDay_LevelNum(int sum) {
+  OnStatistic_Event("EveryDay_LevelNum", "Sum_" + Num(sum));
+}
 void StatisticData::OnStatistic_ChallengeGame_Start() { OnStatistic_Event("ChallengeGame", "Start"); }
 void StatisticData::OnStatistic_ChallengeGame_Win() { OnStatistic_Event("ChallengeGame", "Win"); }
 void StatisticData::OnStatistic_ChallengeGame_ChallengeWin() { OnStatistic_Event("ChallengeGame", "ChallengeWin"); }
@@ -144,7 +146,9 @@ void StatisticData::OnStatistic_ChallengeGame_GetWeapon(int id, int giftID) {
 }
 void StatisticData::OnStatistic_OpenUI_ChallengeGift() { Send("OpenUI", "UI_ChallengeGift", "1"); }
 void StatisticData::OnStatistic_NewbieGuide(int step) { Send("NewbieGuide", "NewPlayer", "Step_" + Num(step)); }
-void StatisticData::OnStatistic_ShowRewardAdSum(const std::string& name) { Send("Analytics_Data", "Show_Ad_Btn", name); }
+void StatisticData::OnStatistic_ShowRewardAdSum(const std::string& name) {
+  Send("Analytics_Data", "Show_Ad_Btn", name);
+}
 void StatisticData::OnStatistic_RewardAd_Show(const std::string& name) { Send("Advert_Show", name, "1"); }
 void StatisticData::OnStatistic_RewardAd_PlayComplete(const std::string& name) {
   Send("Advert_Reward", name, "1");

@@ -36,7 +36,7 @@ class StatisticData : public eng::Component {
   eng::ads::AnalyticsSdk* analytics = nullptr;
   eng::ads::AttributionSdk* attribution = nullptr;
 
-  // The name of the screen on top ("UI_Main"), for the click tracking; the screens install it.
+  // The name of the screen on top ("UI_Main"), for the click tracking; InstallServices sets it.
   static inline std::function<std::string()> CurrentScreenName;
 
   void Awake() override;

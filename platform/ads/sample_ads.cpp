@@ -59,6 +59,8 @@ struct SampleAdProvider::Core : std::enable_shared_from_this<SampleAdProvider::C
   std::vector<std::function<void()>> initWaiting;
 
   Showing showing = Showing::None;
+  bool autoClose = false;
+  float shownFor = 0;  // unscaled seconds on the screen (after paying, for a rewarded video)
   std::shared_ptr<Slot> shownSlot;   // the full-screen advert on the screen
   std::shared_ptr<Slot> bannerSlot;  // the banner on the screen
   float videoLeft = 0;
@@ -131,10 +133,12 @@ struct SampleAdProvider::Core : std::enable_shared_from_this<SampleAdProvider::C
     }
     slot->state = Slot::State::Used;
     if (mode == Mode::FailShow) {
-      Schedule(timing.showFailSeconds, slot, Event::FailedToShow, "Show failed: the sample provider is set to fail showing");
+      Schedule(timing.showFailSeconds, slot, Event::FailedToShow,
+               "Show failed: the sample provider is set to fail showing");
       return;
     }
     ++counters.shows;
+    shownFor = 0;
     slot->state = Slot::State::Showing;
     shownSlot = slot;
     EnsureView();
@@ -203,6 +207,7 @@ struct SampleAdProvider::Core : std::enable_shared_from_this<SampleAdProvider::C
   void TapBanner() {
     if (!bannerSlot || showing != Showing::None) return;
     showing = Showing::BannerPage;
+    shownFor = 0;
     EnsureView();
     HoldBack();
     SetShown(bannerPage, true);
@@ -211,6 +216,10 @@ struct SampleAdProvider::Core : std::enable_shared_from_this<SampleAdProvider::C
 
   void Tick(float seconds) {
     if (seconds > 0) now += seconds;
+    if (showing != Showing::None && seconds > 0 && (showing != Showing::Rewarded || videoPaid)) {
+      shownFor += seconds;
+      if (autoClose && shownFor >= timing.autoCloseSeconds) CloseShowing();
+    }
     if (showing == Showing::Rewarded && !videoPaid && seconds > 0) {
       videoLeft = std::max(0.f, videoLeft - seconds);
       if (videoLeft <= 0) {
@@ -488,6 +497,8 @@ SampleAdProvider::~SampleAdProvider() {
 
 SampleAdProvider::Timing& SampleAdProvider::timing() { return core_->timing; }
 void SampleAdProvider::SetMode(Mode mode) { core_->mode = mode; }
+void SampleAdProvider::SetAutoClose(bool on) { core_->autoClose = on; }
+bool SampleAdProvider::autoClose() const { return core_->autoClose; }
 SampleAdProvider::Mode SampleAdProvider::mode() const { return core_->mode; }
 
 const char* SampleAdProvider::ModeName(Mode mode) {

@@ -35,6 +35,7 @@ class SampleAdProvider : public AdsSdk {
     float slowLoadSeconds = 6.f;   // a load in the slow mode
     float showFailSeconds = 0.1f;  // a show that fails
     float videoSeconds = 5.f;      // the rewarded video's countdown
+    float autoCloseSeconds = 1.f;  // see SetAutoClose
   };
 
   // What the provider has done since it was made (tests and the driver read it).
@@ -52,6 +53,11 @@ class SampleAdProvider : public AdsSdk {
   Timing& timing();
   void SetMode(Mode mode);
   Mode mode() const;
+  // Scripted runs: whatever covers the screen closes by itself, an interstitial or a tapped banner's
+  // page after `timing.autoCloseSeconds`, a rewarded video that long after it has paid (it is always
+  // watched to the end).
+  void SetAutoClose(bool on);
+  bool autoClose() const;
 
   void Initialize(std::function<void()> onComplete) override;
   std::unique_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size, AdPosition position) override;

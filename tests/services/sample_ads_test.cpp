@@ -38,7 +38,8 @@ class Picture {
     h = s->h;
     px.resize(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
-      std::memcpy(px.data() + size_t(y) * w * 4, static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch, size_t(w) * 4);
+      std::memcpy(px.data() + size_t(y) * w * 4, static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch,
+                  size_t(w) * 4);
     SDL_FreeSurface(s);
     return true;
   }
@@ -374,6 +375,19 @@ TEST_F(SampleAdsTest, DriverVerbSetsTheModeAndAsksForAdverts) {
   for (int i = 0; i < 40; ++i) Frame();
   EXPECT_EQ(run("ads")["ads"]["rewards_given"], (nlohmann::json{"DoubleDraw"}));
   EXPECT_EQ(run("ads close")["ok"], false) << "nothing to close";
+  // Scripted runs: full-screen adverts close by themselves.
+  EXPECT_EQ(run("ads auto on")["ads"]["auto_close"], true);
+  for (int i = 0; i < 6 * 60; ++i) Frame();  // past the watch window
+  run("ads interstitial 10000");
+  Frame();
+  EXPECT_EQ(provider->showing(), Showing::Interstitial);
+  EXPECT_EQ(eng::Time::timeScale(), 0.f);
+  for (int i = 0; i < 62; ++i) Frame();
+  EXPECT_EQ(provider->showing(), Showing::None) << "closed after a second";
+  EXPECT_EQ(eng::Time::timeScale(), 1.f);
+  EXPECT_EQ(run("ads reward FreeAddKey")["shown"], true);
+  for (int i = 0; i < 7 * 60; ++i) Frame();
+  EXPECT_EQ(run("ads")["ads"]["rewards_given"], (nlohmann::json{"DoubleDraw", "FreeAddKey"})) << "watched, closed";
   EXPECT_EQ(run("ads off")["ads"]["off"], true);
   EXPECT_EQ(eng::Prefs::GetInt("ads.off"), 1);
   EXPECT_FALSE(provider->bannerVisible());

@@ -33,10 +33,9 @@ namespace svctest {
 template <class Base>
 class ScriptedAd : public Base {
  public:
-  ScriptedAd(std::string unit, double createdAt) : unit(std::move(unit)), createdAt(createdAt) {}
+  explicit ScriptedAd(std::string unit) : unit(std::move(unit)) {}
   ~ScriptedAd() override { *alive = false; }
   std::string unit;
-  double createdAt;  // game time
   int loadRequests = 0;
   int shows = 0;
   bool destroyed = false;
@@ -101,19 +100,19 @@ class ScriptedAds : public eng::ads::AdsSdk {
   }
   std::unique_ptr<eng::ads::BannerView> CreateBanner(const std::string& unit, eng::ads::AdSize,
                                                      eng::ads::AdPosition) override {
-    auto b = std::make_unique<ScriptedBanner>(unit, eng::Time::time());
+    auto b = std::make_unique<ScriptedBanner>(unit);
     banners.push_back(b.get());
     bannerAlive.push_back(b->alive);
     return b;
   }
   std::unique_ptr<eng::ads::InterstitialAd> CreateInterstitial(const std::string& unit) override {
-    auto i = std::make_unique<ScriptedInterstitial>(unit, eng::Time::time());
+    auto i = std::make_unique<ScriptedInterstitial>(unit);
     interstitials.push_back(i.get());
     interstitialAlive.push_back(i->alive);
     return i;
   }
   std::unique_ptr<eng::ads::RewardedAd> CreateRewarded(const std::string& unit) override {
-    auto r = std::make_unique<ScriptedRewarded>(unit, eng::Time::time());
+    auto r = std::make_unique<ScriptedRewarded>(unit);
     rewarded.push_back(r.get());
     rewardedAlive.push_back(r->alive);
     return r;
