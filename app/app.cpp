@@ -190,9 +190,19 @@ void App::AddDriverVerbs() {
     if (a.size() != 1) throw DriverError("one duration expected");
     double s = eng::DriverNumber(a[0]);
     if (s < 0 || s > 24 * 3600) throw DriverError("a duration from 0 to 86400 seconds");
-    if (eng::Time::timeScale() <= 0 && s > 0) throw DriverError("game time is stopped (time scale 0)");
     double until = eng::Time::time() + s;
-    while (eng::Time::time() + 1e-6 < until && !driver_.quitRequested) Frame(kHeadlessFrame);
+    // Game time can stand still (an advert covering the screen sets the time scale to 0): frames go on
+    // while it does, and after ten seconds of frames without any game time the wait gives up with an
+    // error instead of hanging.
+    int still = 0;
+    while (eng::Time::time() + 1e-6 < until && !driver_.quitRequested && !g_stop) {
+      double before = eng::Time::time();
+      Frame(kHeadlessFrame);
+      still = eng::Time::time() > before ? 0 : still + 1;
+      if (still >= 600)
+        throw DriverError("game time stopped during the wait (time scale " +
+                          std::to_string(eng::Time::timeScale()) + ")");
+    }
     return {{"time", eng::Time::time()}};
   });
   d.AddVerb("seed", "seed N", [](const DriverArgs& a) -> json {

@@ -13,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/style_kit.h"
 #include "progress/user_data.h"
+#include "services/install_services.h"
 #include "ui/game_settings.h"
 #include "ui/ui_manager.h"
 #include "weapons/weapon_effects.h"
@@ -48,6 +49,7 @@ void BootGame(App& app) {
   eng::GameObject::Create("ZK_Music")->AddComponent<ZK_Music>();
   eng::GameObject::Instantiate(app.scene().LoadTemplate(content::kPools));
   GameSettings::Install();
+  InstallServices(app);
   content::BuildInterface();
 
   eng::Driver& d = app.driver();

@@ -4,14 +4,18 @@ no block is left (aiming at the last few through the state's "blocks_at"), and r
 it sent, so the script replays the same game. Rerun it after a change to the play (weapons, maps,
 screens), then refresh the replies with update_expected.sh.
 
-Usage: tests/e2e/make_level_loop.py [BINARY]   (default build/pixelshot)
+Usage: tests/e2e/make_level_loop.py [fill|fail] [BINARY]   (default fill, build/pixelshot)
+  fill: adverts load and show (full-screen ones close by themselves after a second) -> level_loop.txt
+  fail: no advert ever loads -> level_loop_noads.txt
 """
 import json, math, os, shutil, subprocess, sys, tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-BIN = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "pixelshot")
-OUT = os.path.join(HERE, "level_loop.txt")
+ADS = sys.argv[1] if len(sys.argv) > 1 else "fill"
+assert ADS in ("fill", "fail"), "fill or fail"
+BIN = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "build", "pixelshot")
+OUT = os.path.join(HERE, "level_loop.txt" if ADS == "fill" else "level_loop_noads.txt")
 HEADER = """# The level loop as a player meets it, on a fresh profile: loading, the home view, the start, levels
 # 1 to 4 cleared by aiming and firing (the pistol held down, then the bouncer released shot by shot),
 # the result screen after each, the key chests when three keys are held (after level 2), the level 5
@@ -19,6 +23,8 @@ HEADER = """# The level loop as a player meets it, on a fresh profile: loading, 
 # screen, and level 6 started. Every step checks `state`. Shots are aimed from a touch on the aim line
 # at world (-1.05, -3.2), a point that lies on no button of any dialog. Written by make_level_loop.py.
 """
+ADS_NOTE = {"fill": "# Adverts fill: the banner shows and interstitials cover the screen and close by themselves.\n",
+            "fail": "# Adverts never load: no banner, no interstitial, and rewarded buttons grant nothing.\n"}
 weapons = {w["id"]: w for w in json.load(open(os.path.join(ROOT, "assets", "Config", "Weapons.json")))["weapons"]}
 def style(wid):
     k = weapons[wid]["weaponType"]
@@ -100,6 +106,10 @@ def play_level(limit_chunks=40, until=None):
 
 # What happened, printed at the end for a look.
 log = []
+if ADS == "fill":
+    send("ads fill"); send("ads auto on")
+else:
+    send("ads fail")
 send("# Loading, then the home view.")
 send("frames 1"); state()
 send("wait 2.3"); state()
@@ -130,7 +140,12 @@ n, st = play_level(limit_chunks=30, until=lambda s: s["screen"] != "UI_Main")
 log.append(("challenge", n, st["screen"], st["blocks_destroyed"]))
 send("wait 1"); st = state()
 send("# Time is up: the challenge-over dialog, then the challenge chests.")
-send("wait 0.5"); send("click Canvas/UI_Relive/Card/m_Skip_Btn_Obj"); send("wait 0.5"); state()
+if ADS == "fill":
+    send("# A video is ready, so more time is offered; the decline button shows after 1.5 s.")
+    send("wait 1.6"); send("click Canvas/UI_Relive/Card/m_NoThanks_Btn_Obj")
+else:
+    send("wait 0.5"); send("click Canvas/UI_Relive/Card/m_Skip_Btn_Obj")
+send("wait 0.5"); state()
 send("click Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_1"); send("wait 1.2"); state()
 send("click Canvas/UI_OpenGift_2/m_Return_Btn_Obj"); send("wait 0.5"); state()
 send("# The result screen after the challenge, then level 6.")
@@ -140,5 +155,5 @@ log.append(("end", st["screen"], st["level"], st["mode"]))
 send("quit")
 p.wait()
 shutil.rmtree(data, ignore_errors=True)
-open(OUT, "w").write(HEADER + "\n".join(script) + "\n")
+open(OUT, "w").write(HEADER + ADS_NOTE[ADS] + "\n".join(script) + "\n")
 for l in log: print(l)
