@@ -33,6 +33,7 @@ struct PlayLinks {
   std::function<void(eng::GameObject* weapon, const WeaponData& data)> InitWeapon;
   // GameAdvert and StatisticData.
   std::function<void(int weight)> IsShowInterstitial;
+  std::function<void()> OnStatistic_ChallengeGame_Start;
   std::function<void()> OnStatistic_ChallengeGame_Win, OnStatistic_ChallengeGame_ChallengeWin;
   // Texts of the scene: by default the first text component on the object or below it.
   std::function<void(eng::GameObject* obj, const std::string& text)> SetText;

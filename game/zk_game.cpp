@@ -273,6 +273,8 @@ void ZK_Game::OnUpdate_IsPromptHasEnemy() {
 eng::Co ZK_Game::IOnCreateLevel() {
   co_await eng::Wait(0.1);
   OnCreateLevel_1();
+  // A challenge starts with its first picture (the refreshed pictures that follow are the same run).
+  if (IsChallenge() && L().OnStatistic_ChallengeGame_Start) L().OnStatistic_ChallengeGame_Start();
 }
 
 void ZK_Game::OnHasKeyInit(const LevelData* data) {

@@ -61,6 +61,9 @@ void StatisticData::InstallLinks() {
   };
 
   PlayLinks& links = PlayLinks::Get();
+  links.OnStatistic_ChallengeGame_Start = [] {
+    if (instance) instance->OnStatistic_ChallengeGame_Start();
+  };
   links.OnStatistic_ChallengeGame_Win = [] {
     if (instance) instance->OnStatistic_ChallengeGame_Win();
   };
@@ -73,6 +76,9 @@ void StatisticData::InstallLinks() {
   };
   ScreenReports::OnStatistic_ShowRewardAdSum = [](const std::string& placement) {
     if (instance) instance->OnStatistic_ShowRewardAdSum(placement);
+  };
+  ScreenReports::OnStatistic_GoldLotto = [] {
+    if (instance) instance->OnStatistic_GoldLotto();
   };
   ScreenReports::OnStatistic_KeyLotto = [] {
     if (instance) instance->OnStatistic_KeyLotto();
@@ -97,6 +103,7 @@ void StatisticData::InstallLinks() {
 void StatisticData::RemoveLinks() {
   UserDataReports::Clear();
   PlayLinks& links = PlayLinks::Get();
+  links.OnStatistic_ChallengeGame_Start = nullptr;
   links.OnStatistic_ChallengeGame_Win = nullptr;
   links.OnStatistic_ChallengeGame_ChallengeWin = nullptr;
   ScreenReports::Clear();

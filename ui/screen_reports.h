@@ -8,6 +8,7 @@
 struct ScreenReports {
   static inline std::function<void(int stageid)> OnStatistic_GameLevel;
   static inline std::function<void(const std::string& placement)> OnStatistic_ShowRewardAdSum;
+  static inline std::function<void()> OnStatistic_GoldLotto;
   static inline std::function<void()> OnStatistic_KeyLotto;
   static inline std::function<void()> OnStatistic_OpenUI_ChallengeGift;
   static inline std::function<void()> OnStatistic_ChallengeGame_OpenGift;
@@ -18,6 +19,7 @@ struct ScreenReports {
   static void Clear() {
     OnStatistic_GameLevel = nullptr;
     OnStatistic_ShowRewardAdSum = nullptr;
+    OnStatistic_GoldLotto = nullptr;
     OnStatistic_KeyLotto = nullptr;
     OnStatistic_OpenUI_ChallengeGift = nullptr;
     OnStatistic_ChallengeGame_OpenGift = nullptr;

@@ -41,6 +41,7 @@ GameObject* BuildInterface() {
   };
   std::vector<Entry> built = {
       {UIID::UI_Main, BuildMainScreen(root, play)},
+      {UIID::UI_Arsenal, BuildArsenalScreen(root)},
       {UIID::UI_Result, BuildResultScreen(root)},
       {UIID::UI_OpenGift, BuildOpenGiftScreen(root)},
       {UIID::UI_Gain, BuildGainScreen(root)},
@@ -53,6 +54,9 @@ GameObject* BuildInterface() {
       {UIID::UI_Network, BuildNetworkScreen(root)},
       {UIID::UI_TryOut, BuildTryOutScreen(root)},
       {UIID::UI_Handbook, BuildHandbookScreen(root)},
+      {UIID::UI_Achieve, BuildAchieveScreen(root)},
+      {UIID::UI_AchievePrompt, BuildAchievePromptScreen(root)},
+      {UIID::UI_NewGuide, BuildNewGuideScreen(root)},
   };
 
   auto* manager = root->AddComponent<UIManager>();

@@ -34,6 +34,10 @@ eng::GameObject* BuildRateScreen(eng::GameObject* canvas);
 eng::GameObject* BuildReliveScreen(eng::GameObject* canvas);
 eng::GameObject* BuildTryOutScreen(eng::GameObject* canvas);
 eng::GameObject* BuildHandbookScreen(eng::GameObject* canvas);
+eng::GameObject* BuildArsenalScreen(eng::GameObject* canvas);
+eng::GameObject* BuildAchieveScreen(eng::GameObject* canvas);
+eng::GameObject* BuildAchievePromptScreen(eng::GameObject* canvas);
+eng::GameObject* BuildNewGuideScreen(eng::GameObject* canvas);
 
 // The world object the play field is made under, with the field's backdrop.
 eng::GameObject* BuildPlayAnchor();

@@ -116,12 +116,16 @@ TEST_F(StatisticDataTest, ProgressStorePlayFieldAndScreensReportThroughTheirLink
   UserData::NextNewbieGuideCurStep();
   EXPECT_EQ(Sent(), (Triples{{"NewbieGuide", "NewPlayer", "Step_0"}}));
 
+  PlayLinks::Get().OnStatistic_ChallengeGame_Start();
   PlayLinks::Get().OnStatistic_ChallengeGame_Win();
   PlayLinks::Get().OnStatistic_ChallengeGame_ChallengeWin();
-  EXPECT_EQ(Sent(), (Triples{{"Event", "ChallengeGame", "Win"}, {"Event", "ChallengeGame", "ChallengeWin"}}));
+  EXPECT_EQ(Sent(), (Triples{{"Event", "ChallengeGame", "Start"},
+                             {"Event", "ChallengeGame", "Win"},
+                             {"Event", "ChallengeGame", "ChallengeWin"}}));
 
   Report(ScreenReports::OnStatistic_GameLevel, 9);
   Report(ScreenReports::OnStatistic_ShowRewardAdSum, std::string("DoubleDraw"));
+  Report(ScreenReports::OnStatistic_GoldLotto);
   Report(ScreenReports::OnStatistic_KeyLotto);
   Report(ScreenReports::OnStatistic_OpenUI_ChallengeGift);
   Report(ScreenReports::OnStatistic_ChallengeGame_OpenGift);
@@ -130,6 +134,7 @@ TEST_F(StatisticDataTest, ProgressStorePlayFieldAndScreensReportThroughTheirLink
   Report(ScreenReports::OnStatistic_OnClick, std::string("GoRate"));
   EXPECT_EQ(Sent(), (Triples{{"Event", "GameLevel", "level_9"},
                              {"Analytics_Data", "Show_Ad_Btn", "DoubleDraw"},
+                             {"Event", "Lotton", "Gold"},
                              {"Event", "Lotton", "key"},
                              {"OpenUI", "UI_ChallengeGift", "1"},
                              {"Event", "ChallengeGame", "OpenGift"},
