@@ -6,6 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer2d.h"
+#include "platform/ui/event_system.h"
 
 namespace weapon_view {
 namespace {
@@ -93,6 +94,7 @@ Pointer ReadPointer() {
   p.down = eng::Input::GetMouseButtonDown(0);
   p.held = eng::Input::GetMouseButton(0);
   p.up = eng::Input::GetMouseButtonUp(0);
+  p.onInterface = p.down && eng::EventSystem::IsPointerOverUI();
   const eng::Vec3 screen = eng::Input::mousePosition();
   const eng::Vec3 world = CameraPort::Current().ScreenToWorldPoint({screen.x, screen.y, 0});
   p.world = eng::Vec3{world.x, world.y, 0};

@@ -47,6 +47,9 @@ struct Pointer {
   bool held = false;  // is down (also in the frame it went down)
   bool up = false;    // came up this frame
   eng::Vec3 world{};
+  // The press landed on an element of the interface (a button, a dialog, the advert banner): it
+  // belongs to that element, so it never starts an aim.
+  bool onInterface = false;
 };
 Pointer ReadPointer();
 // Tests and tools replace where the pointer comes from; an empty function restores the default.

@@ -169,7 +169,8 @@ bool ZK_Weapon::OnAim(int style, weapon_view::Pointer& p) {
     eng::Collider2D* hit = nullptr;
     if (gameObject()->scene()) hit = gameObject()->scene()->physics().OverlapPoint(p.world.xy());
     GameObject* aimLine = weapon_field::AimLine();
-    if (hit && aimLine && hit->gameObject() && hit->gameObject()->name() == aimLine->name()) isClickWeapon = true;
+    if (hit && aimLine && hit->gameObject() && hit->gameObject()->name() == aimLine->name() && !p.onInterface)
+      isClickWeapon = true;
     startPos = transform().position();
     if (style == 0)
       if (auto& kill = weapon_view::GetHud().OnKillPromptAnim) kill();

@@ -116,6 +116,14 @@ TEST_F(WeaponControllerTest, TouchesAwayFromTheAimLineAndBlockedPlayAreIgnored) 
   Release();
   EXPECT_EQ(Bullets(), 0);
 
+  // A press on a button or the advert banner lying over the aim line belongs to that element.
+  pointer = weapon_view::Pointer{true, true, false, PullFor(0, 0.5f), true};
+  Frames(1);
+  pointer.down = false;
+  EXPECT_FALSE(w->isClickWeapon);
+  Release();
+  EXPECT_EQ(Bullets(), 0);
+
   struct Gate {
     const char* why;
     std::function<void()> set, clear;
