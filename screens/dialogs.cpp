@@ -208,9 +208,11 @@ void ZK_Relive::OnClick_Relive_Btn() {
 }
 
 void ZK_Relive::OnRelive() {
+  // Closed first: an achievement reached by the relive then opens over the play field, and its
+  // closing returns there rather than to this closed dialog (where the weapon would take no input).
+  CloseSelf();
   ZK_Config::SubMitAchive("challengeRelive", 1);
   Report(ScreenReports::OnStatistic_ChallengeGame_Relive, mapID, curID);
-  CloseSelf();
   if (ZK_Game* g = ZK_Game::instance) g->OnRelive(static_cast<float>(StaticData::reliveAddChallengeTime));
 }
 

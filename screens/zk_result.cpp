@@ -270,6 +270,9 @@ void ZK_Result::OnClick_Next_Btn() {
 }
 
 void ZK_Result::OnClose() {
+  // A rating request opened from this screen goes with it: left open, its closing would make this
+  // closed screen current again, and the next level would take no input.
+  if (GameObject* rate = UIManager::GetUi(UIID::UI_Rate); rate && rate->activeSelf()) UIManager::CloseUI(rate);
   CloseSelf();
   if (ZK_Gold* g = ZK_Gold::instance) g->Init();
 }

@@ -84,8 +84,8 @@ eng::Co UIManager::StartEnterPanel() {
 void UIManager::OnNewGuideInit() {
   if (isNewbie) return;
   int steps = static_cast<int>(ZK_Config::newbieConfig.newbieGuide.size());
-  if (UserData::GetNewbieGuideCurStep() < steps && StaticData::isOpenNewbieGuide != 0 &&
-      UserData::GetRecentLevel() < 4) {
+  bool on = StaticData::isOpenNewbieGuide != 0 || isOpenNewbieGuideThisRun;
+  if (UserData::GetNewbieGuideCurStep() < steps && on && UserData::GetRecentLevel() < 4) {
     isNewbie = true;
     StartCoroutine(IOnOpenNewGuide());
   } else {

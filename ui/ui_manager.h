@@ -25,6 +25,9 @@ class UIManager : public eng::Component {
   std::vector<eng::Ref<eng::GameObject>> Uis;
   UIID curUIID = UIID::UI_Main;
   bool isNewbie = false;
+  // Runs the tutorial in this process even though the tuning switch is off (the command line asks for
+  // it); read when the manager starts.
+  static inline bool isOpenNewbieGuideThisRun = false;
 
   void Awake() override;
   void Start() override;

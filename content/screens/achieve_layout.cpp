@@ -1,7 +1,199 @@
-// The achievements screen and its toast (work in progress: not built yet).
+// The achievements screen (a scrolling list with one row per tier: badge, tier number, description,
+// progress bar, the reward and its claim button or the tick) and the toast that slides in from the
+// top when a tier is reached.
+#include "content/screens/layout_kit.h"
 #include "content/screens/screens.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/ui_text.h"
+#include "screens/zk_achieve.h"
+#include "ui/grid_layout.h"
 
 namespace content {
-eng::GameObject* BuildAchieveScreen(eng::GameObject*) { return nullptr; }
-eng::GameObject* BuildAchievePromptScreen(eng::GameObject*) { return nullptr; }
+namespace {
+using namespace kit;
+using eng::StyleKit;
+namespace palette = eng::palette;
+
+constexpr Vec2 kRowSize{980, 250};
+
+eng::Image* Flat(GameObject* parent, const std::string& name, std::shared_ptr<eng::Sprite> sprite, eng::Color color,
+                 Vec2 size, Vec2 pos = {}, Vec2 anchor = kCenter, float angle = 0) {
+  eng::Image* img = Picture(parent, name, std::move(sprite), size, pos, anchor);
+  img->preserveAspect = false;
+  img->color = color;
+  if (angle != 0) img->gameObject()->transform().SetLocalEulerAngles({0, 0, angle});
+  return img;
+}
+
+// A green disc with a white tick drawn from two strokes.
+GameObject* Tick(GameObject* parent, const std::string& name, float size, Vec2 pos, Vec2 anchor) {
+  eng::Image* disc = Flat(parent, name, StyleKit::Circle(), palette::Green, {size, size}, pos, anchor);
+  const float k = size / 110.f;
+  Flat(disc->gameObject(), "Short", StyleKit::White(), palette::White, {42 * k, 17 * k}, {-19 * k, -8 * k}, kCenter, -45);
+  Flat(disc->gameObject(), "Long", StyleKit::White(), palette::White, {76 * k, 17 * k}, {13 * k, 6 * k}, kCenter, 52);
+  return disc->gameObject();
+}
+
+// The tier number on a small disc at the badge's corner; the digits are written by the screens.
+GameObject* TierBadge(GameObject* parent, const std::string& name, float size, Vec2 pos, Vec2 anchor) {
+  eng::Image* disc = Flat(parent, name, StyleKit::Circle(), palette::Purple, {size, size}, pos, anchor);
+  eng::Text* digits = Text(disc->gameObject(), "Num", "1", size * 0.6f, palette::White, {size, size * 0.8f}, {0, 2});
+  Shadowed(digits);
+  return disc->gameObject();
+}
+
+// A bar with its "60 / 100" written on it.
+eng::Slider* ProgressBar(GameObject* parent, const std::string& name, const std::string& textName, Vec2 size, Vec2 pos,
+                         Vec2 anchor, eng::Color fill, eng::Text** text) {
+  eng::Slider* bar = Bar(parent, name, size, pos, anchor, fill);
+  eng::Text* t = Text(bar->gameObject(), textName, "0 / 0", size.y * 0.68f, palette::White, {size.x - 20, size.y}, {0, 1});
+  Shadowed(t);
+  *text = t;
+  return bar;
+}
+
+// The pattern row; the screen copies it for every further tier.
+GameObject* Row(GameObject* list) {
+  GameObject* row = Group(list, "Item_0", kRowSize, {}, kTopLeft);
+  StyleKit::AddSliced(row, StyleKit::Panel())->raycastTarget = false;
+  auto* item = row->AddComponent<ZK_Achieve_Item>();
+
+  // The highlight of a claimable row: a warm glow and a gold frame.
+  GameObject* effect = Fill(row, "m_Effect_Obj");
+  eng::Image* warm = StyleKit::AddSliced(effect, StyleKit::Panel(), {1.f, 0.86f, 0.45f, 1.f});
+  warm->raycastTarget = false;
+  GameObject* frame = Fill(effect, "Frame");
+  StyleKit::AddSliced(frame, StyleKit::Frame(), palette::Orange)->raycastTarget = false;
+  item->m_Effect_Obj = effect;
+
+  item->m_Tag_Img = Picture(row, "m_Tag_Img", StyleKit::Icon("trophy"), {160, 160}, {26, 8}, kLeft)->gameObject();
+  item->m_TagNum_Img = TierBadge(row, "m_TagNum_Img", 70, {146, -62}, kLeft);
+
+  eng::Text* info = Text(row, "m_AchieveInfo_Text", "", 50, palette::Ink, {410, 72}, {214, -40}, kTopLeft,
+                         eng::TextAnchor::MiddleLeft, false);
+  item->m_AchieveInfo_Text = info;
+  eng::Text* progress = nullptr;
+  item->m_Achieve_Slider =
+      ProgressBar(row, "m_Achieve_Slider", "m_AchieveProgress_Text", {410, 56}, {214, 54}, kBottomLeft, palette::Green,
+                  &progress);
+  item->m_AchieveProgress_Text = progress;
+
+  // The reward: a weapon picture, or the gold or key icon with the amount under it.
+  GameObject* award = Group(row, "m_Award_Obj", {170, 220}, {-240, 0}, kRight);
+  Flat(award, "Plate", StyleKit::Circle(), {0.89f, 0.80f, 0.66f, 1.f}, {130, 130}, {0, 34});
+  item->m_Weapon_Img = Picture(award, "m_Weapon_Img", nullptr, {118, 118}, {0, 34})->gameObject();
+  item->m_Award_Img = Picture(award, "m_Award_Img", StyleKit::Icon("coin"), {96, 96}, {0, 34})->gameObject();
+  eng::Text* amount = Text(award, "m_AwardNum_Text", "", 44, palette::Orange, {200, 54}, {0, 2}, kBottom, eng::TextAnchor::MiddleCenter, true);
+  amount->shadowColor = {0.35f, 0.18f, 0.05f, 0.5f};
+  amount->shadowOffset = {2.f, -3.f};
+  item->m_AwardNum_Text = amount;
+  item->m_Award_Obj = award;
+
+  // Claiming asks for a video: the play mark on the button says so. Its picture changes with the
+  // row's state, so the pressed look is a tint rather than a picture of its own.
+  eng::Button* draw = Button(row, "m_DrawAward_Btn_Obj", "txt_achieve_draw", Btn::Green, {216, 124}, {-20, 0}, kRight);
+  draw->pressedSprite = nullptr;
+  draw->colors.pressed = {0.8f, 0.8f, 0.8f, 1.f};
+  if (auto* caption = draw->gameObject()->Find("txt_achieve_draw"))
+    caption->GetComponent<eng::RectTransform>()->Place(kCenter, kCenter, {140, 84}, {26, 5});
+  Icon(draw->gameObject(), "Video", "play", {50, 50}, {16, 5}, kLeft);
+  item->m_DrawAward_Btn_Obj = draw->gameObject();
+  eng::Button* free =
+      Button(row, "m_FreeDrawAward_Btn_Obj", "txt_achieve_free_draw", Btn::Orange, {216, 124}, {-20, 0}, kRight);
+  item->m_FreeDrawAward_Btn_Obj = free->gameObject();
+  free->gameObject()->SetActive(false);
+
+  item->m_Tick_Img_Obj = Tick(row, "m_Tick_Img_Obj", 110, {-70, 0}, kRight);
+  item->m_Tick_Img_Obj->SetActive(false);
+  effect->SetActive(false);
+  return row;
+}
+
+}  // namespace
+
+GameObject* BuildAchieveScreen(GameObject* canvas) {
+  GameObject* root = ScreenRoot(canvas, "UI_Achieve");
+  auto* a = root->AddComponent<ZK_Achieve>();
+  Backdrop(root, 0.28f);
+  Ribbon(root, "txt_achieve_title", 720, {0, -172}, kTop);
+
+  // The rows scroll in a clipped view between the title and the bottom banner's strip.
+  GameObject* view = Group(root, "View", {1020, 1400}, {0, -336}, kTop);
+  auto* viewImg = view->AddComponent<eng::Image>();
+  viewImg->sprite = StyleKit::White();
+  viewImg->color = {1, 1, 1, 0.05f};
+  view->AddComponent<eng::Mask>();
+  GameObject* content = Group(view, "m_Achieve_List", {1020, 1400}, {0, 0}, kTop);
+  auto* grid = content->AddComponent<GridLayout>();
+  grid->cellSize = kRowSize;
+  grid->spacing = {0, 18};
+  grid->padding = {20, 16};
+  grid->columns = 1;
+  auto* scroll = view->AddComponent<eng::ScrollRect>();
+  scroll->content = content->GetComponent<eng::RectTransform>();
+  scroll->horizontal = false;
+  scroll->vertical = true;
+  scroll->inertia = true;
+  Row(content);
+  a->m_Achieve_List = content;
+  a->m_Achieve_Scroll = scroll;
+
+  // Back, where the wallet bar keeps its settings button on the main screen.
+  eng::Button* ret = StyleKit::MakeButton(root, "m_Return_Btn_Obj", "", Btn::Red, {116, 116}, {-26, -30}, kTopRight);
+  Text(ret->gameObject(), "X", "\xC3\x97", 84, palette::White, {100, 100}, {0, 8});
+  a->m_Return_Btn_Obj = ret->gameObject();
+
+  // The wallet bar shows over the list, so the coins of a claimed reward land on its gold.
+  if (GameObject* wallet = canvas->Find("UI_Gold")) a->goldpage = wallet;
+  return root;
+}
+
+GameObject* BuildAchievePromptScreen(GameObject* canvas) {
+  // A toast along the top; only its body takes the pointer, the screen below stays usable.
+  GameObject* root = ScreenRoot(canvas, "UI_AchievePrompt");
+  auto* p = root->AddComponent<ZK_AchievePrompt>();
+  GameObject* body = Group(root, "m_AchievePrompt_Item_Obj", {1000, 270}, {0, -172}, kTop);
+  eng::Image* plate = StyleKit::AddSliced(body, StyleKit::PanelDark());
+  auto* tap = body->AddComponent<eng::Button>();
+  tap->targetGraphic = plate;
+  tap->colors.pressed = {0.85f, 0.85f, 0.85f, 1.f};
+  // A solid face inside the panel's rounded edge, so the screen below does not show through.
+  GameObject* face = Fill(body, "Face");
+  face->GetComponent<eng::RectTransform>()->Stretch(14, 14, 14, 14);
+  eng::Image* solid = face->AddComponent<eng::Image>();
+  solid->sprite = StyleKit::White();
+  solid->color = palette::Night;
+  solid->raycastTarget = false;
+  GameObject* frame = Fill(body, "Frame");
+  StyleKit::AddSliced(frame, StyleKit::Frame(), palette::Gold)->raycastTarget = false;
+
+  Label(body, "txt_achieve_prompt_title", 40, palette::Gold, {600, 54}, {214, -26}, kTopLeft,
+        eng::TextAnchor::MiddleLeft, true);
+  p->m_Tag_Img = Picture(body, "m_Tag_Img", StyleKit::Icon("trophy"), {170, 170}, {28, 4}, kLeft)->gameObject();
+  p->m_TagNum_Img = TierBadge(body, "m_TagNum_Img", 70, {152, -64}, kLeft);
+  eng::Text* info = Text(body, "m_Achieve_Info_Text", "", 50, palette::White, {560, 68}, {214, -86}, kTopLeft,
+                         eng::TextAnchor::MiddleLeft, false);
+  Shadowed(info);
+  p->m_Achieve_Info_Text = info;
+  eng::Text* progress = nullptr;
+  p->m_Achieve_Slider = ProgressBar(body, "m_Achieve_Slider", "m_AchieveProgress_Text", {560, 54}, {214, 34},
+                                    kBottomLeft, palette::Gold, &progress);
+  p->m_AchieveProgress_Text = progress;
+  p->m_Tick_Img_Obj = Tick(body, "m_Tick_Img_Obj", 120, {-56, -18}, kRight);
+
+  eng::Button* close = StyleKit::MakeButton(body, "m_Close_Btn_Obj", "", Btn::Gray, {72, 72}, {-12, -12}, kTopRight);
+  Text(close->gameObject(), "X", "\xC3\x97", 54, palette::White, {64, 64}, {0, 5});
+  p->m_Close_Btn_Obj = close->gameObject();
+  p->m_AchievePrompt_Item_Obj = body;
+
+  ZK_AchievePrompt::InstallAnnouncer();
+  return root;
+}
+
 }  // namespace content

@@ -1,6 +1,191 @@
-// The arsenal screen (work in progress: not built yet, so the home screen hides its button).
+// The arsenal: the title and the way back, a card with the equipped weapon, the group name of the
+// page on show, the swipeable pages of nine slots with their dots, and below them either the two gold
+// buttons (free gold for a video, a lucky draw for gold) or the keys held.
+#include "content/screens/layout_kit.h"
 #include "content/screens/screens.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_text.h"
+#include "screens/zk_arsenal.h"
+#include "ui/grid_layout.h"
+#include "ui/widgets.h"
 
 namespace content {
-eng::GameObject* BuildArsenalScreen(eng::GameObject*) { return nullptr; }
+namespace {
+using namespace kit;
+using eng::StyleKit;
+namespace palette = eng::palette;
+
+constexpr Vec2 kPageSize{1080, 840};
+constexpr Vec2 kSlotSize{250, 250};
+constexpr float kSlotPitch = 280;
+
+// A slot: the plate is its own image and it is a button. Child 0 the weapon in colour, child 1 the
+// weapon as a locked silhouette with a padlock, child 2 the equipped mark, child 3 the lending time.
+GameObject* Slot(GameObject* page, int index, const std::shared_ptr<eng::Sprite>& lockedPlate) {
+  Vec2 pos{-kSlotPitch + kSlotPitch * (index % 3), kSlotPitch - kSlotPitch * (index / 3)};
+  GameObject* o = Group(page, "Item_" + std::to_string(index), kSlotSize, pos);
+  auto* plate = o->AddComponent<eng::Image>();
+  plate->sprite = lockedPlate;
+  auto* b = o->AddComponent<eng::Button>();
+  b->targetGraphic = plate;
+  b->colors.disabled = {1, 1, 1, 1};  // a locked slot looks locked through its plate, not a grey veil
+
+  Fit(Picture(o, "Weapon", nullptr, {190, 190}));
+  eng::Image* locked = Picture(o, "Locked", nullptr, {190, 190});
+  Fit(locked);
+  locked->color = {0.10f, 0.12f, 0.20f, 0.55f};
+  Icon(locked->gameObject(), "Lock", "lock", {72, 72}, {-6, 2}, kBottomRight);
+
+  GameObject* mark = Fill(o, "Equipped");
+  StyleKit::AddSliced(mark, StyleKit::Frame(), palette::Green)->raycastTarget = false;
+  GameObject* tag = Group(mark, "Tag", {210, 54}, {0, 12}, kTop);
+  StyleKit::AddSliced(tag, StyleKit::ButtonPicture(Btn::Green))->raycastTarget = false;
+  Label(tag, "txt_arsenal_equipped", 30, palette::White, {190, 44}, {0, 3}, kCenter, eng::TextAnchor::MiddleCenter,
+        true)
+      ->shadowColor = palette::TextShadow;
+  mark->SetActive(false);
+
+  GameObject* time = Group(o, "Time", {196, 50}, {0, 12}, kBottom);
+  StyleKit::AddSliced(time, StyleKit::PanelDark(), {1, 1, 1, 0.9f})->raycastTarget = false;
+  Shadowed(Text(time, "Left", "00:00:00", 34, palette::Gold, {180, 44}));
+  time->SetActive(false);
+
+  o->AddComponent<ZK_Arsenal_Item>();
+  o->SetActive(false);
+  return o;
+}
+
+// A gold button: child 0 the amount (right of a coin), then the caption below it.
+eng::Button* GoldButton(GameObject* parent, const std::string& name, const std::string& key, Btn color, Vec2 pos,
+                        bool video) {
+  Vec2 size{470, 190};
+  eng::Button* b = StyleKit::MakeButton(parent, name, "", color, size, pos);
+  GameObject* o = b->gameObject();
+  float row = video ? 42.f : 28.f;
+  Shadowed(Text(o, "Amount", "0", 64, palette::White, {250, 80}, {85, row}, kCenter, eng::TextAnchor::MiddleLeft));
+  Label(o, key, 40, {1, 1, 1, 0.95f}, {420, 52}, {0, video ? -14.f : -40.f}, kCenter, eng::TextAnchor::MiddleCenter,
+        true)
+      ->shadowColor = palette::TextShadow;
+  Icon(o, "Coin", "coin", {78, 78}, {-90, row});
+  if (video) {
+    eng::Text* v = Text(o, "Video", "", 30, {1, 1, 1, 0.9f}, {420, 38}, {0, -54}, kCenter,
+                        eng::TextAnchor::MiddleCenter, false);
+    v->shadowColor = palette::TextShadow;
+    o->AddComponent<VideoBadge>();
+  }
+  return b;
+}
+
+void BuildCurrentWeapon(GameObject* root, ZK_Arsenal* a) {
+  GameObject* card = Group(root, "CurWeapon", {660, 220}, {0, -335}, kTop);
+  StyleKit::AddSliced(card, StyleKit::PanelDark(), {1, 1, 1, 0.92f})->raycastTarget = false;
+  eng::Image* glow = Icon(card, "Glow", "star_glow", {230, 230}, {-200, 0});
+  glow->color = {1, 1, 1, 0.45f};
+  eng::Image* pic = Picture(card, "m_CurWeapon_Img_Obj", nullptr, {180, 180}, {-200, 0});
+  Fit(pic);
+  Label(card, "txt_arsenal_equipped", 40, palette::Gold, {360, 56}, {250, 40}, kLeft, eng::TextAnchor::MiddleLeft,
+        true);
+  eng::Text* name = Text(card, "m_CurWeaponName_Text_Obj", "", 56, palette::White, {380, 80}, {250, -30}, kLeft,
+                         eng::TextAnchor::MiddleLeft);
+  Shadowed(name);
+  a->m_CurWeapon_Img_Obj = pic->gameObject();
+  a->m_CurWeaponName_Text_Obj = name->gameObject();
+}
+
+void BuildPages(GameObject* root, ZK_Arsenal* a) {
+  eng::Text* group = Text(root, "m_PageType_Text_Obj", "", 50, palette::White, {900, 64}, {0, -585}, kTop);
+  Shadowed(group);
+  a->m_PageType_Text_Obj = group->gameObject();
+
+  // The view: it clips the pages and takes the swipes (its clear image catches them between slots).
+  GameObject* view = Group(root, "m_Arsenal_ScrollView_Obj", kPageSize, {0, -655}, kTop);
+  auto* hit = view->AddComponent<eng::Image>();
+  hit->sprite = StyleKit::White();
+  hit->color = {1, 1, 1, 0};
+  view->AddComponent<eng::Mask>();
+  GameObject* content = Group(view, "m_Arsenal_Content", kPageSize, {0, 0}, kLeft);
+  auto* scroll = view->AddComponent<eng::ScrollRect>();
+  scroll->content = content->GetComponent<eng::RectTransform>();
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  scroll->inertia = false;
+  scroll->movementType = eng::ScrollRect::MovementType::Clamped;
+  auto* pager = view->AddComponent<ScrollPageTool>();
+  pager->uUIGrid = content;
+  pager->m_Parent_Obj = root;
+
+  // Page 0 is the pattern the screen copies for the further pages.
+  GameObject* page = Group(content, "Page_0", kPageSize, {0, 0}, kLeft);
+  page->AddComponent<ZK_Arsenal_List>();
+  for (int i = 0; i < ZK_Arsenal::kSlotsPerPage; ++i) Slot(page, i, a->m_Item_Sprites[ZK_Arsenal::kPlateLocked]);
+  a->m_Arsenal_ScrollView_Obj = view;
+  a->m_Arsenal_Content = content;
+
+  GameObject* dots = Group(root, "m_Page_List", {900, 44}, {0, -1498}, kTop);
+  auto* dot = Picture(dots, "Dot_0", StyleKit::Circle(), {28, 28});
+  dot->color = {1, 1, 1, 0.35f};
+  a->m_Page_List = dots;
+  eng::Image* marker = Picture(root, "m_CurPage_Img_Obj", StyleKit::Circle(), {40, 40});
+  marker->color = palette::Gold;
+  marker->gameObject()->SetActive(false);
+  a->m_CurPage_Img_Obj = marker->gameObject();
+}
+
+void BuildBottom(GameObject* root, ZK_Arsenal* a) {
+  GameObject* gold = Group(root, "m_GoldBtn_List", {1000, 190}, {0, -1552}, kTop);
+  a->m_AddGold_Btn_Obj = GoldButton(gold, "m_AddGold_Btn_Obj", "txt_arsenal_free_gold", Btn::Green, {-250, 0}, true)
+                             ->gameObject();
+  a->m_Buy_Btn_obj = GoldButton(gold, "m_Buy_Btn_obj", "txt_arsenal_lotto", Btn::Orange, {250, 0}, false)->gameObject();
+  gold->SetActive(false);
+  a->m_GoldBtn_List = gold;
+
+  // Child 0 the empty key places on a dark pill, child 1 the keys held, child 2 where more are found.
+  GameObject* keys = Group(root, "m_Key_Obj", {900, 200}, {0, -1550}, kTop);
+  GameObject* slots = Group(keys, "Slots", {480, 130}, {0, 0}, kTop);
+  StyleKit::AddSliced(slots, StyleKit::PanelDark(), {1, 1, 1, 0.9f})->raycastTarget = false;
+  GameObject* list = Group(keys, "m_Key_List", {480, 130}, {0, 0}, kTop);
+  for (int i = 0; i < 3; ++i) {
+    Icon(slots, "Slot_" + std::to_string(i), "key", {110, 110}, {-140.f + 140.f * i, 0})->color = {0, 0, 0, 0.35f};
+    Icon(list, "Key_" + std::to_string(i), "key", {110, 110}, {-140.f + 140.f * i, 0});
+  }
+  Shadowed(Label(keys, "txt_arsenal_key_info", 44, palette::White, {900, 64}, {0, 10}, kBottom,
+                 eng::TextAnchor::MiddleCenter, false));
+  keys->SetActive(false);
+  a->m_Key_Obj = keys;
+  a->m_Key_List = list;
+}
+
+}  // namespace
+
+GameObject* BuildArsenalScreen(GameObject* canvas) {
+  GameObject* root = ScreenRoot(canvas, "UI_Arsenal");
+  ZK_Arsenal* a = root->AddComponent<ZK_Arsenal>();
+  a->m_Item_Sprites = {eng::Resources::LoadSprite("UI/Plates/slot_owned"), eng::Resources::LoadSprite("UI/Plates/slot_locked"),
+                       eng::Resources::LoadSprite("UI/Plates/slot_highlight")};
+  Backdrop(root);
+  Ribbon(root, "txt_arsenal_title", 700, {0, -170}, kTop);
+
+  eng::Button* back = StyleKit::MakeButton(root, "m_Retrun_Btn", "", Btn::Red, {130, 130}, {-28, -28}, kTopRight);
+  Text(back->gameObject(), "X", "\xC3\x97", 90, palette::White, {110, 110}, {0, 8});
+  a->m_Retrun_Btn = back->gameObject();
+
+  BuildCurrentWeapon(root, a);
+  BuildPages(root, a);
+  BuildBottom(root, a);
+
+  // Over everything while a draw animates, so nothing can be pressed until the prize is named.
+  GameObject* cover = Fill(root, "m_Panle_Obj");
+  auto* veil = cover->AddComponent<eng::Image>();
+  veil->sprite = StyleKit::White();
+  veil->color = {0, 0, 0, 0.12f};
+  cover->SetActive(false);
+  a->m_Panle_Obj = cover;
+  return root;
+}
+
 }  // namespace content

@@ -12,6 +12,7 @@
 #include "platform/ui/ui_text.h"
 #include "screens/dialogs.h"
 #include "ui/grid_layout.h"
+#include "ui/ui_animation.h"
 #include "ui/widgets.h"
 
 namespace content {
@@ -19,13 +20,23 @@ namespace {
 using namespace kit;
 using eng::StyleKit;
 namespace palette = eng::palette;
+using Anim = UIAnimation::AnimationType;
 
-// A dialog: the shade and a paper card with a ribbon title.
+// A dialog: the shade and a paper card with a ribbon title; the card zooms in as it opens.
 GameObject* Card(GameObject* root, const std::string& titleKey, Vec2 size, Vec2 pos = {0, -20}) {
   Shade(root, 0.66f);
   GameObject* card = Panel(root, "Card", size, pos);
+  UIAnimation::Add(card, Anim::ZoomIn)->scalespeed = 0.125f;
   Ribbon(card, titleKey, std::min(size.x - 60, 780.f), {0, 76}, kTop);
   return card;
+}
+
+// A prize that pulses a few times as it is shown.
+void Pulse(GameObject* o, float size, int count, float speed) {
+  UIAnimation* a = UIAnimation::Add(o, Anim::Bounce);
+  a->bouncesize = size;
+  a->bouncecount = count;
+  a->bouncespeed = speed;
 }
 
 // A slowly turning glow behind a picture.
@@ -46,6 +57,7 @@ GameObject* BuildLoadingScreen(GameObject* canvas) {
   eng::Text* title = Text(panel, "Title", "Pixel Shot", 168, palette::Gold, {1000, 240}, {0, -560}, kTop);
   title->shadowColor = {0.35f, 0.18f, 0.05f, 0.85f};
   title->shadowOffset = {6, -9};
+  UIAnimation::Add(title->gameObject(), Anim::MoveTopIn)->movespeed = 24;
   GameObject* spinner = Icon(panel, "Spinner", "star_glow", {150, 150}, {0, 40})->gameObject();
   spinner->AddComponent<LoadingImg_Anim>();
 
@@ -82,6 +94,9 @@ GameObject* BuildGainScreen(GameObject* canvas) {
   GameObject* award = Group(card, "m_Award_Obj", {700, 560}, {0, 110});
   Glow(award, {560, 560}, {0, 40});
   g->m_Weapon_Img_Obj = Picture(award, "m_Weapon_Img_Obj", nullptr, {330, 330}, {0, 40})->gameObject();
+  // The prize appears half a second after the card: it grows in, then the weapon bounces.
+  UIAnimation::Add(award, Anim::ZoomIn)->scalespeed = 0.08f;
+  Pulse(g->m_Weapon_Img_Obj, 1.15f, 2, 0.015f);
   eng::Text* name = Text(award, "m_WeaponName_Text_Obj", "", 62, palette::Ink, {680, 80}, {0, -230});
   g->m_WeaponName_Text_Obj = name->gameObject();
   g->m_Award_Obj = award;
@@ -95,6 +110,7 @@ GameObject* BuildPromptScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Prompt");
   auto* p = root->AddComponent<ZK_Prompt>();
   GameObject* toast = Group(root, "Toast", {860, 150}, {0, -200});
+  UIAnimation::Add(toast, Anim::MoveBottomIn)->movespeed = 15;
   StyleKit::AddSliced(toast, StyleKit::PanelDark(), {1, 1, 1, 0.94f})->raycastTarget = false;
   eng::Text* t = Text(toast, "m_Prompt_Text", "", 46, palette::White, {800, 120}, {}, kCenter,
                       eng::TextAnchor::MiddleCenter, false);
@@ -106,7 +122,9 @@ GameObject* BuildRateScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Rate");
   auto* r = root->AddComponent<ZK_Rate>();
   GameObject* card = Card(root, "txt_rate_title", {880, 900});
-  for (int i = 0; i < 5; ++i) Icon(card, "Star_" + std::to_string(i), "star", {120, 120}, {-260.f + 130.f * i, 130});
+  for (int i = 0; i < 5; ++i)
+    Pulse(Icon(card, "Star_" + std::to_string(i), "star", {120, 120}, {-260.f + 130.f * i, 130})->gameObject(), 1.25f, 1,
+          0.025f);
   Label(card, "txt_rate_info", 46, palette::Ink, {760, 150}, {0, -40});
   r->m_Evaluate_Btn_Obj = Button(card, "m_Evaluate_Btn_Obj", "txt_rate_now", Btn::Green, {460, 160}, {0, 180}, kBottom)
                               ->gameObject();
@@ -119,7 +137,9 @@ GameObject* BuildReliveScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Relive");
   auto* r = root->AddComponent<ZK_Relive>();
   GameObject* card = Card(root, "txt_relive_title", {880, 980});
-  Icon(card, "Clock", "star_glow", {240, 240}, {0, -170}, kTop);
+  // Time is up: the clock spins round once.
+  UIAnimation::Add(Icon(card, "Clock", "star_glow", {240, 240}, {0, -170}, kTop)->gameObject(), Anim::RotateZ)
+      ->rotatespeed = 10;
   r->m_Info_Text_Obj = Label(card, "txt_relive_info", 48, palette::Ink, {760, 140}, {0, 0})->gameObject();
   GameObject* strip = Group(card, "m_MapProgress_List", {700, 120}, {0, 60});
   strip->SetActive(false);
@@ -141,6 +161,8 @@ GameObject* BuildTryOutScreen(GameObject* canvas) {
   GameObject* award = Group(card, "m_Award_Obj", {600, 460}, {0, 150});
   Glow(award, {480, 480});
   t->m_Weapon_Img_Obj = Picture(award, "m_Weapon_Img_Obj", nullptr, {300, 300})->gameObject();
+  UIAnimation::Add(award, Anim::ZoomIn)->scalespeed = 0.08f;
+  Pulse(t->m_Weapon_Img_Obj, 1.15f, 2, 0.015f);
   t->m_Award_Obj = award;
   Label(card, "txt_tryout_info", 42, palette::Ink, {760, 80}, {0, -130});
   t->m_FreeGet_Btn = Button(card, "m_FreeGet_Btn", "txt_tryout_get", Btn::Green, {460, 160}, {0, 150}, kBottom)->gameObject();
@@ -157,7 +179,7 @@ GameObject* BuildHandbookScreen(GameObject* canvas) {
   back->sprite = StyleKit::White();
   back->color = palette::Night;
 
-  Ribbon(root, "txt_handbook_title", 700, {0, -40}, kTop);
+  UIAnimation::Add(Ribbon(root, "txt_handbook_title", 700, {0, -40}, kTop), Anim::MoveTopIn)->movespeed = 20;
   Shadowed(Label(root, "txt_handbook_info", 42, palette::White, {900, 60}, {0, -200}, kTop));
 
   // A scrolling list of cards, three to a row.

@@ -8,12 +8,25 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_text.h"
 #include "screens/zk_open_gift.h"
+#include "ui/ui_animation.h"
 
 namespace content {
 namespace {
 using namespace kit;
 using eng::StyleKit;
 namespace palette = eng::palette;
+using Anim = UIAnimation::AnimationType;
+
+// The title ribbon drops in from above and settles.
+void DropIn(GameObject* ribbon) { UIAnimation::Add(ribbon, Anim::MoveTopIn)->movespeed = 20; }
+
+// The prize on show pulses twice.
+void Pulse(GameObject* prize) {
+  UIAnimation* a = UIAnimation::Add(prize, Anim::Bounce);
+  a->bouncesize = 1.2f;
+  a->bouncecount = 2;
+  a->bouncespeed = 0.02f;
+}
 
 // A chest: child 0 the closed gift, child 1 the opened content (child 2 the gold label with the
 // amount as its child 0, child 3 the weapon picture). The chest itself is the button.
@@ -25,6 +38,8 @@ GameObject* Chest(GameObject* parent, const std::string& name, Vec2 size, Vec2 p
   auto* b = o->AddComponent<eng::Button>();
   b->targetGraphic = hit;
   b->colors.disabled = {1, 1, 1, 0.6f};
+  // The chests pop up quickly as the screen opens.
+  UIAnimation::Add(o, Anim::ZoomIn)->scalespeed = 0.125f;
 
   GameObject* closed = Group(o, "Closed", size);
   Icon(closed, "Gift", "chest", size * 0.84f, {0, 4});
@@ -55,11 +70,11 @@ GameObject* BuildOpenGiftScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_OpenGift");
   ZK_OpenGift* g = root->AddComponent<ZK_OpenGift>();
   Backdrop(root);
-  Ribbon(root, "txt_gift_title", 760, {0, -180}, kTop);
+  DropIn(Ribbon(root, "txt_gift_title", 760, {0, -180}, kTop));
   Shadowed(Label(root, "txt_gift_info", 46, palette::White, {900, 70}, {0, -340}, kTop));
 
   GameObject* award = PrizeDisplay(root, {0, -430});
-  Picture(award, "Prize", nullptr, {150, 150}, {-40, 0}, kRight);  // child 1
+  Pulse(Picture(award, "Prize", nullptr, {150, 150}, {-40, 0}, kRight)->gameObject());  // child 1
   g->m_Award_Obj = award;
 
   GameObject* list = Group(root, "m_OpenGift_List_Obj", {940, 940}, {0, -70});
@@ -79,6 +94,7 @@ GameObject* BuildOpenGiftScreen(GameObject* canvas) {
     Icon(slots, "Slot_" + std::to_string(i), "key", {120, 120}, {-150.f + 150.f * i, 0})->color = {0, 0, 0, 0.35f};
     Icon(keys, "Key_" + std::to_string(i), "key", {120, 120}, {-150.f + 150.f * i, 0});
   }
+  UIAnimation::Add(keyBar, Anim::MoveBottomIn)->movespeed = 15;
   g->m_Bottom_Tra_0 = keyBar;
   g->m_Key_List = keys;
 
@@ -89,6 +105,7 @@ GameObject* BuildOpenGiftScreen(GameObject* canvas) {
   g->m_Return_Btn = Button(outBar, "m_Return_Btn", "txt_gift_return", Btn::Green, {440, 150}, {0, 30}, kBottom)
                         ->gameObject();
   outBar->SetActive(false);
+  UIAnimation::Add(outBar, Anim::MoveBottomIn)->movespeed = 40;
   g->m_Bottom_Tra_1 = outBar;
 
   if (eng::Scene::Current()) g->m_FlyGold_Tmpl = eng::Scene::Current()->LoadTemplate(kFlyGold);
@@ -99,12 +116,13 @@ GameObject* BuildOpenGift2Screen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_OpenGift_2");
   ZK_OpenGift_2* g = root->AddComponent<ZK_OpenGift_2>();
   Backdrop(root);
-  Ribbon(root, "txt_gift2_title", 800, {0, -220}, kTop);
+  DropIn(Ribbon(root, "txt_gift2_title", 800, {0, -220}, kTop));
   Shadowed(Label(root, "txt_gift2_info", 50, palette::White, {900, 70}, {0, -390}, kTop));
 
   GameObject* award = PrizeDisplay(root, {0, -500});
   g->m_Award_Obj = award;
   g->m_Award_Img_Obj = Picture(award, "m_Award_Img_Obj", nullptr, {150, 150}, {-40, 0}, kRight)->gameObject();
+  Pulse(g->m_Award_Img_Obj);
 
   GameObject* list = Group(root, "m_OpenGift_List_Obj", {1000, 520}, {0, -40});
   for (int i = 0; i < 3; ++i) {

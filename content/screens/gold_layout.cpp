@@ -8,6 +8,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
 #include "screens/zk_gold.h"
+#include "ui/ui_animation.h"
 #include "ui/ui_helpers.h"
 
 namespace content {
@@ -15,6 +16,7 @@ namespace {
 using namespace kit;
 using eng::StyleKit;
 namespace palette = eng::palette;
+using Anim = UIAnimation::AnimationType;
 
 // A dark pill in the bar, placed by its centre so that flights aim at its middle.
 GameObject* Pill(GameObject* bar, const std::string& name, Vec2 size, Vec2 centreFromTopLeft) {
@@ -40,6 +42,7 @@ void BuildSettings(GameObject* root, ZK_Gold* g) {
   GameObject* panel = Fill(root, "m_Setting_UI_Obj");
   Shade(panel, 0.6f);
   GameObject* card = Panel(panel, "Card", {880, 1000}, {0, -40});
+  UIAnimation::Add(card, Anim::ZoomIn)->scalespeed = 0.125f;
   Ribbon(card, "txt_setting_title", 680, {0, 80}, kTop);
 
   Label(card, "txt_setting_sound", 50, palette::Ink, {360, 90}, {90, 280}, kLeft, eng::TextAnchor::MiddleLeft, true);
@@ -101,6 +104,8 @@ GameObject* BuildGoldScreen(GameObject* canvas) {
   eng::Button* gear = StyleKit::MakeButton(bar, "m_Setting_Btn", "", Btn::Gray, {116, 116}, {-6, -6}, kTopRight);
   Icon(gear->gameObject(), "Icon", "gear", {84, 84}, {0, 6});
   g->m_Setting_Btn = gear->gameObject();
+  // The bar comes down from the top edge and settles.
+  UIAnimation::Add(bar, Anim::MoveTopIn)->movespeed = 20;
 
   BuildSettings(root, g);
   return root;

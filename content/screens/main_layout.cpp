@@ -12,6 +12,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
 #include "screens/zk_main.h"
+#include "ui/ui_animation.h"
 #include "ui/widgets.h"
 
 namespace content {
@@ -19,6 +20,7 @@ namespace {
 using namespace kit;
 using eng::StyleKit;
 namespace palette = eng::palette;
+using Anim = UIAnimation::AnimationType;
 
 // A small red notification dot in a button's corner (hidden until there is news).
 void Dot(GameObject* parent, Vec2 size) {
@@ -50,16 +52,25 @@ void BuildHome(GameObject* root, ZK_Main* m) {
   Icon(title, "Star_L", "star", {90, 90}, {-400, -95});
   Icon(title, "Star_R", "star_glow", {110, 110}, {410, -85});
   m->m_NameIcon_Obj = title;
+  // The title drops in and settles.
+  UIAnimation::Add(title, Anim::MoveTopIn)->movespeed = 30;
 
-  // Start.
+  // Start, with two pulses to say where to begin.
   eng::Button* start = Button(root, "m_StartGame_Btn_Obj", "txt_main_start", Btn::Green, {500, 200}, {0, 330}, kBottom);
   m->m_StartGame_Btn_Obj = start->gameObject();
+  UIAnimation* pulse = UIAnimation::Add(start->gameObject(), Anim::Bounce);
+  pulse->bouncesize = 1.1f;
+  pulse->bouncecount = 2;
+  pulse->bouncespeed = 0.01f;
 
   // Album on the left, achievements (with their dot) on the right of the start button.
   m->m_Handbook_Btn_Obj =
       HomeButton(root, "m_Handbook_Btn_Obj", "handbook", Btn::Blue, "txt_main_handbook", {45, 340}, kBottomLeft, false);
   m->m_Achieve_Btn_Obj =
       HomeButton(root, "m_Achieve_Btn_Obj", "trophy", Btn::Purple, "txt_main_achieve", {-45, 340}, kBottomRight, true);
+  // They come in from their own edges.
+  UIAnimation::Add(m->m_Handbook_Btn_Obj, Anim::MoveLeftIn)->movespeed = 24;
+  UIAnimation::Add(m->m_Achieve_Btn_Obj, Anim::MoveRightIn)->movespeed = 24;
 
   // Ranking and the side panel are not part of this game's home view; their objects exist, hidden.
   GameObject* rank = Group(root, "m_Rank_Btn_Obj", {10, 10});
@@ -98,6 +109,8 @@ void BuildHud(GameObject* root, ZK_Main* m) {
   Shadowed(level);
   eng::Text* pct = Text(progress, "m_GameProgress_Value_Text", "0%", 44, palette::Gold, {140, 56}, {270, -30}, kCenter);
   m->m_GameProgress_Value_Text = pct;
+  // Each level's label comes down from the top as the level begins.
+  UIAnimation::Add(progress, Anim::MoveTopIn)->movespeed = 20;
 
   // A block counter and a strip of map slots, used by no level of this game; kept hidden.
   GameObject* count = Group(hud, "m_EnemyNum_Obj", {300, 80}, {0, -320}, kTop);
@@ -121,6 +134,7 @@ void BuildHud(GameObject* root, ZK_Main* m) {
   eng::Image* icon = Icon(arsenal->gameObject(), "Icon", "chest_toolbox", {120, 120}, {0, 6});
   icon->gameObject()->AddComponent<RotateAndScale_Anim>();
   m->m_OpenArsenal_Btn = arsenal->gameObject();
+  UIAnimation::Add(arsenal->gameObject(), Anim::MoveLeftIn)->movespeed = 25;
 
   // The hand prompt: child 0 moves, its child 0 shows the hand (the fingertip at the hand's place).
   GameObject* prompt = Fill(root, "m_PromptAnim_Obj");
@@ -138,10 +152,17 @@ void BuildWinBanner(GameObject* root, ZK_Main* m) {
   land->startScale = 1.7f;
   land->endScale = 1.f;
   land->scaleSpeed = 3.5f;
-  Shadowed(Label(panel, "txt_win_prompt", 58, palette::White, {900, 80}, {0, -430}, kTop, eng::TextAnchor::MiddleCenter,
-                 true));
-  Icon(panel, "Star_1", "star_glow", {120, 120}, {-330, -200}, kTop);
-  Icon(panel, "Star_2", "star_glow", {150, 150}, {340, -190}, kTop);
+  eng::Text* praise = Label(panel, "txt_win_prompt", 58, palette::White, {900, 80}, {0, -430}, kTop,
+                            eng::TextAnchor::MiddleCenter, true);
+  Shadowed(praise);
+  // The praise below it pulses once; the stars beside it spin round once.
+  UIAnimation* pulse = UIAnimation::Add(praise->gameObject(), Anim::Bounce);
+  pulse->bouncesize = 1.18f;
+  pulse->bouncecount = 1;
+  pulse->bouncespeed = 0.012f;
+  for (GameObject* star : {Icon(panel, "Star_1", "star_glow", {120, 120}, {-330, -200}, kTop)->gameObject(),
+                           Icon(panel, "Star_2", "star_glow", {150, 150}, {340, -190}, kTop)->gameObject()})
+    UIAnimation::Add(star, Anim::RotateZ)->rotatespeed = 12;
   panel->SetActive(false);
   m->m_Panel_Obj = panel;
 }
@@ -158,7 +179,11 @@ void BuildChallengeHud(GameObject* root, ZK_Main* m) {
   GameObject* panel = Fill(hud, "m_ChallengeGame_Panel");
   Shade(panel, 0.55f);
   GameObject* card = Panel(panel, "Card", {880, 760}, {0, 40});
-  Icon(card, "Trophy", "trophy", {190, 190}, {0, -40}, kTop);
+  UIAnimation::Add(card, Anim::ZoomIn)->scalespeed = 0.125f;
+  UIAnimation* cheer = UIAnimation::Add(Icon(card, "Trophy", "trophy", {190, 190}, {0, -40}, kTop)->gameObject(), Anim::Bounce);
+  cheer->bouncesize = 1.2f;
+  cheer->bouncecount = 2;
+  cheer->bouncespeed = 0.02f;
   Label(card, "txt_challenge_title", 76, palette::Ink, {780, 100}, {0, -270}, kTop, eng::TextAnchor::MiddleCenter, true);
   Label(card, "txt_challenge_info", 46, palette::Ink, {760, 150}, {0, -400}, kTop);
   eng::Button* start =

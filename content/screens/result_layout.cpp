@@ -10,6 +10,7 @@
 #include "platform/ui/ui_text.h"
 #include "screens/zk_result.h"
 #include "ui/grid_layout.h"
+#include "ui/ui_animation.h"
 #include "ui/widgets.h"
 
 namespace content {
@@ -17,6 +18,10 @@ namespace {
 using namespace kit;
 using eng::StyleKit;
 namespace palette = eng::palette;
+using Anim = UIAnimation::AnimationType;
+
+// A button group rises from below the card and settles.
+void RiseIn(GameObject* group) { UIAnimation::Add(group, Anim::MoveBottomIn)->movespeed = 40; }
 
 void BuildChallengeStrip(GameObject* card, ZK_Result* r) {
   Label(card, "txt_result_challenge", 40, palette::Ink, {700, 56}, {0, -140}, kTop, eng::TextAnchor::MiddleCenter, true);
@@ -50,6 +55,7 @@ void BuildAward(GameObject* card, ZK_Result* r) {
   glow->GetComponent<eng::Image>()->color = {1, 1, 1, 0.55f};
   glow->AddComponent<Rotation_Anim>()->speed = 60;
   r->m_AwardWeaponProgress_Anim_obj = glow;
+  UIAnimation::Add(award, Anim::ZoomIn)->scalespeed = 0.1f;
   // The weapon as an outline, its empty part and the part filled so far.
   eng::Image* stroke = Picture(award, "m_Stroke_Img", nullptr, {300, 300}, {0, -10});
   stroke->color = {0.15f, 0.12f, 0.2f, 0.9f};
@@ -72,7 +78,12 @@ void BuildAward(GameObject* card, ZK_Result* r) {
   // Shown instead when every award weapon is owned: child 1 is the amount.
   GameObject* gold = Group(card, "m_Gold_Obj", {640, 300}, {0, -380}, kTop);
   Icon(gold, "Coin", "coin", {200, 200}, {0, 40})->gameObject()->AddComponent<Rotate>();  // a spinning coin
-  Shadowed(Text(gold, "Amount", "0", 80, palette::Gold, {600, 100}, {0, -110}));
+  eng::Text* amount = Text(gold, "Amount", "0", 80, palette::Gold, {600, 100}, {0, -110});
+  Shadowed(amount);
+  UIAnimation* pulse = UIAnimation::Add(amount->gameObject(), Anim::Bounce);
+  pulse->bouncesize = 1.2f;
+  pulse->bouncecount = 2;
+  pulse->bouncespeed = 0.02f;
   gold->SetActive(false);
   r->m_Gold_Obj = gold;
 }
@@ -108,6 +119,7 @@ void BuildButtons(GameObject* card, ZK_Result* r) {
                       ->gameObject();
   r->m_GlveUp_Btn = TextButton(list0, "m_GlveUp_Btn", "txt_result_giveup", {420, 90}, {0, 30}, kBottom)->gameObject();
   list0->SetActive(false);
+  RiseIn(list0);
   r->m_Btn_List_0 = list0;
 
   GameObject* list1 = Group(card, "m_Btn_List_1", {880, 470}, {0, 30}, kBottom);
@@ -115,6 +127,7 @@ void BuildButtons(GameObject* card, ZK_Result* r) {
   r->m_DoubleDraw_Btn = CollectButton(list1, "m_DoubleDraw_Btn", "txt_result_triple", Btn::Orange, {560, 200}, {0, 160}, true);
   r->m_DrawAward_Btn = CollectButton(list1, "m_DrawAward_Btn", "txt_result_collect", Btn::Green, {420, 140}, {0, 10}, false);
   list1->SetActive(false);
+  RiseIn(list1);
   r->m_Btn_List_1 = list1;
 
   GameObject* list2 = Group(card, "m_Btn_List_2", {880, 360}, {0, 40}, kBottom);
@@ -122,6 +135,7 @@ void BuildButtons(GameObject* card, ZK_Result* r) {
                           ->gameObject();
   r->m_Next_Btn = Button(list2, "m_Next_Btn", "txt_result_next", Btn::Green, {520, 170}, {0, 0}, kBottom)->gameObject();
   list2->SetActive(false);
+  RiseIn(list2);
   r->m_Btn_List_2 = list2;
 }
 
@@ -132,7 +146,8 @@ GameObject* BuildResultScreen(GameObject* canvas) {
   ZK_Result* r = root->AddComponent<ZK_Result>();
   Shade(root, 0.62f);
   GameObject* card = Panel(root, "Card", {920, 1360}, {0, -70});
-  Ribbon(card, "txt_result_title", 760, {0, 78}, kTop);
+  // The title ribbon drops onto the card, 50 past its place and back.
+  UIAnimation::Add(Ribbon(card, "txt_result_title", 760, {0, 78}, kTop), Anim::MoveTopIn)->movespeed = 20;
   BuildChallengeStrip(card, r);
   BuildAward(card, r);
   BuildButtons(card, r);

@@ -64,7 +64,7 @@ GameObject* BuildInterface() {
 
   // The screens that show the wallet bar while they are open (gold flies to it on the paying ones).
   GameObject* wallet = manager->findUi(UIID::UI_Gold);
-  for (UIID id : {UIID::UI_Main, UIID::UI_Result, UIID::UI_OpenGift, UIID::UI_OpenGift_2})
+  for (UIID id : {UIID::UI_Main, UIID::UI_Arsenal, UIID::UI_Result, UIID::UI_OpenGift, UIID::UI_OpenGift_2})
     if (GameObject* o = manager->findUi(id))
       if (auto* p = o->GetComponent<UIParent>()) p->goldpage = wallet;
   return root;

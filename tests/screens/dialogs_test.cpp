@@ -109,6 +109,10 @@ TEST_F(DialogTest, WithoutAVideoTheChallengeOverDialogOnlyMovesOn) {
   Press("Canvas/UI_Relive/Card/m_Skip_Btn_Obj");
   EXPECT_FALSE(r->gameObject()->activeSelf());
   EXPECT_TRUE(Shown("Canvas/UI_OpenGift_2"));
+  // The first challenge won announces its achievement tier over the chests; the toast hands the
+  // chests back when it closes.
+  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_AchievePrompt);
+  Run(5.1);
   EXPECT_EQ(UIManager::CurUIID(), UIID::UI_OpenGift_2);
 }
 

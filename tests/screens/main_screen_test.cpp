@@ -30,7 +30,7 @@ TEST_F(MainScreenTest, HomeViewComesUpAfterLoading) {
   EXPECT_TRUE(Shown("Canvas/UI_Main/m_NameIcon_Obj"));
   EXPECT_TRUE(Shown("Canvas/UI_Main/m_StartGame_Btn_Obj"));
   EXPECT_TRUE(Shown("Canvas/UI_Main/m_Handbook_Btn_Obj"));
-  EXPECT_FALSE(Shown("Canvas/UI_Main/m_Achieve_Btn_Obj")) << "this build has no achievements screen to open";
+  EXPECT_TRUE(Shown("Canvas/UI_Main/m_Achieve_Btn_Obj"));
   EXPECT_FALSE(Shown("Canvas/UI_Main/m_Play_UI_Obj"));
   EXPECT_FALSE(Shown("Canvas/UI_Loading"));
   EXPECT_EQ(Main()->CameraState, 0);

@@ -85,7 +85,7 @@ TEST_F(ScreenPicturesTest, HomePlayAndSettings) {
   Run(0.2);
   Shot("03_play_hud");
   Press("Canvas/UI_Gold/Bar/m_Setting_Btn");
-  Frames(2);
+  Run(0.3);  // the card's zoom has settled
   Shot("04_settings");
   Press("Canvas/UI_Gold/m_Setting_UI_Obj/Card/m_CloseSetting_Btn");
   ClearLevel();
@@ -137,7 +137,7 @@ TEST_F(ScreenPicturesTest, DialogsOverTheField) {
   Shot("14_gain");
   UIManager::CloseUI(gain->gameObject());
   UIManager::OpenUI(UIID::UI_Rate, UIID::UI_None);
-  Frames(2);
+  Run(0.3);
   Shot("15_rate");
   UIManager::CloseUIByID(UIID::UI_Rate);
   eng::Network::SetSimulatedOffline(true);
