@@ -1,4 +1,6 @@
 #include "app/app.h"
+#include "app/autoplay.h"
+#include "screens/zk_newbie_guide.h"
 
 #include <SDL.h>
 
@@ -43,7 +45,16 @@ std::string HelpText() {
          "  --seed N           seed the random source (runs with the same seed play the same)\n"
          "  --headless         run without a window (frames are still drawn offscreen)\n"
          "  --script FILE      run automation driver commands from FILE (- for standard input)\n"
-         "  --frames N         headless without a script: stop after N frames\n";
+         "  --frames N         headless without a script: stop after N frames\n"
+         "  --tutorial         show the tutorial to a new player (it is off in the shipped tuning)\n"
+         "  --autoplay         the game plays itself: it aims and fires at the blocks and moves through\n"
+         "                     the result screen, chests and dialogs (watch it in the window, or add\n"
+         "                     --headless); ends with one summary line on standard output\n"
+         "  --levels N         autoplay: stop after N levels (a challenge counts as one), status 0\n"
+         "  --level-frames N   autoplay: a level not over after N frames ends the run with status 3\n"
+         "                     (default 30000)\n"
+         "  --progress-lines   autoplay: also a line per level played and per change to the stored\n"
+         "                     gold, keys, weapons and level, before the summary\n";
 }
 
 int ParseOptions(int argc, char** argv, Options& o, std::string& out) {
@@ -92,10 +103,30 @@ int ParseOptions(int argc, char** argv, Options& o, std::string& out) {
     } else if (a == "--frames") {
       if (!(v = need(i, "--frames")) || !number(v, "--frames", 0, INT32_MAX, n)) return 2;
       o.frames = static_cast<int>(n);
+    } else if (a == "--tutorial") {
+      o.tutorial = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--levels") {
+      if (!(v = need(i, "--levels")) || !number(v, "--levels", 1, INT32_MAX, n)) return 2;
+      o.levels = static_cast<int>(n);
+    } else if (a == "--level-frames") {
+      if (!(v = need(i, "--level-frames")) || !number(v, "--level-frames", 1, INT32_MAX, n)) return 2;
+      o.levelFrames = static_cast<int>(n);
+    } else if (a == "--progress-lines") {
+      o.progressLines = true;
     } else {
       out = "unknown option \"" + a + "\"\n" + HelpText();
       return 2;
     }
+  }
+  if (o.autoplay && !o.script.empty()) {
+    out = "--autoplay and --script cannot go together: the game either plays itself or follows the script";
+    return 2;
+  }
+  if (!o.autoplay && (o.levels >= 0 || o.progressLines || o.levelFrames != Options{}.levelFrames)) {
+    out = "--levels, --level-frames and --progress-lines belong to --autoplay";
+    return 2;
   }
   return -1;
 }
@@ -140,9 +171,9 @@ bool App::Start() {
     }
     eng::Resources::SetRoot(opts_.assets);
   }
-  uint64_t seed = opts_.seed ? *opts_.seed : std::random_device{}();
-  eng::Random::Seed(seed);
-  eng::Log::Write("Pixel Shot " PIXELSHOT_VERSION ": seed " + std::to_string(seed) + ", data " + dataDir_ +
+  seed_ = opts_.seed ? *opts_.seed : std::random_device{}();
+  eng::Random::Seed(seed_);
+  eng::Log::Write("Pixel Shot " PIXELSHOT_VERSION ": seed " + std::to_string(seed_) + ", data " + dataDir_ +
                   ", assets " + eng::Resources::Root());
   eng::Time::Reset();
 
@@ -165,6 +196,8 @@ bool App::Start() {
     return false;
   }
   AddDriverVerbs();
+  // The screen manager decides at its start whether the tutorial runs.
+  ZK_NewbieGuide::EnableForThisRun(opts_.tutorial);
   BootGame(*this);
   return !eng::Startup::Failed();
 }
@@ -298,6 +331,61 @@ int App::RunScript() {
   return 0;
 }
 
+bool App::WindowFrame(std::chrono::steady_clock::time_point& last) {
+  // Real time, capped at the display's pace by the presenter (vsync) or here at 120 Hz.
+  if (!presenter_ || !presenter_->PumpEvents()) return false;
+  auto now = std::chrono::steady_clock::now();
+  float dt = std::chrono::duration<float>(now - last).count();
+  last = now;
+  Frame(dt);
+  auto spent = std::chrono::steady_clock::now() - now;
+  auto budget = std::chrono::microseconds(8333);
+  if (spent < budget) std::this_thread::sleep_for(budget - spent);
+  return true;
+}
+
+int App::RunAutoplay() {
+  Autoplay::Settings s;
+  s.levels = opts_.levels;
+  s.levelFrames = opts_.levelFrames;
+  s.progressLines = opts_.progressLines;
+  s.seed = seed_;
+  Autoplay player(*this, s);
+  std::string why;
+  if (!player.CanPlay(why)) {
+    std::fprintf(stderr, "pixelshot: %s\n", why.c_str());
+    return 2;
+  }
+  auto emit = [](const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  };
+  player.SetOutput(emit);
+  player.Begin();
+  bool closed = false;
+  auto last = std::chrono::steady_clock::now();
+  while (!player.Finished() && !g_stop && !eng::Startup::Failed()) {
+    // The player's moves for this frame go in before it, as the device's own input would.
+    player.BeforeFrame();
+    if (opts_.headless) {
+      Frame(kHeadlessFrame);
+    } else if (!WindowFrame(last)) {
+      closed = true;
+      break;
+    }
+    player.AfterFrame();
+  }
+  if (g_stop || closed) player.Interrupt(closed ? "the window was closed" : "the run was stopped");
+  emit(player.Summary());
+  if (!player.Message().empty()) std::fprintf(stderr, "pixelshot: %s\n", player.Message().c_str());
+  if (eng::Startup::Failed()) {
+    std::fprintf(stderr, "pixelshot: %s\n", eng::Startup::Message().c_str());
+    return 2;
+  }
+  return closed ? 0 : player.ExitStatus();
+}
+
 int App::Run() {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -306,20 +394,13 @@ int App::Run() {
     return 2;
   }
   if (!opts_.script.empty()) return RunScript();
+  if (opts_.autoplay) return RunAutoplay();
   if (opts_.headless) {
     for (int i = 0; (opts_.frames < 0 || i < opts_.frames) && !g_stop && !eng::Startup::Failed(); ++i)
       Frame(kHeadlessFrame);
   } else {
-    // Real time, capped at the display's pace by the presenter (vsync) or here at 120 Hz.
     auto last = std::chrono::steady_clock::now();
-    while (!g_stop && presenter_ && presenter_->PumpEvents() && !eng::Startup::Failed()) {
-      auto now = std::chrono::steady_clock::now();
-      float dt = std::chrono::duration<float>(now - last).count();
-      last = now;
-      Frame(dt);
-      auto spent = std::chrono::steady_clock::now() - now;
-      auto budget = std::chrono::microseconds(8333);
-      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    while (!g_stop && !eng::Startup::Failed() && WindowFrame(last)) {
     }
   }
   if (eng::Startup::Failed()) {

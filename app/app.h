@@ -1,6 +1,7 @@
 #pragma once
 // The game's process: command line, data folder, the frame loop (windowed or headless) and the
 // automation driver.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,12 @@ struct Options {
   std::string assets;   // assets folder; default: the shipped one
   std::optional<uint64_t> seed;
   int frames = -1;      // headless without a script: stop after this many frames
+  bool tutorial = false;  // show the tutorial although the shipped tuning keeps it off
+  // The game plays itself (app/autoplay.h).
+  bool autoplay = false;
+  int levels = -1;           // autoplay: stop after this many levels (-1: play on)
+  int levelFrames = 30000;   // autoplay: a level not over after this many frames ends the run
+  bool progressLines = false;  // autoplay: a line per level and per change to the stored progress
 };
 
 // Parses the command line. Returns -1 to go on, or the exit status (0 after --help/--version,
@@ -53,6 +60,8 @@ class App {
   eng::Driver& driver() { return driver_; }
   const Options& options() const { return opts_; }
   const std::string& dataDir() const { return dataDir_; }
+  // The seed the random source started from (the --seed given, else a drawn one).
+  uint64_t seed() const { return seed_; }
 
   // Set by the presentation layer.
   static void SetPresenterFactory(std::function<std::unique_ptr<Presenter>(App&)> f);
@@ -62,9 +71,13 @@ class App {
   bool Start();
   void AddDriverVerbs();
   int RunScript();
+  int RunAutoplay();
+  // One frame in a window at the display's pace; false when the player closed the window.
+  bool WindowFrame(std::chrono::steady_clock::time_point& last);
 
   Options opts_;
   std::string dataDir_;
+  uint64_t seed_ = 0;
   std::unique_ptr<eng::Scene> scene_;
   std::unique_ptr<Presenter> presenter_;
   eng::Driver driver_;

@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "app/state_hash.h"
 
 #include <cmath>
 
@@ -82,6 +83,13 @@ void BootGame(App& app) {
   d.AddStateField("challenge_time", [] { return ZK_Game::instance ? ZK_Game::instance->challengeTime : 0.f; });
   d.AddStateField("is_success", [] { return ZK_Game::instance ? ZK_Game::instance->isSuccess : false; });
   d.AddStateField("game_state", [] { return ZK_Game::instance ? ZK_Game::instance->gameState : 0; });
+  // A fingerprint of the stored progress and the live blocks: the same seed and script give the same.
+  std::string store = app.dataDir() + "/progress.db";
+  d.AddVerb("hash", "hash", [store](const eng::DriverArgs& a) -> nlohmann::json {
+    if (!a.empty()) throw eng::DriverError("hash takes no arguments");
+    StateDigest s = DigestState(store);
+    return {{"hash", s.hash}, {"rows", s.rows}, {"blocks", s.blocks}};
+  });
 }
 
 }  // namespace app

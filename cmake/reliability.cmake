@@ -1,0 +1,40 @@
+# Reliability runs of the real binary playing by itself (docs/reliability.md): the soak, kill safety,
+# determinism and how a run ends when it cannot finish. Each is a script in tests/reliability/.
+if(NOT PIXELSHOT_TESTS)
+  return()
+endif()
+
+set(PIXELSHOT_RELIABILITY_DIR ${CMAKE_SOURCE_DIR}/tests/reliability)
+# A sanitized build runs about 25 times slower: the soak plays fewer levels there and the kill run
+# fewer kills, with the same rules; memory is judged by the leak checker at exit rather than by the
+# resident size, which the sanitizer's quarantine of freed memory keeps growing.
+if(PIXELSHOT_SANITIZE)
+  set(PIXELSHOT_SOAK_LEVELS 25)
+  set(PIXELSHOT_SOAK_WARMUP 10)
+  set(PIXELSHOT_SOAK_SLACK off)
+  set(PIXELSHOT_KILLS 15)
+  set(PIXELSHOT_KILL_DELAY_MS 3000)
+  set(PIXELSHOT_DETERMINISM_LEVELS 6)
+else()
+  set(PIXELSHOT_SOAK_LEVELS 100)
+  set(PIXELSHOT_SOAK_WARMUP 20)
+  set(PIXELSHOT_SOAK_SLACK 4)
+  set(PIXELSHOT_KILLS 40)
+  set(PIXELSHOT_KILL_DELAY_MS 900)
+  set(PIXELSHOT_DETERMINISM_LEVELS 12)
+endif()
+
+add_test(NAME reliability.soak
+  COMMAND ${PIXELSHOT_RELIABILITY_DIR}/soak.sh $<TARGET_FILE:pixelshot>
+    ${PIXELSHOT_SOAK_LEVELS} 7 ${PIXELSHOT_SOAK_WARMUP} ${PIXELSHOT_SOAK_SLACK})
+add_test(NAME reliability.kill_safety
+  COMMAND ${PIXELSHOT_RELIABILITY_DIR}/kill_safety.sh $<TARGET_FILE:pixelshot>
+    ${PIXELSHOT_KILLS} 1 ${PIXELSHOT_KILL_DELAY_MS})
+add_test(NAME reliability.determinism
+  COMMAND ${PIXELSHOT_RELIABILITY_DIR}/determinism.sh $<TARGET_FILE:pixelshot>
+    ${CMAKE_SOURCE_DIR}/tests/e2e/level_loop.txt ${PIXELSHOT_DETERMINISM_LEVELS} 3)
+add_test(NAME reliability.autoplay_ends
+  COMMAND ${PIXELSHOT_RELIABILITY_DIR}/autoplay_ends.sh $<TARGET_FILE:pixelshot>)
+set_tests_properties(reliability.soak reliability.kill_safety reliability.determinism reliability.autoplay_ends
+  PROPERTIES LABELS reliability TIMEOUT 900
+  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
