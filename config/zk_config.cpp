@@ -29,6 +29,12 @@ std::string FieldError(const std::string& path, const std::string& pointer, cons
   return (file.empty() ? path : file) + ": " + where + "field " + pointer + ": " + what;
 }
 
+// A value from the file as it appears in a message: quoted, with line breaks and other control
+// characters escaped, so the message stays on one line.
+std::string QuotedValue(const std::string& value) {
+  return nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 template <class T>
 bool NotEmpty(const std::vector<T>& list, const std::string& path, const std::string& member, std::string* error) {
   if (!list.empty()) return true;
@@ -44,7 +50,7 @@ bool CheckLevels(const LevelConfig& cfg, std::string* error) {
     if (!l.fallGoldValue.empty() && !DecimalText::Parse(l.fallGoldValue)) {
       if (error)
         *error = FieldError(path, "/levels/" + std::to_string(i) + "/fallGoldValue",
-                            "\"" + l.fallGoldValue + "\" is not a decimal number");
+                            QuotedValue(l.fallGoldValue) + " is not a decimal number");
       return false;
     }
   }
@@ -134,20 +140,15 @@ bool PictureReadable(const std::string& sprite) {
   return eng::Resources::LoadTexture(sprite) != nullptr;
 }
 
+// Well-formed UTF-8: no overlong forms, no surrogate halves, nothing above U+10FFFF. The text
+// drawing decodes what the files hold, so a byte sequence it would have to guess at is refused here.
 bool ValidUtf8(const std::string& s, size_t& badAt) {
-  size_t i = 0, n = s.size();
-  while (i < n) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > n) {
+  for (size_t i = 0; i < s.size();) {
+    size_t len = eng::Utf8CharAt(s, i);
+    if (len == 0) {
       badAt = i;
       return false;
     }
-    for (int k = 1; k < len; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
-        badAt = i;
-        return false;
-      }
     i += len;
   }
   return true;
@@ -306,8 +307,8 @@ void ZK_Config::BuildTables() {
   kept.reserve(mapConfig.maps.size());
   for (const MapData& m : mapConfig.maps) {
     if (!PictureReadable(m.sprite)) {
-      eng::Log::Write("ZK_Config: map " + std::to_string(m.id) + " left out: its picture \"" + m.sprite +
-                      "\" cannot be read");
+      eng::Log::Write("ZK_Config: map " + std::to_string(m.id) + " left out: its picture " + QuotedValue(m.sprite) +
+                      " cannot be read");
       continue;
     }
     kept.push_back(m);

@@ -76,6 +76,13 @@ std::optional<int64_t> ParseStamp(const std::string& text) {
   return CivilSeconds(y, mo, d, v[3], v[4], v[5]);
 }
 
+// The whole part of a time in any unit, cut toward zero. A float can hold far more than an int64 (and
+// not-a-number): held within 1e18 either way, and not-a-number counts as 0, so the cast stays defined.
+int64_t Whole(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int64_t>(std::clamp(v, -1e18, 1e18));
+}
+
 int ClampToInt(int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
 
 int64_t SecondsSince(const std::string& time) {
@@ -106,19 +113,19 @@ int ZK_Config::GetTimeDifference_Days(const std::string& time) { return ClampToI
 
 int ZK_Config::GetTimeDifference_Seconds(const std::string& time) { return ClampToInt(SecondsSince(time)); }
 
-std::string ZK_Config::GetTimeText_Second(float t) { return D2(static_cast<int64_t>(t)); }
+std::string ZK_Config::GetTimeText_Second(float t) { return D2(Whole(t)); }
 
 std::string ZK_Config::GetTimeText_Minute(float t) {
   const double s = t;
-  const int64_t m = static_cast<int64_t>(s / 60);
-  return D2(m) + ":" + D2(static_cast<int64_t>(s - 60.0 * m));
+  const int64_t m = Whole(s / 60);
+  return D2(m) + ":" + D2(Whole(s - 60.0 * m));
 }
 
 std::string ZK_Config::GetTimeText_Hour(float t) {
   const double s = t;
-  const int64_t h = static_cast<int64_t>(s / 3600);
-  const int64_t m = static_cast<int64_t>((s - 3600.0 * h) / 60);
-  return D2(h) + ":" + D2(m) + ":" + D2(static_cast<int64_t>(s - 3600.0 * h - 60.0 * m));
+  const int64_t h = Whole(s / 3600);
+  const int64_t m = Whole((s - 3600.0 * h) / 60);
+  return D2(h) + ":" + D2(m) + ":" + D2(Whole(s - 3600.0 * h - 60.0 * m));
 }
 
 // ---------------------------------------------------------------------------- numbers, geometry

@@ -6,6 +6,14 @@
 
 namespace eng {
 
+namespace {
+// A reply on one line. Arguments are echoed in errors as they came, and a script may hold any bytes:
+// text that is not UTF-8 is written with replacement characters rather than refused.
+std::string Dump(const nlohmann::ordered_json& reply) {
+  return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+}  // namespace
+
 bool Driver::Tokenize(const std::string& line, DriverArgs& out, std::string& error) {
   out.clear();
   size_t i = 0, n = line.size();
@@ -50,21 +58,51 @@ bool Driver::Tokenize(const std::string& line, DriverArgs& out, std::string& err
   return true;
 }
 
+namespace {
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// An optional sign and decimal digits, nothing else (no spaces, no NUL bytes, no hex prefix).
+bool IntegerText(const std::string& s) {
+  size_t i = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+  if (i == s.size()) return false;
+  for (; i < s.size(); ++i)
+    if (!Digit(s[i])) return false;
+  return true;
+}
+
+// A number in decimal: sign, digits with an optional point (".5" and "5." too), optional exponent.
+bool NumberText(const std::string& s) {
+  size_t i = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+  size_t digits = 0;
+  for (; i < s.size() && Digit(s[i]); ++i) ++digits;
+  if (i < s.size() && s[i] == '.')
+    for (++i; i < s.size() && Digit(s[i]); ++i) ++digits;
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t exponent = 0;
+    for (; i < s.size() && Digit(s[i]); ++i) ++exponent;
+    if (exponent == 0) return false;
+  }
+  return i == s.size();
+}
+}  // namespace
+
 int DriverInt(const DriverToken& t) {
-  const char* s = t.text.c_str();
-  char* end = nullptr;
+  // strtoll alone would take leading spaces and stop at a NUL byte inside the token.
+  if (!IntegerText(t.text)) throw DriverError("not an integer: \"" + t.text + "\"");
   errno = 0;
-  long long v = std::strtoll(s, &end, 10);
-  if (t.text.empty() || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
-    throw DriverError("not an integer: \"" + t.text + "\"");
+  long long v = std::strtoll(t.text.c_str(), nullptr, 10);
+  if (errno == ERANGE || v < INT32_MIN || v > INT32_MAX) throw DriverError("not an integer: \"" + t.text + "\"");
   return static_cast<int>(v);
 }
 
 double DriverNumber(const DriverToken& t) {
-  const char* s = t.text.c_str();
-  char* end = nullptr;
-  double v = std::strtod(s, &end);
-  if (t.text.empty() || *end != '\0' || !std::isfinite(v)) throw DriverError("not a number: \"" + t.text + "\"");
+  // Decimal only: strtod would also take hex ("0x1p3"), "inf", leading spaces and text after a NUL.
+  if (!NumberText(t.text)) throw DriverError("not a number: \"" + t.text + "\"");
+  double v = std::strtod(t.text.c_str(), nullptr);
+  if (!std::isfinite(v)) throw DriverError("not a number: \"" + t.text + "\"");
   return v;
 }
 
@@ -101,11 +139,11 @@ std::string Driver::RunLine(const std::string& raw) {
   nlohmann::json reply;
   DriverArgs tokens;
   std::string error;
-  if (!Tokenize(line, tokens, error)) return nlohmann::ordered_json{{"ok", false}, {"error", error}}.dump();
+  if (!Tokenize(line, tokens, error)) return Dump({{"ok", false}, {"error", error}});
   const std::string verb = tokens.front().text;
   auto it = verbs_.find(verb);
   if (it == verbs_.end())
-    return nlohmann::ordered_json{{"ok", false}, {"error", "unknown command \"" + verb + "\""}}.dump();
+    return Dump({{"ok", false}, {"error", "unknown command \"" + verb + "\""}});
   DriverArgs args(tokens.begin() + 1, tokens.end());
   try {
     nlohmann::json extra = it->second.verb(args);
@@ -122,7 +160,7 @@ std::string Driver::RunLine(const std::string& raw) {
   out["ok"] = reply["ok"];
   for (auto& [k, v] : reply.items())
     if (k != "ok") out[k] = v;
-  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return Dump(out);
 }
 
 namespace {

@@ -1,9 +1,38 @@
 #include "platform/resources/json_record.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <vector>
 
 namespace eng {
+
+size_t Utf8CharAt(std::string_view s, size_t i) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  if (i >= s.size()) return 0;
+  unsigned char c = byte(i);
+  if (c < 0x80) return 1;
+  size_t len = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // the range the second byte may take
+  if (c >= 0xC2 && c <= 0xDF) {
+    len = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    len = 3;
+    if (c == 0xE0) lo = 0xA0;  // overlong below U+0800
+    if (c == 0xED) hi = 0x9F;  // U+D800 to U+DFFF
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4;
+    if (c == 0xF0) lo = 0x90;  // overlong below U+10000
+    if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (i + len > s.size() || byte(i + 1) < lo || byte(i + 1) > hi) return 0;
+  for (size_t k = 2; k < len; ++k)
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  return len;
+}
 
 std::string JsonIn::Kind(const nlohmann::json& v) {
   if (v.is_number_integer()) return "an integer";
@@ -52,6 +81,52 @@ void JsonIn::Read(const nlohmann::json& v, const std::string& path, std::string&
 
 namespace {
 
+// Line and column (1-based) of byte `at` of `text`.
+std::pair<int, int> LineAndColumn(const std::string& text, size_t at) {
+  int line = 1, col = 1;
+  for (size_t i = 0; i < at && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return {line, col};
+}
+
+// Reads the text without building anything and keeps the first error the reader reports.
+struct ErrorOnlySax : nlohmann::json_sax<nlohmann::json> {
+  size_t at = 0;
+  std::string what;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) override {
+    std::string text = e.what();
+    if (auto p = text.find("syntax error"); p != std::string::npos) {
+      // The reader counts the character it stopped at as read.
+      at = position > 0 ? position - 1 : 0;
+      what = text.substr(p);
+    } else {
+      // A number too large: point at its first digit.
+      at = position >= token.size() ? position - token.size() : 0;
+      auto p2 = text.find("] ");
+      what = p2 != std::string::npos ? text.substr(p2 + 2) : text;
+    }
+    return false;
+  }
+};
+
 // A small walker over JSON text that finds where a value starts.
 struct Walker {
   const std::string& s;
@@ -74,44 +149,57 @@ struct Walker {
     ++i;
     return true;
   }
-  bool Skip() {
+  // A member's name and its colon.
+  bool Key() {
     Ws();
-    if (i >= s.size()) return false;
-    char c = s[i];
-    if (c == '"') return String(nullptr);
-    if (c == '{' || c == '[') {
-      char close = c == '{' ? '}' : ']';
-      ++i;
+    if (!String(nullptr)) return false;
+    Ws();
+    if (i >= s.size() || s[i] != ':') return false;
+    ++i;
+    return true;
+  }
+  // Moves past one value. Without recursion: a value nested thousands deep must not use up the stack.
+  bool Skip() {
+    std::vector<char> open;  // the closing brackets still to come, innermost last
+    for (;;) {
       Ws();
-      if (i < s.size() && s[i] == close) {
+      if (i >= s.size()) return false;
+      char c = s[i];
+      if (c == '"') {
+        String(nullptr);
+      } else if (c == '{' || c == '[') {
+        const char close = c == '{' ? '}' : ']';
         ++i;
-        return true;
-      }
-      for (;;) {
-        if (c == '{') {
-          Ws();
-          if (!String(nullptr)) return false;
-          Ws();
-          if (i >= s.size() || s[i] != ':') return false;
+        Ws();
+        if (i < s.size() && s[i] == close) {
           ++i;
+        } else {
+          open.push_back(close);
+          if (c == '{' && !Key()) return false;
+          continue;  // the first member's value
         }
-        if (!Skip()) return false;
+      } else {
+        while (i < s.size() && s[i] != ',' && s[i] != '}' && s[i] != ']' && s[i] != ' ' && s[i] != '\n' &&
+               s[i] != '\r' && s[i] != '\t')
+          ++i;
+      }
+      // After a value: the next member, or the ends of the containers it closes.
+      for (;;) {
+        if (open.empty()) return true;
         Ws();
         if (i < s.size() && s[i] == ',') {
           ++i;
-          continue;
+          if (open.back() == '}' && !Key()) return false;
+          break;
         }
-        if (i < s.size() && s[i] == close) {
+        if (i < s.size() && s[i] == open.back()) {
           ++i;
-          return true;
+          open.pop_back();
+          continue;
         }
         return false;
       }
     }
-    while (i < s.size() && s[i] != ',' && s[i] != '}' && s[i] != ']' && s[i] != ' ' && s[i] != '\n' &&
-           s[i] != '\r' && s[i] != '\t')
-      ++i;
-    return true;
   }
   // Moves to the start of member `key` (object) or element `key` (array).
   bool Enter(const std::string& key) {
@@ -158,6 +246,42 @@ struct Walker {
 
 }  // namespace
 
+std::string DescribeJsonParseError(const std::string& text, const std::string& file) {
+  ErrorOnlySax sax;
+  bool parsed = false;
+  try {
+    parsed = nlohmann::json::sax_parse(text, &sax);
+  } catch (const std::exception& e) {
+    sax.what = e.what();
+  }
+  if (parsed || sax.what.empty()) sax.what = "not JSON";
+  // The reader quotes what it last read, which can be anything: a control character there would break
+  // the message's line and bytes that are not UTF-8 garble the terminal, so both are written out.
+  std::string what;
+  const std::string& w = sax.what;
+  for (size_t i = 0; i < w.size();) {
+    unsigned char u = static_cast<unsigned char>(w[i]);
+    size_t len = Utf8CharAt(w, i);
+    bool whole = len > 0;
+    if (!whole) len = 1;
+    char buf[12];
+    if (u < 0x20 || u == 0x7f) {
+      std::snprintf(buf, sizeof buf, "<U+%04X>", u);
+      what += buf;
+      ++i;
+    } else if (!whole) {
+      std::snprintf(buf, sizeof buf, "<0x%02X>", u);
+      what += buf;
+      ++i;
+    } else {
+      what.append(w, i, len);
+      i += len;
+    }
+  }
+  auto [line, col] = LineAndColumn(text, std::min(sax.at, text.size()));
+  return file + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what;
+}
+
 std::pair<int, int> LocateJsonPointer(const std::string& text, const std::string& pointer) {
   Walker w{text};
   size_t p = 0;
@@ -170,16 +294,7 @@ std::pair<int, int> LocateJsonPointer(const std::string& text, const std::string
     p = q;
   }
   w.Ws();
-  int line = 1, col = 1;
-  for (size_t i = 0; i < w.i && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-  return {line, col};
+  return LineAndColumn(text, w.i);
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -63,8 +64,18 @@ class JsonIn {
   std::string path_;
 };
 
+// The length of the well-formed UTF-8 character that starts at byte `i` of `s` (1 to 4), or 0 when the
+// bytes there are none: an overlong form, a surrogate half, a code point above U+10FFFF, a stray or
+// missing continuation byte.
+size_t Utf8CharAt(std::string_view s, size_t i);
+
 // Line and column (1-based) of the value at a JSON pointer path in `text`; {0, 0} when not found.
 std::pair<int, int> LocateJsonPointer(const std::string& text, const std::string& pointer);
+
+// Why `text` does not parse as JSON, as "FILE: line L, column C: what" (`file` names it); the place is
+// where the reader stopped: the character it could not take, or the start of a number too large for a
+// double.
+std::string DescribeJsonParseError(const std::string& text, const std::string& file);
 
 // Parses `text` (named `file` in messages) into a new T. On failure returns nothing and sets `error`.
 template <class T>
@@ -72,24 +83,10 @@ std::optional<T> ParseJsonRecord(const std::string& text, const std::string& fil
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    if (error) {
-      // Turn the byte offset into a line and column.
-      size_t at = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
-      int line = 1, col = 1;
-      for (size_t i = 0; i < at; ++i) {
-        if (text[i] == '\n') {
-          ++line;
-          col = 1;
-        } else {
-          ++col;
-        }
-      }
-      std::string what = e.what();
-      auto p = what.find("syntax error");
-      *error = file + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": " +
-               (p != std::string::npos ? what.substr(p) : what);
-    }
+  } catch (const nlohmann::json::exception&) {
+    // A syntax error, and also a number beyond a double's range ("1e999"), which the reader reports
+    // as out of range rather than as a parse error.
+    if (error) *error = DescribeJsonParseError(text, file);
     return std::nullopt;
   }
   T out{};

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -62,13 +63,28 @@ float WavLength(const std::string& file) {
     if (!in.read(id, 4) || !in.read(reinterpret_cast<char*>(&size), 4)) return 0;
     std::string tag(id, 4);
     if (tag == "fmt ") {
-      std::vector<char> fmt(size);
-      if (!in.read(fmt.data(), size) || size < 12) return 0;
-      std::memcpy(&byteRate, fmt.data() + 8, 4);
+      // Only the rates are wanted: a damaged header may claim any size for this chunk.
+      char fmt[14];
+      if (size < 14 || !in.read(fmt, 14)) return 0;
+      std::memcpy(&byteRate, fmt + 8, 4);
+      if (byteRate == 0) {
+        // Left out by some writers; the mixer goes by sample rate and frame size then, and so do we.
+        uint32_t sampleRate = 0;
+        uint16_t blockAlign = 0;
+        std::memcpy(&sampleRate, fmt + 4, 4);
+        std::memcpy(&blockAlign, fmt + 12, 2);
+        byteRate = sampleRate * blockAlign;
+      }
+      in.seekg(static_cast<std::streamoff>(size) - 14 + (size & 1), std::ios::cur);
     } else if (tag == "data") {
-      return byteRate ? static_cast<float>(size) / byteRate : 0;
+      // A cut-off file holds less sound than its header says.
+      std::streamoff here = in.tellg();
+      in.seekg(0, std::ios::end);
+      std::streamoff left = in.tellg() - here;
+      uint64_t bytes = std::min<uint64_t>(size, left > 0 ? static_cast<uint64_t>(left) : 0);
+      return byteRate ? static_cast<float>(bytes) / byteRate : 0;
     } else {
-      in.seekg(size + (size & 1), std::ios::cur);
+      in.seekg(static_cast<std::streamoff>(size) + (size & 1), std::ios::cur);
     }
   }
 }
@@ -117,6 +133,9 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
 std::shared_ptr<Texture> Resources::LoadTexture(const std::string& path) {
   auto& cache = Textures();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
+  // A picture already found missing or unreadable is not looked for (and reported) again: screens
+  // ask for their pictures each time they refresh.
+  if (Missing().count("picture:" + path)) return nullptr;
   std::string file = Resolve(path, {".png", ".jpg", ""});
   if (file.empty()) {
     LogMissing("picture", path);
@@ -132,6 +151,7 @@ std::shared_ptr<Texture> Resources::LoadTexture(const std::string& path) {
   SDL_FreeSurface(raw);
   if (!s) {
     Log::Write("Resources: cannot convert picture \"" + path + "\"");
+    Missing().insert("picture:" + path);
     return nullptr;
   }
   auto t = std::make_shared<Texture>();

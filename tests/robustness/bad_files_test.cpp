@@ -1,0 +1,523 @@
+// Damaged files the game reads: configuration, language texts, pictures and sounds. A broken
+// configuration or language file is refused with one line naming the file (and where it broke) and
+// leaves nothing half-read behind; a picture or sound that cannot be read leaves its feature inert.
+// Nothing crashes. Also the regression inputs of the fuzzers' findings (fuzz/regressions/).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <regex>
+#include <sstream>
+
+#include "config/config_records.h"
+#include "platform/audio/audio.h"
+#include "platform/driver/driver.h"
+#include "tests/config/config_test_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Shipped(const std::string& path) { return ReadBytes(fs::path(PIXELSHOT_SOURCE_ASSETS) / path); }
+
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng() & 0xff);
+  return s;
+}
+
+bool OneLine(const std::string& s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+// The shipped configuration and language files, in a folder of their own.
+std::map<std::string, std::string> ShippedFiles() {
+  std::map<std::string, std::string> files;
+  for (const char* f : {"Levels", "Achieves", "Weapons", "Maps", "NewbieGuide"})
+    files[std::string("Config/") + f + ".json"] = Shipped(std::string("Config/") + f + ".json");
+  for (const char* f : {"English", "Japanese", "Spain"})
+    files[std::string("Language/") + f + ".txt"] = Shipped(std::string("Language/") + f + ".txt");
+  return files;
+}
+
+const char* const kConfigFiles[] = {"Config/Levels.json", "Config/Achieves.json", "Config/Weapons.json",
+                                    "Config/Maps.json", "Config/NewbieGuide.json"};
+
+bool TablesEmpty() {
+  return ZK_Config::levelConfig.levels.empty() && ZK_Config::weaponConfig.weapons.empty() &&
+         ZK_Config::mapConfig.maps.empty() && ZK_Config::achieveConfig.achieves.empty() &&
+         ZK_Config::newbieConfig.newbieGuide.empty() && ZK_Config::weaponDic.empty() && ZK_Config::mapDic.empty();
+}
+
+// "FILE: line L, column C: ..." gives L and C.
+std::pair<int, int> Place(const std::string& message) {
+  std::smatch m;
+  static const std::regex re(": line ([0-9]+), column ([0-9]+): ");
+  if (!std::regex_search(message, m, re)) return {0, 0};
+  return {std::stoi(m[1]), std::stoi(m[2])};
+}
+
+// The text of `file` from line L, column C on.
+std::string At(const std::string& text, std::pair<int, int> place) {
+  std::istringstream in(text);
+  std::string line;
+  for (int i = 0; i < place.first && std::getline(in, line); ++i) {
+  }
+  return place.second >= 1 && static_cast<size_t>(place.second) <= line.size() + 1 ? line.substr(place.second - 1)
+                                                                                  : std::string("<nowhere>");
+}
+
+class BadConfigFiles : public cfgtest::CleanState {};
+
+// Every shipped file cut short or overwritten, one at a time.
+TEST_F(BadConfigFiles, CutOrOverwrittenFilesAreRefusedWithTheirNameAndNothingStaysHalfRead) {
+  struct Damage {
+    const char* what;
+    std::function<std::string(const std::string&)> apply;
+  };
+  const std::string picture = Shipped("Maps/start_1_apple.png");
+  const std::vector<Damage> damages = {
+      {"cut to nothing", [](const std::string&) { return std::string(); }},
+      {"cut after one byte", [](const std::string& s) { return s.substr(0, 1); }},
+      {"cut in half", [](const std::string& s) { return s.substr(0, s.size() / 2); }},
+      {"the last brace missing", [](const std::string& s) { return s.substr(0, s.rfind('}')); }},
+      {"random bytes", [](const std::string& s) { return RandomBytes(s.size(), 7); }},
+      {"zero bytes", [](const std::string& s) { return std::string(s.size(), '\0'); }},
+      {"a picture under its name", [&](const std::string&) { return picture; }},
+      {"the middle overwritten", [](const std::string& s) {
+         std::string t = s;
+         t.replace(t.size() / 2, 16, RandomBytes(16, 9));
+         return t;
+       }},
+  };
+  cfgtest::TempAssets assets(ShippedFiles());
+  std::string error;
+  ASSERT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
+  for (const char* file : kConfigFiles) {
+    const std::string good = Shipped(file);
+    const std::string path = (assets.dir() / file).string();
+    for (const auto& d : damages) {
+      SCOPED_TRACE(std::string(file) + ", " + d.what);
+      std::string bad = d.apply(good);
+      assets.Write(file, bad);
+      error.clear();
+      EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error));
+      EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+      EXPECT_TRUE(OneLine(error)) << error;
+      EXPECT_TRUE(TablesEmpty());
+      assets.Write(file, good);
+    }
+    error.clear();
+    EXPECT_TRUE(ZK_Config::ReadConfigFiles(&error)) << file << ": the mended file reads again: " << error;
+  }
+}
+
+// A value of the wrong kind in each file: the message names the field and points at the value.
+TEST_F(BadConfigFiles, AMistypedValueIsNamedWithItsFieldAndPlace) {
+  struct Mistype {
+    const char* file;
+    const char* pointer;
+    json value;
+    const char* says;
+  };
+  const std::vector<Mistype> cases = {
+      {"Config/Levels.json", "/levels/3/level", "4", "expected an integer, found text"},
+      {"Config/Levels.json", "/levels/2/fallGoldValue", 12, "expected text, found an integer"},
+      {"Config/Levels.json", "/levels/0/awardKeyOdds", 2.5, "expected an integer, found a number"},
+      {"Config/Levels.json", "/levels/1/minAwardProgress", 3000000000LL, "integer out of range"},
+      {"Config/Achieves.json", "/achieves/1/target", 10, "expected text, found an integer"},
+      {"Config/Weapons.json", "/weapons/2/launchPos", "0, 0.5", "expected a list, found text"},
+      {"Config/Weapons.json", "/weapons/0/bulletSpeed", "fast", "expected a number, found text"},
+      {"Config/Maps.json", "/maps/4/sprite", json::array({"Maps/a"}), "expected text, found a list"},
+      {"Config/NewbieGuide.json", "/newbieGuide/0/uiIds/0", "0", "expected an integer, found text"},
+      {"Config/NewbieGuide.json", "/newbieGuide", json::object(), "expected a list, found an object"},
+  };
+  cfgtest::TempAssets assets(ShippedFiles());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.pointer);
+    json doc = json::parse(Shipped(c.file));
+    json::json_pointer ptr(c.pointer);
+    ASSERT_TRUE(doc.contains(ptr));
+    doc[ptr] = c.value;
+    const std::string text = doc.dump(2);
+    assets.Write(c.file, text);
+    std::string error;
+    EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error));
+    const std::string path = (assets.dir() / c.file).string();
+    EXPECT_EQ(error.rfind(path + ": line ", 0), 0u) << error;
+    EXPECT_NE(error.find(std::string("field ") + c.pointer + ": " + c.says), std::string::npos) << error;
+    // The place is the value's first character.
+    std::string from = At(text, Place(error));
+    std::string value = c.value.dump(2);
+    EXPECT_EQ(from.substr(0, std::min<size_t>(value.size(), 1)), value.substr(0, 1)) << error << "\nat: " << from;
+    if (!c.value.is_structured()) {
+      EXPECT_EQ(from.substr(0, value.size()), value) << error;
+    }
+    EXPECT_TRUE(TablesEmpty());
+    assets.Write(c.file, Shipped(c.file));
+  }
+}
+
+// Found by the configuration fuzzer: a number beyond a double's range ended start-up with an
+// uncaught exception instead of the message. Neighbours of the same kind are in the table.
+TEST_F(BadConfigFiles, NumbersBeyondWhatTheFileCanHoldAreRefusedWithTheirPlace) {
+  struct Case {
+    const char* number;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"1e999", "number overflow parsing '1e999'"},
+      {"-1e400", "number overflow parsing '-1e400'"},
+      {"99999999999999999999", "field /levels/1/awardKeyOdds: expected an integer, found a number"},
+      {"-9223372036854775809", "field /levels/1/awardKeyOdds: expected an integer, found a number"},
+  };
+  cfgtest::TempAssets assets;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    const std::string text = std::string("{\"levels\": [\n  {\"level\": 1},\n  {\"level\": 2, \"awardKeyOdds\": ") +
+                             c.number + "}\n]}";
+    assets.Write("Config/Levels.json", text);
+    std::string error;
+    ASSERT_NO_THROW(EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error)));
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_EQ(Place(error), (std::pair<int, int>{3, 32})) << error;
+    EXPECT_TRUE(TablesEmpty());
+  }
+}
+
+// Found by the configuration fuzzer: the reader's own message quotes what it read last, control
+// characters included, which broke the message's line.
+TEST_F(BadConfigFiles, ControlCharactersInTheBrokenTextAreWrittenOutInTheMessage) {
+  cfgtest::TempAssets assets;
+  for (std::string bad : {std::string("{\"newbieGuide\": [tru\x7f" "e]}"), std::string("{\"levels\": [\x01]}"),
+                          std::string("{\"levels\": [{\"level\": tru\te}]}")}) {
+    assets.Write("Config/NewbieGuide.json", bad);
+    std::string error;
+    EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error));
+    EXPECT_TRUE(OneLine(error)) << error;
+    EXPECT_NE(error.find("last read: '"), std::string::npos) << error;
+    EXPECT_NE(error.find("<U+00"), std::string::npos) << error;
+    EXPECT_NE(error.find("NewbieGuide.json: line 1, column "), std::string::npos) << error;
+  }
+  // A value the checks refuse is quoted with its escapes, so a line break in it stays in the text.
+  assets.Write("Config/NewbieGuide.json", cfgtest::BaseFiles().at("Config/NewbieGuide.json"));
+  assets.Write("Config/Levels.json", "{\"levels\": [{\"level\": 1, \"fallGoldValue\": \"1\\n2\"}]}");
+  std::string error;
+  EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error));
+  EXPECT_TRUE(OneLine(error)) << error;
+  EXPECT_NE(error.find("field /levels/0/fallGoldValue: \"1\\n2\" is not a decimal number"), std::string::npos) << error;
+}
+
+// A deeply nested value the game does not read, ahead of the mistyped field: finding the field's
+// place walks over it.
+TEST_F(BadConfigFiles, DeepNestingAheadOfTheBrokenFieldIsWalkedOver) {
+  cfgtest::TempAssets assets;
+  const size_t depth = 200000;
+  std::string text = "{\"levels\": [{\"notes\": " + std::string(depth, '[') + std::string(depth, ']') +
+                     ",\n \"level\": \"1\"}]}";
+  assets.Write("Config/Levels.json", text);
+  std::string error;
+  EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error));
+  EXPECT_NE(error.find("Levels.json: line 2, column 11: field /levels/0/level: expected an integer"), std::string::npos)
+      << error.substr(0, 300);
+}
+
+// ------------------------------------------------------------------------------------ languages
+
+class BadLanguageFiles : public cfgtest::CleanState {};
+
+TEST_F(BadLanguageFiles, BrokenTextIsRefusedWithItsLineAndTheTextsStayAsTheyWere) {
+  const std::string japanese = Shipped("Language/Japanese.txt");
+  // Cut inside the first character that takes more than one byte, on its line.
+  size_t multi = japanese.find_first_of(std::string("\xE3\xE4\xE5\xE6\xE7\xE8\xE9"));
+  ASSERT_NE(multi, std::string::npos);
+  const int multiLine = 1 + static_cast<int>(std::count(japanese.begin(), japanese.begin() + multi, '\n'));
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", "holds no key=value line"},
+      {"only a byte-order mark", "\xEF\xBB\xBF", "holds no key=value line"},
+      {"words without keys", "Pixel Shot\nPlay\n", "holds no key=value line"},
+      {"only values", "=Play\n=Again\n", "holds no key=value line"},
+      {"cut inside a character", japanese.substr(0, multi + 1), "line " + std::to_string(multiLine) + ": not UTF-8"},
+      {"random bytes", RandomBytes(4000, 11), "not UTF-8"},
+      {"a picture under its name", Shipped("Maps/start_1_apple.png"), "line 1: not UTF-8"},
+      {"Latin-1 instead of UTF-8", "txt_a=ok\ntxt_b=caf\xE9\n", "line 2: not UTF-8"},
+      // Found by the language fuzzer: these three were taken as text.
+      {"a code point above U+10FFFF", "txt_a=\xF4\x90\x80\x80\n", "line 1: not UTF-8"},
+      {"an overlong slash", "txt_a=ok\ntxt_b=\xC0\xAF\n", "line 2: not UTF-8"},
+      {"a surrogate half", "txt_a=\xED\xA0\x80\n", "line 1: not UTF-8"},
+  };
+  cfgtest::TempAssets assets(ShippedFiles());
+  cfgtest::ConfigScene scene;
+  ASSERT_TRUE(ZK_Config::IsLoadedDone()) << eng::Startup::Message();
+  const auto english = ZK_Config::langtxt;
+  const std::string path = (assets.dir() / "Language/Spain.txt").string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unordered_map<std::string, std::string> table = {{"kept", "yes"}};
+    std::string error;
+    EXPECT_FALSE(ZK_Config::ParseLanguage(c.text, "Spain.txt", table, &error));
+    EXPECT_EQ(table.size(), 1u);
+    EXPECT_EQ(error.rfind("Spain.txt: ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_TRUE(OneLine(error)) << error;
+    // Chosen in the settings: refused, the game stays in English with every text it had.
+    assets.Write("Language/Spain.txt", c.text);
+    eng::LogCapture log;
+    ZK_Config::SetLang(ZK_Config::Lang::Spain);
+    EXPECT_TRUE(log.Contains("language not changed: " + path)) << (log.Lines().empty() ? "" : log.Lines()[0]);
+    EXPECT_EQ(UserData::GetLang(), static_cast<int>(ZK_Config::Lang::English));
+    EXPECT_TRUE(ZK_Config::langtxt == english);
+  }
+  // The same characters written well are taken.
+  std::unordered_map<std::string, std::string> table;
+  std::string error;
+  EXPECT_TRUE(ZK_Config::ParseLanguage("txt_a=\xF4\x8F\xBF\xBF \xED\x9F\xBF \xE0\xA0\x80 \xF0\x90\x80\x80\n", "Spain.txt",
+                                       table, &error))
+      << error;
+}
+
+// ------------------------------------------------------------------------------ pictures, sounds
+
+// Bytes of a RIFF/WAVE file: a format chunk of `fmtSize` bytes (16 are real) and a data chunk that
+// claims `claimed` bytes and holds `held`.
+std::string Wav(uint32_t fmtSize, uint32_t claimed, uint32_t held, uint32_t byteRate = 88200) {
+  auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+  std::string fmt = u16(1) + u16(2) + u32(22050) + u32(byteRate) + u16(4) + u16(16);
+  fmt.resize(std::max<uint32_t>(fmtSize, 16) <= 64 ? fmtSize : 16, '\0');
+  std::string body = "WAVE" + std::string("fmt ") + u32(fmtSize) + fmt + ((fmtSize & 1) ? std::string(1, '\0') : "") +
+                     "data" + u32(claimed) + std::string(held, '\0');
+  return "RIFF" + u32(static_cast<uint32_t>(body.size())) + body;
+}
+
+class BadMedia : public cfgtest::CleanState {
+ protected:
+  void TearDown() override {
+    eng::Audio::Close();
+    CleanState::TearDown();
+  }
+};
+
+TEST_F(BadMedia, APictureThatCannotBeReadGivesNothingAndIsReportedOnce) {
+  const std::string png = Shipped("Maps/start_1_apple.png");
+  struct Case {
+    const char* what;
+    std::optional<std::string> bytes;  // nothing: no file at all
+  };
+  const std::vector<Case> cases = {
+      {"missing", std::nullopt},
+      {"zero bytes", std::string()},
+      {"random bytes", RandomBytes(2048, 5)},
+      {"only the PNG signature", png.substr(0, 8)},
+      {"cut in half", png.substr(0, png.size() / 2)},
+      {"a sound under its name", Shipped("SFX/ui_click.wav")},
+  };
+  cfgtest::TempAssets assets;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.bytes)
+      assets.Write("Maps/bad.png", *c.bytes);
+    else
+      assets.Remove("Maps/bad.png");
+    eng::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(eng::Resources::LoadTexture("Maps/bad"), nullptr);
+      EXPECT_EQ(eng::Resources::LoadSprite("Maps/bad"), nullptr);
+      EXPECT_EQ(ZK_Config::LoadSprite("Maps/bad"), nullptr);
+    }
+    EXPECT_EQ(log.Count("\"Maps/bad\""), 1) << "asked nine times, said once";
+  }
+}
+
+TEST_F(BadMedia, AMapWhosePictureCannotBeReadIsLeftOutAndTheRestPlay) {
+  const std::string png = Shipped("Maps/start_1_apple.png");
+  auto files = cfgtest::BaseFiles();
+  files["Config/Maps.json"] =
+      R"({"maps": [{"id": 0, "mapType": 0, "rowSum": 1, "colSum": 1, "sprite": "Maps/pic"},
+                   {"id": 1, "mapType": 0, "rowSum": 1, "colSum": 1, "sprite": "Maps/bad"}]})";
+  for (const std::string& bytes : {std::string(), RandomBytes(512, 3), png.substr(0, png.size() / 3)}) {
+    cfgtest::TempAssets assets(files);
+    assets.Write("Maps/bad.png", bytes);
+    std::string error;
+    ASSERT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
+    EXPECT_EQ(ZK_Config::GetMapData(1), nullptr);
+    ASSERT_NE(ZK_Config::GetMapData(0), nullptr);
+    EXPECT_EQ(ZK_Config::mapDic[0].size(), 1u);
+  }
+}
+
+TEST_F(BadMedia, ASoundThatCannotBeReadStaysSilentAndEndsByItself) {
+  const std::string click = Shipped("SFX/ui_click.wav");
+  struct Case {
+    const char* what;
+    std::optional<std::string> bytes;
+    float length;  // what the header gives, in seconds; -1: whatever the file really holds
+  };
+  const std::vector<Case> cases = {
+      {"missing", std::nullopt, 0},
+      {"zero bytes", std::string(), 0},
+      {"random bytes", RandomBytes(4096, 8), 0},
+      {"only the RIFF header", click.substr(0, 12), 0},
+      {"a picture under its name", Shipped("Maps/start_1_apple.png"), 0},
+      {"cut in half", click.substr(0, click.size() / 2), -1},
+      {"data claimed but not there", Wav(16, 88200 * 60, 8820), 0.1f},
+      {"a format chunk claiming 4 GB", Wav(0xFFFFFFF0u, 8820, 8820), 0},
+      {"a format chunk of odd size", Wav(17, 8820, 8820), 0.1f},
+      {"no byte rate, only sample rate and frame size", Wav(16, 8820, 8820, 0), 0.1f},
+  };
+  cfgtest::TempAssets assets;
+  for (bool device : {false, true}) {
+    eng::Audio::Close();
+    if (device) {
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      bool opened = eng::Audio::Open();
+      unsetenv("SDL_AUDIODRIVER");
+      if (!opened) {
+        std::printf("note: SDL's dummy audio driver is not available; the mixer's side is not checked\n");
+        continue;
+      }
+    } else {
+      eng::Audio::Open(false);
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const Case& c = cases[i];
+      SCOPED_TRACE(std::string(c.what) + (device ? " (mixer)" : " (silent)"));
+      // A name of its own: the mixer keeps what it decoded (or failed to) by file.
+      const std::string name = "SFX/bad_" + std::to_string(i) + (device ? "_mixer" : "");
+      if (c.bytes) assets.Write(name + ".wav", *c.bytes);
+      cfgtest::ConfigScene scene;
+      ASSERT_TRUE(ZK_Config::IsLoadedDone()) << eng::Startup::Message();
+      auto clip = eng::Resources::LoadSound(name);
+      EXPECT_EQ(clip != nullptr, c.bytes.has_value());
+      if (clip) {
+        EXPECT_TRUE(std::isfinite(clip->length) && clip->length >= 0) << clip->length;
+        if (c.length >= 0) {
+          EXPECT_NEAR(clip->length, c.length, 1e-3);
+        } else {
+          EXPECT_LT(clip->length, eng::Resources::LoadSound("SFX/ui_click")->length);
+        }
+      }
+      eng::GameObject* holder = eng::GameObject::Create("Sounds");
+      eng::LogCapture log;
+      eng::Component* source = ZK_Config::PlaySound(name, holder, 1.f);
+      EXPECT_NE(source, nullptr) << "a source that plays nothing, not a missing one";
+      scene.Frames(12);  // 0.2 s: longer than anything these files hold
+      EXPECT_TRUE(holder->GetComponents<eng::AudioSource>().empty()) << "the one-shot ended by itself";
+      EXPECT_EQ(eng::Audio::PlayingCount(), 0);
+      if (device && clip && clip->length == 0) {
+        EXPECT_EQ(log.Count("Audio: cannot decode \"" + name + "\""), 1);
+      }
+    }
+  }
+}
+
+// ------------------------------------------------------------------------------- driver lines
+
+// Found by the driver fuzzer: a command that is not UTF-8 ended the run with an uncaught exception,
+// and numbers were read past hidden bytes (a NUL, a vertical tab) or in hex.
+TEST(BadDriverLines, EveryLineGetsAJsonReplyAndNumbersAreReadStrictly) {
+  eng::Driver d;
+  d.AddVerb("int", "int N", [](const eng::DriverArgs& a) -> json { return {{"value", eng::DriverInt(a.at(0))}}; });
+  d.AddVerb("num", "num X", [](const eng::DriverArgs& a) -> json { return {{"value", eng::DriverNumber(a.at(0))}}; });
+  struct Case {
+    std::string line;
+    std::optional<double> value;  // nothing: refused
+  };
+  const std::vector<Case> cases = {
+      {"st\xE4te", std::nullopt},
+      {"\xFF\xFE 1", std::nullopt},
+      {"int \xC3", std::nullopt},
+      {std::string("int 3\0", 6), std::nullopt},
+      {"int \v5", std::nullopt},
+      {"int 0x10", std::nullopt},
+      {"int +7", 7},
+      {"int -2147483648", -2147483648.0},
+      {"num 0x1p3", std::nullopt},
+      {"num \f2.5", std::nullopt},
+      {std::string("num 2.5\0e9", 10), std::nullopt},
+      {"num infinity", std::nullopt},
+      {"num 1e999", std::nullopt},
+      {"num .5", 0.5},
+      {"num -1.05", -1.05},
+      {"num 2.5E3", 2500},
+  };
+  for (const auto& c : cases) {
+    std::string reply;
+    ASSERT_NO_THROW(reply = d.RunLine(c.line)) << c.line;
+    json r;
+    ASSERT_NO_THROW(r = json::parse(reply)) << reply;
+    ASSERT_TRUE(r.contains("ok")) << reply;
+    EXPECT_EQ(r["ok"].get<bool>(), c.value.has_value()) << c.line << " -> " << reply;
+    if (c.value) {
+      EXPECT_DOUBLE_EQ(r["value"].get<double>(), *c.value) << reply;
+    }
+  }
+}
+
+// Found by the driver fuzzer (call ZK_Config.GetTimeText_Second 1e30): a time beyond what a 64-bit
+// integer holds was cast to one, which is undefined. Any float now gives a text.
+TEST(BadDriverLines, TimeTextsTakeAnyFloat) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float t;
+    const char *second, *minute, *hour;
+  };
+  const Case cases[] = {
+      {1e30f, "1000000000000000000", "1000000000000000000:1000000000000000000",
+       "1000000000000000000:1000000000000000000:1000000000000000000"},
+      {-inf, "-1000000000000000000", "-1000000000000000000:-1000000000000000000",
+       "-1000000000000000000:-1000000000000000000:-1000000000000000000"},
+      {std::numeric_limits<float>::quiet_NaN(), "00", "00:00", "00:00:00"},
+      {3725.5f, "3725", "62:05", "01:02:05"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ZK_Config::GetTimeText_Second(c.t), c.second) << c.t;
+    EXPECT_EQ(ZK_Config::GetTimeText_Minute(c.t), c.minute) << c.t;
+    EXPECT_EQ(ZK_Config::GetTimeText_Hour(c.t), c.hour) << c.t;
+  }
+}
+
+// ----------------------------------------------------------------------- the fuzzers' findings
+
+// Each input a fuzzer once failed on is kept under fuzz/regressions/NAME/ and replayed by the
+// fuzz_replay tests; here they are read as the game reads its files, to say what each one gives.
+TEST_F(BadConfigFiles, EveryKeptConfigurationFindingIsRefusedWithAMessage) {
+  const fs::path dir = fs::path(PIXELSHOT_SOURCE_ASSETS).parent_path() / "fuzz/regressions/config";
+  ASSERT_TRUE(fs::is_directory(dir)) << dir;
+  int seen = 0;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    SCOPED_TRACE(e.path().filename().string());
+    std::string bytes = ReadBytes(e.path());
+    ASSERT_FALSE(bytes.empty());
+    const char* file = kConfigFiles[static_cast<uint8_t>(bytes[0] - '0') % 5];
+    cfgtest::TempAssets assets;
+    assets.Write(file, bytes.substr(1));
+    std::string error;
+    EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error));
+    EXPECT_EQ(error.rfind((assets.dir() / file).string() + ": line ", 0), 0u) << error;
+    EXPECT_TRUE(OneLine(error)) << error;
+    ++seen;
+  }
+  EXPECT_GT(seen, 0);
+}
+
+}  // namespace
