@@ -1,6 +1,14 @@
 #include "app/presenter.h"
 
+#include <SDL.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
 
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
@@ -15,6 +23,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/style_kit.h"
 #include "platform/window/app_events.h"
+#include "platform/window/frame_pacer.h"
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
 
@@ -25,6 +34,31 @@ using eng::DriverArgs;
 using eng::DriverError;
 
 // ----------------------------------------------------------------------------------- presenter
+
+// Set PIXELSHOT_FIRST_FRAME_REPORT=1 to have the run say how long after the process started its first
+// frame was on screen (start-up time); a headless run then draws that one frame too.
+constexpr const char* kFirstFrameReportVar = "PIXELSHOT_FIRST_FRAME_REPORT";
+
+// Milliseconds since the kernel started this process (clock-tick resolution, 10 ms here), so the figure
+// includes loading the libraries and everything before main; negative when /proc cannot tell.
+double MillisSinceProcessStart() {
+  std::ifstream f("/proc/self/stat");
+  std::string line;
+  if (!std::getline(f, line)) return -1;
+  size_t close = line.rfind(')');  // the command name may hold spaces; the fields follow it
+  if (close == std::string::npos) return -1;
+  std::istringstream in(line.substr(close + 1));
+  std::string field;
+  // Fields after the name start with the state (field 3); the start time is field 22.
+  for (int i = 3; i < 22; ++i) in >> field;
+  unsigned long long startTicks = 0;
+  if (!(in >> startTicks)) return -1;
+  long hz = sysconf(_SC_CLK_TCK);
+  timespec now{};
+  if (hz <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+  double sinceBoot = double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+  return (sinceBoot - double(startTicks) / double(hz)) * 1000.0;
+}
 
 class WindowPresenter : public Presenter {
  public:
@@ -50,16 +84,29 @@ class WindowPresenter : public Presenter {
     eng::UISystem::Install(app_.scene());
     overlay_ = eng::FrameRenderer::AddPass(1000, [] { DrawPauseOverlay(); });
     AddPresentationVerbs(app_.driver(), [this] { app_.Frame(1.f / 60); });
+    const char* report = std::getenv(kFirstFrameReportVar);
+    reportFirstFrame_ = report && *report && std::string(report) != "0";
     return true;
   }
 
   bool PumpEvents() override { return eng::Window::PumpEvents(); }
 
   void Render() override {
-    // A headless run draws only when a picture is asked for (the screenshot verb).
-    if (headless_) return;
-    eng::FrameRenderer::Draw();
-    eng::FrameRenderer::Present();
+    // A headless run draws only when a picture is asked for (the screenshot verb), or its first frame
+    // when start-up is being timed.
+    if (headless_) {
+      if (!reportFirstFrame_) return;
+      eng::FrameRenderer::Draw();
+      eng::FrameRenderer::Present();
+      ReportFirstFrame();
+      return;
+    }
+    // A window shows the last picture until a new one is presented: a frame that would draw the
+    // same picture again (an idle menu) is neither drawn nor presented.
+    bool force = eng::Window::TakeRedrawRequest() || reportFirstFrame_;
+    if (eng::FrameRenderer::DrawIfChanged(force)) eng::FrameRenderer::Present();
+    if (reportFirstFrame_) ReportFirstFrame();
+    pacer_.AfterFrame(eng::Window::refreshRate());
   }
 
   void Close() override {
@@ -72,9 +119,26 @@ class WindowPresenter : public Presenter {
   }
 
  private:
+  void ReportFirstFrame() {
+    reportFirstFrame_ = false;
+    // Wait until the picture is really finished: a one-pixel read-back waits for the GL queue.
+    if (SDL_Renderer* r = eng::Graphics::renderer()) {
+      SDL_Rect one{0, 0, 1, 1};
+      uint32_t px = 0;
+      SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
+    }
+    double ms = MillisSinceProcessStart();
+    char line[160];
+    std::snprintf(line, sizeof line, "first frame presented %.0f ms after the process started (%s renderer)", ms,
+                  eng::Window::rendererName().empty() ? "no" : eng::Window::rendererName().c_str());
+    eng::Log::Write(line);
+  }
+
   App& app_;
   bool headless_ = false;
+  bool reportFirstFrame_ = false;
   int overlay_ = 0;
+  eng::FramePacer pacer_;
 };
 
 // --------------------------------------------------------------------------------- driver verbs

@@ -135,7 +135,33 @@ void RenderFrame(benchmark::State& state, bool hud) {
 void BM_RenderBusyFrame(benchmark::State& state) { RenderFrame(state, false); }
 void BM_RenderBusyFrameWithHud(benchmark::State& state) { RenderFrame(state, true); }
 
+// The window's way of drawing: the frame is recorded and sent only when it differs from the last one
+// sent. `moving` 1: everything moves every frame (the recording's cost on top of drawing); 0: nothing
+// changes, as on an idle menu, and after the first frame nothing may be drawn at all.
+void BM_RenderIfChanged(benchmark::State& state) {
+  if (!OpenOffscreen()) {
+    state.SkipWithError("no offscreen video");
+    return;
+  }
+  const bool moving = state.range(0) != 0;
+  BusyField f(true);
+  FrameRenderer::DrawIfChanged(true);
+  int64_t drawn = 0;
+  for (auto _ : state) {
+    if (moving) f.Step();
+    if (FrameRenderer::DrawIfChanged(false)) {
+      ++drawn;
+      FrameRenderer::Present();
+      Sync();
+    }
+  }
+  if (!moving && drawn > 0) state.SkipWithError("an unchanged frame was drawn again");
+  if (moving && drawn != state.iterations()) state.SkipWithError("a changed frame was not drawn");
+  state.counters["drawn"] = benchmark::Counter(double(drawn), benchmark::Counter::kAvgIterations);
+}
+
 }  // namespace
 
 BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderBusyFrameWithHud)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderIfChanged)->ArgName("moving")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -426,7 +426,11 @@ void PhysicsWorld::IndexRemove(Collider2D* c) {
     for (uint64_t k : e.cells)
       if (auto* list = cells_.Find(static_cast<int32_t>(k >> 32), static_cast<int32_t>(k & 0xffffffffu)))
         std::erase(*list, id);
-    e = GridEntry{};
+    // The slot is reused by the next collider added; its cell list keeps its room.
+    e.fixture = nullptr;
+    e.owner = nullptr;
+    e.big = false;
+    e.cells.clear();
     gridFree_.push_back(id);
   }
   c->indexIds_.clear();
@@ -927,11 +931,16 @@ void Rigidbody2D::OnEnable() {
   syncedVersion_ = transform().version();
   hasPrev_ = false;
   ApplyMass();
-  // Colliders here and below now move with this body.
-  std::vector<Collider2D*> cols;
-  gameObject()->GetComponentsInChildren<Collider2D>(cols, true);
-  for (Collider2D* c : cols)
-    if (c->attachedRigidbody() == this || c->builtOn_ == nullptr) c->MarkDirty();
+  // Colliders here and below now move with this body. (A walk, not a list: a level build enables a
+  // thousand bodies at once.)
+  MarkCollidersBelow(gameObject());
+}
+
+void Rigidbody2D::MarkCollidersBelow(GameObject* o) {
+  for (auto& comp : o->components())
+    if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && !c->destroyed())
+      if (c->builtOn_ == nullptr || c->attachedRigidbody() == this) c->MarkDirty();
+  for (int i = 0; i < o->childCount(); ++i) MarkCollidersBelow(o->GetChild(i));
 }
 
 void Rigidbody2D::OnDisable() {
@@ -1066,10 +1075,10 @@ Collider2D::~Collider2D() {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-  for (GameObject* o = gameObject(); o; o = o->parent()) {
-    for (auto* r : o->GetComponents<Rigidbody2D>())
-      if (r->isActiveAndEnabled() && r->body_) return r;
-  }
+  for (GameObject* o = gameObject(); o; o = o->parent())
+    for (auto& comp : o->components())
+      if (auto* r = dynamic_cast<Rigidbody2D*>(comp.get()); r && !r->destroyed() && r->isActiveAndEnabled() && r->body_)
+        return r;
   return nullptr;
 }
 

@@ -95,6 +95,7 @@ class Rigidbody2D : public Component {
   friend class PhysicsWorld;
   friend class Collider2D;
   void ApplyMass();
+  void MarkCollidersBelow(GameObject* o);
   BodyType type_ = BodyType::Dynamic;
   float gravityScale_ = 1, mass_ = 1, linearDamping_ = 0, angularDamping_ = 0.05f;
   bool fixedRotation_ = false, continuous_ = false;

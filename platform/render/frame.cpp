@@ -99,6 +99,13 @@ void FrameRenderer::Draw() {
   TextEngine::EndFrame();
 }
 
+bool FrameRenderer::DrawIfChanged(bool force) {
+  if (!Graphics::ready()) return false;
+  Graphics::BeginRecording();
+  Draw();
+  return Graphics::EndRecording(!force);
+}
+
 void FrameRenderer::Present() {
   if (SDL_Renderer* r = Graphics::renderer()) SDL_RenderPresent(r);
 }

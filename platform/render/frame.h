@@ -19,6 +19,11 @@ class FrameRenderer {
 
   // Draws the frame (not presented). Nothing without a renderer.
   static void Draw();
+  // Draws the frame unless it would be exactly the last one drawn this way (same commands, same
+  // textures), which the screen still shows: an unchanged picture, as on an idle menu, costs no
+  // drawing and need not be presented. `force` draws anyway (the window was exposed or resized).
+  // True when it drew.
+  static bool DrawIfChanged(bool force);
   static void Present();
   // Draws the current frame and saves it as a PNG.
   static bool Screenshot(const std::string& file, std::string* error = nullptr);

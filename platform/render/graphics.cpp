@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/core/log.h"
@@ -27,6 +28,79 @@ std::vector<int> g_idx;
 bool g_clipOn = false;
 SDL_Rect g_clip{};
 FrameStats g_stats;
+
+// What is sent to SDL: immediately, or kept in a recording and sent at its end.
+struct Command {
+  enum Kind : uint8_t { Clip, NoClip, Clear, Geometry } kind;
+  SDL_Rect rect{};        // Clip
+  SDL_Color color{};      // Clear
+  SDL_Texture* tex = nullptr;
+  int vBegin = 0, vCount = 0, iBegin = 0, iCount = 0;  // Geometry: ranges of the recording's arrays
+  bool operator==(const Command& o) const {
+    return kind == o.kind && rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w &&
+           rect.h == o.rect.h && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+           color.a == o.color.a && tex == o.tex && vBegin == o.vBegin && vCount == o.vCount &&
+           iBegin == o.iBegin && iCount == o.iCount;
+  }
+};
+struct Recording {
+  std::vector<Command> commands;
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> idx;
+  uint64_t textureGeneration = 0;
+  void Clear() {
+    commands.clear();
+    verts.clear();
+    idx.clear();
+  }
+  bool operator==(const Recording& o) const {
+    auto sameBytes = [](const auto& a, const auto& b) {
+      return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    return textureGeneration == o.textureGeneration && commands == o.commands && sameBytes(verts, o.verts) &&
+           sameBytes(idx, o.idx);
+  }
+};
+bool g_recording = false;
+size_t g_sent = 0;      // commands of the open recording already sent (a texture had to go mid-frame)
+bool g_haveLast = false;
+Recording g_now, g_last;
+uint64_t g_textureGeneration = 0;
+
+void Send(const Command& c, const Recording* from) {
+  switch (c.kind) {
+    case Command::Clip:
+      SDL_RenderSetClipRect(g_r, &c.rect);
+      break;
+    case Command::NoClip:
+      SDL_RenderSetClipRect(g_r, nullptr);
+      break;
+    case Command::Clear:
+      SDL_RenderSetClipRect(g_r, nullptr);
+      SDL_SetRenderDrawColor(g_r, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_RenderClear(g_r);
+      break;
+    case Command::Geometry:
+      SDL_RenderGeometry(g_r, c.tex, from->verts.data() + c.vBegin, c.vCount, from->idx.data() + c.iBegin, c.iCount);
+      break;
+  }
+}
+
+void SendRecorded() {
+  for (; g_sent < g_now.commands.size(); ++g_sent) Send(g_now.commands[g_sent], &g_now);
+}
+
+void Issue(const Command& c) {
+  if (g_recording) g_now.commands.push_back(c);
+  else Send(c, nullptr);
+}
+
+void DestroyTexture(SDL_Texture* tex) {
+  if (!tex) return;
+  if (g_recording) SendRecorded();
+  SDL_DestroyTexture(tex);
+  ++g_textureGeneration;
+}
 std::vector<std::function<void()>>& DetachHooks() {
   static std::vector<std::function<void()>> v;
   return v;
@@ -64,6 +138,7 @@ SDL_Texture* Upload(const Texture& t) {
     Log::Write("Graphics: cannot make a texture for \"" + t.name + "\": " + SDL_GetError());
     return nullptr;
   }
+  ++g_textureGeneration;
   SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
@@ -72,8 +147,7 @@ SDL_Texture* Upload(const Texture& t) {
 }
 
 void FreeAll() {
-  for (auto& [k, e] : g_cache)
-    if (e.tex) SDL_DestroyTexture(e.tex);
+  for (auto& [k, e] : g_cache) DestroyTexture(e.tex);
   g_cache.clear();
   g_lastKey = nullptr;
   g_lastTex = nullptr;
@@ -89,10 +163,13 @@ void Graphics::AddDetachHook(std::function<void()> hook) { DetachHooks().push_ba
 
 void Graphics::Detach() {
   for (auto& h : DetachHooks()) h();
+  if (g_recording) EndRecording(false);
   g_verts.clear();
   g_idx.clear();
   g_batchTex = nullptr;
   FreeAll();
+  g_haveLast = false;
+  g_last.Clear();
   g_r = nullptr;
   g_clipOn = false;
 }
@@ -113,7 +190,7 @@ SDL_Texture* Graphics::TextureFor(const std::shared_ptr<Texture>& tex) {
       g_lastTex = it->second.tex;
       return it->second.tex;
     }
-    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    DestroyTexture(it->second.tex);
     g_cache.erase(it);
   }
   SDL_Texture* t = Upload(*tex);
@@ -128,9 +205,39 @@ void Graphics::Invalidate(const Texture* tex) {
   auto it = g_cache.find(tex);
   if (it == g_cache.end()) return;
   Flush();
-  if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+  DestroyTexture(it->second.tex);
   g_cache.erase(it);
   g_lastKey = nullptr;
+}
+
+void Graphics::ReleaseTexture(SDL_Texture* tex) {
+  Flush();
+  DestroyTexture(tex);
+}
+
+void Graphics::NoteTextureMade() { ++g_textureGeneration; }
+
+void Graphics::BeginRecording() {
+  if (!g_r || g_recording) return;
+  Flush();
+  g_recording = true;
+  g_sent = 0;
+  g_now.Clear();
+}
+
+bool Graphics::EndRecording(bool skipIfSame) {
+  if (!g_recording) return false;
+  Flush();
+  g_now.textureGeneration = g_textureGeneration;
+  bool same = skipIfSame && g_sent == 0 && g_haveLast && g_now == g_last;
+  if (!same) SendRecorded();
+  g_recording = false;
+  if (!same) {
+    std::swap(g_now, g_last);
+    g_haveLast = true;
+  }
+  g_now.Clear();
+  return !same;
 }
 
 void Graphics::Flush() {
@@ -139,7 +246,19 @@ void Graphics::Flush() {
     g_idx.clear();
     return;
   }
-  SDL_RenderGeometry(g_r, g_batchTex, g_verts.data(), int(g_verts.size()), g_idx.data(), int(g_idx.size()));
+  if (g_recording) {
+    Command c{Command::Geometry};
+    c.tex = g_batchTex;
+    c.vBegin = int(g_now.verts.size());
+    c.vCount = int(g_verts.size());
+    c.iBegin = int(g_now.idx.size());
+    c.iCount = int(g_idx.size());
+    g_now.verts.insert(g_now.verts.end(), g_verts.begin(), g_verts.end());
+    g_now.idx.insert(g_now.idx.end(), g_idx.begin(), g_idx.end());
+    g_now.commands.push_back(c);
+  } else {
+    SDL_RenderGeometry(g_r, g_batchTex, g_verts.data(), int(g_verts.size()), g_idx.data(), int(g_idx.size()));
+  }
   ++g_stats.drawCalls;
   g_stats.triangles += int(g_idx.size() / 3);
   g_verts.clear();
@@ -159,15 +278,10 @@ void Graphics::SetClip(const Rect* clip) {
   Flush();
   g_clipOn = on;
   g_clip = r;
-  if (!on) {
-    SDL_RenderSetClipRect(g_r, nullptr);
-  } else if (r.w == 0 || r.h == 0) {
-    // SDL treats an empty clip as none: clip to a pixel outside the surface instead.
-    SDL_Rect off{-2, -2, 1, 1};
-    SDL_RenderSetClipRect(g_r, &off);
-  } else {
-    SDL_RenderSetClipRect(g_r, &r);
-  }
+  Command c{on ? Command::Clip : Command::NoClip};
+  // SDL treats an empty clip as none: clip to a pixel outside the surface instead.
+  if (on) c.rect = (r.w == 0 || r.h == 0) ? SDL_Rect{-2, -2, 1, 1} : r;
+  Issue(c);
 }
 
 SDL_Color Graphics::ToSDL(Color c) {
@@ -178,11 +292,10 @@ SDL_Color Graphics::ToSDL(Color c) {
 void Graphics::Clear(Color c) {
   if (!g_r) return;
   Flush();
-  SDL_Color s = ToSDL(c);
-  SDL_RenderSetClipRect(g_r, nullptr);
+  Command cmd{Command::Clear};
+  cmd.color = ToSDL(c);
   g_clipOn = false;
-  SDL_SetRenderDrawColor(g_r, s.r, s.g, s.b, s.a);
-  SDL_RenderClear(g_r);
+  Issue(cmd);
 }
 
 void Graphics::FillRect(const Rect& r, Color c) {
@@ -221,6 +334,7 @@ void Graphics::Triangles(SDL_Texture* tex, const SDL_Vertex* v, int count, const
 bool Graphics::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
   if (!g_r) return false;
   Flush();
+  if (g_recording) SendRecorded();  // what is read must have been drawn
   if (SDL_GetRendererOutputSize(g_r, &w, &h) != 0 || w <= 0 || h <= 0) return false;
   rgba.resize(size_t(w) * h * 4);
   // Read the whole surface: no clip, no viewport.
@@ -259,7 +373,7 @@ void Graphics::BeginFrame() {
   if (++g_frames % 600 != 0) return;
   for (auto it = g_cache.begin(); it != g_cache.end();) {
     if (it->second.owner.expired()) {
-      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      DestroyTexture(it->second.tex);
       it = g_cache.erase(it);
     } else {
       ++it;

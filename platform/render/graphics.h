@@ -49,6 +49,19 @@ class Graphics {
   static void Triangles(SDL_Texture* tex, const SDL_Vertex* v, int count, const int* idx, int idxCount);
   static void Flush();
 
+  // Frees a GPU texture made outside the picture cache (text runs). While a frame is being recorded,
+  // what was recorded so far is drawn first, so no recorded command outlives its texture.
+  static void ReleaseTexture(SDL_Texture* tex);
+  // Counts every GPU texture made or freed: the same address may later hold another picture.
+  static void NoteTextureMade();
+
+  // Recording a frame: between BeginRecording and EndRecording every drawing command is kept instead
+  // of being sent to SDL. EndRecording then sends them, unless `skipIfSame` and they are exactly the
+  // commands of the last recorded frame that was sent, with the same textures (an unchanged picture,
+  // as on an idle menu): then nothing is drawn and it returns false. True when the frame was drawn.
+  static void BeginRecording();
+  static bool EndRecording(bool skipIfSame);
+
   // Reads the drawn surface (after Flush) as RGBA rows, top row first.
   static bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h);
   static bool SavePNG(const std::string& file, std::string* error = nullptr);

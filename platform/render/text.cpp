@@ -140,6 +140,7 @@ SDL_Texture* RunTexture(const TextRun& r) {
       tex = SDL_CreateTextureFromSurface(ren, s);
       SDL_FreeSurface(s);
       if (tex) {
+        Graphics::NoteTextureMade();
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
       }
@@ -431,7 +432,7 @@ void TextEngine::EndFrame() {
   if (cache.size() < 256) return;
   for (auto it = cache.begin(); it != cache.end();) {
     if (g_frame - it->second.lastUsed > 300) {
-      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      Graphics::ReleaseTexture(it->second.tex);
       it = cache.erase(it);
     } else {
       ++it;
@@ -442,9 +443,7 @@ void TextEngine::EndFrame() {
 size_t TextEngine::CachedRuns() { return RunCache().size(); }
 
 void TextEngine::ClearCache() {
-  Graphics::Flush();
-  for (auto& [k, r] : RunCache())
-    if (r.tex) SDL_DestroyTexture(r.tex);
+  for (auto& [k, r] : RunCache()) Graphics::ReleaseTexture(r.tex);
   RunCache().clear();
 }
 

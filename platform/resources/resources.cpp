@@ -1,4 +1,5 @@
 #include "platform/resources/resources.h"
+#include "platform/resources/install_paths.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -42,14 +43,13 @@ std::set<std::string>& Missing() {
 uint32_t g_nextTexture = 1;
 
 std::string DefaultRoot() {
-  // Next to the binary (an installed or built game), else the source tree's assets.
-  if (char* base = SDL_GetBasePath()) {
-    std::string b = base;
-    SDL_free(base);
-    for (const char* rel : {"assets", "../share/pixelshot/assets"})
-      if (fs::is_directory(b + rel)) return b + rel;
+  // Beside the binary, or installed under its prefix; the source tree's only for a build tree.
+  std::string base = ".";
+  if (char* b = SDL_GetBasePath()) {
+    base = b;
+    SDL_free(b);
   }
-  return PIXELSHOT_SOURCE_ASSETS;
+  return FindAssetsFolder(base, PIXELSHOT_SOURCE_ASSETS);
 }
 
 float WavLength(const std::string& file) {

@@ -24,6 +24,7 @@ std::string g_rendererName;
 bool g_headless = false;
 bool g_fullscreen = false;
 bool g_videoInit = false;
+bool g_redraw = true;
 
 // The GL driver's libraries stay loaded once used: Mesa frees nothing when they are unloaded, which
 // leak checkers then report at exit; keeping them costs nothing, the process is ending anyway.
@@ -127,6 +128,7 @@ bool Window::Open(const WindowConfig& config) {
   g_rendererName = SDL_GetRendererInfo(g_renderer, &info) == 0 ? info.name : "unknown";
   SDL_SetRenderDrawBlendMode(g_renderer, SDL_BLENDMODE_BLEND);
   RefreshDrawable();
+  g_redraw = true;
   Log::Write(std::string("Window: ") + (config.headless ? "offscreen " : "") + std::to_string(int(size.x)) + "x" +
              std::to_string(int(size.y)) + ", " + SDL_GetCurrentVideoDriver() + " video, " + g_rendererName +
              " renderer");
@@ -153,6 +155,14 @@ bool Window::IsHeadless() { return g_headless; }
 SDL_Window* Window::sdlWindow() { return g_window; }
 SDL_Renderer* Window::sdlRenderer() { return g_renderer; }
 const std::string& Window::rendererName() { return g_rendererName; }
+
+int Window::refreshRate() {
+  if (!g_window) return 0;
+  int display = SDL_GetWindowDisplayIndex(g_window);
+  SDL_DisplayMode mode;
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
 
 Vec2 Window::windowSize() {
   if (!g_window) return Screen::drawableSize();
@@ -205,7 +215,12 @@ bool Window::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
       return false;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      g_redraw = true;
+      break;
     case SDL_WINDOWEVENT:
+      g_redraw = true;  // exposed, shown, resized, moved to another display: draw the next frame in full
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           return false;
@@ -281,6 +296,12 @@ bool Window::HandleEvent(const SDL_Event& e) {
       break;
   }
   return true;
+}
+
+bool Window::TakeRedrawRequest() {
+  bool r = g_redraw;
+  g_redraw = false;
+  return r;
 }
 
 bool Window::PumpEvents() {

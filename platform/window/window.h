@@ -40,11 +40,16 @@ class Window {
   static SDL_Renderer* sdlRenderer();
   // "opengl", "opengles2", "software", ...
   static const std::string& rendererName();
+  // How often the window's display shows a new picture, in Hz; 0 when it does not say.
+  static int refreshRate();
 
   // Drains the window's events: input goes to eng::Input, Esc to the back handlers, focus and size
   // changes are handled here. False once the player closed the window.
   static bool PumpEvents();
   static bool HandleEvent(const SDL_Event& e);
+  // True once after the window's picture may have been lost or changed size (opened, exposed,
+  // resized, shown again, the renderer reset): the next frame must be drawn in full.
+  static bool TakeRedrawRequest();
 
   static void ToggleFullscreen();
   static bool IsFullscreen();
