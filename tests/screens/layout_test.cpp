@@ -1,17 +1,22 @@
 // The interface as built: every screen sits in the manager's table at its identifier with its own
 // component, every object a screen names by member exists and carries the member's name (the driver,
-// the tutorial and the event system reach them by it), and key-named labels follow the language.
+// the tutorial and the event system reach them by it), the children screens reach by index are there,
+// and key-named labels follow the language.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "config/text_node.h"
+#include "platform/ui/hollow_out_mask.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
 #include "screens/dialogs.h"
+#include "screens/zk_achieve.h"
+#include "screens/zk_arsenal.h"
 #include "screens/zk_gold.h"
 #include "screens/zk_main.h"
+#include "screens/zk_newbie_guide.h"
 #include "screens/zk_open_gift.h"
 #include "screens/zk_result.h"
 #include "tests/screens/screen_fixture.h"
@@ -61,7 +66,9 @@ TEST_F(LayoutTest, EveryScreenSitsAtItsIdentifier) {
       {UIID::UI_Rate, of((ZK_Rate*)nullptr)},           {UIID::UI_Relive, of((ZK_Relive*)nullptr)},
       {UIID::UI_OpenGift_2, of((ZK_OpenGift_2*)nullptr)}, {UIID::UI_Loading, of((ZK_Loading*)nullptr)},
       {UIID::UI_Network, of((ZK_Network*)nullptr)},     {UIID::UI_TryOut, of((ZK_TryOut*)nullptr)},
-      {UIID::UI_Handbook, of((ZK_Handbook*)nullptr)},
+      {UIID::UI_Handbook, of((ZK_Handbook*)nullptr)},       {UIID::UI_Arsenal, of((ZK_Arsenal*)nullptr)},
+      {UIID::UI_Achieve, of((ZK_Achieve*)nullptr)},         {UIID::UI_AchievePrompt, of((ZK_AchievePrompt*)nullptr)},
+      {UIID::UI_NewGuide, of((ZK_NewbieGuide*)nullptr)},
   };
   for (const Slot& s : slots) {
     GameObject* o = UIManager::GetUi(s.id);
@@ -74,9 +81,13 @@ TEST_F(LayoutTest, EveryScreenSitsAtItsIdentifier) {
   }
   // The screens that pay out or sit under the wallet show it; the dialogs do not.
   GameObject* wallet = UIManager::GetGoldPage();
-  for (UIID id : {UIID::UI_Main, UIID::UI_Result, UIID::UI_OpenGift, UIID::UI_OpenGift_2})
+  // The toast and the tutorial lie over another screen and leave the wallet as that screen has it.
+  ASSERT_NE(wallet, nullptr);
+  for (UIID id : {UIID::UI_Main, UIID::UI_Result, UIID::UI_OpenGift, UIID::UI_OpenGift_2, UIID::UI_Arsenal,
+                  UIID::UI_Achieve})
     EXPECT_EQ(UIManager::GetScreen<UIParent>(id)->goldpage.get(), wallet) << ZK_Config::UIIDName(id);
-  for (UIID id : {UIID::UI_Gain, UIID::UI_Prompt, UIID::UI_Rate, UIID::UI_Loading})
+  for (UIID id : {UIID::UI_Gain, UIID::UI_Prompt, UIID::UI_Rate, UIID::UI_Loading, UIID::UI_AchievePrompt,
+                  UIID::UI_NewGuide})
     EXPECT_EQ(UIManager::GetScreen<UIParent>(id)->goldpage.get(), nullptr) << ZK_Config::UIIDName(id);
 }
 
@@ -165,6 +176,69 @@ TEST_F(LayoutTest, ObjectsNamedByMembersCarryTheMembersName) {
   ExpectMembers("ZK_Handbook", {{"m_Map_List", M(h->m_Map_List)}, {"m_Return_Btn_Obj", M(h->m_Return_Btn_Obj)}});
   EXPECT_EQ(h->m_ItemBG_Sprites.size(), 4u);
   EXPECT_TRUE(h->m_ItemUnlock_Sprite);
+
+  auto* a = Screen<ZK_Arsenal>(UIID::UI_Arsenal);
+  ExpectMembers("ZK_Arsenal",
+                {{"m_CurWeapon_Img_Obj", M(a->m_CurWeapon_Img_Obj)},
+                 {"m_CurWeaponName_Text_Obj", M(a->m_CurWeaponName_Text_Obj)},
+                 {"m_Arsenal_ScrollView_Obj", M(a->m_Arsenal_ScrollView_Obj)},
+                 {"m_Arsenal_Content", M(a->m_Arsenal_Content)}, {"m_Page_List", M(a->m_Page_List)},
+                 {"m_CurPage_Img_Obj", M(a->m_CurPage_Img_Obj)}, {"m_PageType_Text_Obj", M(a->m_PageType_Text_Obj)},
+                 {"m_GoldBtn_List", M(a->m_GoldBtn_List)}, {"m_Buy_Btn_obj", M(a->m_Buy_Btn_obj)},
+                 {"m_AddGold_Btn_Obj", M(a->m_AddGold_Btn_Obj)}, {"m_Key_Obj", M(a->m_Key_Obj)},
+                 {"m_Key_List", M(a->m_Key_List)}, {"m_Retrun_Btn", M(a->m_Retrun_Btn)},
+                 {"m_Panle_Obj", M(a->m_Panle_Obj)}});
+  EXPECT_EQ(a->m_Item_Sprites.size(), 3u);
+  EXPECT_EQ(a->m_Key_List->childCount(), 3);
+  EXPECT_GE(a->m_Key_Obj->childCount(), 3) << "child 2 shows after the rest";
+  EXPECT_NE(a->Pager(), nullptr);
+  // The pattern page: nine slots, each with its colour and locked pictures, equipped mark and time.
+  ZK_Arsenal_List* page = a->Page(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->gameObject()->childCount(), ZK_Arsenal::kSlotsPerPage);
+  for (int i = 0; i < ZK_Arsenal::kSlotsPerPage; ++i) {
+    ZK_Arsenal_Item* slot = page->Item(i);
+    ASSERT_NE(slot, nullptr) << "slot " << i;
+    EXPECT_EQ(slot->gameObject()->name(), "Item_" + std::to_string(i));
+    EXPECT_GE(slot->gameObject()->childCount(), 4) << "slot " << i;
+  }
+  // The price and amount texts sit in child 0 of the gold buttons.
+  EXPECT_NE(ui::FindText(ui::Child(a->m_Buy_Btn_obj.get(), 0)), nullptr);
+  EXPECT_NE(ui::FindText(ui::Child(a->m_AddGold_Btn_Obj.get(), 0)), nullptr);
+
+  auto* ach = Screen<ZK_Achieve>(UIID::UI_Achieve);
+  ExpectMembers("ZK_Achieve", {{"m_Achieve_List", M(ach->m_Achieve_List)},
+                               {"m_Return_Btn_Obj", M(ach->m_Return_Btn_Obj)}});
+  EXPECT_TRUE(ach->m_Achieve_Scroll);
+  ZK_Achieve_Item* row = ach->Row(0);
+  ASSERT_NE(row, nullptr) << "row 0 is the pattern of every row";
+  ExpectMembers("ZK_Achieve_Item",
+                {{"m_Tag_Img", M(row->m_Tag_Img)}, {"m_TagNum_Img", M(row->m_TagNum_Img)},
+                 {"m_AchieveInfo_Text", M(row->m_AchieveInfo_Text)}, {"m_Achieve_Slider", M(row->m_Achieve_Slider)},
+                 {"m_AchieveProgress_Text", M(row->m_AchieveProgress_Text)}, {"m_Award_Obj", M(row->m_Award_Obj)},
+                 {"m_Weapon_Img", M(row->m_Weapon_Img)}, {"m_Award_Img", M(row->m_Award_Img)},
+                 {"m_AwardNum_Text", M(row->m_AwardNum_Text)}, {"m_DrawAward_Btn_Obj", M(row->m_DrawAward_Btn_Obj)},
+                 {"m_FreeDrawAward_Btn_Obj", M(row->m_FreeDrawAward_Btn_Obj)}, {"m_Effect_Obj", M(row->m_Effect_Obj)},
+                 {"m_Tick_Img_Obj", M(row->m_Tick_Img_Obj)}});
+
+  auto* toast = Screen<ZK_AchievePrompt>(UIID::UI_AchievePrompt);
+  ExpectMembers("ZK_AchievePrompt",
+                {{"m_AchievePrompt_Item_Obj", M(toast->m_AchievePrompt_Item_Obj)}, {"m_Tag_Img", M(toast->m_Tag_Img)},
+                 {"m_TagNum_Img", M(toast->m_TagNum_Img)}, {"m_Achieve_Info_Text", M(toast->m_Achieve_Info_Text)},
+                 {"m_Achieve_Slider", M(toast->m_Achieve_Slider)},
+                 {"m_AchieveProgress_Text", M(toast->m_AchieveProgress_Text)},
+                 {"m_Tick_Img_Obj", M(toast->m_Tick_Img_Obj)}, {"m_Close_Btn_Obj", M(toast->m_Close_Btn_Obj)}});
+  EXPECT_FLOAT_EQ(toast->showTime, 5.f);
+
+  auto* guide = Screen<ZK_NewbieGuide>(UIID::UI_NewGuide);
+  ExpectMembers("ZK_NewbieGuide", {{"m_HollowOutMask_Obj", M(guide->m_HollowOutMask_Obj)},
+                                   {"m_TargetMash_Obj", M(guide->m_TargetMash_Obj)},
+                                   {"m_PromptTargetMash_Obj", M(guide->m_PromptTargetMash_Obj)},
+                                   {"m_Hand_Obj", M(guide->m_Hand_Obj)}, {"m_Info_Obj", M(guide->m_Info_Obj)},
+                                   {"m_Info_Text", M(guide->m_Info_Text)}});
+  ASSERT_TRUE(guide->outMask);
+  EXPECT_EQ(guide->outMask->gameObject(), guide->m_HollowOutMask_Obj.get());
+  EXPECT_GE(guide->m_Hand_Obj->childCount(), 1) << "child 0 is the hand's picture";
 }
 
 TEST_F(LayoutTest, LabelsFollowTheLanguage) {
