@@ -127,8 +127,9 @@ void BuildHud(GameObject* root, ZK_Main* m) {
   strip->SetActive(false);
   m->m_MapProgress_List = strip;
 
-  // The arsenal: child 1 is the icon that tilts when a lucky draw is affordable.
-  eng::Button* arsenal = StyleKit::MakeButton(hud, "m_OpenArsenal_Btn", "", Btn::Orange, {180, 180}, {70, 120}, kBottomLeft);
+  // The arsenal: child 1 is the icon that tilts when a lucky draw is affordable. It stands clear of
+  // the advert banner along the bottom edge, caption included.
+  eng::Button* arsenal = StyleKit::MakeButton(hud, "m_OpenArsenal_Btn", "", Btn::Orange, {180, 180}, {70, 240}, kBottomLeft);
   Shadowed(Label(arsenal->gameObject(), "txt_main_arsenal", 36, palette::White, {280, 50}, {0, -124}, kCenter,
                  eng::TextAnchor::MiddleCenter, true));
   eng::Image* icon = Icon(arsenal->gameObject(), "Icon", "chest_toolbox", {120, 120}, {0, 6});
