@@ -395,7 +395,9 @@ GameObject* GameObject::Instantiate(const GameObject* source, GameObject* parent
       for (auto& comp : s->components_) {
         if (comp->destroyRequested_) continue;
         std::unique_ptr<Component> cc = comp->CloneComponent();
-        if (!cc || typeid(*cc) != typeid(*comp)) {
+        const Component* copied = cc.get();
+        const Component& original = *comp;
+        if (!copied || typeid(*copied) != typeid(original)) {
           Log::Write(std::string("Instantiate: component ") + comp->TypeName() + " of " + s->name_ +
                      " cannot be copied");
           continue;
