@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test, when any are missing.
-# Usage: tools/deps.sh [build|test]
+# Usage: tools/deps.sh [build|test|fuzz|window]
+#   fuzz: clang for the libFuzzer targets; window: a virtual X server for window runs without a display
 set -euo pipefail
 need=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       libbox2d-dev nlohmann-json3-dev libsqlite3-dev fonts-noto-color-emoji)
-if [ "${1:-build}" = test ]; then
-  need+=(libgtest-dev libgmock-dev libbenchmark-dev)
-fi
+case "${1:-build}" in
+  build) ;;
+  test) need+=(libgtest-dev libgmock-dev libbenchmark-dev) ;;
+  fuzz) need+=(clang) ;;
+  window) need+=(xvfb xauth) ;;
+  *) echo "usage: tools/deps.sh [build|test|fuzz|window]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -13,6 +13,7 @@ secs=${1:-20}
 [[ $secs =~ ^[0-9]+$ && $secs -gt 0 ]] || { echo "usage: tools/fuzz.sh [SECONDS_EACH]" >&2; exit 2; }
 dir=${BUILD_DIR:-$src/build-fuzz}
 fuzzers=${FUZZERS:-"language config driver"}
+tools/deps.sh fuzz
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed (apt-get install clang)" >&2; exit 2; }
 
 mkdir -p "$dir"
