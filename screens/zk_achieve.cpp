@@ -415,23 +415,38 @@ void ZK_AchievePrompt::Update() {
   time_ += eng::Time::deltaTime();
   if (time_ >= showTime) {
     isStart = false;
-    CloseSelf();
+    Leave();
   }
+}
+
+UIID ZK_AchievePrompt::ScreenBelow() const {
+  // The player may have moved on while the toast showed (the chests it lay over closed and the
+  // result screen opened): what is current now stays current.
+  UIID cur = UIManager::CurUIID();
+  if (cur != UIID::UI_AchievePrompt) return cur;
+  GameObject* below = fromuiid == UIID::UI_None ? nullptr : UIManager::GetUi(fromuiid);
+  return below && below->activeInHierarchy() ? fromuiid : UIID::UI_Main;
+}
+
+void ZK_AchievePrompt::Leave() {
+  fromuiid = ScreenBelow();
+  CloseSelf();
 }
 
 void ZK_AchievePrompt::OnClick_OpenAchieve_Btn() {
   isStart = false;
   // The achievements screen goes back to the screen the toast lay over.
-  UIID under = fromuiid;
+  UIID under = ScreenBelow();
   if (under == UIID::UI_Achieve)  // already open below: it opens again over what it had
     if (auto* a = UIManager::GetScreen<ZK_Achieve>(UIID::UI_Achieve)) under = a->fromuiid;
+  fromuiid = under;
   CloseSelf();
   UIManager::OpenUI(UIID::UI_Achieve, under);
 }
 
 void ZK_AchievePrompt::OnClick_Close_Btn() {
   isStart = false;
-  CloseSelf();
+  Leave();
 }
 
 void ZK_AchievePrompt::InstallAnnouncer() {

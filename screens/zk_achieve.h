@@ -148,6 +148,10 @@ class ZK_AchievePrompt : public UIParent {
 
  private:
   void SlideIn();
+  // The screen to make current when the toast goes: the one it lay over while that is still open
+  // and nothing else took over meanwhile.
+  UIID ScreenBelow() const;
+  void Leave();
   eng::Vec3 restPos_{};
   bool hasRest_ = false;
 };

@@ -456,6 +456,44 @@ TEST_F(AchieveTest, TheToastGivesTheCurrentScreenBackWhenItGoes) {
   EXPECT_TRUE(Shown("Canvas/UI_Handbook"));
 }
 
+// The self-playing run got stuck here: a toast over the challenge chests outlived them, and when it
+// went it made the closed chests current again, so the next level took no input.
+TEST_F(AchieveTest, AToastThatOutlivesTheScreenBelowLeavesTheCurrentScreenAlone) {
+  Use({Achievement(7, "10/50/100", "1/1/1", "35/40/50")});
+  ToHome();
+  struct Case {
+    const char* name;
+    bool closeButton;   // the toast goes by its close button, else by its timer
+    bool openAnother;   // another screen opens after the one below closed
+    UIID expected;
+  };
+  const Case cases[] = {
+      {"timer, result opened meanwhile", false, true, UIID::UI_Result},
+      {"close button, result opened meanwhile", true, true, UIID::UI_Result},
+      {"timer, nothing opened meanwhile", false, false, UIID::UI_Main},
+  };
+  int progress = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UIManager::OpenUI(UIID::UI_Handbook, UIID::UI_None);
+    ZK_Config::SubMitAchive("test7", progress);
+    progress = progress == 10 ? 50 : 100;
+    ASSERT_EQ(UIManager::CurUIID(), UIID::UI_AchievePrompt);
+    UIManager::CloseUIByID(UIID::UI_Handbook);
+    if (c.openAnother) UIManager::OpenUI(UIID::UI_Result, UIID::UI_None);
+    if (c.closeButton) {
+      Frames(1);
+      Press("Canvas/UI_AchievePrompt/m_AchievePrompt_Item_Obj/m_Close_Btn_Obj");
+    } else {
+      Run(5.1);
+    }
+    EXPECT_FALSE(Shown("Canvas/UI_AchievePrompt"));
+    EXPECT_EQ(UIManager::CurUIID(), c.expected);
+    if (c.openAnother) UIManager::CloseUIByID(UIID::UI_Result);
+    Frames(1);
+  }
+}
+
 TEST_F(AchieveTest, LeavingAsksForAnInterstitialAndGivesTheWalletBackToTheMainScreen) {
   auto ads = InstallAds();
   Open();
