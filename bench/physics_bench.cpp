@@ -3,6 +3,7 @@
 
 #include <box2d/box2d.h>
 
+#include "bench/step_times.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
@@ -11,6 +12,14 @@
 using namespace eng;
 
 namespace {
+
+// Counts what the projectiles meet, so the step is seen to do the work it is timed for.
+class HitCounter : public Component {
+  ENG_COMPONENT(HitCounter)
+ public:
+  static inline long long enters = 0;
+  void OnTriggerEnter2D(Collider2D*) override { ++enters; }
+};
 
 // 32 x 32 blocks at 0.15 pitch (the largest picture), and `shots` small trigger projectiles flying
 // through it at 10 units per second in random directions, wrapping round when they leave the field.
@@ -40,6 +49,7 @@ struct Field {
       auto* c = s->AddComponent<CircleCollider2D>();
       c->SetRadius(0.05f);
       c->SetIsTrigger(true);
+      s->AddComponent<HitCounter>();
       float a = Random::Range(0.f, 6.2831853f);
       rb->SetVelocity({10 * std::cos(a), 10 * std::sin(a)});
       shots.push_back(rb);
@@ -60,13 +70,21 @@ struct Field {
 
 void BM_FixedStep_Field(benchmark::State& state) {
   Field f(static_cast<int>(state.range(0)));
+  bench::StepTimes times;
+  HitCounter::enters = 0;
   for (auto _ : state) {
+    times.Start();
     f.scene.physics().Step(Time::kFixedDeltaTime);
     f.scene.physics().DeliverContacts();
     f.Wrap();
+    times.Stop();
   }
+  if (HitCounter::enters == 0) state.SkipWithError("the projectiles met no block: nothing was measured");
+  times.Report(state);
   auto st = f.scene.physics().Stats();
-  state.counters["contacts"] = st.contacts;
+  // Trigger enters delivered to the projectiles per step (the blocks they crossed).
+  state.counters["enters"] = benchmark::Counter(double(HitCounter::enters), benchmark::Counter::kAvgIterations);
+  state.counters["box2d_contacts"] = st.contacts;
   state.counters["candidates"] = st.sweepCandidates;
   state.counters["box2d_us"] = st.stepMicros;
   state.counters["sweep_us"] = st.sweepMicros;

@@ -2,6 +2,9 @@
 // 200 debris pieces over the backdrop, optionally with the HUD on top. Each iteration draws the
 // frame, presents it and waits for the GPU to finish (a one-pixel read-back), so the time is what a
 // frame really costs on this machine's GL (Mesa's software llvmpipe here).
+//
+// PIXELSHOT_BENCH_WINDOW=1 draws into a real 540 x 960 window on the display instead (an X server,
+// Xvfb for one), without vsync, so presenting includes handing the picture to the server.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -9,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/step_times.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
@@ -26,16 +30,24 @@ using namespace eng;
 
 namespace {
 
+bool InWindow() {
+  const char* v = std::getenv("PIXELSHOT_BENCH_WINDOW");
+  return v && *v && std::string(v) != "0";
+}
+
 bool OpenOffscreen() {
   static bool ok = [] {
     WindowConfig cfg;
-    cfg.headless = true;
+    cfg.headless = !InWindow();
+    cfg.vsync = false;  // the time of the drawing, not of the display's refresh
     if (!Window::Open(cfg)) return false;
     Graphics::Attach(Window::sdlRenderer());
     return true;
   }();
   return ok;
 }
+
+std::string Where() { return Window::rendererName() + (InWindow() ? ", window" : ", offscreen"); }
 
 struct BusyField {
   Scene scene;
@@ -121,15 +133,20 @@ void RenderFrame(benchmark::State& state, bool hud) {
   // PIXELSHOT_BENCH_SHOT=DIR saves the frame being timed, to look at.
   if (const char* dir = std::getenv("PIXELSHOT_BENCH_SHOT"))
     FrameRenderer::Screenshot(std::string(dir) + (hud ? "/render_bench_hud.png" : "/render_bench.png"));
+  bench::StepTimes times;
   for (auto _ : state) {
+    times.Start();
     f.Step();
     FrameRenderer::Draw();
     FrameRenderer::Present();
     Sync();
+    times.Stop();
   }
+  if (InWindow()) Window::PumpEvents();  // the server's events for the window, after the timing
+  times.Report(state);
   state.counters["draw_calls"] = FrameRenderer::lastStats().drawCalls;
   state.counters["triangles"] = FrameRenderer::lastStats().triangles;
-  state.SetLabel(Window::rendererName());
+  state.SetLabel(Where());
 }
 
 void BM_RenderBusyFrame(benchmark::State& state) { RenderFrame(state, false); }
@@ -158,6 +175,7 @@ void BM_RenderIfChanged(benchmark::State& state) {
   if (!moving && drawn > 0) state.SkipWithError("an unchanged frame was drawn again");
   if (moving && drawn != state.iterations()) state.SkipWithError("a changed frame was not drawn");
   state.counters["drawn"] = benchmark::Counter(double(drawn), benchmark::Counter::kAvgIterations);
+  state.SetLabel(Where());
 }
 
 }  // namespace

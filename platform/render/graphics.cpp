@@ -97,6 +97,12 @@ void Issue(const Command& c) {
 
 void DestroyTexture(SDL_Texture* tex) {
   if (!tex) return;
+  // Quads still batched with it go first (a picture replaced mid-frame at the same address), then
+  // whatever the open recording holds.
+  if (tex == g_batchTex) {
+    Graphics::Flush();
+    g_batchTex = nullptr;
+  }
   if (g_recording) SendRecorded();
   SDL_DestroyTexture(tex);
   ++g_textureGeneration;
