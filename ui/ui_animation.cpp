@@ -221,162 +221,52 @@ float UIAnimation::Grow(float& speed, float growth) {
   return used;
 }
 
-// Slides: the element travels towards its resting place; arriving ends the slide.
+// Slides: the element travels towards its resting place; arriving ends the slide. `axis` 0 is
+// across, 1 up and down; `dir` is the sign of the travel.
 
-State UIAnimation::OnMoveLeftIn() {
+State UIAnimation::Slide(int axis, float dir) {
   if (state != State::Play) return state;
   if (!recttransform) return state = State::Ended;
   Vec2 p = Pos();
-  p.x += Grow(movespeed, addspeed);
-  if (p.x >= srcposx) {
-    p.x = srcposx;
+  float& v = axis == 0 ? p.x : p.y;
+  const float rest = axis == 0 ? srcposx : srcposy;
+  v += dir * Grow(movespeed, addspeed);
+  if ((v - rest) * dir >= 0) {
+    v = rest;
     state = State::Ended;
   }
   SetPos(p);
   return state;
 }
 
-State UIAnimation::OnMoveRightIn() {
-  if (state != State::Play) return state;
-  if (!recttransform) return state = State::Ended;
-  Vec2 p = Pos();
-  p.x -= Grow(movespeed, addspeed);
-  if (p.x <= srcposx) {
-    p.x = srcposx;
-    state = State::Ended;
-  }
-  SetPos(p);
-  return state;
-}
+State UIAnimation::OnMoveLeftIn() { return Slide(0, 1); }
+State UIAnimation::OnMoveRightIn() { return Slide(0, -1); }
+State UIAnimation::OnMoveTopIn() { return Slide(1, -1); }
+State UIAnimation::OnMoveBottomIn() { return Slide(1, 1); }
 
-State UIAnimation::OnMoveTopIn() {
-  if (state != State::Play) return state;
-  if (!recttransform) return state = State::Ended;
-  Vec2 p = Pos();
-  p.y -= Grow(movespeed, addspeed);
-  if (p.y <= srcposy) {
-    p.y = srcposy;
-    state = State::Ended;
-  }
-  SetPos(p);
-  return state;
-}
+// Overshoots: on `past` beyond the place in the slide's direction (the horizontal ones have no room
+// to pass it), back, then settled on the next frame. The speed keeps growing and is used at a third.
 
-State UIAnimation::OnMoveBottomIn() {
-  if (state != State::Play) return state;
-  if (!recttransform) return state = State::Ended;
+bool UIAnimation::Overshoot(int axis, float dir, float past) {
+  if (!recttransform || _bouncestep >= 2) return true;
   Vec2 p = Pos();
-  p.y += Grow(movespeed, addspeed);
-  if (p.y >= srcposy) {
-    p.y = srcposy;
-    state = State::Ended;
-  }
-  SetPos(p);
-  return state;
-}
-
-// Overshoots: out past the place (the horizontal ones have no room to pass it), back, then settled
-// on the next frame. The speed keeps growing and is used at a third.
-
-bool UIAnimation::OnBounceLeftIn() {
-  if (!recttransform) return true;
-  Vec2 p = Pos();
-  switch (_bouncestep) {
-    case 0:
-      p.x += Grow(movespeed, addspeed) / 3.f;
-      if (p.x >= srcposx) {
-        p.x = srcposx;
-        _bouncestep = 1;
-      }
-      break;
-    case 1:
-      p.x -= Grow(movespeed, addspeed) / 3.f;
-      if (p.x <= srcposx) {
-        p.x = srcposx;
-        _bouncestep = 2;
-      }
-      break;
-    default:
-      return true;
+  float& v = axis == 0 ? p.x : p.y;
+  const float rest = axis == 0 ? srcposx : srcposy;
+  const float d = _bouncestep == 0 ? dir : -dir;
+  const float target = _bouncestep == 0 ? rest + dir * past : rest;
+  v += d * Grow(movespeed, addspeed) / 3.f;
+  if ((v - target) * d >= 0) {
+    v = target;
+    ++_bouncestep;
   }
   SetPos(p);
   return false;
 }
 
-bool UIAnimation::OnBounceRightIn() {
-  if (!recttransform) return true;
-  Vec2 p = Pos();
-  switch (_bouncestep) {
-    case 0:
-      p.x -= Grow(movespeed, addspeed) / 3.f;
-      if (p.x <= srcposx) {
-        p.x = srcposx;
-        _bouncestep = 1;
-      }
-      break;
-    case 1:
-      p.x += Grow(movespeed, addspeed) / 3.f;
-      if (p.x >= srcposx) {
-        p.x = srcposx;
-        _bouncestep = 2;
-      }
-      break;
-    default:
-      return true;
-  }
-  SetPos(p);
-  return false;
-}
-
-bool UIAnimation::OnBounceTopIn() {
-  if (!recttransform) return true;
-  Vec2 p = Pos();
-  switch (_bouncestep) {
-    case 0:
-      p.y -= Grow(movespeed, addspeed) / 3.f;
-      if (p.y <= srcposy - kOvershoot) {
-        p.y = srcposy - kOvershoot;
-        _bouncestep = 1;
-      }
-      break;
-    case 1:
-      p.y += Grow(movespeed, addspeed) / 3.f;
-      if (p.y >= srcposy) {
-        p.y = srcposy;
-        _bouncestep = 2;
-      }
-      break;
-    default:
-      return true;
-  }
-  SetPos(p);
-  return false;
-}
-
-bool UIAnimation::OnBounceBottomIn() {
-  if (!recttransform) return true;
-  Vec2 p = Pos();
-  switch (_bouncestep) {
-    case 0:
-      p.y += Grow(movespeed, addspeed) / 3.f;
-      if (p.y >= srcposy + kOvershoot) {
-        p.y = srcposy + kOvershoot;
-        _bouncestep = 1;
-      }
-      break;
-    case 1:
-      p.y -= Grow(movespeed, addspeed) / 3.f;
-      if (p.y <= srcposy) {
-        p.y = srcposy;
-        _bouncestep = 2;
-      }
-      break;
-    default:
-      return true;
-  }
-  SetPos(p);
-  return false;
-}
+bool UIAnimation::OnBounceLeftIn() { return Overshoot(0, 1, 0); }
+bool UIAnimation::OnBounceRightIn() { return Overshoot(0, -1, 0); }
+bool UIAnimation::OnBounceTopIn() { return Overshoot(1, -1, kOvershoot); }
+bool UIAnimation::OnBounceBottomIn() { return Overshoot(1, 1, kOvershoot); }
 
 // Sizes.
 

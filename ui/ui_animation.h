@@ -140,6 +140,8 @@ class UIAnimation : public eng::Component {
   // The element's (or panel's) z angle in degrees, 0 to 360.
   static float AngleZ(const eng::Transform& t);
   float Grow(float& speed, float growth);
+  AnimationState Slide(int axis, float dir);
+  bool Overshoot(int axis, float dir, float past);
 
   bool warned_ = false;
 };

@@ -18,25 +18,16 @@
 #include "platform/audio/audio.h"
 #include "platform/driver/driver.h"
 #include "tests/config/config_test_util.h"
+#include "tests/common/file_bytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testfiles::ReadBytes;
+using testfiles::RandomBytes;
 using nlohmann::json;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string Shipped(const std::string& path) { return ReadBytes(fs::path(PIXELSHOT_SOURCE_ASSETS) / path); }
-
-std::string RandomBytes(size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(rng() & 0xff);
-  return s;
-}
 
 bool OneLine(const std::string& s) {
   for (char c : s)

@@ -17,27 +17,14 @@
 #include <vector>
 
 #include "platform/store/settings_store.h"
+#include "tests/common/file_bytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string RandomBytes(size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(rng() & 0xff);
-  return s;
-}
+using testfiles::ReadBytes;
+using testfiles::WriteBytes;
+using testfiles::RandomBytes;
 
 void Exec(const fs::path& db, const char* sql) {
   sqlite3* h = nullptr;

@@ -26,6 +26,7 @@
 #include "screens/zk_gold.h"
 #include "screens/zk_main.h"
 #include "tests/screens/screen_fixture.h"
+#include "tests/screens/screen_pictures.h"
 #include "ui/ui_helpers.h"
 #include "ui/widgets.h"
 
@@ -536,48 +537,7 @@ TEST_F(AchieveTest, TheListOpensAtTheFirstClaimableRow) {
 
 // ------------------------------------------------------------------------------------ pictures
 
-std::string ShotDir() {
-  std::string d = std::getenv("PIXELSHOT_SHOT_DIR") ? std::getenv("PIXELSHOT_SHOT_DIR") : ::testing::TempDir();
-  std::filesystem::create_directories(d);
-  return d;
-}
-
-// Distinct colours in a coarse sample of the picture (a blank frame has few).
-int ColourCount(const std::string& file) {
-  SDL_Surface* raw = IMG_Load(file.c_str());
-  if (!raw) return 0;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  std::set<uint32_t> seen;
-  for (int y = 0; y < s->h; y += 6)
-    for (int x = 0; x < s->w; x += 6) {
-      const uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-      seen.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
-    }
-  SDL_FreeSurface(s);
-  return static_cast<int>(seen.size());
-}
-
-class AchievePicturesTest : public AchieveTest {
- protected:
-  void SetUp() override {
-    if (!eng::Window::IsOpen()) {
-      eng::WindowConfig cfg;
-      cfg.headless = true;
-      if (!eng::Window::Open(cfg)) GTEST_SKIP() << "no offscreen window here";
-      eng::Graphics::Attach(eng::Window::sdlRenderer());
-    }
-    eng::StyleKit::Load();
-    AchieveTest::SetUp();
-    eng::Screen::SetDrawableSize(540, 960);
-  }
-  void Shot(const std::string& name) {
-    std::string file = ShotDir() + "/" + name + ".png";
-    std::string err;
-    ASSERT_TRUE(eng::FrameRenderer::Screenshot(file, &err)) << err;
-    EXPECT_GT(ColourCount(file), 40) << name << " looks empty";
-  }
-};
+using AchievePicturesTest = PicturesOf<AchieveTest>;
 
 TEST_F(AchievePicturesTest, TheListAndTheToast) {
   // Level 12: the free first tier and the key tier are claimable, the rest still to come.

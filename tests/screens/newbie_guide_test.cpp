@@ -23,6 +23,7 @@
 #include "screens/zk_main.h"
 #include "screens/zk_newbie_guide.h"
 #include "tests/screens/screen_fixture.h"
+#include "tests/screens/screen_pictures.h"
 #include "ui/ui_helpers.h"
 
 namespace stest {
@@ -527,12 +528,6 @@ TEST_F(NewbieGuideTest, TheShippedTutorialLeadsFromTheStartButtonThroughAimingTo
 
 // --------------------------------------------------------------------------------------- pictures
 
-std::string ShotDir() {
-  std::string d = std::getenv("PIXELSHOT_SHOT_DIR") ? std::getenv("PIXELSHOT_SHOT_DIR") : ::testing::TempDir();
-  std::filesystem::create_directories(d);
-  return d;
-}
-
 // The brightness (0 to 255) of the picture around a point of the screen.
 float Brightness(const std::string& file, Vec2 screen) {
   SDL_Surface* raw = IMG_Load(file.c_str());
@@ -553,25 +548,10 @@ float Brightness(const std::string& file, Vec2 screen) {
   return sum / n;
 }
 
-class GuidePicturesTest : public NewbieGuideTest {
+class GuidePicturesTest : public PicturesOf<NewbieGuideTest> {
  protected:
-  void SetUp() override {
-    if (!eng::Window::IsOpen()) {
-      eng::WindowConfig cfg;
-      cfg.headless = true;
-      if (!eng::Window::Open(cfg)) GTEST_SKIP() << "no offscreen window here";
-      eng::Graphics::Attach(eng::Window::sdlRenderer());
-    }
-    eng::StyleKit::Load();
-    NewbieGuideTest::SetUp();
-    eng::Screen::SetDrawableSize(540, 960);
-  }
-  std::string Shot(const std::string& name) {
-    std::string file = ShotDir() + "/" + name + ".png";
-    std::string err;
-    EXPECT_TRUE(eng::FrameRenderer::Screenshot(file, &err)) << err;
-    return file;
-  }
+  // The dimmed steps have few colours by design: only the file is wanted.
+  std::string Shot(const std::string& name) { return PicturesOf::Shot(name, false); }
 };
 
 TEST_F(GuidePicturesTest, TheShippedStepsDimAllButTheirControl) {
