@@ -83,12 +83,15 @@ if command -v Xvfb >/dev/null; then
 fi
 [ -n "$display" ] || problems+=("no Xvfb could be started (tools/deps.sh window installs it): the window rows are not measured")
 
+# The window rows name the X11 video driver: an SDL_VIDEODRIVER=offscreen inherited from the caller
+# (CI sets it for the tests) would open their windows offscreen and measure the wrong thing.
+
 # ---------------------------------------------------------------------------------- benchmarks
 # Every benchmark offscreen; the frame benchmarks again in a window on the private X server.
 SDL_VIDEODRIVER=offscreen "$bench" --benchmark_repetitions="$reps" --benchmark_format=json \
   >"$work/bench.json" 2>"$work/bench.err" || { cat "$work/bench.err" >&2; exit 1; }
 if [ -n "$display" ]; then
-  DISPLAY=$display PIXELSHOT_BENCH_WINDOW=1 "$bench" --benchmark_filter='^BM_RenderBusyFrame' \
+  DISPLAY=$display SDL_VIDEODRIVER=x11 PIXELSHOT_BENCH_WINDOW=1 "$bench" --benchmark_filter='^BM_RenderBusyFrame' \
     --benchmark_repetitions="$reps" --benchmark_format=json >"$work/bench_window.json" 2>"$work/bench_window.err" ||
     { cat "$work/bench_window.err" >&2; exit 1; }
 else
@@ -221,7 +224,7 @@ start_where="headless, offscreen"
 for i in $(seq "$reps"); do
   rm -rf "$work/start"
   if [ -n "$display" ]; then
-    printf 'frames 1\nquit\n' | DISPLAY=$display PIXELSHOT_FIRST_FRAME_REPORT=1 \
+    printf 'frames 1\nquit\n' | DISPLAY=$display SDL_VIDEODRIVER=x11 PIXELSHOT_FIRST_FRAME_REPORT=1 \
       "$game" --seed 1 --data-dir "$work/start" --script - >/dev/null 2>"$work/start.err" || true
   else
     PIXELSHOT_FIRST_FRAME_REPORT=1 "$game" --headless --seed 1 --data-dir "$work/start" --frames 1 \
@@ -271,7 +274,7 @@ levels=$(grep -o '"level":[0-9]*' "$work/mem.out" | tail -1 | cut -d: -f2)
 # screen once its entrance is over (nothing changes: no frame is drawn).
 load_fps="" load_cpu="" home_fps="" home_cpu=""
 if [ -n "$display" ]; then
-  if DISPLAY=$display "$py" - "$game" "$work/pace" "$hz" >"$work/pace.out" 2>"$work/pace.err" <<'PY'; then
+  if DISPLAY=$display SDL_VIDEODRIVER=x11 "$py" - "$game" "$work/pace" "$hz" >"$work/pace.out" 2>"$work/pace.err" <<'PY'; then
 import os, subprocess, sys, time
 game, data, hz = sys.argv[1], sys.argv[2], int(sys.argv[3])
 p = subprocess.Popen([game, "--seed", "1", "--data-dir", data, "--script", "-"], stdin=subprocess.PIPE,
@@ -305,7 +308,7 @@ fi
 # processor share and the X server's for a few seconds, and its peak memory.
 idle="" xvfb_idle="" wpeak_kb=""
 if [ -n "$display" ]; then
-  DISPLAY=$display "$game" --seed 1 --data-dir "$work/idle" >/dev/null 2>"$work/idle.err" &
+  DISPLAY=$display SDL_VIDEODRIVER=x11 "$game" --seed 1 --data-dir "$work/idle" >/dev/null 2>"$work/idle.err" &
   game_pid=$!
   sleep 4  # loading (2 s) and the home screen settling
   if kill -0 "$game_pid" 2>/dev/null; then
