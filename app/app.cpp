@@ -54,7 +54,9 @@ std::string HelpText() {
          "  --level-frames N   autoplay: a level not over after N frames ends the run with status 3\n"
          "                     (default 30000)\n"
          "  --progress-lines   autoplay: also a line per level played and per change to the stored\n"
-         "                     gold, keys, weapons and level, before the summary\n";
+         "                     gold, keys, weapons and level, before the summary\n"
+         "  --frame-jitter     autoplay --headless: frames last from 1/144 to 1/20 s, drawn from the\n"
+         "                     seed, as a busy device's do (the same seed still plays the same)\n";
 }
 
 int ParseOptions(int argc, char** argv, Options& o, std::string& out) {
@@ -115,6 +117,8 @@ int ParseOptions(int argc, char** argv, Options& o, std::string& out) {
       o.levelFrames = static_cast<int>(n);
     } else if (a == "--progress-lines") {
       o.progressLines = true;
+    } else if (a == "--frame-jitter") {
+      o.frameJitter = true;
     } else {
       out = "unknown option \"" + a + "\"\n" + HelpText();
       return 2;
@@ -124,8 +128,12 @@ int ParseOptions(int argc, char** argv, Options& o, std::string& out) {
     out = "--autoplay and --script cannot go together: the game either plays itself or follows the script";
     return 2;
   }
-  if (!o.autoplay && (o.levels >= 0 || o.progressLines || o.levelFrames != Options{}.levelFrames)) {
-    out = "--levels, --level-frames and --progress-lines belong to --autoplay";
+  if (!o.autoplay && (o.levels >= 0 || o.progressLines || o.frameJitter || o.levelFrames != Options{}.levelFrames)) {
+    out = "--levels, --level-frames, --progress-lines and --frame-jitter belong to --autoplay";
+    return 2;
+  }
+  if (o.frameJitter && !o.headless) {
+    out = "--frame-jitter is for --headless runs: a window's frames already last as long as they take";
     return 2;
   }
   return -1;
@@ -365,11 +373,15 @@ int App::RunAutoplay() {
   player.Begin();
   bool closed = false;
   auto last = std::chrono::steady_clock::now();
+  // Uneven frames find what only shows when screens and timers do not line up frame for frame; their
+  // lengths have a source of their own, so the game's own draws stay those of the seed.
+  std::mt19937 jitter(static_cast<uint32_t>(seed_ ^ 0x5eedf00du));
+  std::uniform_real_distribution<float> frameLength(1.f / 144, 1.f / 20);
   while (!player.Finished() && !g_stop && !eng::Startup::Failed()) {
     // The player's moves for this frame go in before it, as the device's own input would.
     player.BeforeFrame();
     if (opts_.headless) {
-      Frame(kHeadlessFrame);
+      Frame(opts_.frameJitter ? frameLength(jitter) : kHeadlessFrame);
     } else if (!WindowFrame(last)) {
       closed = true;
       break;

@@ -26,6 +26,7 @@ struct Options {
   int levels = -1;           // autoplay: stop after this many levels (-1: play on)
   int levelFrames = 30000;   // autoplay: a level not over after this many frames ends the run
   bool progressLines = false;  // autoplay: a line per level and per change to the stored progress
+  bool frameJitter = false;    // autoplay, headless: frames of uneven length drawn from the seed
 };
 
 // Parses the command line. Returns -1 to go on, or the exit status (0 after --help/--version,

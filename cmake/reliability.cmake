@@ -27,6 +27,10 @@ endif()
 add_test(NAME reliability.soak
   COMMAND ${PIXELSHOT_RELIABILITY_DIR}/soak.sh $<TARGET_FILE:pixelshot>
     ${PIXELSHOT_SOAK_LEVELS} 7 ${PIXELSHOT_SOAK_WARMUP} ${PIXELSHOT_SOAK_SLACK})
+# The same rules with frames of uneven length (1/144 to 1/20 s), on another seed.
+add_test(NAME reliability.soak_uneven_frames
+  COMMAND ${PIXELSHOT_RELIABILITY_DIR}/soak.sh $<TARGET_FILE:pixelshot>
+    ${PIXELSHOT_SOAK_LEVELS} 11 ${PIXELSHOT_SOAK_WARMUP} ${PIXELSHOT_SOAK_SLACK} --frame-jitter)
 add_test(NAME reliability.kill_safety
   COMMAND ${PIXELSHOT_RELIABILITY_DIR}/kill_safety.sh $<TARGET_FILE:pixelshot>
     ${PIXELSHOT_KILLS} 1 ${PIXELSHOT_KILL_DELAY_MS})
@@ -35,6 +39,6 @@ add_test(NAME reliability.determinism
     ${CMAKE_SOURCE_DIR}/tests/e2e/level_loop.txt ${PIXELSHOT_DETERMINISM_LEVELS} 3)
 add_test(NAME reliability.autoplay_ends
   COMMAND ${PIXELSHOT_RELIABILITY_DIR}/autoplay_ends.sh $<TARGET_FILE:pixelshot>)
-set_tests_properties(reliability.soak reliability.kill_safety reliability.determinism reliability.autoplay_ends
+set_tests_properties(reliability.soak reliability.soak_uneven_frames reliability.kill_safety reliability.determinism reliability.autoplay_ends
   PROPERTIES LABELS reliability TIMEOUT 900
   ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")

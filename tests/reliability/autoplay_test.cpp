@@ -45,6 +45,10 @@ TEST(AutoplayOptions, AutoplaySettingsAreParsedAndMisuseIsRefused) {
       {{"--progress-lines"}, 2, "belong to --autoplay"},
       {{"--level-frames", "10"}, 2, "belong to --autoplay"},
       {{"--autoplay", "--script", "-"}, 2, "cannot go together"},
+      {{"--autoplay", "--headless", "--frame-jitter"}, -1, ""},
+      {{"--autoplay", "--frame-jitter"}, 2, "is for --headless runs"},
+      {{"--headless", "--frame-jitter"}, 2, "belong to --autoplay"},
+      {{"--tutorial", "--headless"}, -1, ""},
   };
   for (const Case& c : cases) {
     std::string line;

@@ -8,9 +8,12 @@
 #     the one when level WARMUP ended (the first levels load the maps, sounds and pools). RSS_SLACK_MB
 #     "off" leaves this out (a sanitized build keeps freed memory in quarantine; its leak checker
 #     judges at exit instead, through the exit status).
-# Usage: soak.sh BINARY [LEVELS=100] [SEED=7] [WARMUP=20] [RSS_SLACK_MB=4|off]
+# Usage: soak.sh BINARY [LEVELS=100] [SEED=7] [WARMUP=20] [RSS_SLACK_MB=4|off] [GAME OPTIONS...]
+#   e.g. --frame-jitter: frames of uneven length, as on a busy device
 set -euo pipefail
 bin=$1 levels=${2:-100} seed=${3:-7} warmup=${4:-20} slack=${5:-4}
+shift $(($# < 5 ? $# : 5))
+extra=("$@")
 [ "$warmup" -le "$levels" ] || warmup=$levels
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
@@ -18,7 +21,7 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIO
 
 start=$(date +%s.%N)
 set +e
-"$bin" --headless --seed "$seed" --data-dir "$data/profile" --autoplay --levels "$levels" --progress-lines \
+"$bin" --headless --seed "$seed" --data-dir "$data/profile" --autoplay --levels "$levels" --progress-lines "${extra[@]}" \
   >"$data/out" 2>"$data/err"
 status=$?
 set -e
