@@ -13,12 +13,14 @@
 #include "platform/ui/ui_text.h"
 #include "screens/zk_achieve.h"
 #include "ui/grid_layout.h"
+#include "ui/ui_animation.h"
 
 namespace content {
 namespace {
 using namespace kit;
 using eng::StyleKit;
 namespace palette = eng::palette;
+using Anim = UIAnimation::AnimationType;
 
 constexpr Vec2 kRowSize{980, 250};
 
@@ -121,7 +123,7 @@ GameObject* BuildAchieveScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Achieve");
   auto* a = root->AddComponent<ZK_Achieve>();
   Backdrop(root, 0.28f);
-  Ribbon(root, "txt_achieve_title", 720, {0, -172}, kTop);
+  UIAnimation::Add(Ribbon(root, "txt_achieve_title", 720, {0, -172}, kTop), Anim::MoveTopIn)->movespeed = 20;
 
   // The rows scroll in a clipped view between the title and the bottom banner's strip.
   GameObject* view = Group(root, "View", {1020, 1400}, {0, -336}, kTop);

@@ -12,6 +12,7 @@
 #include "platform/ui/ui_text.h"
 #include "screens/zk_arsenal.h"
 #include "ui/grid_layout.h"
+#include "ui/ui_animation.h"
 #include "ui/widgets.h"
 
 namespace content {
@@ -19,6 +20,7 @@ namespace {
 using namespace kit;
 using eng::StyleKit;
 namespace palette = eng::palette;
+using Anim = UIAnimation::AnimationType;
 
 constexpr Vec2 kPageSize{1080, 840};
 constexpr Vec2 kSlotSize{250, 250};
@@ -83,6 +85,7 @@ eng::Button* GoldButton(GameObject* parent, const std::string& name, const std::
 
 void BuildCurrentWeapon(GameObject* root, ZK_Arsenal* a) {
   GameObject* card = Group(root, "CurWeapon", {660, 220}, {0, -335}, kTop);
+  UIAnimation::Add(card, Anim::ZoomIn)->scalespeed = 0.12f;
   StyleKit::AddSliced(card, StyleKit::PanelDark(), {1, 1, 1, 0.92f})->raycastTarget = false;
   eng::Image* glow = Icon(card, "Glow", "star_glow", {230, 230}, {-200, 0});
   glow->color = {1, 1, 1, 0.45f};
@@ -141,6 +144,8 @@ void BuildBottom(GameObject* root, ZK_Arsenal* a) {
   a->m_AddGold_Btn_Obj = GoldButton(gold, "m_AddGold_Btn_Obj", "txt_arsenal_free_gold", Btn::Green, {-250, 0}, true)
                              ->gameObject();
   a->m_Buy_Btn_obj = GoldButton(gold, "m_Buy_Btn_obj", "txt_arsenal_lotto", Btn::Orange, {250, 0}, false)->gameObject();
+  // The buttons rise in each time a page offers them.
+  UIAnimation::Add(gold, Anim::MoveBottomIn)->movespeed = 40;
   gold->SetActive(false);
   a->m_GoldBtn_List = gold;
 
@@ -168,7 +173,8 @@ GameObject* BuildArsenalScreen(GameObject* canvas) {
   a->m_Item_Sprites = {eng::Resources::LoadSprite("UI/Plates/slot_owned"), eng::Resources::LoadSprite("UI/Plates/slot_locked"),
                        eng::Resources::LoadSprite("UI/Plates/slot_highlight")};
   Backdrop(root);
-  Ribbon(root, "txt_arsenal_title", 700, {0, -170}, kTop);
+  // The title drops in; the equipped weapon's card grows in under it.
+  UIAnimation::Add(Ribbon(root, "txt_arsenal_title", 700, {0, -170}, kTop), Anim::MoveTopIn)->movespeed = 20;
 
   eng::Button* back = StyleKit::MakeButton(root, "m_Retrun_Btn", "", Btn::Red, {130, 130}, {-28, -28}, kTopRight);
   Text(back->gameObject(), "X", "\xC3\x97", 90, palette::White, {110, 110}, {0, 8});
