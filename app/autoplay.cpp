@@ -1,5 +1,7 @@
 #include "app/autoplay.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -12,6 +14,8 @@
 #include "game/zk_game.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/window/app_events.h"
+#include "platform/window/window.h"
 #include "progress/user_data.h"
 #include "screens/zk_main.h"
 #include "screens/zk_open_gift.h"
@@ -183,6 +187,17 @@ void Autoplay::Begin() {
 
 void Autoplay::BeforeFrame() {
   if (finished_) return;
+  if (eng::GamePause::IsPaused()) {
+    // The window lost the focus and the game waits for the player to come back and tap it: so
+    // does this player, through the window's own handling of a click.
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = 0;
+    eng::Window::HandleEvent(e);
+    eng::Log::Write("autoplay: frame " + std::to_string(eng::Time::frameCount()) + " tap the paused window");
+    return;
+  }
   if (HandleAdvert()) return;
   int top = TopScreen();
   OnScreen(top);
