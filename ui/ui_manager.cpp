@@ -139,7 +139,29 @@ void UIManager::CloseUI(GameObject* obj) {
     return;
   }
   screen->ClosePanel();
-  SetCurUIID(screen->GetFromUiId() == UIID::UI_None ? UIID::UI_Main : screen->GetFromUiId());
+  SetCurUIID(ScreenToReturnTo(screen->GetFromUiId(), obj));
+}
+
+UIID UIManager::ScreenToReturnTo(UIID from, const GameObject* closing) {
+  // The screen it came from while that is still open. Otherwise (it came from no screen, or that one
+  // closed while it was up) the topmost screen still open: giving back a closed screen would leave
+  // no screen taking the player's input.
+  if (from != UIID::UI_None)
+    if (GameObject* o = GetUi(from); o && o != closing && o->activeInHierarchy()) return from;
+  UIID top = UIID::UI_Main;
+  int topIndex = -1;
+  if (instance_)
+    for (int i = 0; i < kScreenCount; ++i) {
+      const auto id = static_cast<UIID>(i);
+      // The wallet bar rides along with the screens; the toast and the tutorial lie over them.
+      if (id == UIID::UI_Gold || id == UIID::UI_AchievePrompt || id == UIID::UI_NewGuide) continue;
+      GameObject* o = instance_->findUi(id);
+      if (o && o != closing && o->activeInHierarchy() && o->GetSiblingIndex() > topIndex) {
+        top = id;
+        topIndex = o->GetSiblingIndex();
+      }
+    }
+  return top;
 }
 
 void UIManager::CloseUIByID(UIID id) {

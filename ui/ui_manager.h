@@ -38,7 +38,9 @@ class UIManager : public eng::Component {
   static eng::GameObject* GetUi(UIID id);
   // Opens screen `id` recording `fromid`; null for an identifier outside the table or an empty entry.
   static eng::GameObject* OpenUI(UIID id, UIID fromid);
+  // Closes a screen and makes current the screen to return to (ScreenToReturnTo).
   static void CloseUI(eng::GameObject* obj);
+  static UIID ScreenToReturnTo(UIID from, const eng::GameObject* closing);
   static void CloseUIByID(UIID id);
   static void CloseAllUI();
   static void SetCurUIID(UIID id);

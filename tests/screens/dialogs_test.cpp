@@ -79,7 +79,8 @@ TEST_F(DialogTest, ThePromptStaysTwoSecondsAndAReopeningStartsThemAgain) {
 
 TEST_F(DialogTest, TheGainDialogEquipsTheWeaponAndRevealsItInSteps) {
   ToHome();
-  auto* g = UIManager::Open<ZK_Gain>(UIID::UI_Gain, UIID::UI_Result);
+  UIManager::OpenUI(UIID::UI_Handbook, UIID::UI_None);  // the screen it opens over
+  auto* g = UIManager::Open<ZK_Gain>(UIID::UI_Gain, UIID::UI_Handbook);
   g->Init(15);
   EXPECT_EQ(UserData::GetRecentWeapon(), 15);
   EXPECT_EQ(ui::GetSprite(g->m_Weapon_Img_Obj), ZK_Config::LoadSprite(ZK_Config::GetWeaponData(15)->sprite));
@@ -93,7 +94,7 @@ TEST_F(DialogTest, TheGainDialogEquipsTheWeaponAndRevealsItInSteps) {
   EXPECT_TRUE(g->m_Return_Btn->activeSelf());
   Press("Canvas/UI_Gain/Card/m_Return_Btn");
   EXPECT_FALSE(g->gameObject()->activeSelf());
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Result);
+  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Handbook);
 }
 
 TEST_F(DialogTest, WithoutAVideoTheChallengeOverDialogOnlyMovesOn) {
@@ -255,11 +256,12 @@ TEST_F(DialogTest, RatingStoresTheFlagAndLaterJustCloses) {
   ToHome();
   std::vector<std::string> clicks;
   ScreenReports::OnStatistic_OnClick = [&](const std::string& c) { clicks.push_back(c); };
-  UIManager::OpenUI(UIID::UI_Rate, UIID::UI_Result);
+  UIManager::OpenUI(UIID::UI_Handbook, UIID::UI_None);  // the screen it opens over
+  UIManager::OpenUI(UIID::UI_Rate, UIID::UI_Handbook);
   Frames(1);  // its buttons are bound as it first starts
   Press("Canvas/UI_Rate/Card/m_Retrun_Btn_Obj");
   EXPECT_FALSE(Shown("Canvas/UI_Rate"));
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Result);
+  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Handbook);
   EXPECT_EQ(eng::Prefs::GetInt("IsRate"), 0) << "later is no rating";
   size_t opened = eng::Url::Opened().size();
   UIManager::OpenUI(UIID::UI_Rate, UIID::UI_Result);

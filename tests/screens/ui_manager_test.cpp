@@ -92,20 +92,26 @@ TEST_F(UIManagerTest, TheWalletBarNeverBecomesTheCurrentScreen) {
   UIManager::SetCurUIID(UIID::UI_Gold);
   EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Rate);
   UIManager::CloseUIByID(UIID::UI_Gold);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main) << "closing a screen opened from no screen returns to the main one";
+  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Rate) << "closing a screen opened from no screen returns to the top one open";
+  UIManager::CloseUIByID(UIID::UI_Rate);
+  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main) << "and with none open, to the main one";
 }
 
-TEST_F(UIManagerTest, ClosingReturnsToTheRecordedScreenWithoutAStack) {
+TEST_F(UIManagerTest, ClosingReturnsToTheRecordedScreenWhileItIsOpenElseToTheTopOne) {
+  UIManager::OpenUI(UIID::UI_Arsenal, UIID::UI_None);
   UIManager::OpenUI(UIID::UI_Result, UIID::UI_None);
   UIManager::OpenUI(UIID::UI_Gain, UIID::UI_Result);
   UIManager::CloseUIByID(UIID::UI_Result);  // the result screen goes away in between
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Gain) << "the top screen still open";
   UIManager::OpenUI(UIID::UI_Prompt, UIID::UI_Arsenal);
   UIManager::CloseUIByID(UIID::UI_Gain);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Result) << "only the one identifier recorded at opening counts";
+  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Prompt)
+      << "the result screen it came from has closed: giving it back would leave no screen taking input";
   EXPECT_FALSE(S(UIID::UI_Result)->gameObject()->activeSelf()) << "nothing is reopened";
   UIManager::CloseUIByID(UIID::UI_Prompt);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Arsenal);
+  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Arsenal) << "recorded and still open";
+  UIManager::CloseUIByID(UIID::UI_Arsenal);
+  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
 }
 
 TEST_F(UIManagerTest, IdentifiersOutsideTheTableAndEmptyEntriesOpenNothing) {
@@ -156,13 +162,13 @@ TEST_F(UIManagerTest, EveryOpeningGivesOneSelectionVibrationWhenVibrationIsOn) {
   EXPECT_EQ(vibrations.size(), 3u);
 }
 
-TEST_F(UIManagerTest, CloseAllClosesEveryScreenAndEndsOnTheLastOnesReturn) {
+TEST_F(UIManagerTest, CloseAllClosesEveryScreenAndGivesTheMainScreenBack) {
   UIManager::OpenUI(UIID::UI_Result, UIID::UI_None);
   UIManager::OpenUI(UIID::UI_Gain, UIID::UI_Result);
   S(UIID::UI_NewGuide)->SetFromUiId(UIID::UI_Arsenal);
   UIManager::CloseAllUI();
   for (auto* s : screens) EXPECT_FALSE(s->gameObject()->activeSelf()) << s->gameObject()->name();
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Arsenal) << "the table's last entry decides";
+  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main) << "every screen closed: none is given back";
 }
 
 TEST_F(UIManagerTest, ShowWinCountsTheDayAndHandsTheResultScreenItsCode) {
