@@ -115,6 +115,12 @@ void ZK_Achieve_Item::PayPending() {
   if (inFlight_.keys > 0) ZK_Gold::AddKey(std::to_string(inFlight_.keys), SourceName());
   inFlight_.gold = inFlight_.keys = 0;
   inFlight_.freeDrawWaiting = false;
+  if (inFlight_.claimPending) MarkClaimed();
+}
+
+void ZK_Achieve_Item::MarkClaimed() {
+  inFlight_.claimPending = false;
+  UserData::SetAchiveIsDraw(achieveData.id, targetID, 1);
 }
 
 std::string ZK_Achieve_Item::Placement() const { return "AchieveAwawd_" + std::to_string(achieveData.id); }
@@ -169,7 +175,7 @@ void ZK_Achieve_Item::IsDrawAwardInit() {
   }
 
   const bool reached = progress >= target;
-  const bool drawn = UserData::IsDrawAchive(achieveData.id, targetID);
+  const bool drawn = UserData::IsDrawAchive(achieveData.id, targetID) || inFlight_.claimPending;
   if (!rewarded) {
     // Nothing to claim: no button, and the tick once the tier is reached.
     isDraw = false;
@@ -226,10 +232,17 @@ eng::Co ZK_Achieve_Item::IOnFreeDraw() {
 
 void ZK_Achieve_Item::OnDrawAward() {
   // Each tier pays once, however many rewards arrive for it.
-  if (UserData::IsDrawAchive(achieveData.id, targetID)) return;
-  UserData::SetAchiveIsDraw(achieveData.id, targetID, 1);
-  IsDrawAwardInit();
+  if (UserData::IsDrawAchive(achieveData.id, targetID) || inFlight_.claimPending) return;
   const bool onScreen = gameObject()->activeInHierarchy();
+  // Gold and keys that fly to the wallet are stored with the tier's claim when they land (or when
+  // the screen closes first): a game killed during the flight keeps the tier to claim again rather
+  // than a claim that was never paid.
+  const bool flies = onScreen && (awardType == 1 || awardType == 2);
+  if (flies)
+    inFlight_.claimPending = true;
+  else
+    UserData::SetAchiveIsDraw(achieveData.id, targetID, 1);
+  IsDrawAwardInit();
   switch (awardType) {
     case 1: {
       int gold = ParseAmount(awardNum, "gold");
@@ -271,6 +284,7 @@ eng::Co ZK_Achieve_Item::IOnAddGoldAnim(int amount) {
   co_await eng::Wait(gold_flight::kFlightSeconds);
   inFlight_.gold -= amount;
   ZK_Gold::AddGold(std::to_string(amount), SourceName());
+  MarkClaimed();
 }
 
 eng::Co ZK_Achieve_Item::IOnAddKeyAnim(int keys) {
@@ -280,6 +294,7 @@ eng::Co ZK_Achieve_Item::IOnAddKeyAnim(int keys) {
   co_await eng::Wait(gold_flight::kFlightSeconds);
   inFlight_.keys -= keys;
   ZK_Gold::AddKey(std::to_string(keys), SourceName());
+  MarkClaimed();
 }
 
 // ------------------------------------------------------------------------------------ the screen

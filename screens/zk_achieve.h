@@ -66,6 +66,8 @@ class ZK_Achieve_Item : public eng::Component {
   eng::Co IOnAddGoldAnim(int amount);
   eng::Co IOnAddKeyAnim(int keys);
   void PayPending();
+  // Stores the claim of this row's tier (its reward has been paid).
+  void MarkClaimed();
   // The claim button's picture: 0 the idle look, 4 the claimable one (the main screen's button art).
   void SetButtonLook(int look);
 
@@ -73,6 +75,7 @@ class ZK_Achieve_Item : public eng::Component {
   struct InFlight {
     int gold = 0, keys = 0;
     bool freeDrawWaiting = false;
+    bool claimPending = false;  // the tier's reward is in the air; its claim is stored when it lands
     InFlight() = default;
     InFlight(const InFlight&) {}
     InFlight& operator=(const InFlight&) { return *this; }

@@ -245,11 +245,11 @@ TEST_F(AchieveTest, AClaimNeedsAReachedTierAndAPaidVideo) {
   EXPECT_TRUE(Row(0)->isDraw);
   ads->held[0]();
   ads->held[1]();
-  EXPECT_TRUE(UserData::IsDrawAchive(7, 0));
   EXPECT_FALSE(Row(0)->isDraw);
   EXPECT_TRUE(Shown(RowPath(0) + "/m_Tick_Img_Obj"));
   EXPECT_FALSE(Shown(RowPath(0) + "/m_DrawAward_Btn_Obj"));
   Run(1.0);
+  EXPECT_TRUE(UserData::IsDrawAchive(7, 0)) << "stored with the gold when it landed";
   EXPECT_DOUBLE_EQ(Gold(), before + 35);
 
   // A video that never pays grants nothing and the tier stays claimable.
@@ -289,11 +289,12 @@ TEST_F(AchieveTest, TheFirstTierOfAchievementZeroIsAFreeClaim) {
     EXPECT_FALSE(UserData::IsDrawAchive(0, 0)) << "the claim comes 0.5 s after the tap";
     Press(RowPath(0) + "/m_FreeDrawAward_Btn_Obj");  // a second tap on the way claims nothing more
     Run(0.1);
-    EXPECT_TRUE(UserData::IsDrawAchive(0, 0));
+    EXPECT_FALSE(Row(0)->isDraw) << "claimed on the screen";
     EXPECT_EQ(ads->shown, video ? std::vector<std::string>{"AchieveAwawd_0"} : std::vector<std::string>{});
     EXPECT_FALSE(Shown(RowPath(0) + "/m_FreeDrawAward_Btn_Obj"));
     EXPECT_TRUE(Shown(RowPath(0) + "/m_Tick_Img_Obj"));
     Run(1.0);
+    EXPECT_TRUE(UserData::IsDrawAchive(0, 0)) << "stored with the gold when it landed";
     EXPECT_DOUBLE_EQ(Gold(), before + 500);
     EXPECT_FALSE(UserData::IsDrawAchive(0, 1));
     Press(kScreen + "/m_Return_Btn_Obj");
@@ -321,14 +322,18 @@ TEST_F(AchieveTest, RewardsFlyToTheWalletAndKeysStayCappedAtThree) {
     const double before = Gold();
     booked.clear();
     Claim(c.row);
-    EXPECT_TRUE(UserData::IsDrawAchive(7, c.row)) << "marked before the flight";
     EXPECT_EQ(Coins(), c.coins);
+    // In the air: nothing stored yet, neither the reward nor the claim (a game killed now keeps the
+    // tier to claim again), and the row already shows it claimed.
     Run(0.85);
     EXPECT_DOUBLE_EQ(Gold(), before);
     EXPECT_EQ(UserData::GetKey(), c.keysHeld);
+    EXPECT_FALSE(UserData::IsDrawAchive(7, c.row)) << "claimed before it was paid";
+    EXPECT_FALSE(Row(c.row)->isDraw) << "still offered during the flight";
     Run(0.1);
     EXPECT_DOUBLE_EQ(Gold(), before + c.gold);
     EXPECT_EQ(UserData::GetKey(), c.keysAfter);
+    EXPECT_TRUE(UserData::IsDrawAchive(7, c.row));
     if (c.gold > 0) {
       EXPECT_EQ(booked, (std::vector<std::pair<std::string, std::string>>{{"35", "Achieve_7"}}));
     }
@@ -344,6 +349,11 @@ TEST_F(AchieveTest, RewardsFlyToTheWalletAndKeysStayCappedAtThree) {
   EXPECT_EQ(UserData::GetRecentWeapon(), 15);
   EXPECT_TRUE(Shown(RowPath(3) + "/m_Tick_Img_Obj"));
   EXPECT_EQ(Coins(), 0);
+  // Closing the dialog gives the list back, still open below it (the back key then leaves the list).
+  Run(2.0);
+  Press("Canvas/UI_Gain/Card/m_Return_Btn");
+  EXPECT_FALSE(Shown("Canvas/UI_Gain"));
+  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Achieve);
 }
 
 TEST_F(AchieveTest, LeavingDuringAFlightPaysAtOnce) {
@@ -358,9 +368,14 @@ TEST_F(AchieveTest, LeavingDuringAFlightPaysAtOnce) {
   Press(kScreen + "/m_Return_Btn_Obj");
   EXPECT_DOUBLE_EQ(Gold(), before + 35);
   EXPECT_EQ(UserData::GetKey(), 1);
+  EXPECT_TRUE(UserData::IsDrawAchive(7, 0) && UserData::IsDrawAchive(7, 1)) << "paid, so claimed";
   Run(1.5);
   EXPECT_DOUBLE_EQ(Gold(), before + 35) << "and not a second time";
   EXPECT_EQ(UserData::GetKey(), 1);
+  // Back on the list, both tiers stay claimed and offer nothing more.
+  Open();
+  EXPECT_FALSE(Row(0)->isDraw);
+  EXPECT_FALSE(Row(1)->isDraw);
 }
 
 TEST_F(AchieveTest, AReachedTierOpensTheToastForFiveSeconds) {
