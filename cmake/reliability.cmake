@@ -6,14 +6,15 @@ endif()
 
 set(PIXELSHOT_RELIABILITY_DIR ${CMAKE_SOURCE_DIR}/tests/reliability)
 # A sanitized build runs about 25 times slower: the soak plays fewer levels there and the kill run
-# fewer kills, with the same rules; memory is judged by the leak checker at exit rather than by the
+# fewer kills after longer delays (most runs must have stored progress before their kill), with the
+# same rules; memory is judged by the leak checker at exit rather than by the
 # resident size, which the sanitizer's quarantine of freed memory keeps growing.
 if(PIXELSHOT_SANITIZE)
   set(PIXELSHOT_SOAK_LEVELS 25)
   set(PIXELSHOT_SOAK_WARMUP 10)
   set(PIXELSHOT_SOAK_SLACK off)
   set(PIXELSHOT_KILLS 15)
-  set(PIXELSHOT_KILL_DELAY_MS 3000)
+  set(PIXELSHOT_KILL_DELAY_MS 12000)
   set(PIXELSHOT_DETERMINISM_LEVELS 6)
 else()
   set(PIXELSHOT_SOAK_LEVELS 100)

@@ -94,4 +94,10 @@ if [ -n "$lastStored" ] && ! why=$(check "$lastStored" "$first"); then
   echo "last run: after \"$lastStored\" the store held \"$first\": $why"; exit 1
 fi
 echo "kills survived: $survived of $kills ($reported runs stored progress before their kill)"
+# Kills that all land before anything is stored check nothing: at least a quarter must have stored
+# progress to be compared with what the next start finds.
+if [ $((reported * 4)) -lt "$kills" ]; then
+  echo "only $reported of $kills runs stored progress before their kill: the delays are too short for this build"
+  exit 1
+fi
 tail -n 1 "$work/final.out"
