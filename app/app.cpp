@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iostream>
 #include <random>
-#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -340,15 +339,13 @@ int App::RunScript() {
 }
 
 bool App::WindowFrame(std::chrono::steady_clock::time_point& last) {
-  // Real time, capped at the display's pace by the presenter (vsync) or here at 120 Hz.
+  // Real time, at the display's pace: the presenter waits for vsync, or paces itself where vsync is
+  // not honoured (platform/window/frame_pacer.h).
   if (!presenter_ || !presenter_->PumpEvents()) return false;
   auto now = std::chrono::steady_clock::now();
   float dt = std::chrono::duration<float>(now - last).count();
   last = now;
   Frame(dt);
-  auto spent = std::chrono::steady_clock::now() - now;
-  auto budget = std::chrono::microseconds(8333);
-  if (spent < budget) std::this_thread::sleep_for(budget - spent);
   return true;
 }
 
