@@ -100,9 +100,7 @@ Autoplay::Stored Autoplay::ReadStored() {
   Stored s;
   s.gold = UserData::GetGold();
   s.keys = UserData::GetKey();
-  for (const WeaponData& w : ZK_Config::weaponConfig.weapons)
-    if (UserData::IsHasWeapon(w.id)) s.weapons.push_back(w.id);
-  std::sort(s.weapons.begin(), s.weapons.end());
+  s.weapons = ZK_Config::OwnedWeaponIds();
   s.level = UserData::GetRecentLevel();
   return s;
 }

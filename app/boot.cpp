@@ -63,13 +63,7 @@ void BootGame(App& app) {
   d.AddStateField("keys", [] { return UserData::GetKey(); });
   d.AddStateField("weapon", [] { return UserData::GetRecentWeapon(); });
   // The weapons the player owns (ids of the weapon table, ascending) and the gold lottery draws so far.
-  d.AddStateField("weapons_owned", [] {
-    std::vector<int> owned;
-    for (const WeaponData& w : ZK_Config::weaponConfig.weapons)
-      if (UserData::IsHasWeapon(w.id)) owned.push_back(w.id);
-    std::sort(owned.begin(), owned.end());
-    return nlohmann::json(owned);
-  });
+  d.AddStateField("weapons_owned", [] { return nlohmann::json(ZK_Config::OwnedWeaponIds()); });
   d.AddStateField("gold_lottos", [] { return UserData::GetGoldLottoNum(); });
   // Achievement tiers by achievement id ("0": [0, 1]), achievements with none left out: those whose
   // reward has been claimed, and those reached with a reward still to claim.
@@ -77,16 +71,10 @@ void BootGame(App& app) {
     nlohmann::json out = nlohmann::json::object();
     for (const AchieveData& a : ZK_Config::achieveConfig.achieves) {
       auto targets = ZK_Config::SplitTiers(a.target);
-      auto rewards = ZK_Config::SplitTiers(a.reward);
       if (!targets) continue;
-      const int progress = UserData::GetAchiveProgress(a.id);
       nlohmann::json list = nlohmann::json::array();
-      for (int t = 0; t < static_cast<int>(targets->size()); ++t) {
-        const bool drawn = UserData::IsDrawAchive(a.id, t);
-        const int reward = rewards && t < static_cast<int>(rewards->size()) ? (*rewards)[t] : 0;
-        const bool rewarded = reward >= 1 && reward <= 3;
-        if (claimed ? drawn : !drawn && rewarded && progress >= (*targets)[t]) list.push_back(t);
-      }
+      for (int t = 0; t < static_cast<int>(targets->size()); ++t)
+        if (claimed ? UserData::IsDrawAchive(a.id, t) : ZK_Config::IsTierClaimable(a, t)) list.push_back(t);
       if (!list.empty()) out[std::to_string(a.id)] = list;
     }
     return out;

@@ -334,6 +334,14 @@ const WeaponData* ZK_Config::GetWeaponData(int id) {
   return nullptr;
 }
 
+std::vector<int> ZK_Config::OwnedWeaponIds() {
+  std::vector<int> owned;
+  for (const auto& w : weaponConfig.weapons)
+    if (UserData::IsHasWeapon(w.id)) owned.push_back(w.id);
+  std::sort(owned.begin(), owned.end());
+  return owned;
+}
+
 const MapData* ZK_Config::GetMapData(int id) {
   for (const auto& m : mapConfig.maps)
     if (m.id == id) return &m;

@@ -122,6 +122,8 @@ class ZK_Config : public eng::Component {
   static bool IsLoadedDone();
   static const LevelData* GetLevelData(int mode, int level);
   static const WeaponData* GetWeaponData(int id);
+  // The ids of the weapons the player owns, ascending.
+  static std::vector<int> OwnedWeaponIds();
   static const MapData* GetMapData(int id);
   static const NewbieGuideData* GetNewbieGuideData(int step);
   static int GetRecentMapID(int type);
@@ -178,7 +180,12 @@ class ZK_Config : public eng::Component {
   static void SubMitAchive(const std::string& type, int num);
   static void SubMitAchive_2(const std::string& type, int num);
   static void IsPromptAchive(const AchieveData& data);
+  // Whether any achievement the list shows has a tier reached whose reward is still to claim (the
+  // main screen's notification dot).
   static bool IsDrawAchieve();
+  // Whether tier `tier` of `a` is reached, carries a reward (gold, keys or a weapon) and is not yet
+  // claimed.
+  static bool IsTierClaimable(const AchieveData& a, int tier);
   // A "/"-separated list of integers ("3/10/25"); nothing when an entry is not an integer.
   static std::optional<std::vector<int>> SplitTiers(const std::string& list);
   // Opens the achievement prompt screen on a newly reached tier: the screens install it (open

@@ -243,17 +243,23 @@ void ZK_Config::IsPromptAchive(const AchieveData& data) {
   }
 }
 
+bool ZK_Config::IsTierClaimable(const AchieveData& a, int tier) {
+  auto targets = SplitTiers(a.target);
+  auto rewards = SplitTiers(a.reward);
+  if (!targets || !rewards || tier < 0 || tier >= static_cast<int>(std::min(targets->size(), rewards->size())))
+    return false;
+  const int reward = (*rewards)[tier];
+  return reward >= 1 && reward <= 3 && UserData::GetAchiveProgress(a.id) >= (*targets)[tier] &&
+         !UserData::IsDrawAchive(a.id, tier);
+}
+
 bool ZK_Config::IsDrawAchieve() {
   for (const AchieveData& a : achieveConfig.achieves) {
     if (a.daily == 2) continue;
     auto targets = SplitTiers(a.target);
-    auto rewards = SplitTiers(a.reward);
-    if (!targets || !rewards) continue;
-    const int progress = UserData::GetAchiveProgress(a.id);
-    const size_t tiers = std::min(targets->size(), rewards->size());
-    for (size_t i = 0; i < tiers; ++i)
-      if ((*rewards)[i] != 0 && progress >= (*targets)[i] && !UserData::IsDrawAchive(a.id, static_cast<int>(i)))
-        return true;
+    const int tiers = targets ? static_cast<int>(targets->size()) : 0;
+    for (int i = 0; i < tiers; ++i)
+      if (IsTierClaimable(a, i)) return true;
   }
   return false;
 }
