@@ -105,6 +105,13 @@ class ProgressFile : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
+  // An empty data folder for one case.
+  fs::path FreshDataFolder() const {
+    fs::path data = root_ / "data";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    return data;
+  }
   fs::path root_;
 };
 
@@ -135,10 +142,8 @@ TEST_F(ProgressFile, ADamagedFileIsMovedAsideAsItWasAndTheGameStartsFresh) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::path data = root_ / "data";
-    fs::remove_all(data);
-    fs::create_directories(data);
-    fs::path db = data / "progress.db";
+    const fs::path data = FreshDataFolder();
+    const fs::path db = data / "progress.db";
     c.make(db);
     const std::string before = ReadBytes(db);
 
@@ -182,10 +187,8 @@ TEST_F(ProgressFile, AFileTheStoreCanUseLosesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::path data = root_ / "data";
-    fs::remove_all(data);
-    fs::create_directories(data);
-    fs::path db = data / "progress.db";
+    const fs::path data = FreshDataFolder();
+    const fs::path db = data / "progress.db";
     c.make(db);
     GameRun first = RunGame(data, "state\nprefs set Gold \"77\"\nquit\n");
     ASSERT_EQ(first.status, 0);
