@@ -168,8 +168,11 @@ void ZK_Enemy::OnDestroyAnim() {
   Show(m_GoldAnim_Obj, false);
   isDie = true;
   ZK_Game* game = ZK_Game::instance;
-  if (ZK_Config::Instance) ++ZK_Config::Instance->stageCache.fallNums;
-  if (L().OnShow_GameProgress) L().OnShow_GameProgress();
+  // Once the level is judged a late break (a shot still in flight) still bursts, but it is not
+  // counted, pays nothing and asks for no judgement.
+  const bool counts = !game || !game->isJudged;
+  if (counts && ZK_Config::Instance) ++ZK_Config::Instance->stageCache.fallNums;
+  if (counts && L().OnShow_GameProgress) L().OnShow_GameProgress();
   Close_PromptAnim();
   OnEnabledCollider2D_False();
   ShowRenderer(false);
@@ -183,7 +186,9 @@ void ZK_Enemy::OnDestroyAnim() {
     }
     m_DestroyAnim_Obj->SetActive(true);
   }
-  if (isHasKey) {
+  if (!counts) {
+    // Nothing to pay.
+  } else if (isHasKey) {
     if (game && game->key_Tmpl) {
       GameObject* parent = game->m_Effect_Tra ? game->m_Effect_Tra.get() : nullptr;
       GameObject* key = GameObject::Instantiate(game->key_Tmpl.get(), transform().position(), Vec3{}, parent);
@@ -196,7 +201,7 @@ void ZK_Enemy::OnDestroyAnim() {
   } else if (game) {
     game->AddGold();
   }
-  if (game) game->OnIsSuccess();
+  if (counts && game) game->OnIsSuccess();
   StartCoroutine(IDestroy());
 }
 

@@ -124,7 +124,7 @@ int ZK_Game::LiveBlockCount() const {
 void ZK_Game::Init() {
   DestroyChildren(m_DestroyEnemy_Tra.get());
   DestroyChildren(m_Enemy_Tra.get());
-  isRefreshMap = isStartChallenge = isStart = isJudge = isSuccess = false;
+  isRefreshMap = isStartChallenge = isStart = isJudge = isSuccess = isJudged = false;
   isPromptEnemy = true;
   gameState = 0;
   m_mode_ID = UserData::GetRecentMode();
@@ -354,7 +354,8 @@ void ZK_Game::OnNextMap() {
 // ------------------------------------------------------------------------------------------ judgement
 
 void ZK_Game::OnIsSuccess() {
-  if (isJudge || isRefreshMap) return;
+  // A level is judged once: a late break must not end it a second time.
+  if (isJudge || isRefreshMap || isJudged) return;
   if (IsChallenge())
     OnJudgeSuccess_2();
   else
@@ -379,6 +380,7 @@ eng::Co ZK_Game::IOnJudgeSuccess_1() {
       }
     }
   isJudge = false;
+  isJudged = true;
   UserData::SetUnlockedMap(UserData::GetRecentMap(), 1, 0);
   co_await eng::Wait(1.0);
   Show(m_Player_Tra, false);
@@ -422,6 +424,7 @@ eng::Co ZK_Game::IOnJudgeSuccess_2() {
   }
   isJudge = false;
   if (gameState == 1) {
+    isJudged = true;
     isSuccess = true;
     StartCoroutine(IOnUpdate_Success_2());
   }
@@ -526,5 +529,6 @@ eng::Co ZK_Game::IOnRelive(float time) {
   if (badge) GameObject::Destroy(badge.get());
   OnAddChallengeTime(time);
   isSuccess = false;
+  isJudged = false;
   isRefreshMap = false;
 }

@@ -46,6 +46,9 @@ class ZK_Game : public eng::Component {
   bool isStart = false, isJudge = false, isSuccess = false;
   int gameState = 0;
   bool isRefreshMap = false, isStartChallenge = false, isPromptEnemy = false;
+  // The level's outcome is decided (cleared, or the challenge clock ran out): blocks that break after
+  // that (shots still in flight) change nothing until the next level or a relive.
+  bool isJudged = false;
 
   // Lifecycle.
   void Awake() override;

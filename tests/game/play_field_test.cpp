@@ -190,6 +190,58 @@ TEST_F(PlayFieldTest, ChallengeClockWaitsForStartAndTheMainScreen) {
   EXPECT_EQ(UserData::GetRecentMode(), 1);
 }
 
+// Blocks that break once the challenge clock has run out (a shot still in flight, a block still on
+// its way into a black hole) change nothing: one challenge-over dialog, one "ChallengeWin", and the
+// level's count (its gold) as it stood at time-up.
+TEST_F(PlayFieldTest, BlocksBrokenAfterTimeUpChangeNothing) {
+  enum class Late { Shot, BlackHole };
+  for (Late late : {Late::Shot, Late::BlackHole}) {
+    SCOPED_TRACE(late == Late::Shot ? "a shot in flight" : "a black-hole capture");
+    int dialogs = 0, challengeWins = 0;
+    PlayLinks::Get().OpenRelive = [&] { ++dialogs; };
+    PlayLinks::Get().OnStatistic_ChallengeGame_ChallengeWin = [&] { ++challengeWins; };
+    UserData::SetRecentLevel(4);
+    ZK_Game* g = ZK_Game::instance ? ZK_Game::instance : StartField();
+    g->OnNextGame();  // level 5, a challenge
+    ASSERT_TRUE(g->IsChallenge());
+    Run(0.2);
+    std::vector<ZK_Enemy*> blocks = Live(g);
+    ASSERT_GT(blocks.size(), 20u);
+    g->OnClick_StartChallengeGame_Btn();
+    while (g->challengeTime > 0.15f) scene->Frame(1.f / 60);
+    GameObject* hole = GameObject::Create("Hole");
+    hole->transform().SetPosition({0, 1.8f, 0});
+    if (late == Late::BlackHole) blocks[0]->OnSubBlood(WeaponType::BlackHole, blocks[0]->blood, hole);
+    Run(0.8);  // the clock runs out, 0.1 s of judgement, 0.5 s of close-out
+    ASSERT_TRUE(g->isSuccess);
+    ASSERT_EQ(dialogs, 1);
+    ASSERT_EQ(challengeWins, 1);
+    const int fallen = Stage().fallNums;
+    if (late == Late::Shot) {
+      // A trigger flying up through the picture.
+      GameObject* shot = GameObject::Create("Shot", g->m_Buttle_Tra.get());
+      shot->transform().SetPosition({blocks[blocks.size() / 2]->transform().position().x, -2, 0});
+      auto* rb = shot->AddComponent<eng::Rigidbody2D>();
+      rb->SetGravityScale(0);
+      shot->AddComponent<eng::CircleCollider2D>()->SetRadius(0.05f);
+      shot->AddComponent<Bullet>()->Init(WeaponType::Firearm, 8, 20, ShapeStyle::Circle, false);
+      Run(0.02);
+      rb->SetVelocity({0, 20});
+    }
+    Run(3);
+    int broken = 0;
+    for (auto* e : blocks) broken += e && e->isDie;
+    ASSERT_GT(broken, 0) << "a block broke after time-up";
+    EXPECT_EQ(dialogs, 1) << "one challenge-over dialog";
+    EXPECT_EQ(challengeWins, 1) << "one \"ChallengeWin\"";
+    EXPECT_EQ(Stage().fallNums, fallen) << "late breaks do not count towards the challenge's gold";
+    GameObject::Destroy(hole);
+    // The next level is judged afresh.
+    g->OnNextGame();
+    EXPECT_FALSE(g->isJudged);
+  }
+}
+
 TEST_F(PlayFieldTest, AChallengeLevelIsNeverResumed) {
   UserData::SetRecentLevel(10);
   UserData::SetRecentMode(2);
