@@ -86,9 +86,13 @@ void ZK_Gold::RefreshGoldText() {
 }
 
 void ZK_Gold::AddGold(const std::string& num, const std::string& name) {
+  StoreGold(num, name);
+  if (instance) instance->RefreshGoldText();
+}
+
+void ZK_Gold::StoreGold(const std::string& num, const std::string& name) {
   UserData::AddEveryDay_AddGold(num, name);
   UserData::AddGold(num);
-  if (instance) instance->RefreshGoldText();
 }
 
 void ZK_Gold::AddKey(const std::string& num, const std::string& name) {

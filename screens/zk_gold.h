@@ -44,6 +44,9 @@ class ZK_Gold : public UIParent, public IWalletPage {
 
   // Adds gold to the balance and today's tally under `name`, then redraws.
   static void AddGold(const std::string& num, const std::string& name);
+  // Stores gold and today's tally without redrawing, for coins still on their way to the bar: the
+  // payer redraws (RefreshGoldText) when they land, and a game that ends meanwhile keeps the gold.
+  static void StoreGold(const std::string& num, const std::string& name);
   // Adds keys (capped at three) and redraws the icons.
   static void AddKey(const std::string& num, const std::string& name);
   // Spends gold, or shows "not enough gold" and answers false.

@@ -108,8 +108,8 @@ void ZK_OpenGift::OnDestroy() {
 }
 
 void ZK_OpenGift::OnDisable() {
-  // Leaving while coins are still in the air must not lose their gold.
-  if (pendingGold_ > 0) ZK_Gold::AddGold(std::to_string(pendingGold_), "KeyGift");
+  // Coins still in the air when the screen closes: their gold is stored already, the wallet shows it.
+  if (pendingGold_ > 0 && ZK_Gold::instance) ZK_Gold::instance->RefreshGoldText();
   pendingGold_ = 0;
 }
 
@@ -125,11 +125,18 @@ void ZK_OpenGift::OpenPanel() {
 
 GameObject* ZK_OpenGift::Chest(int id) const { return ui::Child(m_OpenGift_List_Obj, id); }
 
+int ZK_OpenGift::ClosedChests() const { return std::max(9 - lottoSum, 0); }
+
+void ZK_OpenGift::SetKeys(int keys) {
+  keyStartNum = keys;
+  UserData::SetKey(keys);
+}
+
 void ZK_OpenGift::Init() {
   lottoNum = lottoSum = 0;
   isGetSkill = false;
+  // The keys stay stored until a chest spends them, so a game that ends mid-visit keeps the rest.
   keyStartNum = UserData::GetKey();
-  UserData::SetKey(0);
   OnAwardInit();
   for (int i = 0; i < 9; ++i)
     if (GameObject* c = Chest(i))
@@ -173,7 +180,7 @@ void ZK_OpenGift::OnLotteryProcess(int _id) {
   closed->SetActive(false);
   Pop(ui::Child(chest, 1));
   ++lottoSum;
-  --keyStartNum;
+  SetKeys(keyStartNum - 1);
   OnShowKeys();
   bool weapon = false;
   if (award_WeaponID > 0 && !isGetSkill) {
@@ -210,10 +217,12 @@ eng::Co ZK_OpenGift::IOnAddGoldAnim(int _addGoldNum, int _id) {
   GameObject* chest = Chest(_id);
   Vec3 from = ui::CenterOf(chest);
   gold_flight::Launch(m_FlyGold_Tmpl.get(), gameObject(), from, gold_flight::CoinCount(_addGoldNum));
+  // Stored as the chest opens; the wallet counts it when the coins land.
+  ZK_Gold::StoreGold(std::to_string(_addGoldNum), "KeyGift");
   pendingGold_ += _addGoldNum;
   co_await eng::Wait(gold_flight::kFlightSeconds);
   pendingGold_ -= _addGoldNum;
-  ZK_Gold::AddGold(std::to_string(_addGoldNum), "KeyGift");
+  if (ZK_Gold::instance) ZK_Gold::instance->RefreshGoldText();
 }
 
 void ZK_OpenGift::OnShowKeys() {
@@ -221,21 +230,23 @@ void ZK_OpenGift::OnShowKeys() {
 }
 
 void ZK_OpenGift::OnBottom_Tra_Init() {
-  if (keyStartNum > 0) {
+  // Keys are of use only while a chest is closed; with none left the way out shows.
+  if (keyStartNum > 0 && ClosedChests() > 0) {
     ui::Show(m_Bottom_Tra_0, true);
     OnShowKeys();
     ui::Show(m_Bottom_Tra_1, false);
     return;
   }
   ui::Show(m_Bottom_Tra_0, false);
-  StartCoroutine(IOnShow_Bottom_Tra_1());
+  bottomBar_.Stop();
+  bottomBar_ = StartCoroutine(IOnShow_Bottom_Tra_1());
 }
 
 eng::Co ZK_OpenGift::IOnShow_Bottom_Tra_1() {
   ui::Show(m_Return_Btn, false);
   ui::Show(m_FreeAddKey_Btn, false);
   ui::Show(m_Bottom_Tra_1, true);
-  if (lottoSum <= 8) {
+  if (ClosedChests() > 0) {
     Report(ScreenReports::OnStatistic_ShowRewardAdSum, "FreeAddKey");
     ui::Show(m_FreeAddKey_Btn, true);
     co_await eng::Wait(2.0);
@@ -249,8 +260,11 @@ void ZK_OpenGift::OnClick_FreeAddKey_Btn() {
 }
 
 void ZK_OpenGift::OnFreeAddKey() {
-  keyStartNum = 3;
-  StopAllCoroutines();
+  // Three keys, but never more than there are chests left to open (a reward can arrive late, after
+  // the chests it was meant for were opened with other keys).
+  SetKeys(std::min(3, ClosedChests()));
+  // Only the out-of-keys bar's sequence stops: the coins of chests just opened fly on.
+  bottomBar_.Stop();
   OnBottom_Tra_Init();
 }
 
@@ -313,7 +327,7 @@ void ZK_OpenGift_2::OnDestroy() {
 }
 
 void ZK_OpenGift_2::OnDisable() {
-  if (pendingGold_ > 0) ZK_Gold::AddGold(std::to_string(pendingGold_), "KeyGift");
+  if (pendingGold_ > 0 && ZK_Gold::instance) ZK_Gold::instance->RefreshGoldText();
   pendingGold_ = 0;
 }
 
@@ -391,10 +405,11 @@ eng::Co ZK_OpenGift_2::IOnAddGoldAnim(int _addGoldNum, int _id) {
   Vec3 from = ui::CenterOf(chest);
   const GameObject* coin = ZK_Main::instance ? ZK_Main::instance->m_FlyGold_Tmpl.get() : nullptr;
   gold_flight::Launch(coin, gameObject(), from, gold_flight::CoinCount(_addGoldNum));
+  ZK_Gold::StoreGold(std::to_string(_addGoldNum), "KeyGift");
   pendingGold_ += _addGoldNum;
   co_await eng::Wait(gold_flight::kFlightSeconds);
   pendingGold_ -= _addGoldNum;
-  ZK_Gold::AddGold(std::to_string(_addGoldNum), "KeyGift");
+  if (ZK_Gold::instance) ZK_Gold::instance->RefreshGoldText();
 }
 
 void ZK_OpenGift_2::OnClick_Retrun_Btn() {

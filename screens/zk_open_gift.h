@@ -74,7 +74,12 @@ class ZK_OpenGift : public UIParent {
  private:
   eng::Co IOnShow_Bottom_Tra_1();
   eng::GameObject* Chest(int id) const;
-  int pendingGold_ = 0;  // gold of coins still flying, paid at once if the screen closes first
+  // Chests of the visit still closed.
+  int ClosedChests() const;
+  // Keys held in the screen, stored at once: the store always holds the keys still to spend.
+  void SetKeys(int keys);
+  int pendingGold_ = 0;  // gold of coins still flying (already stored), shown at once if the screen closes
+  eng::SequenceHandle bottomBar_;  // the out-of-keys bar's sequence
 };
 
 // One challenge chest: child 0 the closed chest, child 1 the opened content (as for key chests), and
@@ -133,5 +138,5 @@ class ZK_OpenGift_2 : public UIParent {
  private:
   eng::Co IOnAddGoldAnim(int _addGoldNum, int _id);
   eng::GameObject* Chest(int id) const;
-  int pendingGold_ = 0;
+  int pendingGold_ = 0;  // gold of coins still flying (already stored)
 };

@@ -7,7 +7,7 @@
 #   gold     never less (a run that plays by itself spends none);
 #   weapons  every reported weapon still owned;
 #   level    the same or the next one (a level's end, or a challenge level skipped at start);
-#   keys     never fewer, except 3 -> 0: a key-chest visit takes all three keys when it opens.
+#   keys     never fewer, except one fewer: a key-chest visit spends its keys one chest at a time.
 # And every start must open the store: no "settings store:" complaint in its log, no file moved aside.
 # A last run from the same folder plays two levels to their end and must exit with status 0.
 # Usage: kill_safety.sh BINARY [KILLS=40] [SEED=1] [MAX_DELAY_MS=900]
@@ -32,7 +32,7 @@ check() {
       if (b["level"] + 0 < a["level"] + 0 || b["level"] + 0 > a["level"] + 1) {
         print "the level went from " a["level"] " to " b["level"]; bad = 1
       }
-      if (b["keys"] + 0 < a["keys"] + 0 && !(a["keys"] == 3 && b["keys"] == 0)) {
+      if (b["keys"] + 0 < a["keys"] - 1) {
         print "the keys went from " a["keys"] " to " b["keys"]; bad = 1
       }
       nw = split(a["weapons"], w, ",")

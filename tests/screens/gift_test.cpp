@@ -10,6 +10,7 @@
 #include "platform/ui/ui_text.h"
 #include "screens/dialogs.h"
 #include "screens/gold_flight.h"
+#include "screens/zk_gold.h"
 #include "screens/zk_open_gift.h"
 #include "screens/zk_result.h"
 #include "tests/screens/screen_fixture.h"
@@ -58,6 +59,9 @@ class GiftTest : public GameSceneTest {
     for (int i = 0; i < screen->childCount(); ++i) n += screen->GetChild(i)->GetComponent<Gold_Anim>() != nullptr;
     return n;
   }
+  // What the wallet bar shows.
+  static std::string Wallet() { return ZK_Gold::instance ? ZK_Gold::instance->m_GoldNum_Text->text : "?"; }
+  std::string WalletFor(double gold) const { return ZK_Config::OnNumConversions(gold, 2); }
   static int GoldOn(GameObject* chest) {
     std::string t = ui::GetText(chest->GetChild(1)->GetChild(2)->GetChild(0));
     return t.rfind("+ ", 0) == 0 ? std::stoi(t.substr(2)) : -1;
@@ -99,11 +103,12 @@ TEST_F(GiftTest, TheFirstVisitsPrizeIsTheHammerThenAWeightedKeyChestWeapon) {
   EXPECT_EQ(ZK_OpenGift::DrawPrize(), -1);
 }
 
-TEST_F(GiftTest, AVisitTakesTheKeysInAndEachKeyOpensOneGoldChest) {
+TEST_F(GiftTest, AVisitSpendsTheStoredKeysOneGoldChestEach) {
   ZK_OpenGift* g = ToKeyChests();
   ASSERT_TRUE(g && g->gameObject()->activeSelf());
   EXPECT_EQ(g->keyStartNum, 3);
-  EXPECT_EQ(UserData::GetKey(), 0) << "the keys are taken into the screen at once";
+  // The store holds the keys still in the screen, so a game that ends mid-visit keeps them.
+  EXPECT_EQ(UserData::GetKey(), 3) << "the keys stay stored until spent";
   EXPECT_EQ(g->award_WeaponID, StaticData::firstKeyLotto_WeaponID);
   EXPECT_TRUE(g->m_Bottom_Tra_0->activeSelf());
   EXPECT_FALSE(g->m_Bottom_Tra_1->activeSelf());
@@ -121,6 +126,10 @@ TEST_F(GiftTest, AVisitTakesTheKeysInAndEachKeyOpensOneGoldChest) {
   EXPECT_EQ(amount % 10, 0);
   EXPECT_EQ(Coins(g->gameObject()), gold_flight::CoinCount(amount));
   EXPECT_EQ(g->keyStartNum, 2);
+  EXPECT_EQ(UserData::GetKey(), 2) << "one key spent";
+  // The gold is stored as the chest opens; the wallet counts it when the coins land.
+  EXPECT_EQ(Gold(), before + amount) << "a game that ends while the coins fly keeps the gold";
+  EXPECT_EQ(Wallet(), WalletFor(before));
   EXPECT_FALSE(g->m_Key_List->GetChild(2)->activeSelf());
   EXPECT_TRUE(g->m_Key_List->GetChild(1)->activeSelf());
   EXPECT_EQ(UserData::GetKeyLottoNum(), 1);
@@ -128,12 +137,15 @@ TEST_F(GiftTest, AVisitTakesTheKeysInAndEachKeyOpensOneGoldChest) {
   EXPECT_EQ(g->keyStartNum, 2);
   Run(0.95);
   EXPECT_EQ(Gold(), before + amount);
+  EXPECT_EQ(Wallet(), WalletFor(before + amount));
 
   Press("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_0");
   CloseGainIfShown();
+  EXPECT_EQ(UserData::GetKey(), 1);
   Press("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_1");
   CloseGainIfShown();
   EXPECT_EQ(g->keyStartNum, 0);
+  EXPECT_EQ(UserData::GetKey(), 0);
   EXPECT_FALSE(g->OpenGift(2)) << "no key, no chest";
   EXPECT_FALSE(g->m_Bottom_Tra_0->activeSelf());
   EXPECT_TRUE(g->m_Bottom_Tra_1->activeSelf());
@@ -147,15 +159,23 @@ TEST_F(GiftTest, FreeKeysOpenEveryChestAndTheNinthHoldsThePrize) {
   auto ads = InstallAds();
   ZK_OpenGift* g = ToKeyChests();
   int weapons = 0, gains = 0;
+  const double start = Gold();
+  double won = 0;
   for (int i = 0; i < 9; ++i) {
     if (g->keyStartNum == 0) {
+      // Taken while the last chest's coins are still flying: their gold must still arrive.
       Run(0.1);
       Press("Canvas/UI_OpenGift/m_Bottom_Tra_1/m_FreeAddKey_Btn");
       EXPECT_EQ(g->keyStartNum, 3);
+      EXPECT_EQ(UserData::GetKey(), 3);
       EXPECT_TRUE(g->m_Bottom_Tra_0->activeSelf());
+      Run(1.0);
+      EXPECT_EQ(Gold(), start + won) << "after chest " << i;
+      EXPECT_EQ(Wallet(), WalletFor(start + won)) << "the wallet shows the gold of every chest opened";
     }
     bool before = g->isGetSkill;
     Press("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_" + std::to_string(i));
+    if (!g->isGetSkill || before) won += GoldOn(KeyChest(i));
     if (g->isGetSkill && !before) {
       ++weapons;
       EXPECT_EQ(ui::GetSprite(KeyChest(i)->GetChild(1)->GetChild(3)), g->weaponSprite);
@@ -170,6 +190,9 @@ TEST_F(GiftTest, FreeKeysOpenEveryChestAndTheNinthHoldsThePrize) {
   EXPECT_EQ(UserData::GetRecentWeapon(), StaticData::firstKeyLotto_WeaponID) << "and it is equipped";
   EXPECT_EQ(UserData::GetKeyLottoNum(), 9);
   EXPECT_EQ(ads->shown, (std::vector<std::string>{"FreeAddKey", "FreeAddKey"}));
+  Run(1.0);
+  EXPECT_EQ(Gold(), start + won);
+  EXPECT_EQ(Wallet(), WalletFor(start + won));
   Frames(1);
   EXPECT_TRUE(g->m_Return_Btn->activeSelf()) << "all nine open: the way out at once";
   EXPECT_FALSE(g->m_FreeAddKey_Btn->activeSelf());
@@ -182,6 +205,50 @@ TEST_F(GiftTest, FreeKeysOpenEveryChestAndTheNinthHoldsThePrize) {
   EXPECT_EQ(UserData::GetKey(), 0);
   EXPECT_EQ(UserData::GetRecentLevel(), level + 1);
   EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+}
+
+// A free-keys reward can arrive late (a second video started while the first one's reward was on its
+// way): it never gives more keys than chests are left to open, and with nothing left the way out shows.
+TEST_F(GiftTest, LateFreeKeysNeverLeaveTheChestsWithoutAWayOut) {
+  auto ads = InstallAds();
+  ads->payAtOnce = false;
+  ZK_OpenGift* g = ToKeyChests();
+  int next = 0;
+  auto open = [&](int n) {
+    for (int k = 0; k < n; ++k) {
+      Press("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_" + std::to_string(next++));
+      CloseGainIfShown();
+    }
+  };
+  open(3);
+  Run(0.1);
+  Press("Canvas/UI_OpenGift/m_Bottom_Tra_1/m_FreeAddKey_Btn");
+  Press("Canvas/UI_OpenGift/m_Bottom_Tra_1/m_FreeAddKey_Btn");  // the first reward is still to come
+  ASSERT_EQ(ads->held.size(), 2u);
+  ads->held[0]();
+  open(3);
+  Run(0.1);
+  Press("Canvas/UI_OpenGift/m_Bottom_Tra_1/m_FreeAddKey_Btn");
+  ASSERT_EQ(ads->held.size(), 3u);
+  ads->held[2]();
+  EXPECT_EQ(g->keyStartNum, 3);
+  open(2);
+  ads->held[1]();  // the late reward, with one chest left
+  EXPECT_EQ(g->keyStartNum, 1) << "no more keys than closed chests";
+  EXPECT_EQ(UserData::GetKey(), 1);
+  open(1);
+  EXPECT_EQ(g->lottoSum, 9);
+  EXPECT_EQ(g->keyStartNum, 0);
+  ads->held[1]();  // and once more with nothing left to open
+  EXPECT_EQ(g->keyStartNum, 0);
+  EXPECT_EQ(UserData::GetKey(), 0);
+  Frames(1);
+  EXPECT_FALSE(g->m_Bottom_Tra_0->activeSelf());
+  EXPECT_TRUE(g->m_Bottom_Tra_1->activeSelf());
+  EXPECT_TRUE(g->m_Return_Btn->activeSelf()) << "the way out, at once";
+  EXPECT_FALSE(g->m_FreeAddKey_Btn->activeSelf());
+  Press("Canvas/UI_OpenGift/m_Bottom_Tra_1/m_Return_Btn");
+  EXPECT_FALSE(g->gameObject()->activeSelf());
 }
 
 TEST_F(GiftTest, ChallengeChestOddsForTheSecondAndThird) {
