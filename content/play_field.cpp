@@ -171,10 +171,17 @@ GameObject* BuildTimeAdd() {
   return t;
 }
 
-// The remaining time of a try-out weapon, under the weapon.
+// The remaining time of a try-out weapon, over the weapon: a dark pill (child 0) whose child 0 is
+// the text the weapon writes.
 GameObject* BuildWeaponUseTime() {
   GameObject* t = GameObject::Create("WeaponUseTime");
-  Label(t, 0.32f, {1.f, 0.9f, 0.45f, 1.f}, kMarkOrder + 1);
+  GameObject* back = Child(t, "Back");
+  back->transform().SetLocalScale({1.f, 0.36f, 1.f});
+  Look(back, Picture("Style/circle", 1.5f), kMarkOrder + 1, {0.08f, 0.1f, 0.16f, 0.7f});
+  // The text keeps its own proportions under the squashed pill.
+  GameObject* text = Child(back, "Text");
+  text->transform().SetLocalScale({1.f, 1.f / 0.36f, 1.f});
+  Label(text, 0.3f, {1.f, 0.9f, 0.45f, 1.f}, kMarkOrder + 2)->box = {1.5f, 0.4f};
   return t;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/frame.h"
 #include "platform/render/graphics.h"
+#include "platform/render/world_text.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
 #include "platform/window/screen.h"
@@ -195,6 +196,34 @@ TEST_F(WeaponSceneTest, EveryKindBreaksBlocksAndEveryProjectileEnds) {
     EXPECT_EQ(game->gunsight_Obj->activeSelf(), false) << "no gunsight left behind";
   }
   EXPECT_EQ(kinds.size(), static_cast<size_t>(kWeaponTypeCount)) << "all fifteen kinds";
+}
+
+// A timed weapon equipped on the real play field shows its remaining time on the shipped label,
+// over the weapon, and counts it down as it is used.
+TEST_F(WeaponSceneTest, ATimedWeaponShowsItsRemainingTime) {
+  const bool draw = CanDraw();
+  game->Init();
+  Run(0.2);
+  UserData::SetWeaponUseTime(21, 3725);
+  game->OnChangeWeapon(21);
+  ASSERT_TRUE(game->weaponObj);
+  ZK_Weapon* w = game->weaponObj->GetComponent<ZK_Weapon>();
+  ASSERT_EQ(w->useType, 3);
+  ASSERT_TRUE(w->timeObj);
+  std::vector<eng::WorldText*> texts;
+  w->timeObj->GetComponentsInChildren<eng::WorldText>(texts);
+  ASSERT_EQ(texts.size(), 1u) << "one text on the label";
+  GameObject* back = w->timeObj->GetChild(0);
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->GetChild(0), texts[0]->gameObject()) << "the text the weapon writes: child 0 of child 0";
+  EXPECT_EQ(texts[0]->text, "01:02:05");
+  EXPECT_TRUE(texts[0]->gameObject()->activeInHierarchy());
+  Run(1.05);
+  EXPECT_EQ(texts[0]->text, "01:02:04") << "one second of use";
+  if (draw) {
+    std::string err;
+    EXPECT_TRUE(eng::FrameRenderer::Screenshot(ShotDir() + "/weapon_use_time.png", &err)) << err;
+  }
 }
 
 }  // namespace
