@@ -58,6 +58,7 @@ void ZK_Result::Start() {
 
 void ZK_Result::Init(int type) {
   isDrawArawd = false;
+  videoClaimPending_ = false;
   StageCache* sc = Stage();
   int fallen = sc ? sc->fallNums : 0;
   ZK_Config::SubMitAchive("level", 1);
@@ -206,8 +207,19 @@ eng::Co ZK_Result::IShowList1() {
 // ---------------------------------------------------------------------------------------- buttons
 
 void ZK_Result::OnClick_Clam_Btn() {
-  if (!GameAdvert::ShowRequestRewardBasedVideo("AwardWeapon", [this] { OnClam(); }))
+  if (videoClaimPending_) return;
+  if (GameAdvert::ShowRequestRewardBasedVideo("AwardWeapon", [this] { OnClam(); }))
+    StartCoroutine(IHoldVideoClaim());
+  else
     ZK_Prompt::Show(UIID::UI_Result, kVideoUnavailableKey, kVideoUnavailableText);
+}
+
+eng::Co ZK_Result::IHoldVideoClaim() {
+  videoClaimPending_ = true;
+  // Longer than the reward's own wait after the video closes, so a paid reward always lands first;
+  // a video given up lets the player try again after it.
+  co_await eng::Wait(1.0);
+  videoClaimPending_ = false;
 }
 
 void ZK_Result::OnClam() {
@@ -219,19 +231,22 @@ void ZK_Result::OnClam() {
 }
 
 void ZK_Result::OnClick_GlveUp_Btn() {
+  if (videoClaimPending_) return;
   RefreshAwardWeapon();
   ui::Show(m_Btn_List_0, false);
   OnShow_Btn_List_1();
 }
 
 void ZK_Result::OnClick_DrawAward_Btn() {
-  if (isDrawArawd || !m_DrawAward_Btn) return;
+  if (isDrawArawd || videoClaimPending_ || !m_DrawAward_Btn) return;
   StartCoroutine(IOnAddGoldAnim(1, ui::CenterOf(m_DrawAward_Btn.get())));
 }
 
 void ZK_Result::OnClick_DoubleDraw_Btn() {
-  if (isDrawArawd) return;
-  if (!GameAdvert::ShowRequestRewardBasedVideo("DoubleDraw", [this] { OnDoubleDraw(); }))
+  if (isDrawArawd || videoClaimPending_) return;
+  if (GameAdvert::ShowRequestRewardBasedVideo("DoubleDraw", [this] { OnDoubleDraw(); }))
+    StartCoroutine(IHoldVideoClaim());
+  else
     ZK_Prompt::Show(UIID::UI_Result, kVideoUnavailableKey, kVideoUnavailableText);
 }
 

@@ -67,5 +67,10 @@ class ZK_Result : public UIParent {
   eng::Co IShowList0();
   eng::Co IShowList1();
   eng::Co IOnShow_ChallengeProgress_Init();
+  eng::Co IHoldVideoClaim();
   void ShowProgress(int percent);
+  // A video was started for a reward of this screen and its reward may still come (it comes 0.5 s of
+  // game time after the video closes, and game time stands still while it plays): the reward
+  // buttons take no tap meanwhile.
+  bool videoClaimPending_ = false;
 };

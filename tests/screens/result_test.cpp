@@ -107,6 +107,41 @@ TEST_F(ResultTest, TripledGoldNeedsAWatchedVideo) {
   EXPECT_EQ(Gold(), before + 450);
 }
 
+// A video's reward comes a moment after it closes (0.5 s of game time); a tap meanwhile must not
+// start a second video that pays nothing, nor collect the gold plainly.
+TEST_F(ResultTest, ATapWhileTheTripledGoldIsOnItsWayStartsNoSecondVideo) {
+  auto ads = InstallAds();
+  ads->payAtOnce = false;
+  ToHome();
+  ZK_Result* r = Win("150");
+  UntilGoldGroup(r);
+  double before = Gold();
+  Press("Canvas/UI_Result/Card/m_Btn_List_1/m_DoubleDraw_Btn");
+  ASSERT_EQ(ads->shown.size(), 1u);
+  Run(0.3);
+  Press("Canvas/UI_Result/Card/m_Btn_List_1/m_DoubleDraw_Btn");
+  EXPECT_EQ(ads->shown.size(), 1u) << "no second video for the same claim";
+  Press("Canvas/UI_Result/Card/m_Btn_List_1/m_DrawAward_Btn");
+  EXPECT_EQ(Coins(r), 0) << "nor the gold collected plainly meanwhile";
+  ads->held[0]();
+  EXPECT_EQ(Coins(r), 10);
+  Run(1.0);
+  EXPECT_EQ(Gold(), before + 450);
+
+  // A video given up before it paid: a little later the player may try again.
+  ToHome();
+  r = Win("150");
+  UntilGoldGroup(r);
+  Press("Canvas/UI_Result/Card/m_Btn_List_1/m_DoubleDraw_Btn");
+  ASSERT_EQ(ads->shown.size(), 2u);
+  Run(1.1);
+  Press("Canvas/UI_Result/Card/m_Btn_List_1/m_DoubleDraw_Btn");
+  EXPECT_EQ(ads->shown.size(), 3u);
+  ads->held[2]();
+  Run(1.0);
+  EXPECT_EQ(Gold(), before + 900);
+}
+
 TEST_F(ResultTest, TheBarAtNinetyFivePlusTenOffersTheWeapon) {
   for (LevelData& l : ZK_Config::levelConfig.levels)
     if (l.level == 1) l.minAwardProgress = 10, l.maxAwardProgress = 11;
