@@ -11,6 +11,7 @@ set(PIXELSHOT_RELIABILITY_DIR ${CMAKE_SOURCE_DIR}/tests/reliability)
 # resident size, which the sanitizer's quarantine of freed memory keeps growing.
 if(PIXELSHOT_SANITIZE)
   set(PIXELSHOT_SOAK_LEVELS 25)
+  set(PIXELSHOT_SOAK_SEED_LEVELS 15)
   set(PIXELSHOT_SOAK_WARMUP 10)
   set(PIXELSHOT_SOAK_SLACK off)
   set(PIXELSHOT_KILLS 15)
@@ -18,6 +19,7 @@ if(PIXELSHOT_SANITIZE)
   set(PIXELSHOT_DETERMINISM_LEVELS 6)
 else()
   set(PIXELSHOT_SOAK_LEVELS 100)
+  set(PIXELSHOT_SOAK_SEED_LEVELS 60)
   set(PIXELSHOT_SOAK_WARMUP 20)
   set(PIXELSHOT_SOAK_SLACK 4)
   set(PIXELSHOT_KILLS 40)
@@ -32,6 +34,16 @@ add_test(NAME reliability.soak
 add_test(NAME reliability.soak_uneven_frames
   COMMAND ${PIXELSHOT_RELIABILITY_DIR}/soak.sh $<TARGET_FILE:pixelshot>
     ${PIXELSHOT_SOAK_LEVELS} 11 ${PIXELSHOT_SOAK_WARMUP} ${PIXELSHOT_SOAK_SLACK} --frame-jitter)
+# More seeds, each a shorter run beside the others rather than one longer run: the players the seeds
+# make take other choices (videos, chests, weapons) and meet other screens in other orders.
+set(PIXELSHOT_SOAK_SEEDS 8 9)
+set(PIXELSHOT_SOAK_SEED_TESTS)
+foreach(seed IN LISTS PIXELSHOT_SOAK_SEEDS)
+  add_test(NAME reliability.soak_seed${seed}
+    COMMAND ${PIXELSHOT_RELIABILITY_DIR}/soak.sh $<TARGET_FILE:pixelshot>
+      ${PIXELSHOT_SOAK_SEED_LEVELS} ${seed} ${PIXELSHOT_SOAK_WARMUP} ${PIXELSHOT_SOAK_SLACK})
+  list(APPEND PIXELSHOT_SOAK_SEED_TESTS reliability.soak_seed${seed})
+endforeach()
 add_test(NAME reliability.kill_safety
   COMMAND ${PIXELSHOT_RELIABILITY_DIR}/kill_safety.sh $<TARGET_FILE:pixelshot>
     ${PIXELSHOT_KILLS} 1 ${PIXELSHOT_KILL_DELAY_MS})
@@ -40,6 +52,6 @@ add_test(NAME reliability.determinism
     ${CMAKE_SOURCE_DIR}/tests/e2e/level_loop.txt ${PIXELSHOT_DETERMINISM_LEVELS} 3)
 add_test(NAME reliability.autoplay_ends
   COMMAND ${PIXELSHOT_RELIABILITY_DIR}/autoplay_ends.sh $<TARGET_FILE:pixelshot>)
-set_tests_properties(reliability.soak reliability.soak_uneven_frames reliability.kill_safety reliability.determinism reliability.autoplay_ends
+set_tests_properties(reliability.soak reliability.soak_uneven_frames ${PIXELSHOT_SOAK_SEED_TESTS} reliability.kill_safety reliability.determinism reliability.autoplay_ends
   PROPERTIES LABELS reliability TIMEOUT 900
   ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
