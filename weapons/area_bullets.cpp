@@ -1,5 +1,7 @@
 // The area and special projectiles: yo-yo, fireball, lightning, black hole, air strike, meteor and
 // the nuclear bomb.
+#include <box2d/box2d.h>
+
 #include <cmath>
 
 #include "config/zk_config.h"
@@ -253,7 +255,42 @@ void Flash_Bullet::CreateColliderLine() {
   pointList2 = GetColliderPath(posList);
   eng::PolygonCollider2D* poly = GetComponent<eng::PolygonCollider2D>();
   if (!poly && ColliderObject()) poly = ColliderObject()->GetComponent<eng::PolygonCollider2D>();
-  if (poly) poly->SetPoints(pointList2);
+  if (!poly) return;
+  poly->SetPoints(pointList2);
+  // The outline crosses itself where the bolt bends sharply and cannot be split into triangles
+  // there; the bolt's own collider covers it piece by piece instead.
+  if (auto* bolt = dynamic_cast<BoltCollider2D*>(poly)) bolt->SetBolt(posList, colliderWidth);
+}
+
+// ------------------------------------------------------------------------------ the bolt's collider
+
+void BoltCollider2D::SetBolt(const std::vector<Vec3>& points, float width) {
+  pieces_.clear();
+  const float h = width / 2;
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    const Vec2 a = points[i].xy(), b = points[i + 1].xy();
+    Vec2 d = b - a;
+    const float len = d.Length();
+    d = len > 1e-6f ? d * (1.f / len) : Vec2{1, 0};
+    const Vec2 along = d * h, side = Vec2{-d.y, d.x} * h;
+    pieces_.push_back({a - along - side, b + along - side, b + along + side, a - along + side});
+  }
+  MarkReshaped();
+}
+
+void BoltCollider2D::BuildShapes(const eng::Affine2& m, std::vector<std::unique_ptr<b2Shape>>& out) const {
+  for (const auto& piece : pieces_) {
+    b2Vec2 v[4];
+    for (int j = 0; j < 4; ++j) {
+      const Vec2 p = m.Apply(piece[j] + offset());
+      v[j].Set(p.x, p.y);
+    }
+    // Box2D refuses a piece thinner than its slop (a bolt of no width).
+    if (std::fabs(b2Cross(v[1] - v[0], v[3] - v[0])) < 4 * b2_linearSlop * b2_linearSlop) continue;
+    auto shape = std::make_unique<b2PolygonShape>();
+    shape->Set(v, 4);
+    out.push_back(std::move(shape));
+  }
 }
 
 void Flash_Bullet::Update() {

@@ -3,9 +3,11 @@
 // shots moved a fixed step a frame (ball, shuriken), lobbed shots flying an arc to the target
 // (grenade, hammer, fireball, black hole), and the specials: the yo-yo on its string, the lightning
 // bolt, the air strike and the meteor falling from above, and the nuclear bomb.
+#include <array>
 #include <memory>
 #include <vector>
 
+#include "platform/physics/physics.h"
 #include "platform/resources/resources.h"
 #include "weapons/bullet.h"
 
@@ -232,6 +234,25 @@ class Flame_Bullet : public LobbedBullet {
   void OnAnim_Angles();
   void OnDestroyBullet() override;
   void OnDestroyInit();
+};
+
+// The lightning's collider: one convex piece per segment of the bolt, `width` wide and reaching half
+// the width past both ends of its segment, so that the pieces overlap at every bend and cover the
+// drawn bolt whatever its shape (a zigzag that folds back on itself included). It is one collider,
+// so a block under two pieces is touched once. `points()` keep the outline of the strip.
+class BoltCollider2D : public eng::PolygonCollider2D {
+  ENG_COMPONENT(BoltCollider2D)
+
+ public:
+  void SetBolt(const std::vector<eng::Vec3>& points, float width);
+  // The corners of each piece, in the object's own coordinates.
+  const std::vector<std::array<eng::Vec2, 4>>& pieces() const { return pieces_; }
+
+ protected:
+  void BuildShapes(const eng::Affine2& toBody, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+
+ private:
+  std::vector<std::array<eng::Vec2, 4>> pieces_;
 };
 
 class Flash_Bullet : public KindBullet {

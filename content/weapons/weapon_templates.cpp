@@ -374,7 +374,7 @@ GameObject* BuildFireball() {
 
 GameObject* BuildLightning() {
   Shot s{Body("Lightning")};
-  auto* poly = s.root->AddComponent<eng::PolygonCollider2D>();
+  auto* poly = s.root->AddComponent<BoltCollider2D>();
   poly->SetIsTrigger(true);
   auto* k = s.root->AddComponent<Flash_Bullet>();
   k->NumberOfSegments = 14;

@@ -336,6 +336,50 @@ TEST_F(WeaponKindsTest, TheLightningBoltAndItsStrip) {
   EXPECT_TRUE(f->GetColliderPath({Vec3{5, 0, 0}}).empty());
 }
 
+// The shipped bolt, redrawn again and again with its own jitter, aimed near and far: every point of
+// the drawn line lies inside its collider, whatever shape the jitter gives it (a zigzag that folds
+// back on itself included).
+TEST_F(WeaponKindsTest, TheBoltsColliderCoversTheWholeDrawnBolt) {
+  struct Aim {
+    Vec3 from, to;
+  };
+  const Aim aims[] = {{{0, -3.2f, 0}, {0, 1.8f, 0}}, {{0, -3.2f, 0}, {2.5f, 3, 0}},
+                      {{0, -3.2f, 0}, {-0.8f, -1.6f, 0}}, {{0, -3.2f, 0}, {0.3f, -2.4f, 0}}};
+  int redraws = 0, missedRedraws = 0, samples = 0, missed = 0;
+  for (const Aim& aim : aims) {
+    auto* f = Clone<Flash_Bullet>("Lightning", WeaponType::Flash, 20, 1, ShapeStyle::Polygon);
+    f->FrameRate = 0;  // drawn once at launch; the redraws below come from the test
+    f->OnLaunch(aim.from, aim.to, Field());
+    auto* line = weapon_view::FindLine(f->gameObject());
+    ASSERT_NE(line, nullptr);
+    eng::Collider2D* c = f->ShapeCollider();
+    ASSERT_NE(c, nullptr);
+    for (int k = 0; k < 150; ++k) {
+      f->RenderLightning();
+      ++redraws;
+      bool lost = false;
+      const int n = weapon_view::GetLineCount(line);
+      for (int i = 0; i + 1 < n; ++i) {
+        const Vec3 a = weapon_view::GetLinePoint(line, i), b = weapon_view::GetLinePoint(line, i + 1);
+        for (int t = 0; t <= 8; ++t) {
+          const Vec3 p = a + (b - a) * (t / 8.f);
+          ++samples;
+          if (!c->OverlapPoint(p.xy())) {
+            ++missed;
+            lost = true;
+          }
+        }
+      }
+      missedRedraws += lost;
+      EXPECT_FALSE(c->OverlapPoint((aim.to + Vec3{1.5f, 0, 0}).xy())) << "and no further than the strip";
+    }
+    GameObject::Destroy(f->gameObject());
+    Frames(1);
+  }
+  EXPECT_EQ(missed, 0) << missed << " of " << samples << " points of the drawn bolt lie outside its collider, in "
+                       << missedRedraws << " of " << redraws << " redraws";
+}
+
 TEST_F(WeaponKindsTest, TheBoltIsRedrawnAtItsRateAndStrikesWhatItCrosses) {
   std::vector<TestBlock*> on, off;
   for (int i = 0; i < 6; ++i) on.push_back(Block({0.5f + i * 0.6f, 1.0f, 0}));
