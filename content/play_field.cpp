@@ -1,6 +1,7 @@
 #include "content/play_field.h"
 
 #include "config/static_data.h"
+#include "config/text_node.h"
 #include "game/obj_pool.h"
 #include "game/zk_enemy.h"
 #include "game/zk_game.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/style_kit.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
+#include "platform/tween/tween.h"
 
 using eng::GameObject;
 using eng::Scene;
@@ -46,7 +48,8 @@ eng::SpriteRenderer* Look(GameObject* o, const std::shared_ptr<eng::Sprite>& spr
 }
 
 // Sorting orders on the play field, back to front.
-constexpr int kBlockOrder = 0, kHighlightOrder = 1, kDebrisOrder = 2, kGoldOrder = 3, kMarkOrder = 5, kKeyOrder = 10;
+constexpr int kBlockOrder = 0, kHighlightOrder = 1, kDebrisOrder = 2, kGoldOrder = 3, kMarkOrder = 5, kKeyOrder = 10,
+              kBannerOrder = 20;
 
 GameObject* BuildRoot() {
   GameObject* root = GameObject::Create("GameRoot");
@@ -185,6 +188,50 @@ GameObject* BuildWeaponUseTime() {
   return t;
 }
 
+// The win banner: the style kit's ribbon in three pieces (its folded ends keep their shape, the middle
+// stretches) with the win text on it. The controller slides it in from its start position.
+GameObject* BuildWinBanner(Vec3 at) {
+  GameObject* banner = GameObject::Create("m_Win_Img_Obj");
+  banner->transform().SetLocalPosition(at);
+  const float height = 0.8f, width = 4.6f;
+  if (auto ribbon = eng::StyleKit::Ribbon().sprite) {
+    const eng::Image::Border edge = eng::StyleKit::Ribbon().border;
+    const float ppu = ribbon->h / height;
+    auto piece = [&](int x, int w) {
+      auto s = std::make_shared<eng::Sprite>(*ribbon);
+      s->x = ribbon->x + x;
+      s->w = w;
+      s->pixelsPerUnit = ppu;
+      return s;
+    };
+    const int left = static_cast<int>(edge.left), right = static_cast<int>(edge.right);
+    const float leftW = left / ppu, rightW = right / ppu, middleW = width - leftW - rightW;
+    Look(Child(banner, "Left", {-width / 2 + leftW / 2, 0, 0}), piece(0, left), kBannerOrder);
+    Look(Child(banner, "Right", {width / 2 - rightW / 2, 0, 0}), piece(ribbon->w - right, right), kBannerOrder);
+    GameObject* middle = Child(banner, "Middle", {(leftW - rightW) / 2, 0, 0});
+    const int mw = ribbon->w - left - right;
+    middle->transform().SetLocalScale({middleW / (mw / ppu), 1, 1});
+    Look(middle, piece(left, mw), kBannerOrder);
+  }
+  GameObject* text = Child(banner, "Text", {0, 0.07f, 0});
+  eng::WorldText* t = Label(text, 0.44f, eng::Color::White(), kBannerOrder + 1);
+  t->box = {width - 1.2f, height * 0.8f};
+  t->outline = {0.35f, 0.05f, 0.05f, 0.55f};
+  text->AddComponent<WorldTextKey>()->key = "txt_win";
+  return banner;
+}
+
+// The win prompt under the banner's resting place: praise that pops up as it shows.
+GameObject* BuildWinPrompt(Vec3 at) {
+  GameObject* prompt = GameObject::Create("m_WinPrompt_Obj");
+  prompt->transform().SetLocalPosition(at);
+  eng::WorldText* t = Label(prompt, 0.36f, eng::Color::White(), kBannerOrder + 1);
+  t->box = {5.f, 0.6f};
+  prompt->AddComponent<WorldTextKey>()->key = "txt_win_prompt";
+  prompt->AddComponent<PopIn>();
+  return prompt;
+}
+
 GameObject* BuildController() {
   GameObject* o = GameObject::Create("ZK_Game");
   o->SetActive(false);
@@ -198,8 +245,12 @@ GameObject* BuildController() {
   g->weaponUseTime_Tmpl = Load(kWeaponUseTime);
   g->key_Tmpl = Load(kKey);
   g->timeAdd_Tmpl = Load(kTimeAdd);
-  g->m_Win_Img_Obj = Child(o, "m_Win_Img_Obj", g->winImg_StartPos);
-  g->m_WinPrompt_Obj = Child(o, "m_WinPrompt_Obj", {0, -1.2f, 0});
+  GameObject* banner = BuildWinBanner(g->winImg_StartPos);
+  banner->SetParent(o, false);
+  g->m_Win_Img_Obj = banner;
+  GameObject* prompt = BuildWinPrompt({0, g->winImg_EndPos.y - 0.95f, 0});
+  prompt->SetParent(o, false);
+  g->m_WinPrompt_Obj = prompt;
   return o;
 }
 
@@ -215,6 +266,17 @@ GameObject* BuildPools() {
 }
 
 }  // namespace
+
+void WorldTextKey::OnEnable() {
+  if (auto* t = GetComponent<eng::WorldText>()) t->text = TextNode::Localised(key);
+}
+
+void PopIn::OnEnable() {
+  eng::Transform& t = transform();
+  eng::Tweens::Kill(&t);
+  t.SetLocalScale(from);
+  eng::Tweens::DOScale(t, 1.f, seconds).SetEase(eng::Ease::OutBack).SetLink(*gameObject());
+}
 
 void RegisterPlayFieldTemplates() {
   // Blocks are on "Enemy", falling ones on "DieEnemy", projectiles on "Bullet"; falling blocks touch

@@ -4,6 +4,8 @@
 // time badge and the black-hole copy.
 #include <string>
 
+#include "platform/scene/scene.h"
+
 namespace content {
 
 inline const std::string kGameController = "Prefabs/Game/ZK_Game";
@@ -21,6 +23,22 @@ inline const std::string kBlockBreak = "Prefabs/Game/EnemyDestroyAnim";
 inline const std::string kGold = "Prefabs/Game/Gold";
 inline const std::string kBlackHoleCopy = "Prefabs/Game/BlackHoleAnim";
 inline const std::string kPools = "Prefabs/Game/ObjPool";
+
+// A world text that shows the language text of `key` each time it is shown.
+class WorldTextKey : public eng::Component {
+  ENG_COMPONENT(WorldTextKey)
+ public:
+  std::string key;
+  void OnEnable() override;
+};
+
+// Pops its object up from a smaller size each time it is shown.
+class PopIn : public eng::Component {
+  ENG_COMPONENT(PopIn)
+ public:
+  float from = 0.55f, seconds = 0.3f;
+  void OnEnable() override;
+};
 
 // Registers every template above with the scene's template table, and the physics layers they use.
 void RegisterPlayFieldTemplates();

@@ -147,22 +147,11 @@ void BuildHud(GameObject* root, ZK_Main* m) {
 }
 
 void BuildWinBanner(GameObject* root, ZK_Main* m) {
+  // The win view's panel: the play field's banner lands at the centre of the view and its praise
+  // follows below; two stars spin round once beside the banner's ends.
   GameObject* panel = Fill(root, "m_Panel_Obj");
-  // The banner lands with a squash as the win view opens.
-  auto* land = Ribbon(panel, "txt_win", 780, {0, -250}, kTop)->AddComponent<Scale_Anim>();
-  land->startScale = 1.7f;
-  land->endScale = 1.f;
-  land->scaleSpeed = 3.5f;
-  eng::Text* praise = Label(panel, "txt_win_prompt", 58, palette::White, {900, 80}, {0, -430}, kTop,
-                            eng::TextAnchor::MiddleCenter, true);
-  Shadowed(praise);
-  // The praise below it pulses once; the stars beside it spin round once.
-  UIAnimation* pulse = UIAnimation::Add(praise->gameObject(), Anim::Bounce);
-  pulse->bouncesize = 1.18f;
-  pulse->bouncecount = 1;
-  pulse->bouncespeed = 0.012f;
-  for (GameObject* star : {Icon(panel, "Star_1", "star_glow", {120, 120}, {-330, -200}, kTop)->gameObject(),
-                           Icon(panel, "Star_2", "star_glow", {150, 150}, {340, -190}, kTop)->gameObject()})
+  for (GameObject* star : {Icon(panel, "Star_1", "star_glow", {120, 120}, {-420, 55}, kCenter)->gameObject(),
+                           Icon(panel, "Star_2", "star_glow", {150, 150}, {425, 65}, kCenter)->gameObject()})
     UIAnimation::Add(star, Anim::RotateZ)->rotatespeed = 12;
   panel->SetActive(false);
   m->m_Panel_Obj = panel;

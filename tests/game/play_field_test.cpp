@@ -258,8 +258,15 @@ TEST_F(PlayFieldTest, AChallengeLevelIsNeverResumed) {
 #include "../presentation/presentation_util.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame.h"
+#include "platform/render/renderer2d.h"
+#include "platform/render/world_text.h"
 
 namespace {
+
+std::string ShotPath(const std::string& name) {
+  if (const char* d = std::getenv("PIXELSHOT_SHOT_DIR")) return std::string(d) + "/" + name;
+  return ::testing::TempDir() + "/" + name;
+}
 
 TEST_F(PlayFieldTest, BuiltLevelIsDrawnBlockByBlock) {
   if (!ptest::PresentationTest::OpenWindow()) GTEST_SKIP() << "no offscreen window";
@@ -301,6 +308,64 @@ TEST_F(PlayFieldTest, BuiltLevelIsDrawnBlockByBlock) {
 }  // namespace
 
 namespace {
+
+// The win sequence as the player sees it: 1.5 s after the last break the banner shows at its start,
+// 0.5 s later it slides to its place in 0.5 s, then the prompt follows; 1 s later both go and the
+// result opens. Both carry pictures and texts; where an offscreen window opens, they are drawn.
+TEST_F(PlayFieldTest, TheWinBannerSlidesInAndThePromptFollows) {
+  const bool draw = ptest::PresentationTest::OpenWindow();
+  if (draw) {
+    GameObject* camObj = GameObject::Create("Main Camera");
+    camObj->SetTag("MainCamera");
+    camObj->transform().SetPosition(StaticData::cameraPos_GameWin);
+    camObj->AddComponent<eng::Camera>()->orthographicSize = StaticData::cameraSize_GameWin;
+  }
+  ZK_Game* g = StartField();
+  Run(0.2);
+  GameObject* banner = g->m_Win_Img_Obj.get();
+  GameObject* prompt = g->m_WinPrompt_Obj.get();
+  ASSERT_TRUE(banner && prompt);
+  auto shown = [](GameObject* o) {
+    std::vector<eng::SpriteRenderer*> pictures;
+    o->GetComponentsInChildren<eng::SpriteRenderer>(pictures);
+    int n = 0;
+    for (auto* r : pictures) n += r->sprite && r->isActiveAndEnabled();
+    return n;
+  };
+  auto text = [](GameObject* o) {
+    auto* t = o->GetComponentInChildren<eng::WorldText>();
+    return t && t->isActiveAndEnabled() ? t->text : std::string();
+  };
+  for (auto* b : Live(g)) b->OnSubBlood(WeaponType::Firearm, b->blood, nullptr);
+  Run(1.45);
+  EXPECT_FALSE(banner->activeInHierarchy());
+  Run(0.1);
+  ASSERT_TRUE(banner->activeInHierarchy()) << "1.5 s after the last break";
+  EXPECT_GE(shown(banner), 3) << "the ribbon's pieces";
+  EXPECT_EQ(text(banner), ZK_Config::GetTxt("txt_win"));
+  EXPECT_FALSE(text(banner).empty());
+  EXPECT_EQ(banner->transform().localPosition(), g->winImg_StartPos);
+  EXPECT_FALSE(prompt->activeInHierarchy());
+  if (draw) EXPECT_TRUE(eng::FrameRenderer::Screenshot(ShotPath("win_banner_in.png")));
+  Run(0.7);  // 0.2 s into the slide
+  const float y = banner->transform().localPosition().y;
+  EXPECT_LT(y, g->winImg_StartPos.y - 0.05f);
+  EXPECT_GT(y, g->winImg_EndPos.y + 0.05f) << "on its way";
+  EXPECT_FALSE(prompt->activeInHierarchy());
+  Run(0.35);
+  EXPECT_NEAR(banner->transform().localPosition().y, g->winImg_EndPos.y, 1e-3);
+  ASSERT_TRUE(prompt->activeInHierarchy()) << "0.5 s after the slide began";
+  EXPECT_EQ(text(prompt), ZK_Config::GetTxt("txt_win_prompt"));
+  EXPECT_FALSE(text(prompt).empty());
+  EXPECT_LT(prompt->transform().position().y, banner->transform().position().y - 0.5f) << "under the banner";
+  Run(0.3);
+  if (draw) EXPECT_TRUE(eng::FrameRenderer::Screenshot(ShotPath("win_banner_and_prompt.png")));
+  EXPECT_LT(winAt, 0);
+  Run(0.8);
+  EXPECT_GT(winAt, 0);
+  EXPECT_FALSE(banner->activeInHierarchy());
+  EXPECT_FALSE(prompt->activeInHierarchy());
+}
 
 // A block of `blood` hit points touched by projectiles of the given attacks, in order.
 TEST_F(PlayFieldTest, HitRuleAndDamage) {
