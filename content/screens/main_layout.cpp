@@ -3,6 +3,7 @@
 // start panel. It lies over the play field, so only its controls catch the pointer.
 #include "content/play_field.h"
 #include "content/screens/layout_kit.h"
+#include "content/screens/play_layout.h"
 #include "content/screens/screens.h"
 #include "platform/render/renderer2d.h"
 #include "platform/ui/button.h"
@@ -98,6 +99,7 @@ void BuildHome(GameObject* root, ZK_Main* m) {
 void BuildHud(GameObject* root, ZK_Main* m) {
   GameObject* hud = Fill(root, "m_Play_UI_Obj");
   m->m_Play_UI_Obj = hud;
+  BuildPlayControls(hud);
 
   // Level label and clearing bar: child 2 is the level label.
   GameObject* progress = Group(hud, "m_Progress_Tra_Obj", {720, 150}, {0, -160}, kTop);
