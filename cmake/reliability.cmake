@@ -52,6 +52,9 @@ add_test(NAME reliability.determinism
     ${CMAKE_SOURCE_DIR}/tests/e2e/level_loop.txt ${PIXELSHOT_DETERMINISM_LEVELS} 3)
 add_test(NAME reliability.autoplay_ends
   COMMAND ${PIXELSHOT_RELIABILITY_DIR}/autoplay_ends.sh $<TARGET_FILE:pixelshot>)
+# The kill run times its kills from each start: the extra seeds start once it is done, so that they do
+# not slow its starts on a busy machine.
+set_tests_properties(${PIXELSHOT_SOAK_SEED_TESTS} PROPERTIES DEPENDS reliability.kill_safety)
 set_tests_properties(reliability.soak reliability.soak_uneven_frames ${PIXELSHOT_SOAK_SEED_TESTS} reliability.kill_safety reliability.determinism reliability.autoplay_ends
   PROPERTIES LABELS reliability TIMEOUT 900
   ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
