@@ -42,6 +42,23 @@ check() {
     }'
 }
 
+# On a busy machine a start takes longer before it stores anything, and kills that all land before
+# that compare nothing: one timed start first, and the delays reach at least twice as far as it took
+# to store its first change.
+calib=$work/calibration
+"$bin" --headless --seed "$seed" --data-dir "$calib" --autoplay --progress-lines >"$calib.out" 2>/dev/null &
+pid=$!
+t0=$(date +%s%N)
+while kill -0 "$pid" 2>/dev/null && [ "$(grep -c '^stored ' "$calib.out" 2>/dev/null || true)" -lt 2 ] &&
+  [ $(($(date +%s%N) - t0)) -lt 20000000000 ]; do
+  sleep 0.02
+done
+firstChangeMs=$((($(date +%s%N) - t0) / 1000000))
+kill -KILL "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+[ $((firstChangeMs * 2)) -gt "$maxDelay" ] && maxDelay=$((firstChangeMs * 2))
+echo "a start stored its first change after $firstChangeMs ms: kills within $((30 + maxDelay)) ms"
+
 survived=0 reported=0 lastStored=""
 for ((i = 1; i <= kills; i++)); do
   out=$work/run$i.out err=$work/run$i.err
