@@ -11,7 +11,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
-app_id=org.pixelshot.PixelShot
+app_id=org.pixelshot.pixelshot
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,7 +19,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 fi
 cmake "$build" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }  # packaging settings come from configure
-cmake --build "$build" -j4 --target pixelshot >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+cmake --build "$build" -j4 --target pixelshot pixelshot_docs >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 
 failures=0
 pass() { echo "ok    $*"; }
@@ -69,11 +69,12 @@ done
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/files"
 outside=$(grep -v -E '^\./(usr/|$)' "$work/files" || true)
 [ -z "$outside" ] && pass "every file under /usr" || fail "files outside /usr: $outside"
-for f in usr/bin/pixelshot usr/share/pixelshot/assets/Config/Levels.json \
-         usr/share/pixelshot/assets/Language/English.txt usr/share/applications/$app_id.desktop \
+for f in usr/games/pixelshot usr/share/games/pixelshot/assets/Config/Levels.json \
+         usr/share/games/pixelshot/assets/Language/English.txt usr/share/applications/$app_id.desktop \
          usr/share/metainfo/$app_id.metainfo.xml usr/share/icons/hicolor/64x64/apps/pixelshot.png \
          usr/share/icons/hicolor/128x128/apps/pixelshot.png usr/share/icons/hicolor/256x256/apps/pixelshot.png \
-         usr/share/icons/hicolor/scalable/apps/pixelshot.svg usr/share/doc/pixelshot/copyright; do
+         usr/share/icons/hicolor/scalable/apps/pixelshot.svg usr/share/doc/pixelshot/copyright \
+         usr/share/doc/pixelshot/changelog.gz usr/share/man/man6/pixelshot.6.gz; do
   grep -qx "\./$f" "$work/files" || fail "the package lacks /$f"
 done
 mkdir -p "$work/control"
@@ -109,14 +110,14 @@ run() {
   shift
   env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_DATA_HOME="$work/xdg" SDL_AUDIODRIVER=dummy "$bin" "$@"
 }
-expect_assets() {  # LOG ROOT: the assets folder the log names is ROOT/usr/share/pixelshot/assets
+expect_assets() {  # LOG ROOT: the assets folder the log names is ROOT/usr/share/games/pixelshot/assets
   local used
   used=$(sed -n 's/^Pixel Shot .*, assets \(.*\)$/\1/p' "$1" | head -n 1)
-  [ -n "$used" ] && [ "$(realpath -m "$used")" = "$(realpath -m "$2/usr/share/pixelshot/assets")" ]
+  [ -n "$used" ] && [ "$(realpath -m "$used")" = "$(realpath -m "$2/usr/share/games/pixelshot/assets")" ]
 }
 mkdir -p "$work/home"
 status=0
-run "$tree/usr/bin/pixelshot" --headless --frames 120 --data-dir "$work/data" >"$work/run.out" 2>"$work/run.err" || status=$?
+run "$tree/usr/games/pixelshot" --headless --frames 120 --data-dir "$work/data" >"$work/run.out" 2>"$work/run.err" || status=$?
 if [ "$status" -eq 0 ]; then pass "the unpacked game ran 120 frames headless"; else cat "$work/run.err"; fail "the unpacked game ended with status $status"; fi
 expect_assets "$work/data/pixelshot.log" "$tree" && pass "it read the assets installed beside it" \
   || { grep -m1 'assets' "$work/data/pixelshot.log" || true; fail "it did not use its installed assets"; }
@@ -124,7 +125,7 @@ expect_assets "$work/data/pixelshot.log" "$tree" && pass "it read the assets ins
 moved=$work/elsewhere
 mv "$tree" "$moved"
 status=0
-run "$moved/usr/bin/pixelshot" --headless --frames 30 --data-dir "$work/data2" >/dev/null 2>"$work/run2.err" || status=$?
+run "$moved/usr/games/pixelshot" --headless --frames 30 --data-dir "$work/data2" >/dev/null 2>"$work/run2.err" || status=$?
 if [ "$status" -eq 0 ] && expect_assets "$work/data2/pixelshot.log" "$moved"; then
   pass "moved elsewhere, it still finds its assets"
 else
@@ -134,9 +135,9 @@ fi
 # Without its assets an installed game should stop with a message, not read another folder (the
 # source tree the build came from, when it still exists). Reported, not counted: the binary decides
 # this in platform/resources (eng::FindAssetsFolder in install_paths.h is the rule to call).
-rm -rf "$moved/usr/share/pixelshot/assets"
+rm -rf "$moved/usr/share/games/pixelshot/assets"
 status=0
-run "$moved/usr/bin/pixelshot" --headless --frames 10 --data-dir "$work/data3" >/dev/null 2>"$work/run3.err" || status=$?
+run "$moved/usr/games/pixelshot" --headless --frames 10 --data-dir "$work/data3" >/dev/null 2>"$work/run3.err" || status=$?
 if [ "$status" -ne 0 ]; then
   pass "without its assets it stops (status $status): $(tail -n 1 "$work/run3.err")"
 else
@@ -148,7 +149,7 @@ rm -rf "$moved"
 # Progress in the player's data folder, kept across a fresh unpack of the package.
 dpkg-deb -x "$deb" "$tree"
 printf 'prefs set check.deb.kept 7\nquit\n' >"$work/save.txt"
-run "$tree/usr/bin/pixelshot" --headless --script "$work/save.txt" >"$work/save.out" 2>&1 || true
+run "$tree/usr/games/pixelshot" --headless --script "$work/save.txt" >"$work/save.out" 2>&1 || true
 store=$(find "$work/xdg" -name progress.db 2>/dev/null | head -n 1)
 if [ -n "$store" ]; then pass "progress kept in the player's data folder (${store#"$work/xdg"/} under XDG_DATA_HOME)"; else fail "no progress store under XDG_DATA_HOME"; fi
 written=$(find "$tree" -newer "$work/save.txt" -type f | head -n 3)
@@ -156,7 +157,7 @@ written=$(find "$tree" -newer "$work/save.txt" -type f | head -n 3)
 rm -rf "$tree"
 dpkg-deb -x "$deb" "$tree"
 printf 'prefs get check.deb.kept\nquit\n' >"$work/load.txt"
-run "$tree/usr/bin/pixelshot" --headless --script "$work/load.txt" >"$work/load.out" 2>"$work/load.err" || true
+run "$tree/usr/games/pixelshot" --headless --script "$work/load.txt" >"$work/load.out" 2>"$work/load.err" || true
 grep -q '"value":7' "$work/load.out" && pass "the progress survived unpacking the package again" \
   || { cat "$work/load.out" "$work/load.err"; fail "the progress was lost after unpacking again"; }
 
