@@ -74,12 +74,28 @@ install(CODE "
   file(MAKE_DIRECTORY \"\${to}\")
   file(WRITE \"\${to}/${PIXELSHOT_APP_ID}.desktop\" \"\${entry}\")
 ")
-install(FILES ${pkg}/${PIXELSHOT_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+# The screenshots' address: the committed file names a stand-in; a build for publishing names where
+# packaging/screenshots/ is served.
+set(PIXELSHOT_SCREENSHOT_URL "" CACHE STRING
+  "Where packaging/screenshots/ is published (https://.../), for the AppStream screenshots")
+set(pixelshot_metainfo_file ${pkg}/${PIXELSHOT_APP_ID}.metainfo.xml)
+if(PIXELSHOT_SCREENSHOT_URL)
+  string(REGEX REPLACE "/*$" "/" url "${PIXELSHOT_SCREENSHOT_URL}")
+  string(REPLACE "https://pixelshot.example.org/screenshots/" "${url}" pixelshot_metainfo "${pixelshot_metainfo}")
+  set(pixelshot_metainfo_file ${CMAKE_BINARY_DIR}/${PIXELSHOT_APP_ID}.metainfo.xml)
+  file(WRITE ${pixelshot_metainfo_file} "${pixelshot_metainfo}")
+endif()
+install(FILES ${pixelshot_metainfo_file} DESTINATION share/metainfo)
 foreach(size 64 128 256)
   install(FILES ${pkg}/icons/${size}x${size}/pixelshot.png DESTINATION share/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${pkg}/icons/scalable/pixelshot.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${pkg}/copyright DESTINATION share/doc/pixelshot)
+# Lintian overrides, should one ever be needed: each with its reason in a comment line above it
+# (tools/check_deb.sh refuses one without).
+if(EXISTS ${pkg}/lintian-overrides)
+  install(FILES ${pkg}/lintian-overrides DESTINATION share/lintian/overrides RENAME pixelshot)
+endif()
 
 # The manual page from the option table that --help prints (so the two cannot drift), dated with the
 # release, and the changelog, both compressed as Debian wants them (gzip -9n: no name, no time stamp).

@@ -4,7 +4,9 @@
 # under /usr, no maintainer scripts), and that it runs: unpacked into a clean temporary tree, the game
 # starts from there headless, reads the assets installed beside it (also after the tree is moved),
 # keeps its progress in the player's data folder and finds it again after the package is unpacked
-# afresh. Prints the package's size and Depends; exit status 0 when every check passed.
+# afresh. Debian's own package checker (lintian) finds no error and no warning; the desktop file, the
+# AppStream file (pedantic) and the manual page validate; the layout is Debian's for games. Prints the
+# package's size and Depends; exit status 0 when every check passed.
 #
 # Usage: tools/check_deb.sh [BUILD_DIR]     (default: build; the .deb is left in BUILD_DIR/deb/)
 set -euo pipefail
@@ -15,6 +17,9 @@ app_id=org.pixelshot.pixelshot
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The checkers themselves (lintian, appstreamcli, desktop-file-validate, man, dpkg-shlibdeps) and the
+# package's own dependencies, installed when missing.
+"$root/tools/deps.sh" package
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 fi
@@ -88,19 +93,70 @@ tree=$work/root
 dpkg-deb -x "$deb" "$tree"
 count=$(find "$tree" -type f | wc -l)
 [ "$count" -eq "$(grep -c -v '/$' "$work/files")" ] && pass "unpacked $count files" || fail "unpacked $count files"
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$tree/usr/share/applications/$app_id.desktop" >"$work/desktop.log" 2>&1 \
-    && pass "desktop file validates" || { cat "$work/desktop.log"; fail "desktop file does not validate"; }
+desktop=$tree/usr/share/applications/$app_id.desktop
+desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 && [ ! -s "$work/desktop.log" ] \
+  && pass "desktop file validates" || { cat "$work/desktop.log"; fail "desktop file does not validate"; }
+# Debian's layout for games: the program in /usr/games, the menu entry starting it there.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+[ "$exec_line" = /usr/games/pixelshot ] && [ -x "$tree$exec_line" ] && [ ! -e "$tree/usr/bin" ] \
+  && pass "games layout: /usr/games/pixelshot, started so by the menu entry" \
+  || fail "games layout: Exec=$exec_line, /usr/bin $( [ -e "$tree/usr/bin" ] && echo present || echo absent)"
+metainfo=$tree/usr/share/metainfo/$app_id.metainfo.xml
+appstreamcli validate --pedantic --no-net --explain "$metainfo" >"$work/as.log" 2>&1
+as_status=$?
+if [ "$as_status" -eq 0 ] && ! grep -q -E '^[EWIP]: ' "$work/as.log"; then
+  pass "AppStream metadata validates, pedantic, without a remark"
 else
-  echo "skip  desktop-file-validate is not installed"
+  cat "$work/as.log"
+  fail "AppStream metadata does not validate cleanly (status $as_status)"
 fi
-if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$tree/usr/share/metainfo/$app_id.metainfo.xml" >"$work/as.log" 2>&1 \
-    && pass "AppStream metadata validates" || { cat "$work/as.log"; fail "AppStream metadata does not validate"; }
-  grep -q 'id="money-advertising"' "$tree/usr/share/metainfo/$app_id.metainfo.xml" \
-    && pass "AppStream declares the advertising" || fail "AppStream does not declare the advertising"
+grep -q 'id="money-advertising"' "$metainfo" && pass "AppStream declares the advertising" \
+  || fail "AppStream does not declare the advertising"
+version=$(field Version)
+grep -q "<release version=\"$version\"" "$metainfo" && pass "AppStream has a release entry for $version" \
+  || fail "AppStream has no release entry for $version"
+shots=$(grep -c -E '<screenshot( |>)' "$metainfo" || true)
+captions=$(grep -c '<caption>' "$metainfo" || true)
+missing_shots=""
+for url in $(sed -n 's|.*<image[^>]*>\(.*\)</image>.*|\1|p' "$metainfo"); do
+  [ -s "$root/packaging/screenshots/$(basename "$url")" ] || missing_shots="$missing_shots $(basename "$url")"
+done
+[ "$shots" -ge 1 ] && [ "$captions" -eq "$shots" ] && [ -z "$missing_shots" ] \
+  && pass "$shots AppStream screenshots with captions, each in packaging/screenshots/" \
+  || fail "AppStream screenshots: $shots listed, $captions captions, not in packaging/screenshots/:$missing_shots"
+head=$(zcat "$tree/usr/share/doc/pixelshot/changelog.gz" | head -n 1)
+[[ "$head" == "pixelshot ($version) "* ]] && pass "changelog's newest entry is $version" \
+  || fail "changelog's newest entry is not $version: $head"
+man_page=$tree/usr/share/man/man6/pixelshot.6.gz
+if rendered=$(MANWIDTH=100 LC_ALL=C.UTF-8 man --warnings=all -l "$man_page" 2>"$work/man.log") && [ ! -s "$work/man.log" ]; then
+  lacking=""
+  for o in $("$build/pixelshot" --help | sed -n 's/^  \(-[-a-z]*\).*/\1/p'); do
+    grep -qE "^ +$o( |\$)" <<<"$rendered" || lacking="$lacking $o"
+  done
+  [ -z "$lacking" ] && pass "manual page pixelshot(6) renders cleanly and lists every option of --help" \
+    || fail "the manual page lacks:$lacking"
 else
-  echo "skip  appstreamcli is not installed (apt install appstream)"
+  cat "$work/man.log"
+  fail "the manual page does not render cleanly"
+fi
+
+# --------------------------------------------------------------------------------------- lintian
+# Debian's package checker: no error and no warning. An override (packaging/lintian-overrides,
+# installed as usr/share/lintian/overrides/pixelshot) needs its reason in a comment line above it.
+overrides=$tree/usr/share/lintian/overrides/pixelshot
+if [ -f "$overrides" ]; then
+  unexplained=$(awk '/^[[:space:]]*$/ {prev = ""; next} /^#/ {prev = $0; next} { if (prev == "") print; prev = "" }' "$overrides")
+  [ -z "$unexplained" ] && pass "every lintian override has its reason" || fail "lintian overrides without a reason: $unexplained"
+fi
+lintian_status=0
+lintian --fail-on error,warning --display-info --show-overrides "$deb" >"$work/lintian.log" 2>"$work/lintian.err" || lintian_status=$?
+findings=$(grep -E '^[EW]: ' "$work/lintian.log" || true)
+if [ "$lintian_status" -eq 0 ] && [ -z "$findings" ]; then
+  pass "lintian: no error, no warning ($(grep -c -E '^I: ' "$work/lintian.log" || true) notes for information)"
+else
+  echo "$findings"
+  grep -v 'running with root privileges' "$work/lintian.err" || true
+  fail "lintian found errors or warnings (status $lintian_status)"
 fi
 
 # -------------------------------------------------------------------------------------- run it
@@ -121,6 +177,12 @@ run "$tree/usr/games/pixelshot" --headless --frames 120 --data-dir "$work/data" 
 if [ "$status" -eq 0 ]; then pass "the unpacked game ran 120 frames headless"; else cat "$work/run.err"; fail "the unpacked game ended with status $status"; fi
 expect_assets "$work/data/pixelshot.log" "$tree" && pass "it read the assets installed beside it" \
   || { grep -m1 'assets' "$work/data/pixelshot.log" || true; fail "it did not use its installed assets"; }
+if grep -q 'no Noto Sans' "$work/data/pixelshot.log"; then
+  grep 'no Noto Sans' "$work/data/pixelshot.log"
+  fail "it did not find fonts-noto-core's Noto Sans"
+else
+  pass "its texts use fonts-noto-core's Noto Sans (the package ships no copy)"
+fi
 
 moved=$work/elsewhere
 mv "$tree" "$moved"
