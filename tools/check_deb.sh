@@ -128,7 +128,7 @@ head=$(zcat "$tree/usr/share/doc/pixelshot/changelog.gz" | head -n 1)
 [[ "$head" == "pixelshot ($version) "* ]] && pass "changelog's newest entry is $version" \
   || fail "changelog's newest entry is not $version: $head"
 man_page=$tree/usr/share/man/man6/pixelshot.6.gz
-if rendered=$(MANWIDTH=100 LC_ALL=C.UTF-8 man --warnings=all -l "$man_page" 2>"$work/man.log") && [ ! -s "$work/man.log" ]; then
+if rendered=$(MANWIDTH=100 LC_ALL=C.UTF-8 man --warnings=w -l "$man_page" 2>"$work/man.log") && [ ! -s "$work/man.log" ]; then
   lacking=""
   for o in $("$build/pixelshot" --help | sed -n 's/^  \(-[-a-z]*\).*/\1/p'); do
     grep -qE "^ +$o( |\$)" <<<"$rendered" || lacking="$lacking $o"

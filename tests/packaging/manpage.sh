@@ -8,13 +8,14 @@ page=$2
 command -v man >/dev/null || { echo "FAIL  man is not installed (apt-get install man-db)"; exit 1; }
 [ -s "$page" ] || { echo "FAIL  no manual page at $page"; exit 1; }
 failures=0
-rendered=$(MANWIDTH=200 LC_ALL=C.UTF-8 man --warnings=all -l "$page" 2>"$page.warnings") || { echo "FAIL  man could not render $page"; exit 1; }
-if [ -s "$page.warnings" ]; then
+warnings=$(mktemp)
+trap 'rm -f "$warnings"' EXIT
+rendered=$(MANWIDTH=200 LC_ALL=C.UTF-8 man --warnings=w -l "$page" 2>"$warnings") || { echo "FAIL  man could not render $page"; exit 1; }
+if [ -s "$warnings" ]; then
   echo "FAIL  man warns about $page:"
-  cat "$page.warnings"
+  cat "$warnings"
   failures=$((failures + 1))
 fi
-rm -f "$page.warnings"
 options=$("$bin" --help | sed -n 's/^  \(-[-a-z]*\).*/\1/p')
 [ -n "$options" ] || { echo "FAIL  --help listed no options"; exit 1; }
 for o in $options; do
