@@ -7,6 +7,10 @@ set -uo pipefail
 bin=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Under AddressSanitizer: SDL's X11 start keeps a D-Bus connection buffer that libdbus never frees
+# (not the game's memory); every other leak still counts.
+printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failures=0
 fail() { echo "FAIL  $*"; failures=$((failures + 1)); }
 
@@ -14,8 +18,8 @@ fail() { echo "FAIL  $*"; failures=$((failures + 1)); }
 free=$((200 + $$ % 500))
 while [ -e "/tmp/.X11-unix/X$free" ]; do free=$((free + 1)); done
 
-# NAME STATUS MESSAGE ENV... -- ARGS...: runs the game (30 s at most) and checks its status and the
-# last line of its standard error.
+# NAME STATUS MESSAGE ENV... -- ARGS...: runs the game (30 s at most) and checks its status and its
+# last "pixelshot: " line on standard error.
 expect() {
   local name=$1 want=$2 message=$3
   shift 3
@@ -26,7 +30,9 @@ expect() {
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "${envs[@]}" \
     timeout 30 "$bin" --data-dir "$work/$name" "$@" >"$work/$name.out" 2>"$work/$name.err" || status=$?
   local last
-  last=$(tail -n 1 "$work/$name.err")
+  # The game's own last word (a sanitizer's report may follow it).
+  last=$(grep '^pixelshot: ' "$work/$name.err" | tail -n 1 || true)
+  [ -n "$last" ] || last=$(tail -n 1 "$work/$name.err")
   if [ "$status" -ne "$want" ]; then
     [ "$status" -eq 124 ] && last="(still running after 30 s) $last"
     fail "$name: status $status, wanted $want: $last"
