@@ -1,5 +1,7 @@
 #include "app/app.h"
 #include "app/autoplay.h"
+#include "app/display_check.h"
+#include "app/options.h"
 #include "screens/zk_newbie_guide.h"
 
 #include <SDL.h>
@@ -33,110 +35,7 @@ void OnSignal(int) { g_stop = 1; }
 constexpr float kHeadlessFrame = 1.f / 60;
 }  // namespace
 
-std::string HelpText() {
-  return "Pixel Shot " PIXELSHOT_VERSION
-         "\n"
-         "usage: pixelshot [options]\n"
-         "  --help             this text\n"
-         "  --version          the version\n"
-         "  --data-dir DIR     keep the progress store and the log in DIR\n"
-         "  --assets DIR       read the game's assets from DIR\n"
-         "  --seed N           seed the random source (runs with the same seed play the same)\n"
-         "  --headless         run without a window (frames are still drawn offscreen)\n"
-         "  --script FILE      run automation driver commands from FILE (- for standard input)\n"
-         "  --frames N         headless without a script: stop after N frames\n"
-         "  --tutorial         show the tutorial to a new player (it is off in the shipped tuning)\n"
-         "  --autoplay         the game plays itself: it aims and fires at the blocks and moves through\n"
-         "                     the result screen, chests and dialogs (watch it in the window, or add\n"
-         "                     --headless); ends with one summary line on standard output\n"
-         "  --levels N         autoplay: stop after N levels (a challenge counts as one), status 0\n"
-         "  --level-frames N   autoplay: a level not over after N frames ends the run with status 3\n"
-         "                     (default 30000)\n"
-         "  --progress-lines   autoplay: also a line per level played and per change to the stored\n"
-         "                     gold, keys, weapons and level, before the summary\n"
-         "  --frame-jitter     autoplay --headless: frames last from 1/144 to 1/20 s, drawn from the\n"
-         "                     seed, as a busy device's do (the same seed still plays the same)\n";
-}
-
-int ParseOptions(int argc, char** argv, Options& o, std::string& out) {
-  auto need = [&](int& i, const char* name) -> const char* {
-    if (i + 1 >= argc) {
-      out = std::string("option ") + name + " needs a value\n" + HelpText();
-      return nullptr;
-    }
-    return argv[++i];
-  };
-  auto number = [&](const char* v, const char* name, long long lo, long long hi, long long& dst) {
-    char* end = nullptr;
-    errno = 0;
-    long long x = std::strtoll(v, &end, 10);
-    if (!*v || *end || errno || x < lo || x > hi) {
-      out = std::string("option ") + name + " wants a whole number, not \"" + v + "\"";
-      return false;
-    }
-    dst = x;
-    return true;
-  };
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    const char* v;
-    long long n;
-    if (a == "--help" || a == "-h") {
-      out = HelpText();
-      return 0;
-    } else if (a == "--version") {
-      out = "pixelshot " PIXELSHOT_VERSION;
-      return 0;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--data-dir") {
-      if (!(v = need(i, "--data-dir"))) return 2;
-      o.dataDir = v;
-    } else if (a == "--assets") {
-      if (!(v = need(i, "--assets"))) return 2;
-      o.assets = v;
-    } else if (a == "--script") {
-      if (!(v = need(i, "--script"))) return 2;
-      o.script = v;
-    } else if (a == "--seed") {
-      if (!(v = need(i, "--seed")) || !number(v, "--seed", 0, INT64_MAX, n)) return 2;
-      o.seed = static_cast<uint64_t>(n);
-    } else if (a == "--frames") {
-      if (!(v = need(i, "--frames")) || !number(v, "--frames", 0, INT32_MAX, n)) return 2;
-      o.frames = static_cast<int>(n);
-    } else if (a == "--tutorial") {
-      o.tutorial = true;
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
-    } else if (a == "--levels") {
-      if (!(v = need(i, "--levels")) || !number(v, "--levels", 1, INT32_MAX, n)) return 2;
-      o.levels = static_cast<int>(n);
-    } else if (a == "--level-frames") {
-      if (!(v = need(i, "--level-frames")) || !number(v, "--level-frames", 1, INT32_MAX, n)) return 2;
-      o.levelFrames = static_cast<int>(n);
-    } else if (a == "--progress-lines") {
-      o.progressLines = true;
-    } else if (a == "--frame-jitter") {
-      o.frameJitter = true;
-    } else {
-      out = "unknown option \"" + a + "\"\n" + HelpText();
-      return 2;
-    }
-  }
-  if (o.autoplay && !o.script.empty()) {
-    out = "--autoplay and --script cannot go together: the game either plays itself or follows the script";
-    return 2;
-  }
-  if (!o.autoplay && (o.levels >= 0 || o.progressLines || o.frameJitter || o.levelFrames != Options{}.levelFrames)) {
-    out = "--levels, --level-frames, --progress-lines and --frame-jitter belong to --autoplay";
-    return 2;
-  }
-  if (o.frameJitter && !o.headless) {
-    out = "--frame-jitter is for --headless runs: a window's frames already last as long as they take";
-    return 2;
-  }
-  return -1;
-}
+// The command line, --help and the manual page: app/options.cpp.
 
 void App::SetPresenterFactory(std::function<std::unique_ptr<Presenter>(App&)> f) {
   PresenterFactory() = std::move(f);
@@ -194,7 +93,16 @@ bool App::Start() {
       eng::Log::Write("the window could not be opened; running without a picture");
       presenter_.reset();
       if (!opts_.headless) {
-        eng::Startup::Fail("no window could be opened (try --headless)");
+        auto why = MissingDisplay(CurrentDisplayEnv(nullptr));
+        if (why) failStatus_ = kExitNoDisplay;
+        eng::Startup::Fail(why ? *why : "no window could be opened (try --headless)");
+        return false;
+      }
+    } else if (presenter_ && !opts_.headless) {
+      // SDL opens its offscreen window when no display can be reached: nobody would see the game.
+      if (auto why = MissingDisplay(CurrentDisplayEnv(SDL_GetCurrentVideoDriver()))) {
+        failStatus_ = kExitNoDisplay;
+        eng::Startup::Fail(*why);
         return false;
       }
     }
@@ -400,7 +308,7 @@ int App::Run() {
   std::signal(SIGTERM, OnSignal);
   if (!Start()) {
     std::fprintf(stderr, "pixelshot: %s\n", eng::Startup::Message().c_str());
-    return 2;
+    return failStatus_;
   }
   if (!opts_.script.empty()) return RunScript();
   if (opts_.autoplay) return RunAutoplay();

@@ -79,6 +79,7 @@ class App {
   Options opts_;
   std::string dataDir_;
   uint64_t seed_ = 0;
+  int failStatus_ = 2;  // the exit status of a start that failed (kExitNoDisplay: no display)
   std::unique_ptr<eng::Scene> scene_;
   std::unique_ptr<Presenter> presenter_;
   eng::Driver driver_;

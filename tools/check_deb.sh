@@ -4,22 +4,27 @@
 # under /usr, no maintainer scripts), and that it runs: unpacked into a clean temporary tree, the game
 # starts from there headless, reads the assets installed beside it (also after the tree is moved),
 # keeps its progress in the player's data folder and finds it again after the package is unpacked
-# afresh. Prints the package's size and Depends; exit status 0 when every check passed.
+# afresh. Debian's own package checker (lintian) finds no error and no warning; the desktop file, the
+# AppStream file (pedantic) and the manual page validate; the layout is Debian's for games. Prints the
+# package's size and Depends; exit status 0 when every check passed.
 #
 # Usage: tools/check_deb.sh [BUILD_DIR]     (default: build; the .deb is left in BUILD_DIR/deb/)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
-app_id=org.pixelshot.PixelShot
+app_id=org.pixelshot.pixelshot
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The checkers themselves (lintian, appstreamcli, desktop-file-validate, man, dpkg-shlibdeps) and the
+# package's own dependencies, installed when missing.
+"$root/tools/deps.sh" package
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 fi
 cmake "$build" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }  # packaging settings come from configure
-cmake --build "$build" -j4 --target pixelshot >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+cmake --build "$build" -j4 --target pixelshot pixelshot_docs >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 
 failures=0
 pass() { echo "ok    $*"; }
@@ -69,11 +74,12 @@ done
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/files"
 outside=$(grep -v -E '^\./(usr/|$)' "$work/files" || true)
 [ -z "$outside" ] && pass "every file under /usr" || fail "files outside /usr: $outside"
-for f in usr/bin/pixelshot usr/share/pixelshot/assets/Config/Levels.json \
-         usr/share/pixelshot/assets/Language/English.txt usr/share/applications/$app_id.desktop \
+for f in usr/games/pixelshot usr/share/games/pixelshot/assets/Config/Levels.json \
+         usr/share/games/pixelshot/assets/Language/English.txt usr/share/applications/$app_id.desktop \
          usr/share/metainfo/$app_id.metainfo.xml usr/share/icons/hicolor/64x64/apps/pixelshot.png \
          usr/share/icons/hicolor/128x128/apps/pixelshot.png usr/share/icons/hicolor/256x256/apps/pixelshot.png \
-         usr/share/icons/hicolor/scalable/apps/pixelshot.svg usr/share/doc/pixelshot/copyright; do
+         usr/share/icons/hicolor/scalable/apps/pixelshot.svg usr/share/doc/pixelshot/copyright \
+         usr/share/doc/pixelshot/changelog.gz usr/share/man/man6/pixelshot.6.gz; do
   grep -qx "\./$f" "$work/files" || fail "the package lacks /$f"
 done
 mkdir -p "$work/control"
@@ -87,19 +93,70 @@ tree=$work/root
 dpkg-deb -x "$deb" "$tree"
 count=$(find "$tree" -type f | wc -l)
 [ "$count" -eq "$(grep -c -v '/$' "$work/files")" ] && pass "unpacked $count files" || fail "unpacked $count files"
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$tree/usr/share/applications/$app_id.desktop" >"$work/desktop.log" 2>&1 \
-    && pass "desktop file validates" || { cat "$work/desktop.log"; fail "desktop file does not validate"; }
+desktop=$tree/usr/share/applications/$app_id.desktop
+desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 && [ ! -s "$work/desktop.log" ] \
+  && pass "desktop file validates" || { cat "$work/desktop.log"; fail "desktop file does not validate"; }
+# Debian's layout for games: the program in /usr/games, the menu entry starting it there.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+[ "$exec_line" = /usr/games/pixelshot ] && [ -x "$tree$exec_line" ] && [ ! -e "$tree/usr/bin" ] \
+  && pass "games layout: /usr/games/pixelshot, started so by the menu entry" \
+  || fail "games layout: Exec=$exec_line, /usr/bin $( [ -e "$tree/usr/bin" ] && echo present || echo absent)"
+metainfo=$tree/usr/share/metainfo/$app_id.metainfo.xml
+appstreamcli validate --pedantic --no-net --explain "$metainfo" >"$work/as.log" 2>&1
+as_status=$?
+if [ "$as_status" -eq 0 ] && ! grep -q -E '^[EWIP]: ' "$work/as.log"; then
+  pass "AppStream metadata validates, pedantic, without a remark"
 else
-  echo "skip  desktop-file-validate is not installed"
+  cat "$work/as.log"
+  fail "AppStream metadata does not validate cleanly (status $as_status)"
 fi
-if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$tree/usr/share/metainfo/$app_id.metainfo.xml" >"$work/as.log" 2>&1 \
-    && pass "AppStream metadata validates" || { cat "$work/as.log"; fail "AppStream metadata does not validate"; }
-  grep -q 'id="money-advertising"' "$tree/usr/share/metainfo/$app_id.metainfo.xml" \
-    && pass "AppStream declares the advertising" || fail "AppStream does not declare the advertising"
+grep -q 'id="money-advertising"' "$metainfo" && pass "AppStream declares the advertising" \
+  || fail "AppStream does not declare the advertising"
+version=$(field Version)
+grep -q "<release version=\"$version\"" "$metainfo" && pass "AppStream has a release entry for $version" \
+  || fail "AppStream has no release entry for $version"
+shots=$(grep -c -E '<screenshot( |>)' "$metainfo" || true)
+captions=$(grep -c '<caption>' "$metainfo" || true)
+missing_shots=""
+for url in $(sed -n 's|.*<image[^>]*>\(.*\)</image>.*|\1|p' "$metainfo"); do
+  [ -s "$root/packaging/screenshots/$(basename "$url")" ] || missing_shots="$missing_shots $(basename "$url")"
+done
+[ "$shots" -ge 1 ] && [ "$captions" -eq "$shots" ] && [ -z "$missing_shots" ] \
+  && pass "$shots AppStream screenshots with captions, each in packaging/screenshots/" \
+  || fail "AppStream screenshots: $shots listed, $captions captions, not in packaging/screenshots/:$missing_shots"
+head=$(zcat "$tree/usr/share/doc/pixelshot/changelog.gz" | head -n 1)
+[[ "$head" == "pixelshot ($version) "* ]] && pass "changelog's newest entry is $version" \
+  || fail "changelog's newest entry is not $version: $head"
+man_page=$tree/usr/share/man/man6/pixelshot.6.gz
+if rendered=$(MANWIDTH=100 LC_ALL=C.UTF-8 man --warnings=w -l "$man_page" 2>"$work/man.log") && [ ! -s "$work/man.log" ]; then
+  lacking=""
+  for o in $("$build/pixelshot" --help | sed -n 's/^  \(-[-a-z]*\).*/\1/p'); do
+    grep -qE "^ +$o( |\$)" <<<"$rendered" || lacking="$lacking $o"
+  done
+  [ -z "$lacking" ] && pass "manual page pixelshot(6) renders cleanly and lists every option of --help" \
+    || fail "the manual page lacks:$lacking"
 else
-  echo "skip  appstreamcli is not installed (apt install appstream)"
+  cat "$work/man.log"
+  fail "the manual page does not render cleanly"
+fi
+
+# --------------------------------------------------------------------------------------- lintian
+# Debian's package checker: no error and no warning. An override (packaging/lintian-overrides,
+# installed as usr/share/lintian/overrides/pixelshot) needs its reason in a comment line above it.
+overrides=$tree/usr/share/lintian/overrides/pixelshot
+if [ -f "$overrides" ]; then
+  unexplained=$(awk '/^[[:space:]]*$/ {prev = ""; next} /^#/ {prev = $0; next} { if (prev == "") print; prev = "" }' "$overrides")
+  [ -z "$unexplained" ] && pass "every lintian override has its reason" || fail "lintian overrides without a reason: $unexplained"
+fi
+lintian_status=0
+lintian --fail-on error,warning --display-info --show-overrides "$deb" >"$work/lintian.log" 2>"$work/lintian.err" || lintian_status=$?
+findings=$(grep -E '^[EW]: ' "$work/lintian.log" || true)
+if [ "$lintian_status" -eq 0 ] && [ -z "$findings" ]; then
+  pass "lintian: no error, no warning ($(grep -c -E '^I: ' "$work/lintian.log" || true) notes for information)"
+else
+  echo "$findings"
+  grep -v 'running with root privileges' "$work/lintian.err" || true
+  fail "lintian found errors or warnings (status $lintian_status)"
 fi
 
 # -------------------------------------------------------------------------------------- run it
@@ -109,22 +166,28 @@ run() {
   shift
   env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_DATA_HOME="$work/xdg" SDL_AUDIODRIVER=dummy "$bin" "$@"
 }
-expect_assets() {  # LOG ROOT: the assets folder the log names is ROOT/usr/share/pixelshot/assets
+expect_assets() {  # LOG ROOT: the assets folder the log names is ROOT/usr/share/games/pixelshot/assets
   local used
   used=$(sed -n 's/^Pixel Shot .*, assets \(.*\)$/\1/p' "$1" | head -n 1)
-  [ -n "$used" ] && [ "$(realpath -m "$used")" = "$(realpath -m "$2/usr/share/pixelshot/assets")" ]
+  [ -n "$used" ] && [ "$(realpath -m "$used")" = "$(realpath -m "$2/usr/share/games/pixelshot/assets")" ]
 }
 mkdir -p "$work/home"
 status=0
-run "$tree/usr/bin/pixelshot" --headless --frames 120 --data-dir "$work/data" >"$work/run.out" 2>"$work/run.err" || status=$?
+run "$tree/usr/games/pixelshot" --headless --frames 120 --data-dir "$work/data" >"$work/run.out" 2>"$work/run.err" || status=$?
 if [ "$status" -eq 0 ]; then pass "the unpacked game ran 120 frames headless"; else cat "$work/run.err"; fail "the unpacked game ended with status $status"; fi
 expect_assets "$work/data/pixelshot.log" "$tree" && pass "it read the assets installed beside it" \
   || { grep -m1 'assets' "$work/data/pixelshot.log" || true; fail "it did not use its installed assets"; }
+if grep -q 'no Noto Sans' "$work/data/pixelshot.log"; then
+  grep 'no Noto Sans' "$work/data/pixelshot.log"
+  fail "it did not find fonts-noto-core's Noto Sans"
+else
+  pass "its texts use fonts-noto-core's Noto Sans (the package ships no copy)"
+fi
 
 moved=$work/elsewhere
 mv "$tree" "$moved"
 status=0
-run "$moved/usr/bin/pixelshot" --headless --frames 30 --data-dir "$work/data2" >/dev/null 2>"$work/run2.err" || status=$?
+run "$moved/usr/games/pixelshot" --headless --frames 30 --data-dir "$work/data2" >/dev/null 2>"$work/run2.err" || status=$?
 if [ "$status" -eq 0 ] && expect_assets "$work/data2/pixelshot.log" "$moved"; then
   pass "moved elsewhere, it still finds its assets"
 else
@@ -134,9 +197,9 @@ fi
 # Without its assets an installed game should stop with a message, not read another folder (the
 # source tree the build came from, when it still exists). Reported, not counted: the binary decides
 # this in platform/resources (eng::FindAssetsFolder in install_paths.h is the rule to call).
-rm -rf "$moved/usr/share/pixelshot/assets"
+rm -rf "$moved/usr/share/games/pixelshot/assets"
 status=0
-run "$moved/usr/bin/pixelshot" --headless --frames 10 --data-dir "$work/data3" >/dev/null 2>"$work/run3.err" || status=$?
+run "$moved/usr/games/pixelshot" --headless --frames 10 --data-dir "$work/data3" >/dev/null 2>"$work/run3.err" || status=$?
 if [ "$status" -ne 0 ]; then
   pass "without its assets it stops (status $status): $(tail -n 1 "$work/run3.err")"
 else
@@ -148,7 +211,7 @@ rm -rf "$moved"
 # Progress in the player's data folder, kept across a fresh unpack of the package.
 dpkg-deb -x "$deb" "$tree"
 printf 'prefs set check.deb.kept 7\nquit\n' >"$work/save.txt"
-run "$tree/usr/bin/pixelshot" --headless --script "$work/save.txt" >"$work/save.out" 2>&1 || true
+run "$tree/usr/games/pixelshot" --headless --script "$work/save.txt" >"$work/save.out" 2>&1 || true
 store=$(find "$work/xdg" -name progress.db 2>/dev/null | head -n 1)
 if [ -n "$store" ]; then pass "progress kept in the player's data folder (${store#"$work/xdg"/} under XDG_DATA_HOME)"; else fail "no progress store under XDG_DATA_HOME"; fi
 written=$(find "$tree" -newer "$work/save.txt" -type f | head -n 3)
@@ -156,7 +219,7 @@ written=$(find "$tree" -newer "$work/save.txt" -type f | head -n 3)
 rm -rf "$tree"
 dpkg-deb -x "$deb" "$tree"
 printf 'prefs get check.deb.kept\nquit\n' >"$work/load.txt"
-run "$tree/usr/bin/pixelshot" --headless --script "$work/load.txt" >"$work/load.out" 2>"$work/load.err" || true
+run "$tree/usr/games/pixelshot" --headless --script "$work/load.txt" >"$work/load.out" 2>"$work/load.err" || true
 grep -q '"value":7' "$work/load.out" && pass "the progress survived unpacking the package again" \
   || { cat "$work/load.out" "$work/load.err"; fail "the progress was lost after unpacking again"; }
 

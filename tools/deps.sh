@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test, when any are missing.
-# Usage: tools/deps.sh [build|test|fuzz|window]
-#   fuzz: clang for the libFuzzer targets; window: a virtual X server for window runs without a display
+# Usage: tools/deps.sh [build|test|fuzz|window|package]
+#   fuzz: clang for the libFuzzer targets; window: a virtual X server for window runs without a display;
+#   package: the Debian package's tools and checkers (tools/check_deb.sh)
 set -euo pipefail
 need=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-      libbox2d-dev nlohmann-json3-dev libsqlite3-dev fonts-noto-color-emoji)
+      libbox2d-dev nlohmann-json3-dev libsqlite3-dev fonts-noto-color-emoji fonts-noto-core)
 case "${1:-build}" in
   build) ;;
-  test) need+=(libgtest-dev libgmock-dev libbenchmark-dev) ;;
+  test) need+=(libgtest-dev libgmock-dev libbenchmark-dev man-db) ;;
   fuzz) need+=(clang) ;;
   window) need+=(xvfb xauth) ;;
-  *) echo "usage: tools/deps.sh [build|test|fuzz|window]" >&2; exit 2 ;;
+  package) need+=(dpkg-dev lintian appstream desktop-file-utils man-db gzip) ;;
+  *) echo "usage: tools/deps.sh [build|test|fuzz|window|package]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${need[@]}"; do

@@ -243,6 +243,29 @@ std::shared_ptr<Font> Font::Emoji() {
   return g_emoji;
 }
 
+std::shared_ptr<Font> Font::TextFace(bool bold, const std::string& systemDir) {
+  const std::string style = bold ? "Bold" : "Regular";
+  const std::string system = systemDir + "/NotoSans-" + style + ".ttf";
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(system, ec))
+    if (auto f = Load(system)) return f;
+  const std::string why = "Text: no Noto Sans " + style + " from fonts-noto-core at " + system;
+  const std::string copy = "Fonts/NotoSans-" + style;
+  if (!Resources::Resolve(copy, {".ttf"}).empty())
+    if (auto f = Load(copy)) {
+      Log::Write(why + "; using the copy in the assets, " + f->file());
+      return f;
+    }
+  const std::string dejavu = std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans") + (bold ? "-Bold" : "") + ".ttf";
+  if (std::filesystem::is_regular_file(dejavu, ec))
+    if (auto f = Load(dejavu)) {
+      Log::Write(why + "; using DejaVu Sans, " + dejavu);
+      return f;
+    }
+  Log::Write(why + ", nor a copy in the assets, nor DejaVu Sans; install fonts-noto-core");
+  return nullptr;
+}
+
 void Font::SetGlobalFallbacks(std::vector<std::shared_ptr<Font>> fonts) { GlobalFallbacks() = std::move(fonts); }
 
 TTF_Font* Font::AtSize(int px) {

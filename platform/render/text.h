@@ -24,6 +24,12 @@ class Font {
   static std::shared_ptr<Font> Load(const std::string& pathOrFile);
   // The colour emoji font (Debian's fonts-noto-color-emoji); null when it is not installed.
   static std::shared_ptr<Font> Emoji();
+  // The text face, Noto Sans Regular or Bold: the file Debian's fonts-noto-core installs in `systemDir`
+  // (the package depends on it and ships no copy); without it the copy in the assets
+  // (Fonts/NotoSans-*, which only a build tree has), then DejaVu Sans from fonts-dejavu-core, each
+  // fallback with a log line saying so. Null when none can be read.
+  static constexpr const char* kNotoSansDir = "/usr/share/fonts/truetype/noto";
+  static std::shared_ptr<Font> TextFace(bool bold, const std::string& systemDir = kNotoSansDir);
   // Faces tried, after a font's own fallbacks, for characters it lacks (CJK faces, say).
   static void SetGlobalFallbacks(std::vector<std::shared_ptr<Font>> fonts);
 

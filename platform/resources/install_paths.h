@@ -6,11 +6,12 @@ namespace eng {
 
 // The assets folder for a binary in `binaryDir`, the first that exists of:
 //   binaryDir/assets                         a game unpacked with its assets beside it
-//   binaryDir/../share/pixelshot/assets      a game installed under a prefix (bin/ and share/)
+//   binaryDir/../share/games/pixelshot/assets   a game installed under a prefix in Debian's layout for
+//                                            games (games/ and share/games/)
 //   sourceAssets                             only when binaryDir is a CMake build tree (it holds
 //                                            CMakeCache.txt), so an installed game never reads a
 //                                            source tree that happens to sit at the same path
-// When none exists, the installed place (binaryDir/../share/pixelshot/assets), so that the error
+// When none exists, the installed place (binaryDir/../share/games/pixelshot/assets), so that the error
 // about a missing file names the folder the package puts the assets in.
 std::string FindAssetsFolder(const std::string& binaryDir, const std::string& sourceAssets);
 

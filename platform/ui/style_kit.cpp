@@ -54,11 +54,11 @@ GameObject* Child(GameObject* parent, const std::string& name, Vec2 size, Vec2 p
 
 void StyleKit::Load() {
   g_loaded = true;
-  // The shipped fonts; Debian's own files while the assets lack them.
+  // The shipped display face (Debian's own file while the assets lack it); the text faces are
+  // fonts-noto-core's (Font::TextFace).
   g_display = FirstFont({"Fonts/PixelShotRounded-Bold", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"});
-  g_text = FirstFont({"Fonts/NotoSans-Regular", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
-  g_bold = FirstFont({"Fonts/NotoSans-Bold", "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf"});
+  g_text = Font::TextFace(false);
+  g_bold = Font::TextFace(true);
   if (!g_bold) g_bold = g_text;
   if (!g_display) g_display = g_bold;
   if (g_text) Text::SetDefaultFont(g_text);

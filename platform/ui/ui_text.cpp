@@ -30,9 +30,7 @@ void Text::SetDefaultFont(std::shared_ptr<Font> f) {
 std::shared_ptr<Font> Text::DefaultFont() {
   if (!g_default && !g_defaultTried) {
     g_defaultTried = true;
-    for (const char* p : {"Fonts/NotoSans-Regular", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-                          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
-      if ((g_default = Font::Load(p))) break;
+    g_default = Font::TextFace(false);
   }
   return g_default;
 }

@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder per case: prefix/bin holds the binary, prefix/share/pixelshot/assets is where an
-// install puts the assets, src/assets stands for the source tree's.
+// A fresh folder per case, in Debian's layout for games: prefix/games holds the binary,
+// prefix/share/games/pixelshot/assets is where an install puts the assets, src/assets stands for the
+// source tree's.
 class InstallPathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,34 +50,34 @@ TEST_F(InstallPathsTest, ChoosesTheFirstPlaceThatHoldsTheAssets) {
     std::vector<std::string> dirs, files;
     Want want;
   } cases[] = {
-      {"unpacked with its assets beside it", {"prefix/bin/assets"}, {}, Beside},
-      {"installed under a prefix", {"prefix/share/pixelshot/assets"}, {}, Installed},
-      {"beside wins over installed", {"prefix/bin/assets", "prefix/share/pixelshot/assets"}, {}, Beside},
-      {"a build tree reads the source tree's", {"src/assets"}, {"prefix/bin/CMakeCache.txt"}, Source},
-      {"a build tree still prefers assets beside it", {"src/assets", "prefix/bin/assets"},
-       {"prefix/bin/CMakeCache.txt"}, Beside},
-      {"a build tree still prefers an install", {"src/assets", "prefix/share/pixelshot/assets"},
-       {"prefix/bin/CMakeCache.txt"}, Installed},
+      {"unpacked with its assets beside it", {"prefix/games/assets"}, {}, Beside},
+      {"installed under a prefix", {"prefix/share/games/pixelshot/assets"}, {}, Installed},
+      {"beside wins over installed", {"prefix/games/assets", "prefix/share/games/pixelshot/assets"}, {}, Beside},
+      {"a build tree reads the source tree's", {"src/assets"}, {"prefix/games/CMakeCache.txt"}, Source},
+      {"a build tree still prefers assets beside it", {"src/assets", "prefix/games/assets"},
+       {"prefix/games/CMakeCache.txt"}, Beside},
+      {"a build tree still prefers an install", {"src/assets", "prefix/share/games/pixelshot/assets"},
+       {"prefix/games/CMakeCache.txt"}, Installed},
       {"not a build tree: the source tree is never read", {"src/assets"}, {}, Installed},
-      {"a folder named CMakeCache.txt is no build tree", {"src/assets", "prefix/bin/CMakeCache.txt"}, {}, Installed},
-      {"a build tree without the source tree", {}, {"prefix/bin/CMakeCache.txt"}, Installed},
-      {"a file named assets is no assets folder", {}, {"prefix/bin/assets"}, Installed},
+      {"a folder named CMakeCache.txt is no build tree", {"src/assets", "prefix/games/CMakeCache.txt"}, {}, Installed},
+      {"a build tree without the source tree", {}, {"prefix/games/CMakeCache.txt"}, Installed},
+      {"a file named assets is no assets folder", {}, {"prefix/games/assets"}, Installed},
       {"nothing anywhere: the installed place", {}, {}, Installed},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     base_ = root_ / ("case" + std::to_string(++n));
-    Dir("prefix/bin");
+    Dir("prefix/games");
     for (const auto& d : c.dirs) Dir(d);
     for (const auto& f : c.files) File(f);
-    const fs::path want = c.want == Beside      ? base_ / "prefix/bin/assets"
-                          : c.want == Installed ? base_ / "prefix/share/pixelshot/assets"
+    const fs::path want = c.want == Beside      ? base_ / "prefix/games/assets"
+                          : c.want == Installed ? base_ / "prefix/share/games/pixelshot/assets"
                                                 : base_ / "src/assets";
     const std::string source = (base_ / "src/assets").string();
     // SDL's base path ends in a slash; a path given by hand may not.
-    for (const std::string& bin : {(base_ / "prefix/bin").string(), (base_ / "prefix/bin/").string(),
-                                   (base_ / "prefix/bin//").string()}) {
+    for (const std::string& bin : {(base_ / "prefix/games").string(), (base_ / "prefix/games/").string(),
+                                   (base_ / "prefix/games//").string()}) {
       std::string got = eng::FindAssetsFolder(bin, source);
       EXPECT_EQ(Norm(got), Norm(want)) << "binary in " << bin << " gave " << got;
       EXPECT_EQ(got.find("//"), std::string::npos) << got;
@@ -85,9 +86,9 @@ TEST_F(InstallPathsTest, ChoosesTheFirstPlaceThatHoldsTheAssets) {
 }
 
 TEST_F(InstallPathsTest, NoSourceTreeGivenMeansNoneIsRead) {
-  File("prefix/bin/CMakeCache.txt");
-  EXPECT_EQ(Norm(eng::FindAssetsFolder((root_ / "prefix/bin").string(), "")),
-            Norm(root_ / "prefix/share/pixelshot/assets"));
+  File("prefix/games/CMakeCache.txt");
+  EXPECT_EQ(Norm(eng::FindAssetsFolder((root_ / "prefix/games").string(), "")),
+            Norm(root_ / "prefix/share/games/pixelshot/assets"));
 }
 
 TEST_F(InstallPathsTest, AnEmptyBinaryFolderIsTheWorkingFolder) {
