@@ -381,12 +381,17 @@ TEST_F(GiftTest, TheFirstChallengeChestIsFreeAndTheOthersNeedAVideo) {
   EXPECT_GE(amount, 200);
   EXPECT_LE(amount, 270);
   EXPECT_EQ(g->openSum, 1);
+  // The gold is stored as the chest opens, so a game that ends while the coins fly keeps it; the
+  // wallet counts it when they land.
+  EXPECT_EQ(Gold(), before + amount) << "stored as the flight starts";
+  EXPECT_EQ(Wallet(), WalletFor(before));
   for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(ui::GetButton(ChallengeChest(i))->interactable()) << i;
     EXPECT_EQ(ChallengeChest(i)->GetComponent<ZK_OpenGift_Item_2>()->m_FreeOpen_Btn->activeSelf(), i != 1) << i;
   }
   Run(0.95);
-  EXPECT_EQ(Gold(), before + amount);
+  EXPECT_EQ(Gold(), before + amount) << "and stored once";
+  EXPECT_EQ(Wallet(), WalletFor(before + amount));
 
   // No video: nothing opens and the player is told.
   Press("Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_0/m_FreeOpen_Btn");
