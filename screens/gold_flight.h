@@ -1,6 +1,6 @@
 #pragma once
 // The gold flight the paying screens share: a handful of coins fly from where the gold was won to
-// the wallet bar's gold icon, and the gold is added once they have arrived (0.9 s).
+// the wallet bar's gold icon in 0.9 s, and the wallet counts the gold once they have arrived.
 #include "platform/core/math.h"
 #include "platform/scene/scene.h"
 

@@ -155,8 +155,8 @@ void ZK_Arsenal::Start() {
 }
 
 void ZK_Arsenal::OnDisable() {
-  // Leaving while free-gold coins are still in the air must not lose their gold.
-  if (pendingGold_ > 0) ZK_Gold::AddGold(std::to_string(pendingGold_), kAddGoldPlacement);
+  // Free-gold coins still in the air when the screen goes: their gold is stored already, the wallet shows it.
+  if (pendingGold_ > 0 && ZK_Gold::instance) ZK_Gold::instance->RefreshGoldText();
   pendingGold_ = 0;
 }
 
@@ -488,10 +488,12 @@ eng::Co ZK_Arsenal::IOnAddGold() {
   }
   const GameObject* coin = ZK_Main::instance ? ZK_Main::instance->m_FlyGold_Tmpl.get() : nullptr;
   gold_flight::Launch(coin, gameObject(), ui::CenterOf(m_AddGold_Btn_Obj.get()), gold_flight::CoinCount(*whole));
+  // Stored as the coins set off, so a game that ends while they fly keeps the video's gold.
+  ZK_Gold::StoreGold(amount, kAddGoldPlacement);
   pendingGold_ += *whole;
   co_await eng::Wait(gold_flight::kFlightSeconds);
   pendingGold_ -= *whole;
-  ZK_Gold::AddGold(amount, kAddGoldPlacement);
+  if (ZK_Gold::instance) ZK_Gold::instance->RefreshGoldText();
 }
 
 // ---------------------------------------------------------------------------------- leaving

@@ -140,5 +140,5 @@ class ZK_Arsenal : public UIParent {
   void StopButtonSequences();
 
   eng::SequenceHandle btnSeq_, groupSeq_;
-  int pendingGold_ = 0;  // gold of coins still flying, paid at once if the screen closes first
+  int pendingGold_ = 0;  // gold of coins still flying (already stored), shown at once if the screen closes
 };

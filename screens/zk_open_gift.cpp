@@ -70,6 +70,11 @@ void ShowGoldLabel(GameObject* content, int amount) {
   ui::Show(ui::Child(content, 3), false);
 }
 
+// A video's reward comes 0.5 s of game time after the video closes (game time stands still while it
+// plays); the claim is held a little longer, so a paid reward always lands before the next tap counts
+// and a video given up lets the player try again after it.
+constexpr double kVideoClaimHold = 1.0;
+
 void ShowWeapon(GameObject* content, const std::shared_ptr<eng::Sprite>& picture) {
   ui::Show(ui::Child(content, 2), false);
   GameObject* pic = ui::Child(content, 3);
@@ -134,6 +139,8 @@ void ZK_OpenGift::SetKeys(int keys) {
 
 void ZK_OpenGift::Init() {
   lottoNum = lottoSum = 0;
+  videoClaim_.Stop();
+  videoClaimPending_ = false;
   isGetSkill = false;
   // The keys stay stored until a chest spends them, so a game that ends mid-visit keeps the rest.
   keyStartNum = UserData::GetKey();
@@ -255,11 +262,24 @@ eng::Co ZK_OpenGift::IOnShow_Bottom_Tra_1() {
 }
 
 void ZK_OpenGift::OnClick_FreeAddKey_Btn() {
-  if (!GameAdvert::ShowRequestRewardBasedVideo("FreeAddKey", [this] { OnFreeAddKey(); }))
+  // A second video while the first one's keys are on their way would be watched for nothing.
+  if (videoClaimPending_) return;
+  if (GameAdvert::ShowRequestRewardBasedVideo("FreeAddKey", [this] { OnFreeAddKey(); }))
+    videoClaim_ = StartCoroutine(IHoldVideoClaim());
+  else
     ZK_Prompt::Show(UIID::UI_OpenGift, kVideoUnavailableKey, kVideoUnavailableText);
 }
 
+eng::Co ZK_OpenGift::IHoldVideoClaim() {
+  videoClaimPending_ = true;
+  co_await eng::Wait(kVideoClaimHold);
+  videoClaimPending_ = false;
+}
+
 void ZK_OpenGift::OnFreeAddKey() {
+  // The keys have come: the bar takes taps again.
+  videoClaim_.Stop();
+  videoClaimPending_ = false;
   // Three keys, but never more than there are chests left to open (a reward can arrive late, after
   // the chests it was meant for were opened with other keys).
   SetKeys(std::min(3, ClosedChests()));
@@ -269,6 +289,8 @@ void ZK_OpenGift::OnFreeAddKey() {
 }
 
 void ZK_OpenGift::OnClick_Return_Btn() {
+  // Leaving before free keys on their way arrive would store them for a visit already over.
+  if (videoClaimPending_) return;
   UserData::SetKey(0);
   CloseSelf();
   if (ZK_Result* r = ZK_Result::instance) r->OnClick_Next_Btn();
@@ -309,12 +331,18 @@ void ZK_OpenGift_Item_2::OnClick_OpenGift_Btn() {
 }
 
 void ZK_OpenGift_Item_2::OnClick_FreeOpen_Btn() {
-  if (isOpen) return;
-  if (!GameAdvert::ShowRequestRewardBasedVideo("OpenGift_Challenge", [this] { OnFreeOpen(); }))
+  ZK_OpenGift_2* screen = ZK_OpenGift_2::instance;
+  // While a chest's video may still pay, no other video starts: the first would be watched for nothing.
+  if (isOpen || (screen && screen->IsVideoClaimPending())) return;
+  if (GameAdvert::ShowRequestRewardBasedVideo("OpenGift_Challenge", [this] { OnFreeOpen(); })) {
+    if (screen) screen->HoldVideoClaim();
+  } else {
     ZK_Prompt::Show(UIID::UI_OpenGift_2, kVideoUnavailableKey, kVideoUnavailableText);
+  }
 }
 
 void ZK_OpenGift_Item_2::OnFreeOpen() {
+  if (ZK_OpenGift_2* screen = ZK_OpenGift_2::instance) screen->EndVideoClaim();
   Report(ScreenReports::OnStatistic_ChallengeGame_OpenGift);
   OnClick_OpenGift_Btn();
 }
@@ -344,6 +372,8 @@ int ZK_OpenGift_2::DrawPrize() { return DrawAmong(StaticData::challengeGiftAward
 
 void ZK_OpenGift_2::Init() {
   isGetSkill = false;
+  videoClaim_.Stop();
+  videoClaimPending_ = false;
   openSum = 0;
   ZK_Config::SubMitAchive("challengeWin", 1);
   Report(ScreenReports::OnStatistic_OpenUI_ChallengeGift);
@@ -412,7 +442,22 @@ eng::Co ZK_OpenGift_2::IOnAddGoldAnim(int _addGoldNum, int _id) {
   if (ZK_Gold::instance) ZK_Gold::instance->RefreshGoldText();
 }
 
+void ZK_OpenGift_2::HoldVideoClaim() { videoClaim_ = StartCoroutine(IHoldVideoClaim()); }
+
+void ZK_OpenGift_2::EndVideoClaim() {
+  videoClaim_.Stop();
+  videoClaimPending_ = false;
+}
+
+eng::Co ZK_OpenGift_2::IHoldVideoClaim() {
+  videoClaimPending_ = true;
+  co_await eng::Wait(kVideoClaimHold);
+  videoClaimPending_ = false;
+}
+
 void ZK_OpenGift_2::OnClick_Retrun_Btn() {
+  // Leaving before a chest's video has paid would open that chest on a screen already closed.
+  if (videoClaimPending_) return;
   CloseSelf();
   if (auto* r = UIManager::Open<ZK_Result>(UIID::UI_Result, UIID::UI_None)) r->Init(0);
 }

@@ -73,6 +73,7 @@ class ZK_OpenGift : public UIParent {
 
  private:
   eng::Co IOnShow_Bottom_Tra_1();
+  eng::Co IHoldVideoClaim();
   eng::GameObject* Chest(int id) const;
   // Chests of the visit still closed.
   int ClosedChests() const;
@@ -80,6 +81,9 @@ class ZK_OpenGift : public UIParent {
   void SetKeys(int keys);
   int pendingGold_ = 0;  // gold of coins still flying (already stored), shown at once if the screen closes
   eng::SequenceHandle bottomBar_;  // the out-of-keys bar's sequence
+  // A free-keys video was started and its keys may still come: its button and the return take no tap.
+  bool videoClaimPending_ = false;
+  eng::SequenceHandle videoClaim_;
 };
 
 // One challenge chest: child 0 the closed chest, child 1 the opened content (as for key chests), and
@@ -134,9 +138,18 @@ class ZK_OpenGift_2 : public UIParent {
   // Whether the chest opened after `openedBefore` others holds the prize `prize` (-1: none), for a
   // draw from 0 to 10000 (used by the second chest only) and whether the prize was already won.
   static bool ChestHoldsPrize(int openedBefore, int draw, int prize, bool won);
+  // A chest's video was started and may still pay: the chests' video buttons and the return take no
+  // tap meanwhile (a little longer than the reward's own wait after the video closes).
+  bool IsVideoClaimPending() const { return videoClaimPending_; }
+  void HoldVideoClaim();
+  // The video has paid: the buttons take taps again.
+  void EndVideoClaim();
 
  private:
   eng::Co IOnAddGoldAnim(int _addGoldNum, int _id);
+  eng::Co IHoldVideoClaim();
   eng::GameObject* Chest(int id) const;
   int pendingGold_ = 0;  // gold of coins still flying (already stored)
+  bool videoClaimPending_ = false;
+  eng::SequenceHandle videoClaim_;
 };

@@ -259,8 +259,11 @@ eng::Co ZK_Result::IOnAddGoldAnim(int _double, Vec3 _startPos) {
   isDrawArawd = true;
   double amount = DecimalText::Parse(award_gold).value_or(0) * _double;
   gold_flight::Launch(m_FlyGold_Tmpl.get(), gameObject(), _startPos, gold_flight::CoinCount(amount));
+  // Stored as the coins set off, so a game that ends while they fly keeps the gold; the wallet counts
+  // it when they land.
+  ZK_Gold::StoreGold(GoldText(amount), "Result");
   co_await eng::Wait(gold_flight::kFlightSeconds);
-  ZK_Gold::AddGold(GoldText(amount), "Result");
+  if (ZK_Gold* g = ZK_Gold::instance) g->RefreshGoldText();
   ui::Show(m_Btn_List_1, false);
   ui::Show(m_Btn_List_2, true);
   if (UserData::GetKey() == UserData::kMaxKeys) {

@@ -80,6 +80,9 @@ class ArsenalTest : public GameSceneTest {
     return "?";
   }
   double Gold() const { return DecimalText::Parse(UserData::GetGold()).value_or(-1); }
+  // What the wallet bar shows, and what it should show for `gold`.
+  static std::string Wallet() { return ZK_Gold::instance ? ZK_Gold::instance->m_GoldNum_Text->text : "?"; }
+  static std::string WalletFor(double gold) { return ZK_Config::OnNumConversions(gold, 2); }
   static void Own(const std::vector<int>& ids) {
     for (int id : ids) UserData::SetWeapon(id, 1);
   }
@@ -546,6 +549,7 @@ TEST_F(ArsenalTest, EquippingTakesOwnedWeaponsAndRefusesForbiddenOrExpiredOnes) 
 TEST_F(ArsenalTest, FreeGoldIsPaidOnlyByAWatchedVideo) {
   ZK_Arsenal* a = OpenFromHud();
   UserData::SetGold("100");
+  ZK_Gold::instance->RefreshGoldText();
   Run(1.1);
   // No video to watch: the player is told and nothing is paid.
   Press(kRoot + "/m_GoldBtn_List/m_AddGold_Btn_Obj");
@@ -564,24 +568,31 @@ TEST_F(ArsenalTest, FreeGoldIsPaidOnlyByAWatchedVideo) {
   EXPECT_EQ(Gold(), 100);
   EXPECT_EQ(Coins(a->gameObject()), 0);
 
-  // Paid: ten coins fly from the button, and the gold comes when they arrive.
+  // Paid: ten coins fly from the button. The gold is stored as they set off, so a game that ends
+  // while they fly keeps it, and the wallet counts it when they arrive.
   ASSERT_EQ(ads->held.size(), 1u);
   ads->held[0]();
   EXPECT_EQ(Coins(a->gameObject()), 10);
+  EXPECT_EQ(Gold(), 2100) << "stored as the flight starts";
+  EXPECT_EQ(UserData::GetEveryDay_AddGold(), "2000");
   Run(0.85);
-  EXPECT_EQ(Gold(), 100);
+  EXPECT_EQ(Wallet(), WalletFor(100));
   Run(0.1);
-  EXPECT_EQ(Gold(), 2100);
+  EXPECT_EQ(Gold(), 2100) << "and stored once";
+  EXPECT_EQ(Wallet(), WalletFor(2100));
   EXPECT_EQ(UserData::GetEveryDay_AddGold(), "2000");
 
-  // Leaving while the coins fly pays at once.
+  // Leaving while the coins fly: the gold is there, and the wallet shows it at once.
   ads->payAtOnce = true;
   Press(kRoot + "/m_GoldBtn_List/m_AddGold_Btn_Obj");
+  EXPECT_EQ(Gold(), 4100);
   Run(0.3);
   Press(kRoot + "/m_Retrun_Btn");
   EXPECT_EQ(Gold(), 4100);
+  EXPECT_EQ(Wallet(), WalletFor(4100));
   Run(1.0);
   EXPECT_EQ(Gold(), 4100) << "and only once";
+  EXPECT_EQ(Wallet(), WalletFor(4100));
 }
 
 // ---------------------------------------------------------------------------------- leaving

@@ -7,6 +7,9 @@
 #include <set>
 
 #include "config/decimal_text.h"
+#include "platform/input/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_text.h"
 #include "screens/dialogs.h"
 #include "screens/gold_flight.h"
@@ -58,6 +61,18 @@ class GiftTest : public GameSceneTest {
     int n = 0;
     for (int i = 0; i < screen->childCount(); ++i) n += screen->GetChild(i)->GetComponent<Gold_Anim>() != nullptr;
     return n;
+  }
+  // The player's finger on the middle of the element at `path`: down and up a frame each, found by
+  // the event system's hit test like any tap.
+  void TapOn(const std::string& path) {
+    GameObject* o = Find(path);
+    ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not on the screen";
+    eng::Canvas::RefreshAll();
+    eng::Vec2 at = o->GetComponent<eng::RectTransform>()->ScreenRect().center();
+    eng::Input::InjectPress(at);
+    Frames(1);
+    eng::Input::InjectRelease();
+    Frames(1);
   }
   // What the wallet bar shows.
   static std::string Wallet() { return ZK_Gold::instance ? ZK_Gold::instance->m_GoldNum_Text->text : "?"; }
@@ -207,8 +222,8 @@ TEST_F(GiftTest, FreeKeysOpenEveryChestAndTheNinthHoldsThePrize) {
   EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
 }
 
-// A free-keys reward can arrive late (a second video started while the first one's reward was on its
-// way): it never gives more keys than chests are left to open, and with nothing left the way out shows.
+// A free-keys reward can arrive late (a video that paid only after a second one was started): it never
+// gives more keys than chests are left to open, and with nothing left the way out shows.
 TEST_F(GiftTest, LateFreeKeysNeverLeaveTheChestsWithoutAWayOut) {
   auto ads = InstallAds();
   ads->payAtOnce = false;
@@ -223,6 +238,7 @@ TEST_F(GiftTest, LateFreeKeysNeverLeaveTheChestsWithoutAWayOut) {
   open(3);
   Run(0.1);
   Press("Canvas/UI_OpenGift/m_Bottom_Tra_1/m_FreeAddKey_Btn");
+  Run(1.1);  // the button takes taps again once the first reward's wait is over
   Press("Canvas/UI_OpenGift/m_Bottom_Tra_1/m_FreeAddKey_Btn");  // the first reward is still to come
   ASSERT_EQ(ads->held.size(), 2u);
   ads->held[0]();
@@ -249,6 +265,90 @@ TEST_F(GiftTest, LateFreeKeysNeverLeaveTheChestsWithoutAWayOut) {
   EXPECT_FALSE(g->m_FreeAddKey_Btn->activeSelf());
   Press("Canvas/UI_OpenGift/m_Bottom_Tra_1/m_Return_Btn");
   EXPECT_FALSE(g->gameObject()->activeSelf());
+}
+
+// A video's reward comes a moment after it closes (0.5 s of game time). Meanwhile a tap on the same
+// claim would start a second video watched for nothing, and leaving would take the reward to a visit
+// already over: those taps do nothing until the reward has had time to land.
+TEST_F(GiftTest, WhileFreeKeysAreOnTheirWayTheOutOfKeysBarTakesNoTap) {
+  auto ads = InstallAds();
+  ads->payAtOnce = false;
+  ZK_OpenGift* g = ToKeyChests();
+  for (int i = 0; i < 3; ++i) {
+    TapOn("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_" + std::to_string(i));
+    CloseGainIfShown();
+  }
+  ASSERT_EQ(g->keyStartNum, 0);
+  Run(2.1);
+  ASSERT_TRUE(g->m_Return_Btn->activeInHierarchy());
+  TapOn("Canvas/UI_OpenGift/m_Bottom_Tra_1/m_FreeAddKey_Btn");
+  ASSERT_EQ(ads->shown.size(), 1u);
+  Run(0.3);
+  for (const char* button : {"m_FreeAddKey_Btn", "m_Return_Btn", "m_FreeAddKey_Btn"}) {
+    SCOPED_TRACE(button);
+    TapOn(std::string("Canvas/UI_OpenGift/m_Bottom_Tra_1/") + button);
+    EXPECT_EQ(ads->shown.size(), 1u) << "no second video for the same keys";
+    EXPECT_TRUE(g->gameObject()->activeSelf()) << "and the visit goes on";
+  }
+  ads->held[0]();
+  EXPECT_EQ(g->keyStartNum, 3);
+  EXPECT_EQ(UserData::GetKey(), 3);
+  EXPECT_TRUE(g->m_Bottom_Tra_0->activeSelf());
+
+  // A video given up before it paid: a little later the player may try again, or leave.
+  for (int i = 3; i < 6; ++i) {
+    TapOn("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_" + std::to_string(i));
+    CloseGainIfShown();
+  }
+  Run(2.1);
+  TapOn("Canvas/UI_OpenGift/m_Bottom_Tra_1/m_FreeAddKey_Btn");
+  ASSERT_EQ(ads->shown.size(), 2u);
+  Run(1.1);
+  TapOn("Canvas/UI_OpenGift/m_Bottom_Tra_1/m_FreeAddKey_Btn");
+  EXPECT_EQ(ads->shown.size(), 3u);
+  Run(1.1);
+  TapOn("Canvas/UI_OpenGift/m_Bottom_Tra_1/m_Return_Btn");
+  EXPECT_FALSE(g->gameObject()->activeSelf());
+}
+
+TEST_F(GiftTest, WhileAChallengeChestsVideoMayPayNoOtherVideoStartsAndTheWayBackWaits) {
+  // Every challenge prize owned: each chest pays gold, and no weapon screen comes over the chests.
+  for (const WeaponData& w : ZK_Config::weaponConfig.weapons)
+    if (w.getType == StaticData::challengeGiftAwardType) UserData::SetWeapon(w.id, 1);
+  ZK_OpenGift_2* g = ToChallengeChests();
+  ASSERT_LT(g->award_WeaponID, 0);
+  TapOn("Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_1");
+  ASSERT_EQ(g->openSum, 1);
+  Run(1.0);
+  auto ads = InstallAds();
+  ads->payAtOnce = false;
+  TapOn("Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_0/m_FreeOpen_Btn");
+  ASSERT_EQ(ads->shown.size(), 1u);
+  Run(0.3);
+  for (const char* button : {"m_OpenGift_List_Obj/Gift_0/m_FreeOpen_Btn", "m_OpenGift_List_Obj/Gift_2/m_FreeOpen_Btn",
+                             "m_Return_Btn_Obj"}) {
+    SCOPED_TRACE(button);
+    TapOn(std::string("Canvas/UI_OpenGift_2/") + button);
+    EXPECT_EQ(ads->shown.size(), 1u) << "no second video while the first may still pay";
+    EXPECT_TRUE(g->gameObject()->activeSelf()) << "and the chests stay";
+  }
+  ads->held[0]();
+  EXPECT_EQ(g->openSum, 2);
+
+  // A video given up before it paid: a little later the player may try again.
+  Run(1.1);
+  TapOn("Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_2/m_FreeOpen_Btn");
+  ASSERT_EQ(ads->shown.size(), 2u);
+  Run(1.1);
+  TapOn("Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_2/m_FreeOpen_Btn");
+  EXPECT_EQ(ads->shown.size(), 3u);
+  ads->held[2]();
+  EXPECT_EQ(g->openSum, 3);
+  ASSERT_FALSE(Shown("Canvas/UI_Gain"));
+  // Once the video has paid, the way back takes a tap at once.
+  TapOn("Canvas/UI_OpenGift_2/m_Return_Btn_Obj");
+  EXPECT_FALSE(g->gameObject()->activeSelf());
+  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Result);
 }
 
 TEST_F(GiftTest, ChallengeChestOddsForTheSecondAndThird) {
@@ -281,12 +381,17 @@ TEST_F(GiftTest, TheFirstChallengeChestIsFreeAndTheOthersNeedAVideo) {
   EXPECT_GE(amount, 200);
   EXPECT_LE(amount, 270);
   EXPECT_EQ(g->openSum, 1);
+  // The gold is stored as the chest opens, so a game that ends while the coins fly keeps it; the
+  // wallet counts it when they land.
+  EXPECT_EQ(Gold(), before + amount) << "stored as the flight starts";
+  EXPECT_EQ(Wallet(), WalletFor(before));
   for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(ui::GetButton(ChallengeChest(i))->interactable()) << i;
     EXPECT_EQ(ChallengeChest(i)->GetComponent<ZK_OpenGift_Item_2>()->m_FreeOpen_Btn->activeSelf(), i != 1) << i;
   }
   Run(0.95);
-  EXPECT_EQ(Gold(), before + amount);
+  EXPECT_EQ(Gold(), before + amount) << "and stored once";
+  EXPECT_EQ(Wallet(), WalletFor(before + amount));
 
   // No video: nothing opens and the player is told.
   Press("Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_0/m_FreeOpen_Btn");

@@ -41,6 +41,9 @@ class ResultTest : public GameSceneTest {
     ASSERT_TRUE(r->m_DrawAward_Btn->activeInHierarchy());
   }
   double Gold() const { return DecimalText::Parse(UserData::GetGold()).value_or(-1); }
+  // What the wallet bar shows, and what it should show for `gold`.
+  static std::string Wallet() { return ZK_Gold::instance ? ZK_Gold::instance->m_GoldNum_Text->text : "?"; }
+  static std::string WalletFor(double gold) { return ZK_Config::OnNumConversions(gold, 2); }
   // Every award weapon but `keep` owned.
   void OwnAwardWeaponsBut(int keep) {
     for (const WeaponData& w : ZK_Config::weaponConfig.weapons)
@@ -58,7 +61,7 @@ TEST_F(ResultTest, CoinsAreOnePerStartedTenAtMostTen) {
     EXPECT_EQ(gold_flight::CoinCount(c.amount), c.coins) << c.amount;
 }
 
-TEST_F(ResultTest, CollectingSendsTheCoinsThenAddsTheGoldAndStartsTheNextLevel) {
+TEST_F(ResultTest, CollectingStoresTheGoldAsTheCoinsSetOffAndTheWalletCountsItWhenTheyLand) {
   struct Case {
     std::string gold;
     int coins;
@@ -73,10 +76,14 @@ TEST_F(ResultTest, CollectingSendsTheCoinsThenAddsTheGoldAndStartsTheNextLevel) 
     UntilGoldGroup(r);
     Press("Canvas/UI_Result/Card/m_Btn_List_1/m_DrawAward_Btn");
     EXPECT_EQ(Coins(r), c.coins);
+    // A game that ends while the coins fly keeps the gold: it is in the store as they set off.
+    EXPECT_EQ(Gold(), before + std::stod(c.gold)) << "stored as the flight starts";
+    EXPECT_EQ(Wallet(), WalletFor(before)) << "the wallet counts it when the coins land";
     Run(0.85);
-    EXPECT_EQ(Gold(), before) << "the gold comes when the coins arrive";
-    Run(0.1);
     EXPECT_EQ(Gold(), before + std::stod(c.gold));
+    Run(0.1);
+    EXPECT_EQ(Gold(), before + std::stod(c.gold)) << "and it is stored once";
+    EXPECT_EQ(Wallet(), WalletFor(before + std::stod(c.gold)));
     EXPECT_FALSE(r->gameObject()->activeSelf()) << "and the screen moves on by itself";
     EXPECT_EQ(UserData::GetRecentLevel(), level + 1);
     EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
@@ -101,10 +108,14 @@ TEST_F(ResultTest, TripledGoldNeedsAWatchedVideo) {
   Press("Canvas/UI_Result/Card/m_Btn_List_1/m_DoubleDraw_Btn");
   EXPECT_EQ(ads->shown, (std::vector<std::string>{"DoubleDraw"}));
   EXPECT_EQ(Coins(r), 10);
+  EXPECT_EQ(Gold(), before + 450) << "the tripled gold of the watched video is stored as its coins set off";
+  EXPECT_EQ(Wallet(), WalletFor(before));
   Press("Canvas/UI_Result/Card/m_Btn_List_1/m_DrawAward_Btn");
   EXPECT_EQ(Coins(r), 10) << "once the flight began, neither button pays again";
+  EXPECT_EQ(Gold(), before + 450);
   Run(1.0);
   EXPECT_EQ(Gold(), before + 450);
+  EXPECT_EQ(Wallet(), WalletFor(before + 450));
 }
 
 // A video's reward comes a moment after it closes (0.5 s of game time); a tap meanwhile must not
