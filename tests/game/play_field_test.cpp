@@ -207,6 +207,8 @@ TEST_F(PlayFieldTest, BlocksBrokenAfterTimeUpChangeNothing) {
     Run(0.2);
     std::vector<ZK_Enemy*> blocks = Live(g);
     ASSERT_GT(blocks.size(), 20u);
+    // Broken blocks fall and are freed: count them through references that empty when they go.
+    const std::vector<eng::Ref<ZK_Enemy>> watched(blocks.begin(), blocks.end());
     g->OnClick_StartChallengeGame_Btn();
     while (g->challengeTime > 0.15f) scene->Frame(1.f / 60);
     GameObject* hole = GameObject::Create("Hole");
@@ -230,7 +232,7 @@ TEST_F(PlayFieldTest, BlocksBrokenAfterTimeUpChangeNothing) {
     }
     Run(3);
     int broken = 0;
-    for (auto* e : blocks) broken += e && e->isDie;
+    for (const auto& e : watched) broken += !e || e->isDie;
     ASSERT_GT(broken, 0) << "a block broke after time-up";
     EXPECT_EQ(dialogs, 1) << "one challenge-over dialog";
     EXPECT_EQ(challengeWins, 1) << "one \"ChallengeWin\"";
@@ -346,7 +348,9 @@ TEST_F(PlayFieldTest, TheWinBannerSlidesInAndThePromptFollows) {
   EXPECT_FALSE(text(banner).empty());
   EXPECT_EQ(banner->transform().localPosition(), g->winImg_StartPos);
   EXPECT_FALSE(prompt->activeInHierarchy());
-  if (draw) EXPECT_TRUE(eng::FrameRenderer::Screenshot(ShotPath("win_banner_in.png")));
+  if (draw) {
+    EXPECT_TRUE(eng::FrameRenderer::Screenshot(ShotPath("win_banner_in.png")));
+  }
   Run(0.7);  // 0.2 s into the slide
   const float y = banner->transform().localPosition().y;
   EXPECT_LT(y, g->winImg_StartPos.y - 0.05f);
@@ -359,7 +363,9 @@ TEST_F(PlayFieldTest, TheWinBannerSlidesInAndThePromptFollows) {
   EXPECT_FALSE(text(prompt).empty());
   EXPECT_LT(prompt->transform().position().y, banner->transform().position().y - 0.5f) << "under the banner";
   Run(0.3);
-  if (draw) EXPECT_TRUE(eng::FrameRenderer::Screenshot(ShotPath("win_banner_and_prompt.png")));
+  if (draw) {
+    EXPECT_TRUE(eng::FrameRenderer::Screenshot(ShotPath("win_banner_and_prompt.png")));
+  }
   EXPECT_LT(winAt, 0);
   Run(0.8);
   EXPECT_GT(winAt, 0);

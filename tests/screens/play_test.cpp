@@ -35,13 +35,13 @@ TEST_F(PlayTest, TheReturnButtonLeavesANormalLevelForTheHomeViewAndStartComesBac
   EXPECT_FALSE(Shown("Canvas/UI_Main/m_Play_UI_Obj/m_Close_Btn")) << "the close button has no action";
   ClearLevelPart(30);
   const int left = Game()->LiveBlockCount();
-  GameObject* shot = GameObject::Create("Shot", Game()->m_Buttle_Tra.get());
+  eng::Ref<GameObject> shot = GameObject::Create("Shot", Game()->m_Buttle_Tra.get());
   Press(kReturn);
   EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
   EXPECT_TRUE(Shown("Canvas/UI_Main/m_StartGame_Btn_Obj")) << "the home view";
   EXPECT_FALSE(Shown("Canvas/UI_Main/m_Play_UI_Obj")) << "the HUD, and the return with it, closed";
   Frames(1);
-  EXPECT_TRUE(shot->destroyed()) << "no shot flies on under the home view";
+  EXPECT_FALSE(shot) << "no shot flies on under the home view";
   EXPECT_EQ(Game()->LiveBlockCount(), left) << "the picture waits";
   Press("Canvas/UI_Main/m_StartGame_Btn_Obj");
   Run(0.8);
