@@ -10,8 +10,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_text.h"
+#include "screens/video_badge.h"
 #include "screens/zk_arsenal.h"
-#include "ui/grid_layout.h"
 #include "ui/ui_animation.h"
 #include "ui/widgets.h"
 

@@ -8,7 +8,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
-#include "ui/grid_layout.h"
+#include "screens/video_badge.h"
 #include "ui/widgets.h"
 
 namespace content::kit {
