@@ -52,7 +52,7 @@ void BootGame(App& app) {
   eng::GameObject::Create("ZK_Music")->AddComponent<ZK_Music>();
   eng::GameObject::Instantiate(app.scene().LoadTemplate(content::kPools));
   GameSettings::Install();
-  InstallServices(app);
+  InstallServices(app.dataDir(), app.driver());
   content::BuildInterface();
 
   eng::Driver& d = app.driver();

@@ -1,8 +1,10 @@
 #include "screens/video_badge.h"
 
 #include "platform/ui/image.h"
-#include "ui/ad_seam.h"
+#include "services/game_advert.h"
 #include "ui/ui_helpers.h"
+
+using services::GameAdvert;
 
 void VideoBadge::Refresh(bool force) {
   int ready = GameAdvert::IsRewardReady() ? 1 : 0;

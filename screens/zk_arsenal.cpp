@@ -14,15 +14,17 @@
 #include "progress/user_data.h"
 #include "screens/dialogs.h"
 #include "screens/gold_flight.h"
+#include "screens/video_badge.h"
 #include "screens/zk_gold.h"
 #include "screens/zk_main.h"
-#include "ui/ad_seam.h"
+#include "services/game_advert.h"
 #include "ui/screen_reports.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
 #include "ui/widgets.h"
 
 using eng::GameObject;
+using services::GameAdvert;
 using UIID = ZK_Config::UIID;
 
 namespace {
