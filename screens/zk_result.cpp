@@ -123,7 +123,7 @@ void ZK_Result::OnAwardWeaponProgress_Init() {
     curAwardWeaponProgress = UserData::GetAwardWeaponProgress();
     ShowProgress(curAwardWeaponProgress);
     int increment = 0;
-    bool challenge = ZK_Game::instance && ZK_Game::instance->m_mode_ID == 2;
+    bool challenge = ZK_Game::instance && ZK_Game::instance->IsChallenge();
     if (!challenge)
       if (const LevelData* lv = ZK_Config::GetLevelData(UserData::GetRecentMode(), UserData::GetRecentLevel()))
         increment = eng::Random::Range(lv->minAwardProgress, lv->maxAwardProgress);
