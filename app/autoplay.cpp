@@ -454,7 +454,7 @@ void Autoplay::Play() {
     Release();
     return;
   }
-  int style = ZK_Weapon::AimStyle(w->weaponType);
+  int style = static_cast<int>(ZK_Weapon::AimStyle(w->weaponType));
   if (style < 0 || (hand_ == Hand::Down && holdStyle_ != style)) {
     Release();  // a weapon that takes no aim, or another weapon in the hand
     return;

@@ -12,15 +12,12 @@ struct StateDigest {
   int blocks = 0;    // live blocks taken in
 };
 
-// Reads the rows straight from the store's file (a read-only connection of its own, so what is
-// hashed is what was written, not what a cache holds). The rows that stamp the wall clock (keys
-// starting "today" or "time_") say when the run happened, not what it played, and are left out.
+// Reads the rows straight from the store's file (SettingsStore::ReadFileRows: what was written, not
+// what a cache holds). The rows that stamp the wall clock (UserData::IsClockStampKey) say when the
+// run happened, not what it played, and are left out.
 StateDigest DigestState(const std::string& storeFile);
 
 // The 64-bit FNV-1a hash of `text`, continuing from `h`.
 uint64_t Fnv1a(const std::string& text, uint64_t h = 1469598103934665603ull);
-
-// Whether a store key holds a wall-clock stamp (left out of the digest).
-bool IsClockStampKey(const std::string& key);
 
 }  // namespace app

@@ -94,8 +94,8 @@ void BM_WeaponStreamFrame(benchmark::State& state) {
   const int perFrame = static_cast<int>(state.range(0));
   auto fire = [&] {
     f.launcher->transform().SetEulerAngles({0, 0, eng::Random::Range(-20.f, 20.f)});
-    f.launcher->OnLaunchButtle_Firearm(bullet, perFrame, "", 1, ShapeStyle::Circle, 22, 6, 7, 0, 0,
-                                       {0, StaticData::startPos_Weapon + 0.55f, 0}, {}, f.container);
+    f.launcher->OnLaunchButtle_Firearm({bullet, perFrame, "", 1, ShapeStyle::Circle, 22, 6, 7, 0, 0,
+                                       {0, StaticData::startPos_Weapon + 0.55f, 0}, {}, f.container});
   };
   for (int i = 0; i < 60; ++i) {  // warm up to a steady stream
     fire();
@@ -139,8 +139,7 @@ void BM_WeaponLaunchOne(benchmark::State& state) {
   state.SetLabel(name);
   Field f;
   GameObject* t = f.Template(std::string("Prefabs/Bullets/") + name);
-  using Pattern = void (LaunchBullet::*)(GameObject*, int, const std::string&, float, ShapeStyle, float, int, int, int,
-                                         float, Vec3, Vec3, GameObject*);
+  using Pattern = void (LaunchBullet::*)(const LaunchArgs&);
   Pattern p = &LaunchBullet::OnLaunchButtle_Firearm;
   switch (state.range(0)) {
     case 1: p = &LaunchBullet::OnLaunchButtle_Cannon; break;
@@ -153,7 +152,7 @@ void BM_WeaponLaunchOne(benchmark::State& state) {
   }
   int n = 0;
   for (auto _ : state) {
-    (f.launcher->*p)(t, 1, "", 1, ShapeStyle::Circle, 5, 5, 6, 0, 0, {0, -2.6f, 0}, {0, 1.8f, 0}, f.container);
+    (f.launcher->*p)({t, 1, "", 1, ShapeStyle::Circle, 5, 5, 6, 0, 0, {0, -2.6f, 0}, {0, 1.8f, 0}, f.container});
     if (++n % 64 == 0) {
       state.PauseTiming();
       for (int i = 0; i < f.container->childCount(); ++i) GameObject::Destroy(f.container->GetChild(i));

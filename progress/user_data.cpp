@@ -332,6 +332,9 @@ void UserData::SetTodayTime(const std::string& name) {
 std::string UserData::GetTodayTime(const std::string& name) {
   return Prefs::GetString("time_" + name, kTimeStampDefault);
 }
+bool UserData::IsClockStampKey(const std::string& key) {
+  return key.rfind("today", 0) == 0 || key.rfind("time_", 0) == 0;
+}
 bool UserData::IsPassDayTime(const std::string& name) { return GetTodayTime(name) != ZK_Config::GetTodayTime(); }
 
 // ------------------------------------------------------------------------------- daily counters

@@ -132,6 +132,8 @@ class UserData {
   static void SetTodayTime(const std::string& name);
   static std::string GetTodayTime(const std::string& name);
   static bool IsPassDayTime(const std::string& name);
+  // Whether a store key holds one of the stamps above (a date or a time of the wall clock).
+  static bool IsClockStampKey(const std::string& key);
 
   // ---------------------------------------------------------------------------- daily counters
   static void SetEveryDay_LevelNum(int sum);

@@ -10,12 +10,14 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
 #include "progress/user_data.h"
-#include "ui/ad_seam.h"
+#include "screens/video_badge.h"
+#include "services/game_advert.h"
 #include "ui/screen_reports.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
 
 using eng::GameObject;
+using services::GameAdvert;
 using UIID = ZK_Config::UIID;
 
 // -------------------------------------------------------------------------------------------- loading

@@ -17,14 +17,16 @@
 #include "progress/user_data.h"
 #include "screens/dialogs.h"
 #include "screens/gold_flight.h"
+#include "screens/video_badge.h"
 #include "screens/zk_gold.h"
 #include "screens/zk_main.h"
-#include "ui/ad_seam.h"
+#include "services/game_advert.h"
 #include "ui/grid_layout.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
 
 using eng::GameObject;
+using services::GameAdvert;
 using UIID = ZK_Config::UIID;
 
 namespace {

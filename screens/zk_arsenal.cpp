@@ -14,15 +14,17 @@
 #include "progress/user_data.h"
 #include "screens/dialogs.h"
 #include "screens/gold_flight.h"
+#include "screens/video_badge.h"
 #include "screens/zk_gold.h"
 #include "screens/zk_main.h"
-#include "ui/ad_seam.h"
+#include "services/game_advert.h"
 #include "ui/screen_reports.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
 #include "ui/widgets.h"
 
 using eng::GameObject;
+using services::GameAdvert;
 using UIID = ZK_Config::UIID;
 
 namespace {
@@ -55,7 +57,7 @@ void ZK_Arsenal_Item::Init(int _weaponId) {
   weaponID = _weaponId;
   transform().SetLocalScale(1.f);
   ZK_Arsenal* arsenal = ZK_Arsenal::instance;
-  GameObject* mark = ui::Child(gameObject(), 2);
+  GameObject* mark = ui::Child(gameObject(), kEquipped);
   if (weaponID == UserData::GetRecentWeapon()) {
     ui::Show(mark, true);
     if (arsenal) arsenal->OnShowCurWeapon_Select(gameObject());
@@ -67,22 +69,22 @@ void ZK_Arsenal_Item::Init(int _weaponId) {
   useType = w ? w->useType : 0;
   getType = w ? w->getType : 0;
   std::shared_ptr<eng::Sprite> picture = w ? ZK_Config::LoadSprite(w->sprite) : nullptr;
-  ui::SetSprite(ui::Child(gameObject(), 0), picture);
-  ui::SetSprite(ui::Child(gameObject(), 1), picture);
+  ui::SetSprite(ui::Child(gameObject(), kWeapon), picture);
+  ui::SetSprite(ui::Child(gameObject(), kLocked), picture);
 
   if (getType == 3) {
     refreshedAt_ = -1;
     RefreshUseTime();
-    ui::Show(ui::Child(gameObject(), 3), true);
+    ui::Show(ui::Child(gameObject(), kTime), true);
   } else {
     useTime = 0;
-    ui::Show(ui::Child(gameObject(), 3), false);
+    ui::Show(ui::Child(gameObject(), kTime), false);
   }
 
   isHas = UserData::IsHasWeapon(weaponID);
   if (arsenal) arsenal->SetPlate(gameObject(), isHas ? ZK_Arsenal::kPlateOwned : ZK_Arsenal::kPlateLocked);
-  ui::Show(ui::Child(gameObject(), 0), isHas);
-  ui::Show(ui::Child(gameObject(), 1), !isHas);
+  ui::Show(ui::Child(gameObject(), kWeapon), isHas);
+  ui::Show(ui::Child(gameObject(), kLocked), !isHas);
   ui::SetInteractable(gameObject(), isHas);
 }
 
@@ -95,7 +97,7 @@ void ZK_Arsenal_Item::RefreshUseTime() {
     refreshedAt_ = now;
   }
   useTime = static_cast<float>(UserData::GetWeaponUseTime(weaponID));
-  ui::SetText(ui::Child(gameObject(), 3), ZK_Config::GetTimeText_Hour(useTime));
+  ui::SetText(ui::Child(gameObject(), kTime), ZK_Config::GetTimeText_Hour(useTime));
 }
 
 void ZK_Arsenal_Item::FixedUpdate() {
@@ -105,14 +107,14 @@ void ZK_Arsenal_Item::FixedUpdate() {
 void ZK_Arsenal_Item::OnClick_EquipCurWeapon() {
   if (!isHas) return;
   ZK_Game* game = ZK_Game::instance;
-  bool forbidden = game && game->m_mode_ID == 2 && useType == 1;
+  bool forbidden = game && game->IsChallenge() && useType == 1;
   if (getType == 3) RefreshUseTime();
   bool expired = getType == 3 && useTime <= 0;
   if (forbidden || expired) {
     if (auto* p = UIManager::Open<ZK_Prompt>(UIID::UI_Prompt, UIID::UI_Arsenal)) p->Init(kCannotEquipKey);
     return;
   }
-  ui::Show(ui::Child(gameObject(), 2), true);
+  ui::Show(ui::Child(gameObject(), kEquipped), true);
   if (ZK_Arsenal* arsenal = ZK_Arsenal::instance) arsenal->OnShowCurWeapon_Select(gameObject());
   UserData::SetRecentWeapon(weaponID);
   if (game) game->OnWeaponInit();
@@ -329,27 +331,27 @@ void ZK_Arsenal::OnShow_KeyList_True() {
 
 eng::Co ZK_Arsenal::IOnShow_KeyList() {
   ui::Show(m_Key_Obj, true);
-  ui::Show(ui::Child(m_Key_Obj, 2), false);
+  ui::Show(ui::Child(m_Key_Obj, kKeyInfo), false);
   co_await eng::Wait(0.5);
-  ui::Show(ui::Child(m_Key_Obj, 2), true);
+  ui::Show(ui::Child(m_Key_Obj, kKeyInfo), true);
 }
 
 eng::Co ZK_Arsenal::IOnShow_Buy_Btn_True() {
   ui::Show(m_GoldBtn_List, true);
-  ui::Show(ui::Child(m_GoldBtn_List, 0), false);
+  ui::Show(ui::Child(m_GoldBtn_List, kFreeGoldButton), false);
   goldLottoPrice = ZK_Config::GetGoldLottoPrice();
-  ui::SetText(ui::Child(m_Buy_Btn_obj, 0), "-" + goldLottoPrice);
+  ui::SetText(ui::Child(m_Buy_Btn_obj, kGoldButtonAmount), "-" + goldLottoPrice);
   addGoldNum = ZK_Config::GetAddGoldNum();
-  ui::SetText(ui::Child(m_AddGold_Btn_Obj, 0), "+" + addGoldNum);
+  ui::SetText(ui::Child(m_AddGold_Btn_Obj, kGoldButtonAmount), "+" + addGoldNum);
   co_await eng::Wait(0.5);
-  ui::Show(ui::Child(m_GoldBtn_List, 0), true);
+  ui::Show(ui::Child(m_GoldBtn_List, kFreeGoldButton), true);
 }
 
 void ZK_Arsenal::OnShowCurWeapon_Select(GameObject* _itemObj) {
   if (!_itemObj) return;
   // A slot chosen again keeps its mark; only a different one takes it over.
   GameObject* previous = lastItemObj.get();
-  if (previous && previous != _itemObj) ui::Show(ui::Child(previous, 2), false);
+  if (previous && previous != _itemObj) ui::Show(ui::Child(previous, ZK_Arsenal_Item::kEquipped), false);
   lastItemObj = _itemObj;
   auto* item = _itemObj->GetComponent<ZK_Arsenal_Item>();
   if (!item) return;
@@ -450,8 +452,8 @@ eng::Co ZK_Arsenal::IOnGoldLottoAnim(int _weaponID, std::vector<int> _itemList) 
     if (GameObject* prize = ui::Child(page, *at)) {
       // Lit, and shown in colour now that it is owned.
       SetPlate(prize, kPlateLit);
-      ui::Show(ui::Child(prize, 0), true);
-      ui::Show(ui::Child(prize, 1), false);
+      ui::Show(ui::Child(prize, ZK_Arsenal_Item::kWeapon), true);
+      ui::Show(ui::Child(prize, ZK_Arsenal_Item::kLocked), false);
       prize->transform().SetLocalScale(1.25f);
       eng::Tweens::DOScale(prize->transform(), 1.f, 0.35f).SetEase(eng::Ease::OutBack).SetLink(*prize);
     }

@@ -14,13 +14,14 @@
 
 class ScrollPageTool;
 
-// One slot: child 0 the weapon in colour (owned), child 1 the weapon as a locked silhouette (not
-// owned), child 2 the equipped mark, child 3 the remaining lending time (try-out weapons). The slot's
+// One slot: the weapon in colour (owned), the weapon as a locked silhouette (not owned), the
+// equipped mark, the remaining lending time (try-out weapons), children in this order. The slot's
 // own image is its plate; the slot is a button, usable only when the weapon is owned.
 class ZK_Arsenal_Item : public eng::Component {
   ENG_COMPONENT(ZK_Arsenal_Item)
 
  public:
+  static constexpr int kWeapon = 0, kLocked = 1, kEquipped = 2, kTime = 3;
   int weaponID = -1;
   bool isHas = false;
   int useType = 0;
@@ -57,6 +58,9 @@ class ZK_Arsenal : public UIParent {
  public:
   static constexpr int kSlotsPerPage = 9;
   static constexpr int kPlateOwned = 0, kPlateLocked = 1, kPlateLit = 2;
+  // Children the layout puts in this order: the free-gold button first in the gold button row, a
+  // gold button's amount text first, the key group's "find more" line third.
+  static constexpr int kFreeGoldButton = 0, kGoldButtonAmount = 0, kKeyInfo = 2;
 
   static inline ZK_Arsenal* instance = nullptr;
 

@@ -148,7 +148,7 @@ void ZK_Gold::OnClick_Setting_Btn() {
 namespace {
 void ShowSwitch(const eng::Ref<GameObject>& btn, const std::vector<std::shared_ptr<eng::Sprite>>& pictures, bool on) {
   size_t i = on ? 0 : 1;
-  if (i < pictures.size()) ui::SetSprite(ui::Child(btn, 0), pictures[i]);
+  if (i < pictures.size()) ui::SetSprite(ui::Child(btn, ZK_Gold::kSwitchIcon), pictures[i]);
 }
 }  // namespace
 
@@ -156,8 +156,8 @@ void ZK_Gold::ShowSwitches() {
   ShowSwitch(m_Sound_Btn, m_Sound_Sprites, UserData::IsOpenSound());
   ShowSwitch(m_Shake_Btn, m_Shake_Sprites, UserData::IsOpenShake());
   bool shake = GameSettings::IsScreenShakeOn();
-  ui::SetText(ui::Child(m_ScreenShake_Btn, 1), shake ? ui::Txt("txt_setting_on", "On") : ui::Txt("txt_setting_off", "Off"));
-  if (auto* img = ui::FindImage(ui::Child(m_ScreenShake_Btn, 0))) img->color.a = shake ? 1.f : 0.35f;
+  ui::SetText(ui::Child(m_ScreenShake_Btn, kShakeState), shake ? ui::Txt("txt_setting_on", "On") : ui::Txt("txt_setting_off", "Off"));
+  if (auto* img = ui::FindImage(ui::Child(m_ScreenShake_Btn, kShakeLamp))) img->color.a = shake ? 1.f : 0.35f;
 }
 
 void ZK_Gold::OnClick_Sound_Btn() {

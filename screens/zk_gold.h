@@ -26,12 +26,15 @@ class ZK_Gold : public UIParent, public IWalletPage {
   eng::Ref<eng::GameObject> m_Key_Obj;   // the key group; keys fly to it
   eng::Ref<eng::GameObject> m_Key_List;  // three key icons
   eng::Ref<eng::GameObject> m_Setting_UI_Obj;
-  eng::Ref<eng::GameObject> m_Sound_Btn, m_Shake_Btn;  // switches; child 0 shows the state
+  eng::Ref<eng::GameObject> m_Sound_Btn, m_Shake_Btn;  // switches; child kSwitchIcon shows the state
   std::vector<std::shared_ptr<eng::Sprite>> m_Sound_Sprites, m_Shake_Sprites;  // 0 on, 1 off
   bool isSetting = false;
   // The rest of the settings panel: music and effects volume, the screen-shake switch, closing.
   eng::Ref<eng::Slider> m_Music_Slider, m_Effects_Slider;
   eng::Ref<eng::GameObject> m_ScreenShake_Btn, m_CloseSetting_Btn;
+  // The children the layout gives the switches and the screen-shake button, in this order.
+  static constexpr int kSwitchIcon = 0;
+  static constexpr int kShakeLamp = 0, kShakeState = 1;
 
   void Awake() override;
   void Start() override;

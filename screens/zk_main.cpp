@@ -267,7 +267,7 @@ eng::Co ZK_Main::IOnShow_PlayUI_True() {
 
 void ZK_Main::OnShow_GameTraInit() {
   ZK_Game* g = ZK_Game::instance;
-  if (g && g->m_mode_ID == 2) {
+  if (g && g->IsChallenge()) {
     ui::Show(m_EnemyNum_Obj, false);
     ui::Show(m_Progress_Tra_Obj, false);
     ui::SetText(ui::Child(m_EnemyNum_Obj, 0), "0");
@@ -290,7 +290,7 @@ std::string ZK_Main::ProgressPercent(int fallen, int blocks) {
 
 void ZK_Main::OnShow_GameProgress() {
   ZK_Game* g = ZK_Game::instance;
-  if (g && g->m_mode_ID == 2) return;
+  if (g && g->IsChallenge()) return;
   if (!ZK_Config::Instance) return;
   const StageCache& sc = ZK_Config::Instance->stageCache;
   ui::SetBar(m_GameProgress_Slider.get(), static_cast<float>(sc.blocks), static_cast<float>(sc.fallNums));

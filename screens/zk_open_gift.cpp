@@ -9,15 +9,17 @@
 #include "progress/user_data.h"
 #include "screens/dialogs.h"
 #include "screens/gold_flight.h"
+#include "screens/video_badge.h"
 #include "screens/zk_gold.h"
 #include "screens/zk_main.h"
 #include "screens/zk_result.h"
-#include "ui/ad_seam.h"
+#include "services/game_advert.h"
 #include "ui/screen_reports.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
 
 using eng::GameObject;
+using services::GameAdvert;
 using eng::Vec3;
 using UIID = ZK_Config::UIID;
 

@@ -16,14 +16,16 @@
 #include "progress/user_data.h"
 #include "screens/dialogs.h"
 #include "screens/gold_flight.h"
+#include "screens/video_badge.h"
 #include "screens/zk_gold.h"
 #include "screens/zk_main.h"
-#include "ui/ad_seam.h"
+#include "services/game_advert.h"
 #include "ui/screen_reports.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
 
 using eng::GameObject;
+using services::GameAdvert;
 using eng::Vec3;
 using UIID = ZK_Config::UIID;
 
@@ -122,7 +124,7 @@ void ZK_Result::OnAwardWeaponProgress_Init() {
     curAwardWeaponProgress = UserData::GetAwardWeaponProgress();
     ShowProgress(curAwardWeaponProgress);
     int increment = 0;
-    bool challenge = ZK_Game::instance && ZK_Game::instance->m_mode_ID == 2;
+    bool challenge = ZK_Game::instance && ZK_Game::instance->IsChallenge();
     if (!challenge)
       if (const LevelData* lv = ZK_Config::GetLevelData(UserData::GetRecentMode(), UserData::GetRecentLevel()))
         increment = eng::Random::Range(lv->minAwardProgress, lv->maxAwardProgress);

@@ -6,7 +6,7 @@
 // while an advert covers the screen, and reports every step to the analytics reporter.
 //
 // The screens reach it through the static operations (IsRewardReady, ShowRequestRewardBasedVideo,
-// IsShowInterstitial), which act on `instance`; services/advert.h makes it the screens' GameAdvert.
+// IsShowInterstitial), which act on `instance`; the screens include this header and call them.
 //
 // Settings (environment variable first, then the settings store, read when the controller starts;
 // never logged): the unit identifiers "ads.unit.banner" / PIXELSHOT_AD_UNIT_BANNER,

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/app.h"
 #include "config/zk_config.h"
 #include "platform/ads/sample_ads.h"
 #include "platform/ads/telemetry.h"
@@ -13,34 +12,6 @@
 #include "services/game_advert.h"
 #include "services/statistic_data.h"
 #include "ui/ui_manager.h"
-
-#if __has_include("ui/ad_seam.h")
-// While the screens call the stand-in of ui/ad_seam.h, the controller stands behind it. Once that
-// header only forwards to services/advert.h, the stand-in is the controller and nothing is bridged.
-#include <type_traits>
-
-#include "ui/ad_seam.h"
-namespace {
-template <class Seam>
-void BridgeSeamOf() {
-  if constexpr (!std::is_same_v<Seam, services::GameAdvert>) {
-    struct ControllerBehindSeam : Seam::Provider {
-      bool IsRewardReady() const override { return services::GameAdvert::IsRewardReady(); }
-      void ShowRequestRewardBasedVideo(const std::string& placement, std::function<void()> onReward) override {
-        services::GameAdvert::ShowRequestRewardBasedVideo(placement, std::move(onReward));
-      }
-      void IsShowInterstitial(int weight) override { services::GameAdvert::IsShowInterstitial(weight); }
-    };
-    Seam::SetProvider(std::make_unique<ControllerBehindSeam>());
-  }
-}
-void BridgeSeam() { BridgeSeamOf<::GameAdvert>(); }
-}  // namespace
-#else
-namespace {
-void BridgeSeam() {}
-}  // namespace
-#endif
 
 namespace {
 using nlohmann::json;
@@ -140,16 +111,15 @@ void AddServiceVerbs(eng::Driver& driver, SampleAdProvider& provider) {
   });
 }
 
-void InstallServices(app::App& app) {
+void InstallServices(const std::string& dataDir, eng::Driver& driver) {
   auto ads = std::make_shared<SampleAdProvider>();
   eng::ads::AdsSdk::Install(ads);
-  eng::ads::AnalyticsSdk::Install(std::make_shared<eng::ads::JsonLinesAnalytics>(app.dataDir() + "/analytics.jsonl"));
+  eng::ads::AnalyticsSdk::Install(std::make_shared<eng::ads::JsonLinesAnalytics>(dataDir + "/analytics.jsonl"));
   eng::ads::AttributionSdk::Install(
-      std::make_shared<eng::ads::JsonLinesAttribution>(app.dataDir() + "/attribution.jsonl"));
+      std::make_shared<eng::ads::JsonLinesAttribution>(dataDir + "/attribution.jsonl"));
 
   StatisticData::CurrentScreenName = [] { return std::string(ZK_Config::UIIDName(UIManager::CurUIID())); };
   eng::GameObject::Create("StatisticData")->AddComponent<StatisticData>();
   eng::GameObject::Create("GameAdvert")->AddComponent<services::GameAdvert>();
-  BridgeSeam();
-  AddServiceVerbs(app.driver(), *ads);
+  AddServiceVerbs(driver, *ads);
 }

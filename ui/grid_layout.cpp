@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "ui/ad_seam.h"
-#include "ui/ui_helpers.h"
 
 void GridLayout::Arrange() {
   auto* rt = GetComponent<eng::RectTransform>();
@@ -31,16 +28,4 @@ void GridLayout::Arrange() {
     eng::Vec2 size = rt->size();
     if (size.y != h) rt->SetSize({size.x, h});
   }
-}
-
-void VideoBadge::Refresh(bool force) {
-  int ready = GameAdvert::IsRewardReady() ? 1 : 0;
-  if (!force && ready == shown_) return;
-  shown_ = ready;
-  eng::GameObject* caption = nullptr;
-  for (int i = 0; i < gameObject()->childCount(); ++i)
-    if (gameObject()->GetChild(i)->name() == "Video") caption = gameObject()->GetChild(i);
-  ui::SetText(caption, ready ? ui::Txt("txt_video", "Watch a video")
-                             : ui::Txt(kVideoUnavailableKey, kVideoUnavailableText));
-  if (auto* img = ui::FindImage(gameObject())) img->color = ready ? eng::Color::White() : eng::Color{0.6f, 0.6f, 0.6f, 1.f};
 }

@@ -19,17 +19,3 @@ class GridLayout : public eng::Component {
   // Places the children now.
   void Arrange();
 };
-
-// Shows, on a rewarded-video button, whether a video can be watched: the caption in its child named
-// "Video" says so, and the button looks switched off while none is ready.
-class VideoBadge : public eng::Component {
-  ENG_COMPONENT(VideoBadge)
-
- public:
-  void OnEnable() override { Refresh(true); }
-  void Update() override { Refresh(false); }
-  void Refresh(bool force);
-
- private:
-  int shown_ = -1;
-};

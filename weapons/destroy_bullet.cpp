@@ -148,28 +148,11 @@ void DestroyBullet::OnLaunchDebris(GameObject* debrisObj) {
   const float b = eng::Random::Range(-debrisMoveScope, debrisMoveScope);
   debrisEndPos = Vec3{p.x + a, p.y + b, 0};
   const Vec3 from{p.x, p.y, 0};
-  GameObject* parent = weapon_field::BulletContainer(gameObject());
-  auto launch = [&](auto pattern) {
-    (lb->*pattern)(debrisObj, 1, "", 1.f, debrisShapeStyle, debrisSpeed, debrisMinAttack, debrisMaxAttack, 1, 0.f,
-                   from, debrisEndPos, parent);
-  };
-  switch (debrisType) {
-    case WeaponType::Firearm: launch(&LaunchBullet::OnLaunchButtle_Firearm); break;
-    case WeaponType::Cannon: launch(&LaunchBullet::OnLaunchButtle_Cannon); break;
-    case WeaponType::BowArrow: launch(&LaunchBullet::OnLaunchButtle_BowArrow); break;
-    case WeaponType::Hammer: launch(&LaunchBullet::OnLaunchButtle_Hammer); break;
-    case WeaponType::Rebound: launch(&LaunchBullet::OnLaunchButtle_Rebound); break;
-    case WeaponType::Shuriken: launch(&LaunchBullet::OnLaunchButtle_Shuriken); break;
-    case WeaponType::YoYo: launch(&LaunchBullet::OnLaunchButtle_YoYo); break;
-    case WeaponType::Flame: launch(&LaunchBullet::OnLaunchButtle_Flame); break;
-    case WeaponType::Flash: launch(&LaunchBullet::OnLaunchButtle_Flash); break;
-    case WeaponType::Note: launch(&LaunchBullet::OnLaunchButtle_Note); break;
-    case WeaponType::Lottomr: launch(&LaunchBullet::OnLaunchButtle_Lottomr); break;
-    case WeaponType::BlackHole: launch(&LaunchBullet::OnLaunchButtle_BlackHole); break;
-    case WeaponType::AirSupport: launch(&LaunchBullet::OnLaunchButtle_AirSupport); break;
-    case WeaponType::NBomb: launch(&LaunchBullet::OnLaunchButtle_NBomb); break;
-    default: break;  // meteors and unknown kinds make no debris
-  }
+  // Meteors and values outside the kinds make no debris.
+  const WeaponKind* kind = FindWeaponKind(debrisType);
+  if (!kind || !kind->launchesDebris) return;
+  lb->Launch(debrisType, {debrisObj, 1, "", 1.f, debrisShapeStyle, debrisSpeed, debrisMinAttack, debrisMaxAttack, 1, 0.f,
+                          from, debrisEndPos, weapon_field::BulletContainer(gameObject())});
 }
 
 eng::Component* DestroyBullet::PlaySound(const std::shared_ptr<eng::SoundClip>& clip, float volume) {

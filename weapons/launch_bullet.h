@@ -1,40 +1,38 @@
 #pragma once
 // The launch patterns: one per weapon kind, each spawning the projectiles of one shot. The weapon
-// carries a LaunchBullet for its shots; a projectile carries one to launch its debris.
+// carries a LaunchBullet for its shots; a projectile carries one to launch its debris. What each
+// kind's pattern does is in the kind table (weapons/weapon_kinds.h).
 #include <string>
 #include <vector>
 
 #include "config/game_types.h"
 #include "platform/core/math.h"
 #include "platform/scene/scene.h"
-
-class Bullet;
+#include "weapons/weapon_kinds.h"
 
 class LaunchBullet : public eng::Component {
   ENG_COMPONENT(LaunchBullet)
 
  public:
-  // The arguments every pattern takes, in this order.
-#define PS_LAUNCH_ARGS                                                                              \
-  eng::GameObject *bulletObj, int bulletNum, const std::string &buttleSound, float soundValue,      \
-      ShapeStyle shapeStyle, float bulletSpeed, int minAttack, int maxAttack, int deflectionType, \
-      float deflection, eng::Vec3 launchPos, eng::Vec3 endPos, eng::GameObject *parentTra
+  // The pattern of `type`: plays the shot's sound once, then spawns its projectiles. A kind without
+  // a pattern (the laser, or a value outside the kinds) plays and launches nothing.
+  void Launch(WeaponType type, const LaunchArgs& args);
 
-  void OnLaunchButtle_Firearm(PS_LAUNCH_ARGS);
-  void OnLaunchButtle_Cannon(PS_LAUNCH_ARGS);
-  void OnLaunchButtle_BowArrow(PS_LAUNCH_ARGS);
-  void OnLaunchButtle_Hammer(PS_LAUNCH_ARGS);
-  void OnLaunchButtle_Rebound(PS_LAUNCH_ARGS);
-  void OnLaunchButtle_Shuriken(PS_LAUNCH_ARGS);
-  void OnLaunchButtle_YoYo(PS_LAUNCH_ARGS);
-  void OnLaunchButtle_Flame(PS_LAUNCH_ARGS);
-  void OnLaunchButtle_Flash(PS_LAUNCH_ARGS);
-  void OnLaunchButtle_Note(PS_LAUNCH_ARGS);
-  void OnLaunchButtle_Lottomr(PS_LAUNCH_ARGS);
-  void OnLaunchButtle_BlackHole(PS_LAUNCH_ARGS);
-  void OnLaunchButtle_AirSupport(PS_LAUNCH_ARGS);
-  void OnLaunchButtle_NBomb(PS_LAUNCH_ARGS);
-  void OnLaunchButtle_Aerolite(PS_LAUNCH_ARGS);
+  void OnLaunchButtle_Firearm(const LaunchArgs& a) { Launch(WeaponType::Firearm, a); }
+  void OnLaunchButtle_Cannon(const LaunchArgs& a) { Launch(WeaponType::Cannon, a); }
+  void OnLaunchButtle_BowArrow(const LaunchArgs& a) { Launch(WeaponType::BowArrow, a); }
+  void OnLaunchButtle_Hammer(const LaunchArgs& a) { Launch(WeaponType::Hammer, a); }
+  void OnLaunchButtle_Rebound(const LaunchArgs& a) { Launch(WeaponType::Rebound, a); }
+  void OnLaunchButtle_Shuriken(const LaunchArgs& a) { Launch(WeaponType::Shuriken, a); }
+  void OnLaunchButtle_YoYo(const LaunchArgs& a) { Launch(WeaponType::YoYo, a); }
+  void OnLaunchButtle_Flame(const LaunchArgs& a) { Launch(WeaponType::Flame, a); }
+  void OnLaunchButtle_Flash(const LaunchArgs& a) { Launch(WeaponType::Flash, a); }
+  void OnLaunchButtle_Note(const LaunchArgs& a) { Launch(WeaponType::Note, a); }
+  void OnLaunchButtle_Lottomr(const LaunchArgs& a) { Launch(WeaponType::Lottomr, a); }
+  void OnLaunchButtle_BlackHole(const LaunchArgs& a) { Launch(WeaponType::BlackHole, a); }
+  void OnLaunchButtle_AirSupport(const LaunchArgs& a) { Launch(WeaponType::AirSupport, a); }
+  void OnLaunchButtle_NBomb(const LaunchArgs& a) { Launch(WeaponType::NBomb, a); }
+  void OnLaunchButtle_Aerolite(const LaunchArgs& a) { Launch(WeaponType::Aerolite, a); }
 
   // `sum` rotations (Euler degrees, (0, 0, z)) around the current z rotation of `thisTra`:
   // deflectionType 1 opens a fan counter-clockwise up to 2 x deflection, any other value scatters
@@ -48,7 +46,3 @@ class LaunchBullet : public eng::Component {
  private:
   void PlayLaunchSound(const std::string& sound, float volume);
 };
-
-#ifndef PS_KEEP_LAUNCH_ARGS
-#undef PS_LAUNCH_ARGS
-#endif

@@ -33,4 +33,20 @@ ZK_Weapon* EquippedWeapon() {
 
 eng::GameObject* AimLine() { return ZK_Game::instance ? ZK_Game::instance->subline_Obj.get() : nullptr; }
 
+float IntervalFactor() { return ZK_Game::instance ? ZK_Game::instance->weaponIntervalVar : 1.f; }
+
+eng::GameObject* UseTimeLabelTemplate() {
+  return ZK_Game::instance ? ZK_Game::instance->weaponUseTime_Tmpl.get() : nullptr;
+}
+
+bool IsPlayHalted() {
+  const ZK_Game* g = ZK_Game::instance;
+  if (!g) return false;
+  return g->isSuccess || g->gameState != 0 || (g->IsChallenge() && !g->isStartChallenge);
+}
+
+void ChangeWeapon(int id) {
+  if (ZK_Game::instance) ZK_Game::instance->OnChangeWeapon(id);
+}
+
 }  // namespace weapon_field

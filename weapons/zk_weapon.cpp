@@ -7,7 +7,6 @@
 #include "config/zk_config.h"
 #include "config/zk_music.h"
 #include "game/play_links.h"
-#include "game/zk_game.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -53,18 +52,10 @@ GameObject* MakePoint(const char* name, GameObject* parent, Vec3 local) {
 
 }  // namespace
 
-int ZK_Weapon::AimStyle(WeaponType type) {
-  switch (type) {
-    case WeaponType::Firearm:
-    case WeaponType::Note: return 0;
-    case WeaponType::BowArrow:
-    case WeaponType::Rebound: return 2;
-    case WeaponType::Lottomr: return -1;
-    default: return 1;
-  }
+AimingStyle ZK_Weapon::AimStyle(WeaponType type) {
+  const WeaponKind* kind = FindWeaponKind(type);
+  return kind ? kind->aim : AimingStyle::None;
 }
-
-float ZK_Weapon::IntervalFactor() { return ZK_Game::instance ? ZK_Game::instance->weaponIntervalVar : 1.f; }
 
 // -------------------------------------------------------------------------------------------- set-up
 
@@ -75,8 +66,7 @@ void ZK_Weapon::Init(const WeaponData& _data) {
   useType = _data.useType;
   if (useType == 3) {
     useTime = static_cast<float>(UserData::GetWeaponUseTime(id));
-    GameObject* label = ZK_Game::instance ? ZK_Game::instance->weaponUseTime_Tmpl.get() : nullptr;
-    if (label) {
+    if (GameObject* label = weapon_field::UseTimeLabelTemplate()) {
       timeObj = GameObject::Instantiate(label, gameObject());
       timeObj->transform().SetLocalPosition({0, 0.5f, 0});
       ShowUseTimeText();
@@ -97,7 +87,7 @@ void ZK_Weapon::Init(const WeaponData& _data) {
 }
 
 void ZK_Weapon::OnDataInit() {
-  const float f = IntervalFactor();
+  const float f = weapon_field::IntervalFactor();
   launch_interval = 0;
   launchInterval = f * static_cast<float>(weaponData.launchInterval);
   refresh_interval = refreshInterval = f * static_cast<float>(weaponData.refreshInterval);
@@ -136,10 +126,7 @@ void ZK_Weapon::Start() {
 
 bool ZK_Weapon::IsInputBlocked() {
   if (StaticData::detectionNetwork == 1 && !eng::Network::IsReachable()) return true;
-  if (ZK_Game* g = ZK_Game::instance) {
-    if (g->isSuccess || g->gameState != 0) return true;
-    if (g->m_mode_ID == 2 && !g->isStartChallenge) return true;
-  }
+  if (weapon_field::IsPlayHalted()) return true;
   auto& mainTop = PlayLinks::Get().IsMainScreenTop;
   if (mainTop && !mainTop()) return true;
   return false;
@@ -148,20 +135,23 @@ bool ZK_Weapon::IsInputBlocked() {
 void ZK_Weapon::OnUpdate_Operate() {
   if (IsInputBlocked()) return;
   switch (AimStyle(weaponType)) {
-    case 0: OnOperate_0(); break;
-    case 1: OnOperate_1(); break;
-    case 2: OnOperate_2(); break;
-    default: break;
+    case AimingStyle::HoldToFire: OnOperate_0(); break;
+    case AimingStyle::ReleaseAtTarget: OnOperate_1(); break;
+    case AimingStyle::ReleaseStraight: OnOperate_2(); break;
+    case AimingStyle::None: break;
   }
 }
 
-void ZK_Weapon::OnHint(int style) {
-  if (StaticData::isPrompt != 1 || !UserData::IsPrompt(style)) return;
-  if (auto& prompt = weapon_view::GetHud().OnPromptAnim) prompt(style == 0 ? 1 : 2);
-  UserData::SetIsPrompt(style, 1);
+void ZK_Weapon::OnHint(AimingStyle style) {
+  // Each style's hint is stored under the style's number; the hand prompt has one look for holding
+  // (1) and one for releasing (2).
+  const int stored = static_cast<int>(style);
+  if (StaticData::isPrompt != 1 || !UserData::IsPrompt(stored)) return;
+  if (auto& prompt = weapon_view::GetHud().OnPromptAnim) prompt(style == AimingStyle::HoldToFire ? 1 : 2);
+  UserData::SetIsPrompt(stored, 1);
 }
 
-bool ZK_Weapon::OnAim(int style, weapon_view::Pointer& p) {
+bool ZK_Weapon::OnAim(AimingStyle style, weapon_view::Pointer& p) {
   OnHint(style);
   p = weapon_view::ReadPointer();
   if (p.down) {
@@ -172,7 +162,7 @@ bool ZK_Weapon::OnAim(int style, weapon_view::Pointer& p) {
     if (hit && aimLine && hit->gameObject() && hit->gameObject()->name() == aimLine->name() && !p.onInterface)
       isClickWeapon = true;
     startPos = transform().position();
-    if (style == 0)
+    if (style == AimingStyle::HoldToFire)
       if (auto& kill = weapon_view::GetHud().OnKillPromptAnim) kill();
   }
   if (!isClickWeapon) return false;
@@ -192,7 +182,7 @@ bool ZK_Weapon::OnAim(int style, weapon_view::Pointer& p) {
 
 void ZK_Weapon::OnOperate_0() {
   weapon_view::Pointer p;
-  if (!OnAim(0, p)) return;
+  if (!OnAim(AimingStyle::HoldToFire, p)) return;
   if (p.held && Vec3::Distance(startPos, mousePos) >= StaticData::shootDistance) IsLaunchButtle();
   if (p.up) {
     weapon_field::HideGunsight();
@@ -202,7 +192,7 @@ void ZK_Weapon::OnOperate_0() {
 
 void ZK_Weapon::OnOperate_1() {
   weapon_view::Pointer p;
-  if (!OnAim(1, p)) return;
+  if (!OnAim(AimingStyle::ReleaseAtTarget, p)) return;
   if (p.held) {
     const Vec3 here = transform().position();
     const float z = transform().eulerAngles().z;
@@ -221,7 +211,7 @@ void ZK_Weapon::OnOperate_1() {
 
 void ZK_Weapon::OnOperate_2() {
   weapon_view::Pointer p;
-  if (!OnAim(2, p)) return;
+  if (!OnAim(AimingStyle::ReleaseStraight, p)) return;
   if (p.up) {
     if (auto& kill = weapon_view::GetHud().OnKillPromptAnim) kill();
     IsLaunchButtle();
@@ -243,36 +233,11 @@ bool ZK_Weapon::IsLaunchButtle() {
 
 void ZK_Weapon::OnLaunchButtle() {
   if (m_Muzzle_Anim_Obj && !m_Muzzle_Anim_Obj->activeSelf()) m_Muzzle_Anim_Obj->SetActive(true);
-  switch (weaponType) {
-    case WeaponType::Firearm: OnLaunchButtle_Firearm(); break;
-    case WeaponType::Cannon: OnLaunchButtle_Cannon(); break;
-    case WeaponType::BowArrow: OnLaunchButtle_BowArrow(); break;
-    case WeaponType::Hammer: OnLaunchButtle_Hammer(); break;
-    case WeaponType::Rebound: OnLaunchButtle_Rebound(); break;
-    case WeaponType::Shuriken: OnLaunchButtle_Shuriken(); break;
-    case WeaponType::YoYo: OnLaunchButtle_YoYo(); break;
-    case WeaponType::Flame: OnLaunchButtle_Flame(); break;
-    case WeaponType::Flash: OnLaunchButtle_Flash(); break;
-    case WeaponType::Note: OnLaunchButtle_Note(); break;
-    case WeaponType::Lottomr: OnLaunchButtle_Lottomr(); break;
-    case WeaponType::BlackHole: OnLaunchButtle_BlackHole(); break;
-    case WeaponType::AirSupport: OnLaunchButtle_AirSupport(); break;
-    case WeaponType::NBomb: OnLaunchButtle_NBomb(); break;
-    case WeaponType::Aerolite: OnLaunchButtle_Aerolite(); break;
-  }
+  Shoot(weaponType);
 }
 
 Vec3 ZK_Weapon::RightLaunchPos() const {
   return m_Launch_Pos_Obj_Right ? m_Launch_Pos_Obj_Right->transform().position() : transform().position();
-}
-
-void ZK_Weapon::Fire(Pattern pattern, Vec3 launchPos) {
-  LaunchBullet* lb = GetComponent<LaunchBullet>();
-  if (!lb) return;
-  const WeaponData& d = weaponData;
-  (lb->*pattern)(m_Bullet_Template.get(), d.eachBulletNum, d.launchButtleSound, static_cast<float>(d.launchVolume),
-                 d.GetShapeStyle(), static_cast<float>(d.bulletSpeed), d.minAttack, d.maxAttack, d.deflectionType,
-                 static_cast<float>(d.deflection), launchPos, endPos, weapon_field::BulletContainer(gameObject()));
 }
 
 void ZK_Weapon::Recoil(const eng::Ref<GameObject>& gun, Vec3 recoilPos) {
@@ -284,9 +249,7 @@ void ZK_Weapon::Recoil(const eng::Ref<GameObject>& gun, Vec3 recoilPos) {
       .SetLoops(2, eng::LoopType::Yoyo);
 }
 
-void ZK_Weapon::OnLaunchButtle_Firearm() {
-  if (!GetComponent<LaunchBullet>()) return;
-  Vec3 from = RightLaunchPos();
+Vec3 ZK_Weapon::AlternateGuns(Vec3 right) {
   if (!isTwoGuns) {
     Recoil(m_Weapon_Sprite_Obj_Right, weaponMovePos_Right);
   } else if (curWeapon == 1) {
@@ -294,38 +257,27 @@ void ZK_Weapon::OnLaunchButtle_Firearm() {
     curWeapon = 0;
   } else {
     Recoil(m_Weapon_Sprite_Obj_Left, weaponMovePos_Left);
-    if (m_Launch_Pos_Obj_Left) from = m_Launch_Pos_Obj_Left->transform().position();
+    if (m_Launch_Pos_Obj_Left) right = m_Launch_Pos_Obj_Left->transform().position();
     curWeapon = 1;
   }
-  eng::Log::Write("--------  发射 子弹");
-  ZK_Config::PlayShakeType(2);
-  Fire(&LaunchBullet::OnLaunchButtle_Firearm, from);
+  return right;
 }
 
-#define PS_SHOT(Kind, line, haptic, extra)                  \
-  void ZK_Weapon::OnLaunchButtle_##Kind() {                 \
-    if (!GetComponent<LaunchBullet>()) return;              \
-    extra;                                                  \
-    eng::Log::Write(line);                                  \
-    if ((haptic) >= 0) ZK_Config::PlayShakeType(haptic);    \
-    Fire(&LaunchBullet::OnLaunchButtle_##Kind, RightLaunchPos()); \
-  }
-
-PS_SHOT(Cannon, "--------  发射 手雷", -1, (void)0)
-PS_SHOT(BowArrow, "--------  发射 弓箭", 2, (void)0)
-PS_SHOT(Hammer, "--------  发射 锤子", -1, (void)0)
-PS_SHOT(Rebound, "--------  发射 会反弹的子弹", -1, (void)0)
-PS_SHOT(Shuriken, "--------  发射 回旋镖", 2, (void)0)
-PS_SHOT(YoYo, "--------  发射 溜溜球", -1, if (m_Weapon_Sprite_Obj_Right) m_Weapon_Sprite_Obj_Right->SetActive(false))
-PS_SHOT(Flame, "--------  发射 火焰球", -1, (void)0)
-PS_SHOT(Flash, "--------  发射 闪电", -1, (void)0)
-PS_SHOT(Note, "--------  发射 音符", 2, (void)0)
-PS_SHOT(Lottomr, "--------  发射 激光", -1, (void)0)
-PS_SHOT(BlackHole, "--------  发射 黑洞", -1, (void)0)
-PS_SHOT(AirSupport, "--------  发射 空中支援", 1, (void)0)
-PS_SHOT(NBomb, "--------  发射 核弹", -1, (void)0)
-PS_SHOT(Aerolite, "--------  发射 陨石", -1, (void)0)
-#undef PS_SHOT
+void ZK_Weapon::Shoot(WeaponType type) {
+  LaunchBullet* lb = GetComponent<LaunchBullet>();
+  const WeaponKind* kind = FindWeaponKind(type);
+  if (!lb || !kind) return;
+  Vec3 from = RightLaunchPos();
+  if (kind->step == ShotStep::AlternateGuns) from = AlternateGuns(from);
+  if (kind->step == ShotStep::HideRightGun && m_Weapon_Sprite_Obj_Right) m_Weapon_Sprite_Obj_Right->SetActive(false);
+  eng::Log::Write(kind->logLine);
+  if (kind->haptic) kind->haptic();
+  const WeaponData& d = weaponData;
+  lb->Launch(type, {m_Bullet_Template.get(), d.eachBulletNum, d.launchButtleSound, static_cast<float>(d.launchVolume),
+                    d.GetShapeStyle(), static_cast<float>(d.bulletSpeed), d.minAttack, d.maxAttack,
+                    d.deflectionType, static_cast<float>(d.deflection), from, endPos,
+                    weapon_field::BulletContainer(gameObject())});
+}
 
 void ZK_Weapon::EndLaunch() {
   if (weaponType == WeaponType::YoYo && m_Weapon_Sprite_Obj_Right) m_Weapon_Sprite_Obj_Right->SetActive(true);
@@ -368,7 +320,7 @@ void ZK_Weapon::OnUpdate_ShowUseTime() {
   UserData::SubWeaponUseTime(id, 1);
   useTime = static_cast<float>(UserData::GetWeaponUseTime(id));
   ShowUseTimeText();
-  if (useTime <= 0 && ZK_Game::instance) ZK_Game::instance->OnChangeWeapon(StaticData::startWeaponID);
+  if (useTime <= 0) weapon_field::ChangeWeapon(StaticData::startWeaponID);
 }
 
 void ZK_Weapon::ShowUseTimeText() {

@@ -8,6 +8,7 @@
 #include "config/game_types.h"
 #include "platform/core/math.h"
 #include "platform/scene/scene.h"
+#include "weapons/weapon_kinds.h"
 #include "weapons/weapon_view.h"
 
 class LaunchBullet;
@@ -43,9 +44,8 @@ class ZK_Weapon : public eng::Component {
   float eulerAngles = 0;  // last aim angle
   bool isClickWeapon = false;
 
-  // The aiming style of a kind: 0 hold to fire, 1 release at a target point, 2 release to fire
-  // straight, -1 no input.
-  static int AimStyle(WeaponType type);
+  // The aiming style of a kind (the kind table's).
+  static AimingStyle AimStyle(WeaponType type);
   // The aim cone: angles (from the up axis, counter-clockwise) the weapon may turn to.
   static bool IsInAimCone(float angle) { return (angle >= 0 && angle <= 80) || (angle >= 280 && angle <= 360); }
 
@@ -63,21 +63,24 @@ class ZK_Weapon : public eng::Component {
   // Fires one shot when the magazine and the cool-down allow; true when it fired.
   bool IsLaunchButtle();
   void OnLaunchButtle();
-  void OnLaunchButtle_Firearm();
-  void OnLaunchButtle_Cannon();
-  void OnLaunchButtle_BowArrow();
-  void OnLaunchButtle_Hammer();
-  void OnLaunchButtle_Rebound();
-  void OnLaunchButtle_Shuriken();
-  void OnLaunchButtle_YoYo();
-  void OnLaunchButtle_Flame();
-  void OnLaunchButtle_Flash();
-  void OnLaunchButtle_Note();
-  void OnLaunchButtle_Lottomr();
-  void OnLaunchButtle_BlackHole();
-  void OnLaunchButtle_AirSupport();
-  void OnLaunchButtle_NBomb();
-  void OnLaunchButtle_Aerolite();
+  // The shot of `type`, as its row of the kind table says: the step before launching, the log line,
+  // the vibration, then the kind's pattern on this weapon's LaunchBullet (nothing without one).
+  void Shoot(WeaponType type);
+  void OnLaunchButtle_Firearm() { Shoot(WeaponType::Firearm); }
+  void OnLaunchButtle_Cannon() { Shoot(WeaponType::Cannon); }
+  void OnLaunchButtle_BowArrow() { Shoot(WeaponType::BowArrow); }
+  void OnLaunchButtle_Hammer() { Shoot(WeaponType::Hammer); }
+  void OnLaunchButtle_Rebound() { Shoot(WeaponType::Rebound); }
+  void OnLaunchButtle_Shuriken() { Shoot(WeaponType::Shuriken); }
+  void OnLaunchButtle_YoYo() { Shoot(WeaponType::YoYo); }
+  void OnLaunchButtle_Flame() { Shoot(WeaponType::Flame); }
+  void OnLaunchButtle_Flash() { Shoot(WeaponType::Flash); }
+  void OnLaunchButtle_Note() { Shoot(WeaponType::Note); }
+  void OnLaunchButtle_Lottomr() { Shoot(WeaponType::Lottomr); }
+  void OnLaunchButtle_BlackHole() { Shoot(WeaponType::BlackHole); }
+  void OnLaunchButtle_AirSupport() { Shoot(WeaponType::AirSupport); }
+  void OnLaunchButtle_NBomb() { Shoot(WeaponType::NBomb); }
+  void OnLaunchButtle_Aerolite() { Shoot(WeaponType::Aerolite); }
   void RefreshLaunchInterval();
   void OnIsRefreshButtle();
   void OnUpdate_ShowUseTime();
@@ -89,16 +92,15 @@ class ZK_Weapon : public eng::Component {
   static bool IsInputBlocked();
 
  private:
-  using Pattern = void (LaunchBullet::*)(eng::GameObject*, int, const std::string&, float, ShapeStyle, float, int, int,
-                                         int, float, eng::Vec3, eng::Vec3, eng::GameObject*);
-  void Fire(Pattern pattern, eng::Vec3 launchPos);
+  // The two-gun firearm's turn: kicks the gun whose turn it is and gives its launch point
+  // (`right`, the right launch point, for the right gun and a one-gun weapon).
+  eng::Vec3 AlternateGuns(eng::Vec3 right);
   eng::Vec3 RightLaunchPos() const;
   void Recoil(const eng::Ref<eng::GameObject>& gun, eng::Vec3 recoilPos);
-  void OnHint(int style);
+  void OnHint(AimingStyle style);
   // The steps the three styles share every frame: hint, touch-down on the aim line, aiming while
   // held. False when this touch does not aim the weapon.
-  bool OnAim(int style, weapon_view::Pointer& p);
+  bool OnAim(AimingStyle style, weapon_view::Pointer& p);
   void ShowBulletProgress(float sum, float curNum);
   void ShowUseTimeText();
-  static float IntervalFactor();
 };

@@ -12,7 +12,6 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
 #include "screens/zk_achieve.h"
-#include "ui/grid_layout.h"
 #include "ui/ui_animation.h"
 
 namespace content {
@@ -126,25 +125,10 @@ GameObject* BuildAchieveScreen(GameObject* canvas) {
   UIAnimation::Add(Ribbon(root, "txt_achieve_title", 720, {0, -172}, kTop), Anim::MoveTopIn)->movespeed = 20;
 
   // The rows scroll in a clipped view between the title and the bottom banner's strip.
-  GameObject* view = Group(root, "View", {1020, 1400}, {0, -336}, kTop);
-  auto* viewImg = view->AddComponent<eng::Image>();
-  viewImg->sprite = StyleKit::White();
-  viewImg->color = {1, 1, 1, 0.05f};
-  view->AddComponent<eng::Mask>();
-  GameObject* content = Group(view, "m_Achieve_List", {1020, 1400}, {0, 0}, kTop);
-  auto* grid = content->AddComponent<GridLayout>();
-  grid->cellSize = kRowSize;
-  grid->spacing = {0, 18};
-  grid->padding = {20, 16};
-  grid->columns = 1;
-  auto* scroll = view->AddComponent<eng::ScrollRect>();
-  scroll->content = content->GetComponent<eng::RectTransform>();
-  scroll->horizontal = false;
-  scroll->vertical = true;
-  scroll->inertia = true;
-  Row(content);
-  a->m_Achieve_List = content;
-  a->m_Achieve_Scroll = scroll;
+  ScrollingGrid list = ScrollGrid(root, "m_Achieve_List", {1020, 1400}, {0, -336}, 0.05f, kRowSize, {0, 18}, {20, 16}, 1);
+  Row(list.content);
+  a->m_Achieve_List = list.content;
+  a->m_Achieve_Scroll = list.scroll;
 
   // Back, where the wallet bar keeps its settings button on the main screen.
   eng::Button* ret = StyleKit::MakeButton(root, "m_Return_Btn_Obj", "", Btn::Red, {116, 116}, {-26, -30}, kTopRight);

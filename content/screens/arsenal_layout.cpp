@@ -10,8 +10,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_text.h"
+#include "screens/video_badge.h"
 #include "screens/zk_arsenal.h"
-#include "ui/grid_layout.h"
 #include "ui/ui_animation.h"
 #include "ui/widgets.h"
 
@@ -26,8 +26,9 @@ constexpr Vec2 kPageSize{1080, 840};
 constexpr Vec2 kSlotSize{250, 250};
 constexpr float kSlotPitch = 280;
 
-// A slot: the plate is its own image and it is a button. Child 0 the weapon in colour, child 1 the
-// weapon as a locked silhouette with a padlock, child 2 the equipped mark, child 3 the lending time.
+// A slot: the plate is its own image and it is a button. Its children in ZK_Arsenal_Item's order: the
+// weapon in colour (kWeapon), the weapon as a locked silhouette with a padlock (kLocked), the equipped
+// mark (kEquipped), the lending time (kTime).
 GameObject* Slot(GameObject* page, int index, const std::shared_ptr<eng::Sprite>& lockedPlate) {
   Vec2 pos{-kSlotPitch + kSlotPitch * (index % 3), kSlotPitch - kSlotPitch * (index / 3)};
   GameObject* o = Group(page, "Item_" + std::to_string(index), kSlotSize, pos);
@@ -62,7 +63,7 @@ GameObject* Slot(GameObject* page, int index, const std::shared_ptr<eng::Sprite>
   return o;
 }
 
-// A gold button: child 0 the amount (right of a coin), then the caption below it.
+// A gold button: first the amount (ZK_Arsenal::kGoldButtonAmount, right of a coin), then the caption below it.
 eng::Button* GoldButton(GameObject* parent, const std::string& name, const std::string& key, Btn color, Vec2 pos,
                         bool video) {
   Vec2 size{470, 190};
@@ -141,6 +142,7 @@ void BuildPages(GameObject* root, ZK_Arsenal* a) {
 
 void BuildBottom(GameObject* root, ZK_Arsenal* a) {
   GameObject* gold = Group(root, "m_GoldBtn_List", {1000, 190}, {0, -1552}, kTop);
+  // The free-gold button first (ZK_Arsenal::kFreeGoldButton).
   a->m_AddGold_Btn_Obj = GoldButton(gold, "m_AddGold_Btn_Obj", "txt_arsenal_free_gold", Btn::Green, {-250, 0}, true)
                              ->gameObject();
   a->m_Buy_Btn_obj = GoldButton(gold, "m_Buy_Btn_obj", "txt_arsenal_lotto", Btn::Orange, {250, 0}, false)->gameObject();
@@ -149,7 +151,7 @@ void BuildBottom(GameObject* root, ZK_Arsenal* a) {
   gold->SetActive(false);
   a->m_GoldBtn_List = gold;
 
-  // Child 0 the empty key places on a dark pill, child 1 the keys held, child 2 where more are found.
+  // The empty key places on a dark pill, the keys held, then where more are found (ZK_Arsenal::kKeyInfo).
   GameObject* keys = Group(root, "m_Key_Obj", {900, 200}, {0, -1550}, kTop);
   GameObject* slots = Group(keys, "Slots", {480, 130}, {0, 0}, kTop);
   StyleKit::AddSliced(slots, StyleKit::PanelDark(), {1, 1, 1, 0.9f})->raycastTarget = false;

@@ -11,7 +11,6 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
 #include "screens/dialogs.h"
-#include "ui/grid_layout.h"
 #include "ui/ui_animation.h"
 #include "ui/widgets.h"
 
@@ -183,22 +182,8 @@ GameObject* BuildHandbookScreen(GameObject* canvas) {
   Shadowed(Label(root, "txt_handbook_info", 42, palette::White, {900, 60}, {0, -200}, kTop));
 
   // A scrolling list of cards, three to a row.
-  GameObject* view = Group(root, "View", {1040, 1560}, {0, -280}, kTop);
-  auto* viewImg = view->AddComponent<eng::Image>();
-  viewImg->sprite = StyleKit::White();
-  viewImg->color = {1, 1, 1, 0.04f};
-  view->AddComponent<eng::Mask>();
-  GameObject* content = Group(view, "m_Map_List", {1040, 1560}, {0, 0}, kTop);
-  auto* grid = content->AddComponent<GridLayout>();
-  grid->cellSize = {310, 380};
-  grid->spacing = {25, 28};
-  grid->padding = {25, 20};
-  grid->columns = 3;
-  auto* scroll = view->AddComponent<eng::ScrollRect>();
-  scroll->content = content->GetComponent<eng::RectTransform>();
-  scroll->horizontal = false;
-  scroll->vertical = true;
-  scroll->inertia = true;
+  ScrollingGrid list = ScrollGrid(root, "m_Map_List", {1040, 1560}, {0, -280}, 0.04f, {310, 380}, {25, 28}, {25, 20}, 3);
+  GameObject* content = list.content;
 
   // The pattern card: plate, picture, the whole-picture mask and the four quarter masks.
   GameObject* item = Group(content, "Item", {310, 380}, {}, kTopLeft);

@@ -34,7 +34,7 @@ eng::Text* RowLabel(GameObject* card, const std::string& key, const std::string&
 
 GameObject* Switch(GameObject* card, const std::string& name, const std::string& icon, float y) {
   eng::Button* b = StyleKit::MakeButton(card, name, "", Btn::Blue, {170, 130}, {-90, y}, kRight);
-  Icon(b->gameObject(), "Icon", icon, {100, 100}, {0, 6});
+  Icon(b->gameObject(), "Icon", icon, {100, 100}, {0, 6});  // child ZK_Gold::kSwitchIcon
   return b->gameObject();
 }
 
@@ -58,7 +58,7 @@ void BuildSettings(GameObject* root, ZK_Gold* g) {
   g->m_Effects_Slider = DragSlider(card, "m_Effects_Slider", {380, 44}, {-110, -150}, kRight);
 
   RowLabel(card, "txt_setting_screenshake", "Screen shake", -295);
-  // Child 0 is its lamp, child 1 its "On"/"Off".
+  // Its children, in the order ZK_Gold reads them: the lamp (kShakeLamp), the "On"/"Off" (kShakeState).
   eng::Button* shake = StyleKit::MakeButton(card, "m_ScreenShake_Btn", "", Btn::Green, {250, 130}, {-90, -295}, kRight);
   auto* lamp = Group(shake->gameObject(), "Lamp", {44, 44}, {-70, 6})->AddComponent<eng::Image>();
   lamp->sprite = StyleKit::Circle();

@@ -5,9 +5,12 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
+#include "screens/video_badge.h"
 #include "ui/grid_layout.h"
 #include "ui/widgets.h"
 
@@ -194,6 +197,27 @@ eng::Slider* DragSlider(GameObject* parent, const std::string& name, Vec2 size, 
   s->SetMaxValue(1);
   s->SetValueWithoutNotify(1);
   return s;
+}
+
+ScrollingGrid ScrollGrid(GameObject* parent, const std::string& contentName, Vec2 size, Vec2 pos, float tint,
+                         Vec2 cellSize, Vec2 spacing, Vec2 padding, int columns) {
+  GameObject* view = Group(parent, "View", size, pos, kTop);
+  auto* viewImg = view->AddComponent<eng::Image>();
+  viewImg->sprite = eng::StyleKit::White();
+  viewImg->color = {1, 1, 1, tint};
+  view->AddComponent<eng::Mask>();
+  GameObject* content = Group(view, contentName, size, {0, 0}, kTop);
+  auto* grid = content->AddComponent<GridLayout>();
+  grid->cellSize = cellSize;
+  grid->spacing = spacing;
+  grid->padding = padding;
+  grid->columns = columns;
+  auto* scroll = view->AddComponent<eng::ScrollRect>();
+  scroll->content = content->GetComponent<eng::RectTransform>();
+  scroll->horizontal = false;
+  scroll->vertical = true;
+  scroll->inertia = true;
+  return {content, grid, scroll};
 }
 
 }  // namespace content::kit

@@ -14,9 +14,11 @@
 namespace eng {
 class Button;
 class Image;
+class ScrollRect;
 class Slider;
 class Text;
 }  // namespace eng
+class GridLayout;
 
 namespace content::kit {
 
@@ -79,5 +81,16 @@ eng::Slider* DragSlider(GameObject* parent, const std::string& name, Vec2 size, 
 
 // Shows `picture` at `size` keeping its proportions.
 void Fit(eng::Image* img);
+
+// A list that scrolls up and down: a clipped view ("View", faintly white by `tint`) of `size` hanging
+// from the parent's top at `pos`, holding the content `contentName` of the same size, whose active
+// children a grid lays out in rows of `columns`.
+struct ScrollingGrid {
+  GameObject* content;
+  GridLayout* grid;
+  eng::ScrollRect* scroll;
+};
+ScrollingGrid ScrollGrid(GameObject* parent, const std::string& contentName, Vec2 size, Vec2 pos, float tint,
+                         Vec2 cellSize, Vec2 spacing, Vec2 padding, int columns);
 
 }  // namespace content::kit

@@ -8,8 +8,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
+#include "screens/video_badge.h"
 #include "screens/zk_result.h"
-#include "ui/grid_layout.h"
 #include "ui/ui_animation.h"
 #include "ui/widgets.h"
 

@@ -443,4 +443,29 @@ void Prefs::SetString(std::string_view key, std::string_view value) { Current().
 void Prefs::DeleteKey(std::string_view key) { Current().DeleteKey(key); }
 void Prefs::DeleteAll() { Current().DeleteAll(); }
 
+std::optional<std::vector<SettingsStore::FileRow>> SettingsStore::ReadFileRows(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return std::nullopt;
+  }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_stmt* st = nullptr;
+  std::optional<std::vector<FileRow>> rows;
+  if (sqlite3_prepare_v2(db, "SELECT key, type, int_value, text_value FROM prefs ORDER BY key", -1, &st, nullptr) ==
+      SQLITE_OK) {
+    rows.emplace();
+    auto text = [&](int col) {
+      const unsigned char* t = sqlite3_column_text(st, col);
+      return t ? std::string(reinterpret_cast<const char*>(t)) : std::string("\x01null");
+    };
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) rows->push_back({text(0), text(1) + '\0' + text(2) + '\0' + text(3)});
+    if (rc != SQLITE_DONE) rows.reset();
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return rows;
+}
+
 }  // namespace eng

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -58,6 +59,16 @@ class SettingsStore {
   bool IsClosed() const { return closed_; }
   // The file in use (absolute); empty for a store in memory.
   const std::string& Path() const { return path_; }
+
+  // One row of a store file as written: its key, and a text of its type and value that is the same
+  // whenever the stored row is.
+  struct FileRow {
+    std::string key;
+    std::string value;
+  };
+  // Every row of the store file at `path`, in key order, through a read-only connection of its own
+  // (what was written, not what a cache holds). Nullopt when the file cannot be read.
+  static std::optional<std::vector<FileRow>> ReadFileRows(const std::string& path);
 
  private:
   struct Entry {

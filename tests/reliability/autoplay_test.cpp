@@ -195,7 +195,7 @@ TEST(AutoplayDigest, ClockStampKeys) {
                                          {"weaponTime_19", false},
                                          {"EveryDay_LevelNum", false},
                                          {"xtoday", false}})
-    EXPECT_EQ(app::IsClockStampKey(c.key), c.stamp) << c.key;
+    EXPECT_EQ(UserData::IsClockStampKey(c.key), c.stamp) << c.key;
 }
 
 }  // namespace

@@ -30,7 +30,8 @@
 #include "platform/window/app_events.h"
 #include "platform/window/screen.h"
 #include "progress/user_data.h"
-#include "ui/ad_seam.h"
+#include "screens/video_badge.h"
+#include "services/game_advert.h"
 #include "ui/game_settings.h"
 #include "ui/screen_reports.h"
 #include "ui/ui_manager.h"
@@ -40,6 +41,7 @@
 namespace stest {
 
 using eng::GameObject;
+using services::GameAdvert;
 using UIID = ZK_Config::UIID;
 
 class RecordHaptics : public HapticsPort {

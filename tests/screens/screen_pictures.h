@@ -62,7 +62,9 @@ class PicturesOf : public Base {
     std::string file = ShotDir() + "/" + name + ".png";
     std::string err;
     EXPECT_TRUE(eng::FrameRenderer::Screenshot(file, &err)) << err;
-    if (checkFilled) EXPECT_GT(ColourCount(file), 40) << name << " looks empty";
+    if (checkFilled) {
+      EXPECT_GT(ColourCount(file), 40) << name << " looks empty";
+    }
     return file;
   }
 };

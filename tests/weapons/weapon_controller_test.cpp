@@ -60,7 +60,7 @@ TEST_F(WeaponControllerTest, EachAimingStyleReleasesInItsOwnOrder) {
     SCOPED_TRACE("weapon " + std::to_string(c.id));
     ZK_Weapon* w = Equip(Record(c.id));
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(ZK_Weapon::AimStyle(w->weaponType), c.style);
+    EXPECT_EQ(static_cast<int>(ZK_Weapon::AimStyle(w->weaponType)), c.style);
     Frames(1);
     Press(PullFor(10, 0.4f));
     EXPECT_TRUE(w->isClickWeapon);

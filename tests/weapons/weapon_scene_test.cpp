@@ -164,7 +164,7 @@ TEST_F(WeaponSceneTest, EveryKindBreaksBlocksAndEveryProjectileEnds) {
     Frames(1);
     eng::Input::InjectMove(ToScreen(weapon + Vec3{0, -1.0f, 0}));
     Run(f.hold);
-    if (ZK_Weapon::AimStyle(w->weaponType) == 1) {
+    if (ZK_Weapon::AimStyle(w->weaponType) == AimingStyle::ReleaseAtTarget) {
       EXPECT_NEAR(w->endPos.y, StaticData::startPos_Map, 0.05) << "aimed at the picture's centre";
     }
     eng::Input::InjectRelease();
