@@ -1,6 +1,23 @@
 # The web build: the same game compiled with emscripten into pixelshot.js / .wasm / .data.
 # Configured by tools/web/build.sh with the emscripten toolchain and the library prefix that
 # tools/web/deps.sh builds (CMAKE_PREFIX_PATH). The page around it lives in web/.
+
+# The busy frame of the speed table, built for both targets (tools/web/frame_bench.cpp), so that the
+# browser's figure has the desktop's beside it.
+cmake_language(DEFER CALL _pixelshot_frame_bench)
+function(_pixelshot_frame_bench)
+  if(EMSCRIPTEN OR PIXELSHOT_TESTS)
+    add_executable(ps_frame_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/web/frame_bench.cpp)
+    target_link_libraries(ps_frame_bench PRIVATE ps_platform)
+    set_target_properties(ps_frame_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  endif()
+  if(EMSCRIPTEN)
+    set_target_properties(ps_frame_bench PROPERTIES SUFFIX ".js")
+    target_link_options(ps_frame_bench PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+      "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+  endif()
+endfunction()
+
 if(NOT EMSCRIPTEN)
   return()
 endif()

@@ -2,9 +2,12 @@
 # Builds the web game into build-web/site/: a folder any static web host can serve (index.html, the
 # game's pixelshot.js / .wasm / .data, the web app manifest, its icons and the service worker).
 # The libraries come from tools/web/deps.sh (built once per version set, kept in the user's cache).
-# Usage: tools/web/build.sh [BUILD_DIR]     (default: build-web)
+# Usage: tools/web/build.sh [--bench] [BUILD_DIR]     (default: build-web)
+#   --bench  also builds the speed table's busy frame for the browser into BUILD_DIR/bench/
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+bench=0
+if [ "${1:-}" = --bench ]; then bench=1; shift; fi
 build=${1:-$root/build-web}
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
@@ -29,6 +32,11 @@ emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXEL
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DPIXELSHOT_WEB_EMOJI="$emoji" >"$build/configure.log" 2>&1 \
   || { tail -30 "$build/configure.log" >&2; echo "web build: configuring failed (log: $build/configure.log)" >&2; exit 1; }
 cmake --build "$build" --target pixelshot
+if [ "$bench" = 1 ]; then
+  cmake --build "$build" --target ps_frame_bench
+  rm -rf "$build/bench"; mkdir -p "$build/bench"
+  cp "$build"/ps_frame_bench.js "$build"/ps_frame_bench.wasm "$build"/ps_frame_bench.data "$root/web/frame_bench.html" "$build/bench/"
+fi
 
 # The site: the page, the game, the manifest with its icons, and the service worker, whose cache is
 # named after the files' contents so that a new version replaces the old one.
