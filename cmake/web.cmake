@@ -6,11 +6,9 @@
 # browser's figure has the desktop's beside it.
 cmake_language(DEFER CALL _pixelshot_frame_bench)
 function(_pixelshot_frame_bench)
-  if(EMSCRIPTEN OR PIXELSHOT_TESTS)
-    add_executable(ps_frame_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/web/frame_bench.cpp)
-    target_link_libraries(ps_frame_bench PRIVATE ps_platform)
-    set_target_properties(ps_frame_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-  endif()
+  add_executable(ps_frame_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/web/frame_bench.cpp)
+  target_link_libraries(ps_frame_bench PRIVATE ps_platform)
+  set_target_properties(ps_frame_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   if(EMSCRIPTEN)
     set_target_properties(ps_frame_bench PROPERTIES SUFFIX ".js")
     target_link_options(ps_frame_bench PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
