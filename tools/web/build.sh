@@ -28,6 +28,9 @@ if [ ! -f "$emoji" ] || [ "$(cat "$emoji.chars" 2>/dev/null)" != "$chars" ]; the
   echo "$chars" >"$emoji.chars"
 fi
 
+# A new library prefix (another version set) starts the CMake cache afresh.
+if [ "$(cat "$build/.deps-prefix" 2>/dev/null)" != "$prefix" ]; then rm -f "$build/CMakeCache.txt"; fi
+echo "$prefix" >"$build/.deps-prefix"
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXELSHOT_TESTS=OFF \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DPIXELSHOT_WEB_EMOJI="$emoji" >"$build/configure.log" 2>&1 \
   || { tail -30 "$build/configure.log" >&2; echo "web build: configuring failed (log: $build/configure.log)" >&2; exit 1; }

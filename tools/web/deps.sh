@@ -3,9 +3,9 @@
 # zlib, libpng, FreeType and HarfBuzz under them, and nlohmann-json's headers) from Debian's source
 # packages with emscripten, into a prefix kept in the user's cache folder:
 #   ${XDG_CACHE_HOME:-~/.cache}/pixelshot-web/<key>/
-# The key is a hash of this script (every pinned version and flag is written here) and of emcc's
-# version, so a fresh clone on the same machine reuses the prefix, and a changed version or flag builds
-# a new one. Prints the prefix on its last line of stdout.
+# The key is a hash of the pinned versions, the flags and the build steps written below (comments
+# left out) and of emcc's version, so a fresh clone on the same machine reuses the prefix, and a
+# changed version or flag builds a new one. Prints the prefix on its last line of stdout.
 # Usage: tools/web/deps.sh [--print-prefix]   (--print-prefix: print the prefix it would use, build nothing)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,11 +18,15 @@ SOURCES=(libsdl2=2.26.5+dfsg-1 libsdl2-image=2.6.3+dfsg-1 libsdl2-ttf=2.20.1+dfs
          libsdl2-mixer=2.6.2+dfsg-2 box2d=2.4.1-3 sqlite3=3.40.1-2+deb12u2 freetype=2.12.1+dfsg-5+deb12u4
          harfbuzz=6.0.0+dfsg-3 nlohmann-json3=3.11.2-2 zlib=1:1.2.13.dfsg-1 libpng1.6=1.6.39-2+deb12u5)
 OPT=-O2
-HOST_PACKAGES=(emscripten node-acorn tcl gcc make cmake ninja-build dpkg-dev)
+HOST_PACKAGES=(emscripten node-acorn tcl gcc make cmake ninja-build dpkg-dev python3 fonttools fonts-noto-color-emoji)
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/pixelshot-web
 emcc_version() { emcc --version 2>/dev/null | head -1 || echo none; }
-key() { { cat "$0"; emcc_version; } | sha256sum | cut -c1-16; }
+key() {
+  { printf '%s\n' "${SOURCES[@]}" "$OPT"
+    sed -n '/^# --- builds/,/^# --- end of builds/p' "$0" | grep -v '^[[:space:]]*#'
+    emcc_version; } | sha256sum | cut -c1-16
+}
 
 # --- host tools ---------------------------------------------------------------------------------------
 install_host_packages() {
@@ -185,6 +189,8 @@ b_sdl2_ttf() {
     -DSDL2TTF_HARFBUZZ=ON -DFREETYPE_LIBRARY="$P/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$P/include/freetype2" \
     -Dharfbuzz_LIBRARY="$P/lib/libharfbuzz.a" -Dharfbuzz_INCLUDE_PATH="$P/include/harfbuzz"
 }
+
+# --- end of builds
 
 step() { # step <name>: one library, its output in the log; a failure names the library and its log
   local t0=$SECONDS
