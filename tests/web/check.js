@@ -307,11 +307,24 @@ checks.touch = async () => {
   const ui2 = JSON.parse(await drive(page, 'ui')).elements;
   const arsenalBtn = ui2.find((e) => e.path.endsWith('m_OpenArsenal_Btn'));
   if (arsenalBtn) {
+    // Opening a screen gives a light vibration, through navigator.vibrate, while the game's
+    // vibration switch is on; with it off, none.
+    await page.evaluate(() => { window.vibrations = []; navigator.vibrate = (p) => { window.vibrations.push(p); return true; }; });
     const a = await pagePoint(page, 'ref', arsenalBtn.x + arsenalBtn.w / 2, arsenalBtn.y + arsenalBtn.h / 2);
     await page.touchscreen.tap(a.x, a.y);
     await until(page, (x) => x.screen === 'UI_Arsenal', 5000, 'the arsenal');
     await sleep(1500);
     await shoot(page, 'arsenal.png');
+    const buzzed = await page.evaluate(() => window.vibrations.length);
+    if (!buzzed) fail('touch', 'opening the arsenal did not vibrate'); else ok(`opening the arsenal vibrated (${buzzed})`);
+    await drive(page, 'prefs set Shake 1');
+    const back = JSON.parse(await drive(page, 'click Canvas/UI_Arsenal/m_Retrun_Btn'));
+    await sleep(1000);
+    await page.touchscreen.tap(a.x, a.y);
+    await until(page, (x) => x.screen === 'UI_Arsenal', 5000, 'the arsenal again');
+    const after = await page.evaluate(() => window.vibrations.length);
+    if (!back.ok || after !== buzzed) fail('touch', `with vibration switched off the phone still vibrated (${after - buzzed})`);
+    else ok('with vibration switched off, none');
   } else {
     fail('touch', 'no arsenal button in the play view');
   }
