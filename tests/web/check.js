@@ -4,6 +4,7 @@
 //   e2e       tests/e2e/level_loop.txt through window.pixelshot.driver gives the desktop's replies
 //   reload    a reload keeps gold, level and keys
 //   closed    a page closed right after a level's win keeps the win
+//   damaged   a damaged database is moved aside and a fresh store starts
 //   touch     a finger on the touch screen aims, fires and breaks blocks; a second finger does not
 //             take the aim; a hidden page pauses and a tap resumes
 //   offline   after one visit the service worker serves the game with the server stopped
@@ -235,6 +236,28 @@ checks.closed = async () => {
   await page.close();
 };
 
+checks.damaged = async () => {
+  const ctx = await context('damaged');
+  let page = await openPage(ctx, `${base}/?seed=1`);
+  await drive(page, 'call UserData.AddGold "250"');
+  // The saved database turns to garbage (a broken disk, a bad copy): the next start moves it aside,
+  // as on the desktop, and starts a fresh store.
+  await page.evaluate(async () => {
+    FS.writeFile('/data/progress.db', 'this is not a database '.repeat(200));
+    for (const f of FS.readdir('/data')) if (f.startsWith('progress.db-')) FS.unlink('/data/' + f);
+    await window.pixelshot.sync();
+  });
+  await page.close({runBeforeUnload: false});
+  page = await openPage(ctx, `${base}/?seed=1`);
+  const s = await state(page);
+  const files = await page.evaluate(() => FS.readdir('/data'));
+  if (!files.some((f) => f.startsWith('progress.db.corrupt'))) fail('damaged', `the damaged database was not moved aside (${files.join(', ')})`);
+  else ok(`the damaged database was moved aside (${files.filter((f) => f.startsWith('progress.db.corrupt')).join(', ')})`);
+  if (s.gold !== '1000' || s.level !== 1) fail('damaged', `the fresh store shows gold ${s.gold}, level ${s.level}`);
+  else ok('a fresh store started: gold 1000, level 1');
+  await page.close();
+};
+
 // A touch drag through the DevTools protocol, as a finger on a touch screen.
 async function touch(cdp, type, points) {
   await cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points.map((p, i) => ({x: p.x, y: p.y, id: p.id ?? i, radiusX: 4, radiusY: 4, force: 1}))});
@@ -370,7 +393,7 @@ checks.offline = async () => {
                 '--autoplay-policy=no-user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
   browser = await puppeteer.launch({executablePath: findChromium(), args, userDataDir: profile, protocolTimeout: 600000});
-  const names = only.length ? only : ['load', 'e2e', 'reload', 'closed', 'touch', 'bench', 'offline'];
+  const names = only.length ? only : ['load', 'e2e', 'reload', 'closed', 'damaged', 'touch', 'bench', 'offline'];
   for (const name of names) {
     if (!checks[name]) { fail(name, 'no such check'); continue; }
     console.log(`check ${name}`);

@@ -54,9 +54,18 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}   # emcc's JS optimizer finds a
 command -v emcc >/dev/null || fail "emcc not found after installing emscripten"
 
 P=$cache/$(key)
+mkdir -p "$cache"
+# One build per prefix at a time: a second run (another checkout, CI) waits for the first and uses
+# its result.
+exec 9>"$P.lock"
+if ! flock -n 9; then
+  echo "web deps: another build of $P is running; waiting for it" >&2
+  flock 9
+fi
 if [ -f "$P/.complete" ]; then
   echo "$P"; exit 0
 fi
+rm -rf "$P"   # what a broken run left
 echo "web deps: building the libraries into $P (several minutes, once per version set)" >&2
 
 # --- source entry -------------------------------------------------------------------------------------
