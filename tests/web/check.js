@@ -290,7 +290,7 @@ checks.touch = async () => {
     const fingers = [{...targets[i], id: 1}];
     if (i === 6) await touch(cdp, 'touchStart', [{...targets[i], id: 1}, {...other, id: 2}]);
     if (i >= 6 && i < 12) fingers.push({...other, id: 2});
-    if (i === 12) await touch(cdp, 'touchEnd', [{...targets[i], id: 1}]);
+    // From i = 12 on the second finger is left out of the moves: it lifts.
     await touch(cdp, 'touchMove', fingers);
     await sleep(150);
   }
