@@ -106,6 +106,7 @@ X=$W/src
 B=$W/build
 LOG=$W/logs
 J=${J:-$(nproc)}
+rm -rf "$W"
 mkdir -p "$SRC" "$X" "$B" "$LOG"
 
 fetch() {
