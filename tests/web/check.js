@@ -7,6 +7,7 @@
 //   damaged   a damaged database is moved aside and a fresh store starts
 //   touch     a finger on the touch screen aims, fires and breaks blocks; a second finger does not
 //             take the aim; a hidden page pauses and a tap resumes
+//   update    a new version's service worker replaces the old version's cache
 //   offline   after one visit the service worker serves the game with the server stopped
 // and prints the figures: frame times in the page, load times, download size.
 // Usage: node tests/web/check.js BUILD_WEB_DIR SHOTS_DIR [CHECK...]   (no CHECK: all of them)
@@ -368,6 +369,40 @@ checks.bench = async () => {
   await page.close();
 };
 
+// A new version replaces the old: the site's service worker changes (as a new build's does), the next
+// visit installs it, its cache takes over and the old version's cache is gone.
+checks.update = async () => {
+  const ctx = await context('updater');
+  let page = await openPage(ctx, `${base}/?seed=1`);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const first = await page.evaluate(() => caches.keys());
+  if (first.length !== 1) fail('update', `after the first visit the caches are ${JSON.stringify(first)}`);
+  const swFile = path.join(webDir, 'site', 'sw.js');
+  const original = fs.readFileSync(swFile, 'utf8');
+  const m = /const VERSION = '([^']+)'/.exec(original);
+  if (!m) throw new Error('sw.js names no version');
+  try {
+    fs.writeFileSync(swFile, original.replace(`const VERSION = '${m[1]}'`, `const VERSION = '${m[1]}-next'`));
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    const end = Date.now() + 20000;
+    let keys = first;
+    while (Date.now() < end) {
+      keys = await page.evaluate(() => caches.keys());
+      if (keys.length === 1 && keys[0] === `pixelshot-${m[1]}-next`) break;
+      await sleep(200);
+    }
+    if (keys.length !== 1 || keys[0] !== `pixelshot-${m[1]}-next`) fail('update', `after the new version the caches are ${JSON.stringify(keys)}`);
+    else ok(`the new version's cache replaced the old (${first[0]} -> ${keys[0]})`);
+    await page.close();
+    page = await openPage(ctx, `${base}/?seed=1`);
+    const s = await until(page, (x) => x.screen === 'UI_Main', 15000, 'the home screen after the update');
+    ok(`the game starts from the new version: ${s.screen}`);
+    await page.close();
+  } finally {
+    fs.writeFileSync(swFile, original);
+  }
+};
+
 checks.offline = async () => {
   const ctx = await context('visitor');
   let page = contexts.visitorPage || await openPage(ctx, `${base}/?seed=1`);
@@ -393,7 +428,7 @@ checks.offline = async () => {
                 '--autoplay-policy=no-user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
   browser = await puppeteer.launch({executablePath: findChromium(), args, userDataDir: profile, protocolTimeout: 600000});
-  const names = only.length ? only : ['load', 'e2e', 'reload', 'closed', 'damaged', 'touch', 'bench', 'offline'];
+  const names = only.length ? only : ['load', 'e2e', 'reload', 'closed', 'damaged', 'touch', 'bench', 'update', 'offline'];
   for (const name of names) {
     if (!checks[name]) { fail(name, 'no such check'); continue; }
     console.log(`check ${name}`);
