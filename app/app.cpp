@@ -20,6 +20,14 @@
 #include "platform/resources/resources.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/web/browser.h"
+#include "platform/window/screen.h"
+#include "platform/window/app_events.h"
+#endif
 
 namespace app {
 namespace fs = std::filesystem;
@@ -118,8 +126,14 @@ bool App::Start() {
 }
 
 void App::Frame(float dt) {
+#ifdef __EMSCRIPTEN__
+  double t0 = eng::web::NowMs();
+#endif
   scene_->Frame(dt);
-  if (presenter_) presenter_->Render();
+  if (presenter_ && !deferRender_) presenter_->Render();
+#ifdef __EMSCRIPTEN__
+  eng::web::RecordFrameTime(eng::web::NowMs() - t0);
+#endif
 }
 
 void App::AddDriverVerbs() {
@@ -310,6 +324,9 @@ int App::Run() {
     std::fprintf(stderr, "pixelshot: %s\n", eng::Startup::Message().c_str());
     return failStatus_;
   }
+#ifdef __EMSCRIPTEN__
+  RunInBrowser();  // does not return: the page's animation frames run the game from here
+#endif
   if (!opts_.script.empty()) return RunScript();
   if (opts_.autoplay) return RunAutoplay();
   if (opts_.headless) {
@@ -326,5 +343,64 @@ int App::Run() {
   }
   return 0;
 }
+
+#ifdef __EMSCRIPTEN__
+void App::RunInBrowser() {
+  // A hidden page (another tab, the phone's home button, a locked screen) pauses as leaving the
+  // window does; a driven page, like a headless run, keeps its own clock.
+  if (!eng::web::Driven()) {
+    eng::web::OnPageHidden([] {
+      eng::Input::CancelAll();
+      eng::GamePause::Pause("page hidden");
+    });
+  }
+  // Where a point of the game is on the page (CSS pixels from the canvas's top-left corner), for
+  // drivers that touch the page as a finger would: a world point, or reference pixels with "ref".
+  driver_.AddVerb("page_point", "page_point X Y | page_point ref X Y", [](const eng::DriverArgs& a) -> nlohmann::json {
+    bool ref = !a.empty() && a[0].text == "ref";
+    if (a.size() != (ref ? 3u : 2u)) throw eng::DriverError("X Y (world) or ref X Y (reference pixels) expected");
+    float x = float(eng::DriverNumber(a[ref ? 1 : 0])), y = float(eng::DriverNumber(a[ref ? 2 : 1]));
+    eng::Vec2 screen;
+    if (ref) {
+      screen = eng::UISpace::ReferenceToScreen({x, y});
+    } else {
+      eng::Camera* cam = eng::Camera::main();
+      if (!cam) throw eng::DriverError("there is no camera to place world points with");
+      screen = cam->WorldToScreenPoint({x, y, 0}).xy();
+    }
+    eng::Vec2 d = eng::Screen::ScreenToDrawable(screen);
+    float density = eng::Screen::pixelDensity();
+    return {{"x", d.x / density}, {"y", d.y / density}};
+  });
+  browserLast_ = eng::web::NowMs();
+  eng::web::AnnounceReady();
+  eng::web::RunOnAnimationFrames([this] { BrowserFrame(); });
+}
+
+void App::BrowserFrame() {
+  if (presenter_) presenter_->PumpEvents();  // a page is never closed from inside
+  double now = eng::web::NowMs();
+  bool driven = eng::web::Driven();
+  if (!driven && !eng::Startup::Failed()) Frame(static_cast<float>((now - browserLast_) / 1000.0));
+  browserLast_ = now;
+  // Driver lines: those of a driven page run here, as many as fit in a frame or two, and draw
+  // once at the end; a playing page runs them after its own frame.
+  deferRender_ = true;
+  std::string line;
+  uint64_t frameBefore = eng::Time::frameCount();
+  static bool drawnOnce = false;
+  while (!driver_.quitRequested && eng::web::TakeDriverLine(line)) {
+    eng::web::Reply(driver_.RunLine(line));
+    if (eng::web::NowMs() - now > 25) break;
+  }
+  deferRender_ = false;
+  if (presenter_ && driven && (eng::Time::frameCount() != frameBefore || !drawnOnce)) {
+    presenter_->Render();
+    drawnOnce = true;
+  }
+  eng::web::EndTick(dataDir_);
+  if (driver_.quitRequested) eng::web::StopFrames();
+}
+#endif
 
 }  // namespace app

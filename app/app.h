@@ -75,6 +75,11 @@ class App {
   int RunAutoplay();
   // One frame in a window at the display's pace; false when the player closed the window.
   bool WindowFrame(std::chrono::steady_clock::time_point& last);
+  // In a browser (WebAssembly build): the page's animation frames run the game and the driver.
+  void RunInBrowser();
+  void BrowserFrame();
+  double browserLast_ = 0;     // the browser's clock at the last real-time frame, ms
+  bool deferRender_ = false;   // frames run by driver lines draw once, at the end of the browser's frame
 
   Options opts_;
   std::string dataDir_;

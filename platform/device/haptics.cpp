@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+#endif
 
 namespace eng {
 namespace {
@@ -36,6 +39,10 @@ void Haptics::Rumble(HapticRecord rec, float low, float high, uint32_t ms) {
     if (SDL_GameControllerRumble(c, static_cast<Uint16>(low * 0xFFFF), static_cast<Uint16>(high * 0xFFFF), ms) == 0)
       rec.rumbled = true;
   }
+#ifdef __EMSCRIPTEN__
+  // In a browser the phone itself vibrates, where the browser lets a page do it.
+  if (web::Vibrate(static_cast<int>(ms))) rec.rumbled = true;
+#endif
   if (g_history.size() >= kHistoryLimit) g_history.erase(g_history.begin(), g_history.begin() + kHistoryLimit / 2);
   g_history.push_back(rec);
 }

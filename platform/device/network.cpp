@@ -10,6 +10,9 @@
 #include "platform/core/log.h"
 #include "platform/store/settings_store.h"
 #include "platform/window/window.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+#endif
 
 namespace eng {
 namespace {
@@ -21,6 +24,9 @@ bool g_checked = false;
 
 // A default route on a real interface: the kernel's IPv4 and IPv6 routing tables.
 bool HasDefaultRoute() {
+#ifdef __EMSCRIPTEN__
+  return web::Online();  // in a browser: whether it says it is online
+#endif
   std::ifstream v4("/proc/net/route");
   if (v4) {
     std::string line;

@@ -16,6 +16,10 @@ FramePacer::Clock::duration FramePacer::WaitFor(Clock::duration sinceLast, Clock
 }
 
 void FramePacer::AfterFrame(int refreshHz) {
+#ifdef __EMSCRIPTEN__
+  // In a browser the page's animation frames set the pace; waiting here would only stall the page.
+  return;
+#endif
   Clock::time_point now = Clock::now();
   if (last_ != Clock::time_point{}) {
     Clock::duration wait = WaitFor(now - last_, PeriodOf(refreshHz));

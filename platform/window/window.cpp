@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <dlfcn.h>
+#ifndef __EMSCRIPTEN__
 #include <link.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,6 +31,7 @@ bool g_redraw = true;
 // The GL driver's libraries stay loaded once used: Mesa frees nothing when they are unloaded, which
 // leak checkers then report at exit; keeping them costs nothing, the process is ending anyway.
 void PinGraphicsLibraries() {
+#ifndef __EMSCRIPTEN__  // a browser's WebGL has no libraries to keep
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) -> int {
         const char* name = info->dlpi_name;
@@ -41,6 +44,7 @@ void PinGraphicsLibraries() {
         return 0;
       },
       nullptr);
+#endif
 }
 
 SDL_Renderer* MakeRenderer(SDL_Window* w, bool vsync) {

@@ -1,0 +1,103 @@
+// Built into the WebAssembly game only; on the desktop this file is empty.
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+
+#include <dirent.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+namespace eng::web {
+namespace {
+std::function<void()> g_tick;
+std::function<void()> g_onHidden;
+std::string g_lastFingerprint;
+
+void Loop() {
+  if (g_tick) g_tick();
+}
+
+// Everything that tells whether a file of the data folder changed: names, sizes, modification times.
+std::string Fingerprint(const std::string& dir) {
+  std::string out;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return out;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st {};
+    if (stat((dir + "/" + name).c_str(), &st) != 0) continue;
+    out += name + ':' + std::to_string(st.st_size) + ':' + std::to_string(st.st_mtim.tv_sec) + '.' +
+           std::to_string(st.st_mtim.tv_nsec) + ';';
+  }
+  closedir(d);
+  return out;
+}
+
+EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (e->hidden) {
+    if (g_onHidden) g_onHidden();
+    SyncNow();
+  }
+  return EM_FALSE;
+}
+}  // namespace
+
+EM_JS(int, js_driven, (), { return Module.pixelshotPage && Module.pixelshotPage.driven ? 1 : 0; });
+EM_JS(char*, js_take_line, (), {
+  var line = Module.pixelshotPage ? Module.pixelshotPage.takeLine() : null;
+  return line === null ? 0 : stringToNewUTF8(line);
+});
+EM_JS(void, js_reply, (const char* reply), { Module.pixelshotPage.reply(UTF8ToString(reply)); });
+EM_JS(void, js_end_tick, (int changed), { Module.pixelshotPage.endTick(!!changed); });
+EM_JS(void, js_sync_now, (), { if (Module.pixelshotPage) Module.pixelshotPage.sync(); });
+EM_JS(void, js_ready, (), { if (Module.pixelshotPage) Module.pixelshotPage.started(); });
+EM_JS(void, js_frame_time, (double ms), { if (Module.pixelshotPage) Module.pixelshotPage.frameTime(ms); });
+EM_JS(int, js_vibrate, (int ms), {
+  if (typeof navigator === 'undefined' || typeof navigator.vibrate !== 'function') return 0;
+  try { return navigator.vibrate(ms) ? 1 : 0; } catch (e) { return 0; }
+});
+EM_JS(int, js_online, (), { return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0; });
+EM_JS(void, js_open, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+
+void RunOnAnimationFrames(std::function<void()> tick) {
+  g_tick = std::move(tick);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, VisibilityChanged);
+  // 0 frames per second: the browser's animation frames set the pace.
+  emscripten_set_main_loop(Loop, 0, 1);
+  std::abort();  // not reached: the loop above unwinds the stack and the browser calls Loop
+}
+
+void StopFrames() { emscripten_cancel_main_loop(); }
+bool Driven() { return js_driven() != 0; }
+
+bool TakeDriverLine(std::string& line) {
+  char* s = js_take_line();
+  if (!s) return false;
+  line = s;
+  std::free(s);
+  return true;
+}
+
+void Reply(const std::string& reply) { js_reply(reply.c_str()); }
+
+void EndTick(const std::string& dataDir) {
+  std::string now = Fingerprint(dataDir);
+  bool changed = now != g_lastFingerprint;
+  g_lastFingerprint = now;
+  js_end_tick(changed ? 1 : 0);
+}
+
+void SyncNow() { js_sync_now(); }
+void AnnounceReady() { js_ready(); }
+void OnPageHidden(std::function<void()> onHidden) { g_onHidden = std::move(onHidden); }
+double NowMs() { return emscripten_get_now(); }
+void RecordFrameTime(double ms) { js_frame_time(ms); }
+bool Vibrate(int ms) { return js_vibrate(ms) != 0; }
+bool Online() { return js_online() != 0; }
+void OpenAddress(const std::string& url) { js_open(url.c_str()); }
+
+}  // namespace eng::web
+#endif

@@ -1,0 +1,53 @@
+#pragma once
+// The game's page in a web browser (WebAssembly builds only): the frame loop on the browser's
+// animation frames, the driver's lines from window.pixelshot.driver(), the data folder kept in
+// IndexedDB, and what a hidden page does. The page's side is web/page.js.
+#ifdef __EMSCRIPTEN__
+#include <functional>
+#include <string>
+
+namespace eng::web {
+
+// Calls `tick` on every animation frame of the page, from now on; does not return (the browser
+// owns the loop from here).
+[[noreturn]] void RunOnAnimationFrames(std::function<void()> tick);
+void StopFrames();
+
+// The page was opened with ?driven: the game advances only through driver commands, 1/60 s a
+// frame, as a headless scripted run does.
+bool Driven();
+
+// The next line handed to window.pixelshot.driver(), false when none waits.
+bool TakeDriverLine(std::string& line);
+// The reply to the line taken last; the page's promise settles at EndTick.
+void Reply(const std::string& reply);
+
+// After the frame's work: when anything in the data folder changed, starts copying it to
+// IndexedDB; the replies of the frame settle once that copy is done (so a reply the driver gave is
+// stored), else at once.
+void EndTick(const std::string& dataDir);
+
+// Copies the data folder to IndexedDB now (the page is being hidden or closed).
+void SyncNow();
+
+// The game has started: window.pixelshot.ready resolves.
+void AnnounceReady();
+
+// Hidden page: `onHidden` runs when the page is hidden (another tab, the home button, a locked
+// screen); the data folder is copied out at the same moment.
+void OnPageHidden(std::function<void()> onHidden);
+
+// The browser's clock, in milliseconds.
+double NowMs();
+// The time one game frame took (scene and drawing), for the page's frame timer.
+void RecordFrameTime(double ms);
+
+// Vibration through navigator.vibrate where the browser has it; false when it does not.
+bool Vibrate(int ms);
+// navigator.onLine.
+bool Online();
+// Opens an address in a new browsing context (the caller checks the scheme).
+void OpenAddress(const std::string& url);
+
+}  // namespace eng::web
+#endif

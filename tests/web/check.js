@@ -1,0 +1,448 @@
+// The web game in headless Chromium: serves build-web/site on 127.0.0.1 and checks, as a player's
+// phone would meet it, that
+//   load      the page loads without an error in the console and its home screen is the game's
+//   e2e       tests/e2e/level_loop.txt through window.pixelshot.driver gives the desktop's replies
+//   reload    a reload keeps gold, level and keys
+//   closed    a page closed right after a level's win keeps the win
+//   damaged   a damaged database is moved aside and a fresh store starts
+//   touch     a finger on the touch screen aims, fires and breaks blocks; a second finger does not
+//             take the aim; a hidden page pauses and a tap resumes
+//   update    a new version's service worker replaces the old version's cache
+//   offline   after one visit the service worker serves the game with the server stopped
+// and prints the figures: frame times in the page, load times, download size.
+// Usage: node tests/web/check.js BUILD_WEB_DIR SHOTS_DIR [CHECK...]   (no CHECK: all of them)
+// BUILD_WEB_DIR holds site/ (the game's site) and bench/ (the busy frame of the speed table).
+// Environment: CHROMIUM (default: chromium on PATH), PIXELSHOT_WEB_PORT (default: a free port).
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const net = require('net');
+const {spawn, execFileSync} = require('child_process');
+const puppeteer = require('puppeteer-core');
+const {decode, meanColour} = require('./png');
+
+const [webDir, shots, ...only] = process.argv.slice(2);
+if (!webDir || !shots) { console.error('usage: check.js BUILD_WEB_DIR SHOTS_DIR [CHECK...]'); process.exit(2); }
+const root = path.resolve(__dirname, '../..');
+const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+fs.mkdirSync(shots, {recursive: true});
+
+const failures = [];
+const figures = {};
+function fail(check, what) { failures.push(`${check}: ${what}`); console.log(`  FAIL ${what}`); }
+function ok(what) { console.log(`  ok   ${what}`); }
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error('no chromium on PATH (apt-get install chromium), or set CHROMIUM');
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer();
+    s.listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => resolve(p)); });
+    s.on('error', reject);
+  });
+}
+
+// ------------------------------------------------------------------------------------ the server
+let server = null;
+async function startServer(port) {
+  server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', webDir],
+                 {stdio: ['ignore', 'ignore', 'ignore']});
+  for (let i = 0; i < 100; i++) {
+    try { const r = await fetch(`http://127.0.0.1:${port}/site/index.html`); if (r.ok) return; } catch (e) { /* not yet */ }
+    await sleep(50);
+  }
+  throw new Error('the web server did not start');
+}
+function stopServer() {
+  if (server) { server.kill('SIGTERM'); server = null; }
+}
+
+// ------------------------------------------------------------------------------------- the page
+const consoleErrors = [];
+async function openPage(context, url) {
+  const page = await context.newPage();
+  await page.setViewport(PHONE);
+  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(`${url}: ${m.text()}`); });
+  page.on('pageerror', (e) => consoleErrors.push(`${url}: ${e.message}`));
+  await page.goto(url, {waitUntil: 'load'});
+  await page.waitForFunction(() => window.pixelshot, {timeout: 30000});
+  await page.evaluate(() => window.pixelshot.ready);
+  return page;
+}
+const drive = (page, line) => page.evaluate((l) => window.pixelshot.driver(l), line);
+async function state(page) { return JSON.parse(await drive(page, 'state')).state; }
+// Sends lines (all at once: the game takes them in order) and returns the non-empty replies.
+const driveAll = (page, lines) => page.evaluate(
+  (ls) => Promise.all(ls.map((l) => window.pixelshot.driver(l))).then((rs) => rs.filter((r) => r !== '')), lines);
+async function until(page, test, ms, what) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const s = await state(page);
+    if (test(s)) return s;
+    if (Date.now() > end) throw new Error(`${what} did not happen within ${ms} ms (screen ${s.screen})`);
+    await sleep(50);
+  }
+}
+async function pagePoint(page, ...args) {
+  const r = JSON.parse(await drive(page, `page_point ${args.join(' ')}`));
+  if (!r.ok) throw new Error(r.error);
+  return {x: r.x, y: r.y};
+}
+async function shoot(page, name) {
+  const file = path.join(shots, name);
+  await page.screenshot({path: file});
+  console.log(`  shot ${file}`);
+  return file;
+}
+
+// ------------------------------------------------------------------------------------- scripts
+const script = fs.readFileSync(path.join(root, 'tests/e2e/level_loop.txt'), 'utf8').split('\n');
+const expected = fs.readFileSync(path.join(root, 'tests/e2e/level_loop.expected'), 'utf8').split('\n').filter((l) => l);
+const isCommand = (l) => l.trim() !== '' && !l.trim().startsWith('#');
+// How many replies the commands among these lines give (the commands that answer nothing: none;
+// every command answers).
+const driveCount = (lines) => lines.filter(isCommand).length;
+function indexOfLine(text, from = 0) {
+  const i = script.findIndex((l, k) => k >= from && l.trim() === text);
+  if (i < 0) throw new Error(`level_loop.txt has no line "${text}"`);
+  return i;
+}
+
+// ------------------------------------------------------------------------------------- checks
+const checks = {};
+let base = '';
+let benchUrl = '';
+let browser = null;
+const contexts = {};
+async function context(name) {
+  if (!contexts[name]) contexts[name] = await browser.createBrowserContext();
+  return contexts[name];
+}
+
+checks.load = async () => {
+  const ctx = await context('visitor');
+  const t0 = Date.now();
+  const page = await openPage(ctx, `${base}/?seed=1`);
+  const started = await page.evaluate(() => performance.now());
+  const home = await until(page, (s) => s.screen === 'UI_Main', 15000, 'the home screen');
+  const atHome = await page.evaluate(() => performance.now());
+  figures.startMs = Math.round(started);
+  figures.homeMs = Math.round(atHome);
+  ok(`game started ${figures.startMs} ms after the page began loading, home screen at ${figures.homeMs} ms (${Date.now() - t0} ms outside)`);
+  if (home.level !== 1 || home.gold !== '1000') fail('load', `a new player's home screen shows level ${home.level}, gold ${home.gold}`);
+  await sleep(1500);  // the home screen's entrance animations
+  const img = decode(fs.readFileSync(await shoot(page, 'home.png')));
+  if (img.width !== PHONE.width * 3 || img.height !== PHONE.height * 3) fail('load', `the screenshot is ${img.width} x ${img.height}`);
+  else ok(`screenshot ${img.width} x ${img.height} (390 x 844 at pixel ratio 3)`);
+  // The portrait picture is letterboxed: black bars above and below, the play field's backdrop
+  // between, the green PLAY button in its lower part.
+  const bar = meanColour(img, 0.1, 0.0, 0.9, 0.06);
+  const field = meanColour(img, 0.02, 0.45, 0.2, 0.55);
+  const play = meanColour(img, 0.35, 0.70, 0.65, 0.74);
+  const near = (c, want, tol) => c.every((v, i) => Math.abs(v - want[i]) <= tol);
+  if (!near(bar, [0, 0, 0], 8)) fail('load', `the bar above the picture is ${bar}, not black`); else ok(`letterbox bar ${bar}`);
+  if (!near(field, [113, 127, 152], 30)) fail('load', `the backdrop is ${field}, not the play field's grey-blue`); else ok(`backdrop ${field}`);
+  if (!(play[1] > play[0] + 60 && play[1] > play[2] + 40)) fail('load', `the PLAY button area is ${play}, not green`); else ok(`PLAY button ${play}`);
+  contexts.visitorPage = page;
+};
+
+let loopFinal = null;
+checks.e2e = async () => {
+  const ctx = await context('driven');
+  const page = await openPage(ctx, `${base}/?driven&seed=1`);
+  const lines = script.filter(isCommand);
+  // Pictures on the way: a level in flight, a result, the arsenal.
+  const inFlight = indexOfLine('wait 0.13') + 40;
+  const result = indexOfLine('click Canvas/UI_Result/Card/m_Btn_List_1/m_DrawAward_Btn');
+  const arsenal = indexOfLine('seed 7');
+  const stops = [[inFlight, 'level_in_flight.png'], [result, 'result.png'], [arsenal, 'level_loop_late.png']];
+  const replies = [];
+  let from = 0;
+  const t0 = Date.now();
+  for (const [at, name] of stops) {
+    const chunk = script.slice(from, at).filter(isCommand);
+    replies.push(...await driveAll(page, chunk));
+    await sleep(300);
+    await shoot(page, name);
+    from = at;
+  }
+  replies.push(...await driveAll(page, script.slice(from).filter(isCommand)));
+  figures.e2eSeconds = ((Date.now() - t0) / 1000).toFixed(1);
+  fs.writeFileSync(path.join(shots, 'level_loop.web.replies'), replies.join('\n') + '\n');
+  // The replies must be the desktop's through level 1 and its result screen. Past that the web
+  // build's maths library (musl's sinf, cosf, atan2f, not glibc's) rounds the last bit of a few
+  // results differently, and the bouncer's shots of level 2 amplify that into other blocks broken:
+  // the rest is compared and reported, not required (docs/web.md).
+  const level1 = indexOfLine('wait 1.2', indexOfLine('click Canvas/UI_Result/Card/m_Btn_List_1/m_DrawAward_Btn')) + 2;
+  let same = 0;
+  while (same < expected.length && replies[same] === expected[same]) same++;
+  const requiredReplies = driveCount(script.slice(0, level1));
+  if (same < requiredReplies) {
+    fail('e2e', `reply ${same + 1} differs from the desktop's, within level 1 (${requiredReplies} replies must match):`);
+    console.log(`       desktop: ${expected[same]}\n       web:     ${replies[same]}`);
+  } else {
+    ok(`the first ${same} of ${expected.length} replies are the desktop's (level 1 and its result: ${requiredReplies})`);
+  }
+  let differ = 0;
+  for (let i = 0; i < Math.max(replies.length, expected.length); i++) if (replies[i] !== expected[i]) differ++;
+  figures.e2eSame = same;
+  figures.e2eDiffer = differ;
+  figures.e2eReplies = expected.length;
+  if (replies.length !== expected.length) fail('e2e', `${replies.length} replies, the desktop gives ${expected.length}`);
+  if (differ) console.log(`  note ${differ} later replies differ (first at reply ${same + 1}: level ${JSON.parse(expected[same]).state ? JSON.parse(expected[same]).state.level : '?'})`);
+  else ok('every reply is the desktop\'s');
+  const states = replies.map((r) => JSON.parse(r)).filter((r) => r.state);
+  loopFinal = states[states.length - 1].state;
+};
+
+checks.reload = async () => {
+  if (!loopFinal) throw new Error('needs the e2e check first');
+  const ctx = await context('driven');
+  const page = await openPage(ctx, `${base}/?seed=2`);
+  const s = await state(page);
+  for (const k of ['gold', 'level', 'keys', 'weapons_owned']) {
+    if (JSON.stringify(s[k]) !== JSON.stringify(loopFinal[k])) fail('reload', `${k} is ${JSON.stringify(s[k])} after the reload, was ${JSON.stringify(loopFinal[k])}`);
+    else ok(`${k} ${JSON.stringify(s[k])} kept`);
+  }
+  await page.close();
+};
+
+checks.closed = async () => {
+  const ctx = await context('closer');
+  let page = await openPage(ctx, `${base}/?driven&seed=1`);
+  // Level 1 to its win: up to the state after the first "wait 4".
+  const end = indexOfLine('wait 4') + 2;
+  const replies = await driveAll(page, script.slice(0, end).filter(isCommand));
+  const won = JSON.parse(replies[replies.length - 1]).state;
+  if (!won.is_success) fail('closed', `level 1 is not won where the script wins it (screen ${won.screen})`);
+  if (!(won.keys > 1)) fail('closed', `level 1 brought no key (keys ${won.keys}): nothing to keep`);
+  await page.close({runBeforeUnload: false});
+  page = await openPage(ctx, `${base}/?seed=1`);
+  const s = await state(page);
+  for (const k of ['level', 'gold', 'keys']) {
+    if (JSON.stringify(s[k]) !== JSON.stringify(won[k])) fail('closed', `${k} is ${JSON.stringify(s[k])} after closing, was ${JSON.stringify(won[k])} at the win`);
+    else ok(`${k} ${JSON.stringify(s[k])} kept after the page was closed at the win`);
+  }
+  await page.close();
+};
+
+checks.damaged = async () => {
+  const ctx = await context('damaged');
+  let page = await openPage(ctx, `${base}/?seed=1`);
+  await drive(page, 'call UserData.AddGold "250"');
+  // The saved database turns to garbage (a broken disk, a bad copy): the next start moves it aside,
+  // as on the desktop, and starts a fresh store.
+  await page.evaluate(async () => {
+    FS.writeFile('/data/progress.db', 'this is not a database '.repeat(200));
+    for (const f of FS.readdir('/data')) if (f.startsWith('progress.db-')) FS.unlink('/data/' + f);
+    await window.pixelshot.sync();
+  });
+  await page.close({runBeforeUnload: false});
+  page = await openPage(ctx, `${base}/?seed=1`);
+  const s = await state(page);
+  const files = await page.evaluate(() => FS.readdir('/data'));
+  if (!files.some((f) => f.startsWith('progress.db.corrupt'))) fail('damaged', `the damaged database was not moved aside (${files.join(', ')})`);
+  else ok(`the damaged database was moved aside (${files.filter((f) => f.startsWith('progress.db.corrupt')).join(', ')})`);
+  if (s.gold !== '1000' || s.level !== 1) fail('damaged', `the fresh store shows gold ${s.gold}, level ${s.level}`);
+  else ok('a fresh store started: gold 1000, level 1');
+  await page.close();
+};
+
+// A touch drag through the DevTools protocol, as a finger on a touch screen.
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points.map((p, i) => ({x: p.x, y: p.y, id: p.id ?? i, radiusX: 4, radiusY: 4, force: 1}))});
+}
+
+checks.touch = async () => {
+  const ctx = await context('player');
+  const page = await openPage(ctx, `${base}/?seed=3`);
+  const cdp = await page.createCDPSession();
+  await until(page, (s) => s.screen === 'UI_Main', 15000, 'the home screen');
+  await sleep(800);
+  const ui = JSON.parse(await drive(page, 'ui')).elements;
+  const play = ui.find((e) => e.path.endsWith('m_StartGame_Btn_Obj'));
+  if (!play) throw new Error('no PLAY button on the home screen');
+  const p = await pagePoint(page, 'ref', play.x + play.w / 2, play.y + play.h / 2);
+  await page.touchscreen.tap(p.x, p.y);
+  const level = await until(page, (s) => s.blocks_alive > 0 && s.screen === 'UI_Main' && s.game_state !== undefined && s.time > 0, 10000, 'level 1');
+  await sleep(1500);  // the camera's zoom to the play size
+  const before = await state(page);
+  if (before.blocks_destroyed !== 0) fail('touch', `blocks were broken before any shot (${before.blocks_destroyed})`);
+  // Aim as the scripted player does: down on the aim line, then sweep over the picture, with a
+  // second finger down on the other side for part of the sweep.
+  const start = await pagePoint(page, -1.05, -3.2);
+  const targets = [];
+  for (let i = 0; i <= 20; i++) targets.push(await pagePoint(page, 0.5 - i * 0.05, -4.6 + (i % 2) * 0.3));
+  const other = await pagePoint(page, 1.6, -1.0);
+  await page.evaluate(() => window.pixelshot.resetFrameStats());
+  await touch(cdp, 'touchStart', [{...start, id: 1}]);
+  for (let i = 0; i < targets.length; i++) {
+    const fingers = [{...targets[i], id: 1}];
+    if (i === 6) await touch(cdp, 'touchStart', [{...targets[i], id: 1}, {...other, id: 2}]);
+    if (i >= 6 && i < 12) fingers.push({...other, id: 2});
+    // From i = 12 on the second finger is left out of the moves: it lifts.
+    await touch(cdp, 'touchMove', fingers);
+    await sleep(150);
+  }
+  const frame = await page.evaluate(() => window.pixelshot.frameStats());
+  await touch(cdp, 'touchEnd', []);
+  await sleep(1500);
+  const after = await state(page);
+  figures.level1 = frame;
+  if (after.blocks_destroyed <= 0) fail('touch', `the drag broke no block (${after.blocks_alive} alive)`);
+  else ok(`the drag broke ${after.blocks_destroyed} blocks of ${after.blocks_created}`);
+  await shoot(page, 'touch_play.png');
+
+  // A hidden page pauses (another tab, the home button, a locked screen); a tap resumes.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await sleep(300);
+  const hidden = await state(page);
+  await page.evaluate(() => {
+    delete document.hidden; delete document.visibilityState;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  if (hidden.time_scale !== 0) fail('touch', `the hidden page did not pause (time scale ${hidden.time_scale})`);
+  else ok('a hidden page pauses the game');
+  await shoot(page, 'paused.png');
+  const t1 = (await state(page)).time;
+  await sleep(500);
+  if ((await state(page)).time !== t1) fail('touch', 'game time ran on under the pause overlay');
+  await page.touchscreen.tap(PHONE.width / 2, PHONE.height / 2);
+  await sleep(300);
+  const resumed = await state(page);
+  if (resumed.time_scale !== 1) fail('touch', `a tap did not resume the game (time scale ${resumed.time_scale})`);
+  else ok('a tap resumes it');
+  // The arsenal, from the play view, by a tap on its button.
+  const ui2 = JSON.parse(await drive(page, 'ui')).elements;
+  const arsenalBtn = ui2.find((e) => e.path.endsWith('m_OpenArsenal_Btn'));
+  if (arsenalBtn) {
+    // Opening a screen gives a light vibration, through navigator.vibrate, while the game's
+    // vibration switch is on; with it off, none.
+    await page.evaluate(() => { window.vibrations = []; navigator.vibrate = (p) => { window.vibrations.push(p); return true; }; });
+    const a = await pagePoint(page, 'ref', arsenalBtn.x + arsenalBtn.w / 2, arsenalBtn.y + arsenalBtn.h / 2);
+    await page.touchscreen.tap(a.x, a.y);
+    await until(page, (x) => x.screen === 'UI_Arsenal', 5000, 'the arsenal');
+    await sleep(1500);
+    await shoot(page, 'arsenal.png');
+    const buzzed = await page.evaluate(() => window.vibrations.length);
+    if (!buzzed) fail('touch', 'opening the arsenal did not vibrate'); else ok(`opening the arsenal vibrated (${buzzed})`);
+    await drive(page, 'prefs set Shake 1');
+    const back = JSON.parse(await drive(page, 'click Canvas/UI_Arsenal/m_Retrun_Btn'));
+    await sleep(1000);
+    await page.touchscreen.tap(a.x, a.y);
+    await until(page, (x) => x.screen === 'UI_Arsenal', 5000, 'the arsenal again');
+    const after = await page.evaluate(() => window.vibrations.length);
+    if (!back.ok || after !== buzzed) fail('touch', `with vibration switched off the phone still vibrated (${after - buzzed})`);
+    else ok('with vibration switched off, none');
+  } else {
+    fail('touch', 'no arsenal button in the play view');
+  }
+  await page.close();
+};
+
+checks.bench = async () => {
+  const ctx = await context('bench');
+  const page = await ctx.newPage();
+  // The desktop's offscreen figure is drawn at 540 x 960: the same pixels here.
+  await page.setViewport({width: 540, height: 960, deviceScaleFactor: 1});
+  page.on('pageerror', (e) => consoleErrors.push(`bench: ${e.message}`));
+  await page.goto(benchUrl, {waitUntil: 'load'});
+  await page.waitForFunction(() => window.pixelshotBench, {timeout: 120000, polling: 200});
+  figures.bench = await page.evaluate(() => window.pixelshotBench);
+  if (!(figures.bench.enters > 0)) fail('bench', 'the projectiles met no block: nothing was measured');
+  else ok(`busy frame in the browser: median ${figures.bench.median_ms} ms (scene ${figures.bench.scene_median_ms} ms), p95 ${figures.bench.p95_ms} ms over ${figures.bench.frames} frames`);
+  await page.close();
+};
+
+// A new version replaces the old: the site's service worker changes (as a new build's does), the next
+// visit installs it, its cache takes over and the old version's cache is gone.
+checks.update = async () => {
+  const ctx = await context('updater');
+  let page = await openPage(ctx, `${base}/?seed=1`);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const first = await page.evaluate(() => caches.keys());
+  if (first.length !== 1) fail('update', `after the first visit the caches are ${JSON.stringify(first)}`);
+  const swFile = path.join(webDir, 'site', 'sw.js');
+  const original = fs.readFileSync(swFile, 'utf8');
+  const m = /const VERSION = '([^']+)'/.exec(original);
+  if (!m) throw new Error('sw.js names no version');
+  try {
+    fs.writeFileSync(swFile, original.replace(`const VERSION = '${m[1]}'`, `const VERSION = '${m[1]}-next'`));
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    const end = Date.now() + 20000;
+    let keys = first;
+    while (Date.now() < end) {
+      keys = await page.evaluate(() => caches.keys());
+      if (keys.length === 1 && keys[0] === `pixelshot-${m[1]}-next`) break;
+      await sleep(200);
+    }
+    if (keys.length !== 1 || keys[0] !== `pixelshot-${m[1]}-next`) fail('update', `after the new version the caches are ${JSON.stringify(keys)}`);
+    else ok(`the new version's cache replaced the old (${first[0]} -> ${keys[0]})`);
+    await page.close();
+    page = await openPage(ctx, `${base}/?seed=1`);
+    const s = await until(page, (x) => x.screen === 'UI_Main', 15000, 'the home screen after the update');
+    ok(`the game starts from the new version: ${s.screen}`);
+    await page.close();
+  } finally {
+    fs.writeFileSync(swFile, original);
+  }
+};
+
+checks.offline = async () => {
+  const ctx = await context('visitor');
+  let page = contexts.visitorPage || await openPage(ctx, `${base}/?seed=1`);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.close();
+  stopServer();
+  try { await fetch(`${base}/index.html`); fail('offline', 'the server still answers'); } catch (e) { ok('server stopped'); }
+  page = await openPage(ctx, `${base}/?seed=1`);
+  const s = await until(page, (x) => x.screen === 'UI_Main', 15000, 'the home screen offline');
+  ok(`the game started with no server: ${s.screen}, level ${s.level}`);
+  await page.close();
+};
+
+// ---------------------------------------------------------------------------------------- run
+(async () => {
+  const port = process.env.PIXELSHOT_WEB_PORT ? Number(process.env.PIXELSHOT_WEB_PORT) : await freePort();
+  base = `http://127.0.0.1:${port}/site`;
+  benchUrl = `http://127.0.0.1:${port}/bench/frame_bench.html`;
+  await startServer(port);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pixelshot-chromium-'));
+  const args = ['--headless=new', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
+                '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
+  browser = await puppeteer.launch({executablePath: findChromium(), args, userDataDir: profile, protocolTimeout: 600000});
+  const names = only.length ? only : ['load', 'e2e', 'reload', 'closed', 'damaged', 'touch', 'bench', 'update', 'offline'];
+  for (const name of names) {
+    if (!checks[name]) { fail(name, 'no such check'); continue; }
+    console.log(`check ${name}`);
+    const t0 = Date.now();
+    try { await checks[name](); } catch (e) { fail(name, e.message); }
+    console.log(`  (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+  }
+  if (consoleErrors.length) { fail('console', `${consoleErrors.length} errors in the console:`); consoleErrors.slice(0, 5).forEach((e) => console.log('       ' + e)); }
+  else ok('no error in any page\'s console');
+  await browser.close();
+  stopServer();
+  fs.rmSync(profile, {recursive: true, force: true});
+  fs.writeFileSync(path.join(shots, 'figures.json'), JSON.stringify(figures, null, 1));
+  console.log('figures ' + JSON.stringify(figures));
+  if (failures.length) { console.log(`${failures.length} problem(s):`); failures.forEach((f) => console.log('  ' + f)); process.exit(1); }
+  console.log('all web checks passed');
+})().catch((e) => { console.error(e); stopServer(); process.exit(1); });
