@@ -80,6 +80,9 @@ class Rigidbody2D : public Component {
   float prevX_ = 0, prevY_ = 0, prevAngle_ = 0;
   bool hasPrev_ = false;
   bool jumped_ = false;  // placed by code since the last sync
+  // The body angle last matched with the object's, and the object's placement version then.
+  float matchedAngle_ = 0;
+  uint32_t angleVersion_ = 0;
   std::vector<Collider2D*> attached_;  // colliders built on this body
   int32_t bodyIndex_ = -1;             // slot in the world's body list
 };

@@ -20,6 +20,8 @@ Collider2D::Collider2D(const Collider2D& o)
       offset_(o.offset_) {}
 
 Collider2D::~Collider2D() {
+  for (auto& r : touching_)
+    if (r) --r->touchedBy_;
   for (b2Shape* sh : detached_) delete sh;
   if (world_) {
     if (!fixtures_.empty() && !world_->stepping_) {

@@ -72,6 +72,9 @@ class Collider2D : public Component {
   int builtLayer_ = -1;
   // Trigger sweep: static colliders overlapped after the last step.
   std::vector<Ref<Collider2D>> touching_;
+  // How many moving triggers hold this collider in their touching_ list: one going away looks for
+  // them only when there are some (a level's blocks are cleared by the thousand).
+  int touchedBy_ = 0;
 };
 
 class BoxCollider2D : public Collider2D {

@@ -59,12 +59,19 @@ void PhysicsWorld::Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, c
 
 void PhysicsWorld::QueueTriggerExitAll(Collider2D* c) {
   for (auto& other : c->touching_)
-    if (other) events_.push_back({Event::TriggerExit, Ref<Collider2D>(c), other, {}, {}});
+    if (other) {
+      --other->touchedBy_;
+      events_.push_back({Event::TriggerExit, Ref<Collider2D>(c), other, {}, {}});
+    }
   c->touching_.clear();
 }
 
 void PhysicsWorld::DeliverContacts() {
+  // Delivery may queue more (a collider switched off lets go of what it touched): those wait for
+  // the next delivery. The two lists keep their room from step to step.
   std::vector<Event> events;
+  events.swap(delivering_);
+  events.clear();
   events.swap(events_);
   for (const Event& e : events) {
     Collider2D* a = e.a.get();
@@ -74,13 +81,16 @@ void PhysicsWorld::DeliverContacts() {
     // The first delivery may have destroyed or switched off the second side: check again.
     if (e.b.get() && e.a.get()) DeliverTo(b, e, false);
   }
+  events.clear();
+  if (delivering_.capacity() < events.capacity()) delivering_.swap(events);
 }
 
 void PhysicsWorld::DeliverTo(Collider2D* self, const Event& e, bool selfIsA) {
   Collider2D* other = selfIsA ? e.b.get() : e.a.get();
   if (!other || !self->gameObject()) return;
+  const bool solid = e.kind == Event::CollisionEnter || e.kind == Event::CollisionExit;
   Collision2D col;
-  if (e.kind == Event::CollisionEnter || e.kind == Event::CollisionExit) {
+  if (solid) {
     col.collider = other;
     col.otherCollider = self;
     col.gameObject = other->gameObject();

@@ -10,13 +10,20 @@ namespace {
 
 struct LayerTable {
   std::vector<std::string> names{"Default"};
-  std::array<uint32_t, 32> masks;
-  LayerTable() { masks.fill(Layers::kAll); }
 };
 LayerTable& Table() {
   static LayerTable t;
   return t;
 }
+
+// Which layers touch which: read for every pair the physics considers, so a plain table set up
+// before any code runs.
+constexpr std::array<uint32_t, 32> AllTouch() {
+  std::array<uint32_t, 32> m{};
+  for (auto& v : m) v = Layers::kAll;
+  return m;
+}
+constinit std::array<uint32_t, 32> g_masks = AllTouch();
 
 }  // namespace
 
@@ -39,7 +46,7 @@ std::string Layers::LayerToName(int layer) {
 
 void Layers::SetCollision(int a, int b, bool collide) {
   if (a < 0 || a > 31 || b < 0 || b > 31) return;
-  auto& m = Table().masks;
+  auto& m = g_masks;
   if (collide) {
     m[a] |= 1u << b;
     m[b] |= 1u << a;
@@ -51,11 +58,11 @@ void Layers::SetCollision(int a, int b, bool collide) {
 
 bool Layers::Collides(int a, int b) {
   if (a < 0 || a > 31 || b < 0 || b > 31) return false;
-  return (Table().masks[a] >> b) & 1u;
+  return (g_masks[a] >> b) & 1u;
 }
 
-void Layers::ResetCollisions() { Table().masks.fill(kAll); }
+void Layers::ResetCollisions() { g_masks.fill(kAll); }
 
-uint32_t Layers::Mask(int layer) { return layer >= 0 && layer < 32 ? Table().masks[layer] : 0u; }
+uint32_t Layers::Mask(int layer) { return layer >= 0 && layer < 32 ? g_masks[layer] : 0u; }
 
 }  // namespace eng

@@ -26,6 +26,7 @@ Collider2D* PhysicsWorld::OverlapPoint(Vec2 p, uint32_t layerMask) {
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 p, uint32_t layerMask) {
   Sync();
+  RefreshTriggerTree();
   struct Query : b2QueryCallback {
     b2Vec2 point;
     uint32_t mask;

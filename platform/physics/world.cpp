@@ -178,17 +178,17 @@ void PhysicsWorld::Unbuild(Collider2D* c, bool reportExits) {
   // A rebuild (a new size or offset) keeps what the collider touches; going away lets go of it.
   if (reportExits) {
     QueueTriggerExitAll(c);
-    {
-      // Triggers overlapping it let go now, so that switching it back on reports them afresh.
-      for (Collider2D* t : sweepers_) {
-        auto& list = t->touching_;
-        for (size_t i = 0; i < list.size();) {
-          if (list[i].get() == c) {
-            events_.push_back({Event::TriggerExit, Ref<Collider2D>(t), Ref<Collider2D>(c), {}, {}});
-            list.erase(list.begin() + i);
-          } else {
-            ++i;
-          }
+    // Triggers overlapping it let go now, so that switching it back on reports them afresh.
+    for (size_t ti = 0; ti < sweepers_.size() && c->touchedBy_ > 0; ++ti) {
+      Collider2D* t = sweepers_[ti];
+      auto& list = t->touching_;
+      for (size_t i = 0; i < list.size();) {
+        if (list[i].get() == c) {
+          events_.push_back({Event::TriggerExit, Ref<Collider2D>(t), Ref<Collider2D>(c), {}, {}});
+          list.erase(list.begin() + i);
+          --c->touchedBy_;
+        } else {
+          ++i;
         }
       }
     }
@@ -305,15 +305,22 @@ void PhysicsWorld::Step(float dt) {
     if (r->type_ == BodyType::Static || !r->body_->IsAwake()) continue;
     // Bodies moved by the world carry their objects with them.
     Transform& t = r->transform();
+    const uint32_t placedBefore = t.version();
     b2Vec2 p = r->body_->GetPosition();
     Vec3 cur = t.position();
     t.SetPosition({p.x / k, p.y / k, cur.z});
     if (!r->fixedRotation_) {
-      Vec3 e = t.eulerAngles();
-      float a = r->body_->GetAngle() * kRad2Deg;
-      if (std::fabs(WrapAngle(a - e.z)) > 1e-4f) t.SetEulerAngles({e.x, e.y, a});
+      // The object's angles are read only when the body turned since they were last matched.
+      float bodyAngle = r->body_->GetAngle();
+      if (bodyAngle != r->matchedAngle_ || placedBefore != r->angleVersion_) {
+        Vec3 e = t.eulerAngles();
+        float a = bodyAngle * kRad2Deg;
+        if (std::fabs(WrapAngle(a - e.z)) > 1e-4f) t.SetEulerAngles({e.x, e.y, a});
+        r->matchedAngle_ = bodyAngle;
+      }
     }
     r->syncedVersion_ = t.version();
+    r->angleVersion_ = t.version();
   }
   auto t2 = std::chrono::steady_clock::now();
   IndexRefreshMoving();

@@ -86,8 +86,40 @@ class PhysicsWorld {
   std::vector<int> bigEntries_;
   uint32_t gridStamp_ = 0;
   std::unique_ptr<b2DynamicTree> movingTree_;
+  std::vector<Collider2D*> movingIndexed_;  // colliders with fixtures in movingTree_
+  void IndexExact(StaticGridEntry& e);
   void Unbuild(Collider2D* c, bool reportExits);
+  // The trigger sweep (sweep.cpp), per moving trigger shape: gather the colliders under its way, find
+  // when during the step it touched each, then turn that into enters and exits.
+  struct SweepShape;
+  struct SweepCandidate {
+    Collider2D* owner;
+    b2Fixture* fixture;
+    const StaticGridEntry* grid;  // null for a fixture on a moving body
+  };
+  struct SweepHit {
+    Collider2D* other;
+    float tIn, tOut;  // when during the step it began and stopped touching
+    bool atEnd;       // still touching at the step's end
+  };
+  struct PendingEvent {
+    float t;
+    int rank;  // at the same moment: 0 an exit, 1 an enter, 2 the exit of a collider only grazed
+    Collider2D* other;
+  };
   void SweepTriggers();
+  void SweepGather(const SweepShape& s);
+  void SweepTimeOfImpact(const SweepShape& s);
+  void SweepBookkeeping(Collider2D* c);
+  // The trigger index follows the triggers each step only while two of them can meet; otherwise it
+  // is brought up to date when a query needs it.
+  void RefreshTriggerTree();
+  std::vector<SweepCandidate> candidates_;
+  std::vector<int> sweepIds_;
+  std::vector<SweepHit> hits_;
+  std::vector<PendingEvent> pendingEvents_;
+  uint32_t triggerLayers_ = 0;
+  bool triggerTreeStale_ = false;
   void QueueTriggerExitAll(Collider2D* c);
   void Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, const b2Fixture* fa,
             b2Contact* contact);
@@ -107,6 +139,7 @@ class PhysicsWorld {
   std::vector<Collider2D*> colliders_;
   std::vector<Collider2D*> sweepers_;  // colliders with shapes in the trigger index
   std::vector<Event> events_;
+  std::vector<Event> delivering_;  // the events being delivered (kept for its room)
   // Fixture contacts counted per collider pair, so a pair begins and ends once.
   std::unordered_map<uint64_t, int> pairCounts_;
   int sweepCandidates_ = 0, sweptTriggers_ = 0;

@@ -453,9 +453,6 @@ Component::~Component() { MarkDead(); }
 
 Transform& Component::transform() const { return owner_->transform(); }
 
-bool Component::isActiveAndEnabled() const {
-  return owner_ && owner_->activeInHierarchy_ && enabled_ && !destroyRequested_;
-}
 
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;

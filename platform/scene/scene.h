@@ -197,7 +197,9 @@ class Component : public Object {
   Transform& transform() const;
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const {
+    return owner_ && owner_->activeInHierarchy() && enabled_ && !destroyRequested_;
+  }
   bool destroyed() const { return destroyRequested_; }
 
   template <class T>
