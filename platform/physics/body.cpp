@@ -59,7 +59,7 @@ void Rigidbody2D::OnEnable() {
 
 void Rigidbody2D::MarkCollidersBelow(GameObject* o) {
   for (auto& comp : o->components())
-    if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && !c->destroyed())
+    if (auto* c = comp->AsCollider2D(); c && !c->destroyed())
       if (c->builtOn_ == nullptr || c->attachedRigidbody() == this) c->MarkDirty();
   for (int i = 0; i < o->childCount(); ++i) MarkCollidersBelow(o->GetChild(i));
 }

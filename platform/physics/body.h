@@ -56,6 +56,7 @@ class Rigidbody2D : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  Rigidbody2D* AsRigidbody2D() override { return this; }
 
  private:
   friend class PhysicsWorld;

@@ -37,6 +37,7 @@ class Collider2D : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  Collider2D* AsCollider2D() override { return this; }
 
  protected:
   // Appends the collider's shapes in the body's frame. `toBody` maps the collider's object space

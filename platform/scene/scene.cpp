@@ -399,7 +399,7 @@ GameObject* GameObject::Instantiate(const GameObject* source, GameObject* parent
         std::unique_ptr<Component> cc = comp->CloneComponent();
         const Component* copied = cc.get();
         const Component& original = *comp;
-        if (!copied || typeid(*copied) != typeid(original)) {
+        if (!copied || (&typeid(*copied) != &typeid(original) && typeid(*copied) != typeid(original))) {
           Log::Write(std::string("Instantiate: component ") + comp->TypeName() + " of " + s->name_ +
                      " cannot be copied");
           continue;

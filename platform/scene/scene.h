@@ -20,6 +20,7 @@ class Component;
 class Scene;
 class Collider2D;
 class PhysicsWorld;
+class Rigidbody2D;
 
 // Local placement of an object and its world values, derived through its parents. Rotation is held as
 // Euler degrees; the z angle turns the object in the picture plane, an x or y angle of 180 mirrors it.
@@ -187,7 +188,7 @@ struct Collision2D {
   }                                                                     \
   const char* TypeName() const override { return #Type; }               \
   uint8_t FrameCalls() const override {                                 \
-    return typeid(*this) == typeid(Type) ? ::eng::FrameCallsOf<Type>()  \
+    return &typeid(*this) == &typeid(Type) ? ::eng::FrameCallsOf<Type>() \
                                          : ::eng::kFrameCallsAll;       \
   }                                                                     \
                                                                         \
@@ -239,6 +240,9 @@ class Component : public Object {
   virtual const char* TypeName() const = 0;
   // Which per-frame calls the type has (kFrameCalls... bits).
   virtual uint8_t FrameCalls() const;
+  // The physics looks its parts up among an object's components often: without a cast.
+  virtual Rigidbody2D* AsRigidbody2D() { return nullptr; }
+  virtual Collider2D* AsCollider2D() { return nullptr; }
 
  private:
   friend class GameObject;
