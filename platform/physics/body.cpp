@@ -68,11 +68,15 @@ void Rigidbody2D::OnDisable() {
   if (!world_ || !body_) return;
   velocity_ = velocity();
   angularVelocity_ = angularVelocity();
-  auto attached = attached_;
+  // Taken out of the list first (each collider's unbuild takes itself off it); the list keeps its room.
+  std::vector<Collider2D*> attached;
+  attached.swap(attached_);
   for (Collider2D* c : attached) {
     world_->Unbuild(c, true);
     c->dirty_ = true;
   }
+  attached.clear();
+  if (attached_.empty()) attached_.swap(attached);
   world_->world_->DestroyBody(body_);
   body_ = nullptr;
   world_->RemoveBody(this);
