@@ -3,6 +3,7 @@
 
 #include <box2d/box2d.h>
 
+#include "bench/alloc_count.h"
 #include "bench/step_times.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -72,6 +73,7 @@ void BM_FixedStep_Field(benchmark::State& state) {
   Field f(static_cast<int>(state.range(0)));
   bench::StepTimes times;
   HitCounter::enters = 0;
+  uint64_t allocs0 = bench::Allocations();
   for (auto _ : state) {
     times.Start();
     f.scene.physics().Step(Time::kFixedDeltaTime);
@@ -80,8 +82,11 @@ void BM_FixedStep_Field(benchmark::State& state) {
     times.Stop();
   }
   if (HitCounter::enters == 0) state.SkipWithError("the projectiles met no block: nothing was measured");
+  uint64_t allocs = bench::Allocations() - allocs0;
   times.Report(state);
   auto st = f.scene.physics().Stats();
+  // Heap allocations per step (the benchmark's own per-step work makes none).
+  state.counters["allocs"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
   // Trigger enters delivered to the projectiles per step (the blocks they crossed).
   state.counters["enters"] = benchmark::Counter(double(HitCounter::enters), benchmark::Counter::kAvgIterations);
   state.counters["box2d_contacts"] = st.contacts;
@@ -89,7 +94,7 @@ void BM_FixedStep_Field(benchmark::State& state) {
   state.counters["box2d_us"] = st.stepMicros;
   state.counters["sweep_us"] = st.sweepMicros;
 }
-BENCHMARK(BM_FixedStep_Field)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedStep_Field)->Arg(30)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The set-up a straightforward port would use: Box2D's own sensor contacts at world scale.
 void BM_FixedStep_NaiveBox2D(benchmark::State& state) {
@@ -131,6 +136,31 @@ void BM_FixedStep_NaiveBox2D(benchmark::State& state) {
   }
   state.counters["contacts"] = world.GetContactCount();
 }
-BENCHMARK(BM_FixedStep_NaiveBox2D)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedStep_NaiveBox2D)->Arg(30)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The same set-up's level build: `blocks` static boxes put into a Box2D world of their own, one
+// body and one fixture each (the world is emptied between iterations, not timed).
+void BM_BuildNaiveBox2D(benchmark::State& state) {
+  int side = static_cast<int>(std::lround(std::sqrt(double(state.range(0)))));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<b2World>(b2Vec2(0, 0));
+    state.ResumeTiming();
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        b2BodyDef d;
+        d.position.Set((x - side * 0.5f) * 0.3f, (y - side * 0.5f) * 0.3f);
+        b2Body* b = world->CreateBody(&d);
+        b2PolygonShape s;
+        s.SetAsBox(0.15f, 0.15f);
+        b->CreateFixture(&s, 0);
+      }
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.counters["blocks"] = side * side;
+}
+BENCHMARK(BM_BuildNaiveBox2D)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 }  // namespace

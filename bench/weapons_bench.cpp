@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench/alloc_count.h"
 #include "config/static_data.h"
 #include "config/zk_config.h"
 #include "content/weapons/weapon_templates.h"
@@ -101,10 +102,14 @@ void BM_WeaponStreamFrame(benchmark::State& state) {
     fire();
     f.scene->Frame(1.f / 60);
   }
+  uint64_t allocs0 = bench::Allocations();
   for (auto _ : state) {
     fire();
     f.scene->Frame(1.f / 60);
   }
+  // Heap allocations per frame, the launches and the blocks' bursts included.
+  state.counters["allocs"] =
+      benchmark::Counter(double(bench::Allocations() - allocs0), benchmark::Counter::kAvgIterations);
   state.counters["live_shots"] = f.container->childCount();
 }
 BENCHMARK(BM_WeaponStreamFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,9 @@
 # Measures Pixel Shot's speed figures and prints them as one table (Markdown), with the machine and
 # its load in the header:
 #   - every benchmark of build/ps_bench (median of several repetitions; the slowest 1 % of the
-#     timed iterations too, where a benchmark records them): the worst-case fixed step, the
+#     timed iterations too, where a benchmark records them), and a second table of how the step,
+#     the level build and a headless frame grow with their counts, each with its ratio to the naive
+#     Box2D step measured in the same run: the worst-case fixed step, the
 #     worst-case frame offscreen and (under Xvfb) in a real window, the level build of a full
 #     32 x 32 tile, the settings store, tweens, weapons;
 #   - start-up: the real binary in a window (under a private Xvfb when one can be started, else
@@ -163,6 +165,27 @@ about = [
 # Benchmarks that have a row of their own with a target.
 targeted = {"BM_FixedStep_Field/300", "BM_RenderBusyFrameWithHud", "BM_BuildFullTile/iterations:30",
             "BM_StoreSetInt/real_time", "BM_StoreReadUncached/real_time"}
+# The scaling rows (their own table): figure, benchmark, the count it is measured at, what one unit
+# is, and a goal in ms when there is one (p99: also the slowest 1 % at most this share of the reference).
+REFERENCE = "BM_FixedStep_NaiveBox2D/300"
+scaling = [
+    ("fixed step, 1024 blocks", "BM_FixedStep_Field/30", 30, "projectile", None, None),
+    ("fixed step, 1024 blocks", "BM_FixedStep_Field/300", 300, "projectile", 0.25, 0.01),
+    ("fixed step, 1024 blocks", "BM_FixedStep_Field/1000", 1000, "projectile", 1.0, None),
+    ("naive Box2D step (sensors), 1024 blocks", "BM_FixedStep_NaiveBox2D/30", 30, "projectile", None, None),
+    ("naive Box2D step (sensors), 1024 blocks", REFERENCE, 300, "projectile", None, None),
+    ("naive Box2D step (sensors), 1024 blocks", "BM_FixedStep_NaiveBox2D/1000", 1000, "projectile", None, None),
+    ("level build (pool, place, colliders)", "BM_BuildTile/256/iterations:20", 256, "block", None, None),
+    ("level build (pool, place, colliders)", "BM_BuildTile/1024/iterations:20", 1024, "block", 1.0, None),
+    ("level build (pool, place, colliders)", "BM_BuildTile/4096/iterations:20", 4096, "block", 4.0, None),
+    ("naive Box2D build (a body and a box each)", "BM_BuildNaiveBox2D/256", 256, "block", None, None),
+    ("naive Box2D build (a body and a box each)", "BM_BuildNaiveBox2D/1024", 1024, "block", None, None),
+    ("naive Box2D build (a body and a box each)", "BM_BuildNaiveBox2D/4096", 4096, "block", None, None),
+    ("headless frame of the play, nothing fired", "BM_HeadlessFrame/392", 392, "block", 0.036, None),
+    ("headless frame of the play, nothing fired", "BM_HeadlessFrame/1024", 1024, "block", None, None),
+    ("headless frame of the play, nothing fired", "BM_HeadlessFrame/4096", 4096, "block", None, None),
+]
+targeted |= {name for _, name, *_ in scaling}
 
 if what[0] == "figure":
     v = figure(what[1], what[2])
@@ -178,6 +201,32 @@ elif what[0] == "errors":
             if b.get("error_occurred"):
                 print(f"{name}: {b.get('error_message', 'failed')}")
                 break
+elif what[0] == "scaling":
+    ref = figure(REFERENCE, "time")
+    print("| figure | count | measured | per unit | ratio to the naive step (300), same run | allocations | goal | met? |")
+    print("|---|---|---|---|---|---|---|---|")
+    for text, name, count, unit, goal, p99share in scaling:
+        t = figure(name, "time")
+        if t is None:
+            print(f"| {text} | {count} | not measured | — | — | — | — | — |")
+            continue
+        p99 = figure(name, "p99")
+        measured = nice(t) + (f" (p99 {nice(p99)})" if p99 is not None else "")
+        ratio = f"{100 * t / ref:.2f} %" if ref else "—"
+        if p99 is not None and ref:
+            ratio += f" (p99 {100 * p99 / ref:.2f} %)"
+        allocs = figure(name, "allocs")
+        allocs = "—" if allocs is None else f"{allocs:.1f} a {'step' if 'Step' in name else 'frame'}"
+        goals, met = [], []
+        if goal is not None:
+            goals.append(f"< {nice(goal)}")
+            met.append(t < goal)
+        if p99share is not None and p99 is not None and ref:
+            goals.append(f"p99 ≤ {100 * p99share:.0f} % of the naive step")
+            met.append(p99 <= p99share * ref)
+        verdict = "—" if not met else ("yes" if all(met) else "NO")
+        print(f"| {text} | {count} | {measured} | {nice(t / count)} a {unit} | {ratio} | {allocs} | "
+              f"{', '.join(goals) or 'no goal'} | {verdict} |")
 elif what[0] == "rows":
     known = dict(about)
     names = [n for n, _ in about if n in runs or n + "/real_time" in runs]
@@ -216,6 +265,7 @@ write_ms=$(bench_py figure BM_StoreSetInt/real_time time)
 read_ms=$(bench_py figure BM_StoreReadUncached/real_time time)
 renderer=$(bench_py label BM_RenderBusyFrameWithHud)
 other_rows=$(bench_py rows)
+scaling_rows=$(bench_py scaling)
 
 # -------------------------------------------------------------------------------------- start-up
 # A fresh data folder each time (a first start: the store is created), the first frame, then quit.
@@ -382,6 +432,10 @@ fi
 echo "| store: one write (int) | no target | $(isnum "$write_ms" && awk -v v="$write_ms" 'BEGIN {printf "%.1f µs", v * 1000}' || echo "not measured") | — |"
 echo "| store: one read, not cached | no target | $(isnum "$read_ms" && awk -v v="$read_ms" 'BEGIN {printf "%.1f µs", v * 1000}' || echo "not measured") | — |"
 echo "$other_rows"
+echo
+echo "How costs grow (the same run; the naive step of 300 projectiles is the yardstick of the machine's speed):"
+echo
+echo "$scaling_rows"
 if [ "${failed:-0}" -gt 0 ]; then
   echo
   echo "Note: $failed driver commands of the level run answered an error (see tests/e2e/level_loop.txt)."

@@ -316,6 +316,7 @@ void GameObject::UpdateHierarchyActive(bool parentActive) {
       }
       if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy_) {
         c->enabledCalled_ = true;
+        if (scene_ && c->registered_) scene_->GoLive(c);
         c->OnEnable();
       }
     }
@@ -343,6 +344,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->Awake();
     if (raw->enabled_ && !raw->destroyRequested_ && activeInHierarchy_ && !raw->enabledCalled_) {
       raw->enabledCalled_ = true;
+      if (scene_ && raw->registered_) scene_->GoLive(raw);
       raw->OnEnable();
     }
   }
@@ -397,7 +399,7 @@ GameObject* GameObject::Instantiate(const GameObject* source, GameObject* parent
         std::unique_ptr<Component> cc = comp->CloneComponent();
         const Component* copied = cc.get();
         const Component& original = *comp;
-        if (!copied || typeid(*copied) != typeid(original)) {
+        if (!copied || (&typeid(*copied) != &typeid(original) && typeid(*copied) != typeid(original))) {
           Log::Write(std::string("Instantiate: component ") + comp->TypeName() + " of " + s->name_ +
                      " cannot be copied");
           continue;
@@ -453,9 +455,8 @@ Component::~Component() { MarkDead(); }
 
 Transform& Component::transform() const { return owner_->transform(); }
 
-bool Component::isActiveAndEnabled() const {
-  return owner_ && owner_->activeInHierarchy_ && enabled_ && !destroyRequested_;
-}
+uint8_t Component::FrameCalls() const { return kFrameCallsAll; }
+
 
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
@@ -463,6 +464,7 @@ void Component::SetEnabled(bool on) {
   if (!owner_ || !owner_->activeInHierarchy_ || destroyRequested_) return;
   if (on && !enabledCalled_) {
     enabledCalled_ = true;
+    if (owner_->scene_ && registered_) owner_->scene_->GoLive(this);
     OnEnable();
   } else if (!on && enabledCalled_) {
     enabledCalled_ = false;
@@ -522,6 +524,7 @@ void Scene::Clear() {
     for (auto& c : o->components_)
       if (c->awoken_) c->OnDestroy();
   components_.clear();
+  for (LiveList& l : live_) l = LiveList{};
   pendingStart_.clear();
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
@@ -535,13 +538,86 @@ void Scene::Clear() {
 void Scene::Register(Component* c) {
   if (c->registered_) return;
   c->registered_ = true;
+  c->order_ = nextOrder_++;
+  c->calls_ = c->FrameCalls();
   c->sceneIndex_ = static_cast<int32_t>(components_.size());
   components_.push_back(c);
   c->startIndex_ = static_cast<int32_t>(pendingStart_.size());
   pendingStart_.push_back(c);
 }
 
+void Scene::GoLive(Component* c) {
+  for (int k = 0; k < 3; ++k) {
+    if (!(c->calls_ & (1u << k)) || c->live_[k] >= 0) continue;
+    LiveList& l = live_[k];
+    // During the walk of this call, one registered before the walk began and standing after the
+    // component being called now is called in this walk too, in its place.
+    if (l.walking && c->order_ < l.walkOrderLimit && l.walkAt < l.walkEnd && l.items[l.walkAt] &&
+        c->order_ > l.items[l.walkAt]->order_) {
+      size_t at = l.walkAt + 1;
+      while (at < l.walkEnd && (!l.items[at] || l.items[at]->order_ < c->order_)) ++at;
+      l.items.insert(l.items.begin() + static_cast<long>(at), c);
+      l.maxOrder = std::max(l.maxOrder, c->order_);
+      ++l.walkEnd;
+      for (size_t i = at; i < l.items.size(); ++i)
+        if (l.items[i]) l.items[i]->live_[k] = static_cast<int32_t>(i);
+      continue;
+    }
+    if (c->order_ < l.maxOrder) l.unsorted = true;
+    l.maxOrder = std::max(l.maxOrder, c->order_);
+    c->live_[k] = static_cast<int32_t>(l.items.size());
+    l.items.push_back(c);
+  }
+}
+
+void Scene::LeaveLive(Component* c) {
+  for (int k = 0; k < 3; ++k) {
+    int32_t i = c->live_[k];
+    if (i < 0) continue;
+    LiveList& l = live_[k];
+    if (i < static_cast<int32_t>(l.items.size()) && l.items[i] == c) {
+      l.items[i] = nullptr;
+      ++l.holes;
+    }
+    c->live_[k] = -1;
+  }
+}
+
+void Scene::PrepareLive(LiveList& l, int k) {
+  if (!l.unsorted && l.holes * 4 <= l.items.size()) return;
+  std::erase(l.items, nullptr);
+  if (l.unsorted)
+    std::sort(l.items.begin(), l.items.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+  for (size_t i = 0; i < l.items.size(); ++i) l.items[i]->live_[k] = static_cast<int32_t>(i);
+  l.holes = 0;
+  l.unsorted = false;
+  l.maxOrder = l.items.empty() ? 0 : l.items.back()->order_;
+}
+
+template <class F>
+void Scene::WalkLive(int k, F&& call) {
+  LiveList& l = live_[k];
+  PrepareLive(l, k);
+  l.walking = true;
+  l.walkOrderLimit = nextOrder_;
+  l.walkEnd = l.items.size();
+  for (l.walkAt = 0; l.walkAt < l.walkEnd; ++l.walkAt) {
+    Component* c = l.items[l.walkAt];
+    if (!c) continue;
+    if (!c->isActiveAndEnabled()) {
+      // Switched off or inactive: it leaves the list until it is enabled again.
+      l.items[l.walkAt] = nullptr;
+      c->live_[k] = -1;
+      ++l.holes;
+      continue;
+    }
+    if (c->started_) call(c);
+  }
+  l.walking = false;
+}
+
 void Scene::Unregister(Component* c) {
+  LeaveLive(c);
   if (c->sceneIndex_ >= 0 && c->sceneIndex_ < static_cast<int32_t>(components_.size()) &&
       components_[c->sceneIndex_] == c)
     components_[c->sceneIndex_] = nullptr;
@@ -560,9 +636,14 @@ size_t Scene::ComponentCount() const {
 
 void Scene::RunStarts() {
   // Components whose object is inactive stay pending until they are first active and enabled.
+  if (pendingStart_.empty()) return;
   std::vector<Component*> list;
+  list.swap(startList_);
+  list.clear();
   list.swap(pendingStart_);
   std::vector<Component*> keep;
+  keep.swap(startKeep_);
+  keep.clear();
   for (Component*& c : list) {
     if (!c) continue;
     c->startIndex_ = -1;
@@ -578,6 +659,11 @@ void Scene::RunStarts() {
     if (c) keep.push_back(c);
   pendingStart_.swap(keep);
   for (size_t i = 0; i < pendingStart_.size(); ++i) pendingStart_[i]->startIndex_ = static_cast<int32_t>(i);
+  // The lists keep their room for the next time.
+  keep.clear();
+  startKeep_.swap(keep);
+  list.clear();
+  startList_.swap(list);
 }
 
 void Scene::Frame(float dt) {
@@ -588,29 +674,17 @@ void Scene::Frame(float dt) {
   for (int s = 0; s < steps; ++s) {
     RunStarts();
     Time::BeginFixedStep();
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
-    }
+    WalkLive(0, [](Component* c) { c->FixedUpdate(); });
     physics_->Step(Time::kFixedDeltaTime);
     Time::EndFixedStep();
     physics_->DeliverContacts();
   }
 
   RunStarts();
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
+  WalkLive(1, [](Component* c) { c->Update(); });
   ResumeSequences();
   for (size_t i = 0; i < hooks_.size(); ++i) hooks_[i].second(Time::deltaTime());
-  n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-  }
+  WalkLive(2, [](Component* c) { c->LateUpdate(); });
 
   // Timed destruction, then everything destroyed this frame.
   double now = Time::time();

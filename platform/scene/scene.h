@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -19,6 +20,7 @@ class Component;
 class Scene;
 class Collider2D;
 class PhysicsWorld;
+class Rigidbody2D;
 
 // Local placement of an object and its world values, derived through its parents. Rotation is held as
 // Euler degrees; the z angle turns the object in the picture plane, an x or y angle of 180 mirrors it.
@@ -177,12 +179,18 @@ struct Collision2D {
 };
 
 // Every component type declares its copy for cloning with this macro in its class body.
+// It also tells the scene which of FixedUpdate, Update and LateUpdate the type has, so that a frame
+// calls only those (a type below it without the macro is taken to have them all).
 #define ENG_COMPONENT(Type)                                             \
  public:                                                                \
   std::unique_ptr<::eng::Component> CloneComponent() const override {   \
     return std::make_unique<Type>(*this);                               \
   }                                                                     \
   const char* TypeName() const override { return #Type; }               \
+  uint8_t FrameCalls() const override {                                 \
+    return &typeid(*this) == &typeid(Type) ? ::eng::FrameCallsOf<Type>() \
+                                         : ::eng::kFrameCallsAll;       \
+  }                                                                     \
                                                                         \
  private:
 
@@ -197,7 +205,9 @@ class Component : public Object {
   Transform& transform() const;
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const {
+    return owner_ && owner_->activeInHierarchy() && enabled_ && !destroyRequested_;
+  }
   bool destroyed() const { return destroyRequested_; }
 
   template <class T>
@@ -228,6 +238,11 @@ class Component : public Object {
 
   virtual std::unique_ptr<Component> CloneComponent() const = 0;
   virtual const char* TypeName() const = 0;
+  // Which per-frame calls the type has (kFrameCalls... bits).
+  virtual uint8_t FrameCalls() const;
+  // The physics looks its parts up among an object's components often: without a cast.
+  virtual Rigidbody2D* AsRigidbody2D() { return nullptr; }
+  virtual Collider2D* AsCollider2D() { return nullptr; }
 
  private:
   friend class GameObject;
@@ -239,9 +254,23 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   bool destroyRequested_ = false;
   bool registered_ = false;
-  int32_t sceneIndex_ = -1;  // slot in the scene's update list
+  int32_t sceneIndex_ = -1;  // slot in the scene's list of components
   int32_t startIndex_ = -1;  // slot in the list waiting for Start
+  uint32_t order_ = 0;       // registration order, the order of every per-frame call
+  uint8_t calls_ = 0;        // the per-frame calls it has
+  int32_t live_[3] = {-1, -1, -1};  // slots in the scene's lists of live components, per call
 };
+
+enum : uint8_t { kFrameCallFixed = 1, kFrameCallUpdate = 2, kFrameCallLate = 4, kFrameCallsAll = 7 };
+
+// Which of the per-frame calls T declares or inherits from a class other than Component.
+template <class T>
+constexpr uint8_t FrameCallsOf() {
+  using Plain = void (Component::*)();
+  return (std::is_same_v<decltype(&T::FixedUpdate), Plain> ? 0 : kFrameCallFixed) |
+         (std::is_same_v<decltype(&T::Update), Plain> ? 0 : kFrameCallUpdate) |
+         (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0 : kFrameCallLate);
+}
 
 template <class T>
 T* GameObject::GetComponent() const {
@@ -338,6 +367,25 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> components_;   // creation order; null where destroyed
+  // Per call (FixedUpdate, Update, LateUpdate): the components that may take it, those active and
+  // enabled with the call among others that stopped since the last walk, in registration order.
+  struct LiveList {
+    std::vector<Component*> items;
+    size_t holes = 0;
+    bool unsorted = false;
+    bool walking = false;
+    size_t walkAt = 0, walkEnd = 0;  // the walk's place and end, while walking
+    uint32_t walkOrderLimit = 0;     // components registered from here on wait for the next walk
+    uint32_t maxOrder = 0;           // the latest registered in the list since it was last sorted
+  };
+  LiveList live_[3];
+  uint32_t nextOrder_ = 0;
+  void GoLive(Component* c);
+  void LeaveLive(Component* c);
+  void PrepareLive(LiveList& list, int k);
+  template <class F>
+  void WalkLive(int k, F&& call);
+  std::vector<Component*> startList_, startKeep_;  // RunStarts' lists, kept for their room
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

@@ -205,4 +205,86 @@ TEST_F(PhysicsTest, ConcavePolygonIsTriangulated) {
   EXPECT_EQ(scene.physics().OverlapPoint({1.5f, 1.5f}), nullptr) << "the notch is empty";
 }
 
+// One step of a trigger's sweep against unrotated blocks: grazes, corners and tangents, and the order
+// of the enters and exits when a step crosses several blocks. Blocks 0.25 across, shots of radius
+// 0.125 (and a box shot 0.25 across), on values a float holds exactly, so that a tangent is one.
+TEST_F(PhysicsTest, SweepGrazesCornersAndTangentsInOrder) {
+  const float r = 0.125f, nudge = 1.f / 1024;
+  const float corner = 0.125f + r * 0.70710678f;  // where a diagonal way passes the corner at distance r
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, Vec2>> blocks;
+    bool boxShot;
+    Vec2 from, to;
+    std::vector<std::string> expected;
+  };
+  const std::vector<std::pair<const char*, Vec2>> one{{"B", {0, 0}}};
+  const std::vector<std::pair<const char*, Vec2>> row{{"A", {-0.5f, 0}}, {"B", {0, 0}}, {"C", {0.5f, 0}}};
+  const std::vector<Case> cases = {
+      {"straight through", one, false, {-1, 0}, {1, 0}, {"enter:B", "exit:B"}},
+      {"along the top face, touching it", one, false, {-1, 0.25f}, {1, 0.25f}, {"enter:B", "exit:B"}},
+      {"along the top face, just clear of it", one, false, {-1, 0.25f + nudge}, {1, 0.25f + nudge}, {}},
+      {"along the side face, touching it", one, false, {0.25f, -1}, {0.25f, 1}, {"enter:B", "exit:B"}},
+      {"diagonally past the corner, within the radius", one, false, {corner - 1.f + 0.01f, 1.f + corner - 0.01f},
+       {corner + 1.f + 0.01f, corner - 1.f - 0.01f}, {"enter:B", "exit:B"}},
+      // The box grown by the radius holds this way at its corner; the rounded corner does not.
+      {"diagonally past the corner, beyond the radius", one, false, {corner - 1.f + 0.03f, 1.f + corner + 0.03f},
+       {corner + 1.f + 0.03f, corner - 1.f + 0.03f}, {}},
+      {"ending on the corner", one, false, {1, 1}, {0.125f + r * 0.6f, 0.125f + r * 0.6f}, {"enter:B"}},
+      {"ending a hair short of the corner", one, false, {1, 1}, {0.125f + r * 0.71f, 0.125f + r * 0.71f}, {}},
+      {"leftwards across a row, ending in the last", row, false, {1, 0}, {-0.5f, 0},
+       {"enter:C", "exit:C", "enter:B", "exit:B", "enter:A"}},
+      {"rightwards across a row, ending past it", row, false, {-1, 0}, {1, 0},
+       {"enter:A", "exit:A", "enter:B", "exit:B", "enter:C", "exit:C"}},
+      {"a box shot along the top face, touching it", one, true, {-1, 0.25f}, {1, 0.25f}, {"enter:B", "exit:B"}},
+      {"a box shot along the top face, just clear", one, true, {-1, 0.25f + nudge}, {1, 0.25f + nudge}, {}},
+      {"a box shot corner to corner", one, true, {-0.5f, -0.5f}, {0.5f, 0.5f}, {"enter:B", "exit:B"}},
+      {"a box shot past the corner", one, true, {-0.25f - nudge, 1}, {1, -0.25f - nudge}, {}},
+  };
+  for (const Case& c : cases) {
+    Scene local;
+    local.physics().SetGravity({0, 0});
+    Time::Reset();
+    for (auto& [name, at] : c.blocks) Block(name, at, 0.25f);
+    GameObject* s = GameObject::Create("Shot");
+    s->transform().SetPosition({c.from.x, c.from.y, 0});
+    s->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    Collider2D* col;
+    if (c.boxShot) {
+      auto* b = s->AddComponent<BoxCollider2D>();
+      b->SetSize({0.25f, 0.25f});
+      col = b;
+    } else {
+      auto* ci = s->AddComponent<CircleCollider2D>();
+      ci->SetRadius(r);
+      col = ci;
+    }
+    col->SetIsTrigger(true);
+    auto* w = s->AddComponent<Watcher>();
+    local.Frame(Time::kFixedDeltaTime);  // its first place is not swept
+    ASSERT_TRUE(w->events.empty()) << c.what;
+    s->transform().SetPosition({c.to.x, c.to.y, 0});
+    local.Frame(Time::kFixedDeltaTime);
+    EXPECT_EQ(w->events, c.expected) << c.what;
+  }
+}
+
+TEST_F(PhysicsTest, SweepLeavesWhatItStartedIn) {
+  // In a block from the first step, then out of it, through the next and into a third, then a jump
+  // away that is not swept: each block entered once, and the exits as the shot leaves.
+  for (auto& [name, at] : std::vector<std::pair<const char*, Vec2>>{{"A", {0, 0}}, {"B", {0.5f, 0}}, {"C", {1, 0}}})
+    Block(name, at, 0.25f);
+  GameObject* s = Shot({0, 0}, true, 0.125f);
+  auto* w = s->GetComponent<Watcher>();
+  Steps(1);
+  EXPECT_EQ(w->events, (std::vector<std::string>{"enter:A"}));
+  s->transform().SetPosition({1, 0, 0});
+  Steps(1);
+  EXPECT_EQ(w->events, (std::vector<std::string>{"enter:A", "exit:A", "enter:B", "exit:B", "enter:C"}));
+  s->transform().SetPosition({-1, 0, 0});
+  s->GetComponent<Rigidbody2D>()->ResetSweep();
+  Steps(1);
+  EXPECT_EQ(w->events, (std::vector<std::string>{"enter:A", "exit:A", "enter:B", "exit:B", "enter:C", "exit:C"}));
+}
+
 }  // namespace

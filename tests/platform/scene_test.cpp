@@ -268,4 +268,96 @@ TEST_F(SceneTest, TemplatesBuildAsleepAndCloneAwake) {
   EXPECT_EQ(scene.LoadTemplate("Prefabs/Missing"), nullptr);
 }
 
+// A component that switches others on and off from its Update, and one type with only an Update and
+// one below it without the component macro that adds a LateUpdate.
+struct Switcher : Component {
+  ENG_COMPONENT(Switcher)
+ public:
+  std::vector<std::pair<Component*, bool>> plan;  // set each of these on or off in the next Update
+  void Update() override {
+    g_log.push_back("s.Update");
+    for (auto& [c, on] : plan) c->SetEnabled(on);
+    plan.clear();
+  }
+};
+struct OnlyUpdate : Component {
+  ENG_COMPONENT(OnlyUpdate)
+ public:
+  std::string id;
+  explicit OnlyUpdate(std::string i = "") : id(std::move(i)) {}
+  void Update() override { g_log.push_back(id + ".Update"); }
+};
+struct WithLate : OnlyUpdate {
+  using OnlyUpdate::OnlyUpdate;
+  void LateUpdate() override { g_log.push_back(id + ".LateUpdate"); }
+};
+
+TEST_F(SceneTest, FrameCallsFollowRegistrationOrderThroughSwitching) {
+  // Components a, s, b, c in that order; s switches the others in its Update. Whatever was switched
+  // off and on, and when, each frame calls them in the order they were registered, and one switched
+  // back on during the walk after the switcher is called in that same walk.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<char, bool>> before;  // switched before the frame
+    std::vector<std::pair<char, bool>> during;  // switched by s during the frame's updates
+    Lines expected;
+  };
+  const std::vector<Case> cases = {
+      {"all on", {}, {}, {"a.Update", "s.Update", "b.Update", "c.Update"}},
+      {"b off since the frame before", {{'b', false}}, {}, {"a.Update", "s.Update", "c.Update"}},
+      {"b switched off during the walk", {}, {{'b', false}}, {"a.Update", "s.Update", "c.Update"}},
+      {"b back on during the walk, after s", {{'b', false}}, {{'b', true}}, {"a.Update", "s.Update", "b.Update", "c.Update"}},
+      {"a back on during the walk, before s", {{'a', false}}, {{'a', true}}, {"s.Update", "b.Update", "c.Update"}},
+      {"c and b back on in the walk, in reverse", {{'c', false}, {'b', false}}, {{'c', true}, {'b', true}},
+       {"a.Update", "s.Update", "b.Update", "c.Update"}},
+  };
+  for (const Case& k : cases) {
+    Scene local;
+    Time::Reset();
+    GameObject* o = GameObject::Create("O");
+    auto* a = o->AddComponent<OnlyUpdate>("a");
+    auto* sw = o->AddComponent<Switcher>();
+    auto* b = o->AddComponent<OnlyUpdate>("b");
+    auto* c = o->AddComponent<OnlyUpdate>("c");
+    auto pick = [&](char n) -> Component* { return n == 'a' ? a : n == 'b' ? b : c; };
+    local.Frame(0.01f);  // starts; every one in the lists
+    // Switched a frame ahead, so that the lists have dropped what went off.
+    for (auto& [n, on] : k.before) pick(n)->SetEnabled(on);
+    local.Frame(0.01f);
+    for (auto& [n, on] : k.during) sw->plan.push_back({pick(n), on});
+    g_log.clear();
+    local.Frame(0.01f);
+    EXPECT_EQ(Take(), k.expected) << k.what;
+    // The frame after: every one that is on, in order.
+    Lines on;
+    for (auto [n, comp] : std::vector<std::pair<std::string, Component*>>{{"a", a}, {"s", sw}, {"b", b}, {"c", c}})
+      if (comp->enabled()) on.push_back(n + ".Update");
+    local.Frame(0.01f);
+    EXPECT_EQ(Take(), on) << k.what;
+  }
+}
+
+TEST_F(SceneTest, TypesGetOnlyTheCallsTheyHave) {
+  // A type below another without the component macro still gets the calls it adds.
+  GameObject* o = GameObject::Create("O");
+  o->AddComponent<OnlyUpdate>("u");
+  o->AddComponent<WithLate>("w");
+  scene.Frame(0.02f);
+  EXPECT_EQ(Take(), (Lines{"u.Update", "w.Update", "w.LateUpdate"}));
+  // Switched off and on, in another object, under a parent switched off and on: still in order.
+  GameObject* p = GameObject::Create("P");
+  GameObject* q = GameObject::Create("Q", p);
+  q->AddComponent<Recorder>("r");
+  scene.Frame(0.01f);
+  Take();
+  p->SetActive(false);
+  o->SetActive(false);
+  scene.Frame(0.01f);
+  EXPECT_EQ(Take(), (Lines{"r.OnDisable"}));
+  p->SetActive(true);
+  o->SetActive(true);
+  scene.Frame(0.01f);
+  EXPECT_EQ(Take(), (Lines{"r.OnEnable", "u.Update", "w.Update", "r.Update", "w.LateUpdate", "r.LateUpdate"}));
+}
+
 }  // namespace

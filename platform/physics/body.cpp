@@ -1,0 +1,178 @@
+#include "platform/physics/body.h"
+
+#include "platform/physics/internal.h"
+#include "platform/physics/world.h"
+
+namespace eng {
+using namespace physics_detail;
+
+Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
+    : Component(o),
+      type_(o.type_),
+      gravityScale_(o.gravityScale_),
+      mass_(o.mass_),
+      linearDamping_(o.linearDamping_),
+      angularDamping_(o.angularDamping_),
+      fixedRotation_(o.fixedRotation_),
+      continuous_(o.continuous_),
+      velocity_(o.velocity()),
+      angularVelocity_(o.angularVelocity()) {}
+
+Rigidbody2D::~Rigidbody2D() {
+  if (world_ && body_) world_->world_->DestroyBody(body_);
+  if (world_) world_->RemoveBody(this);
+}
+
+static b2BodyType ToB2Type(BodyType t) {
+  switch (t) {
+    case BodyType::Static: return b2_staticBody;
+    case BodyType::Kinematic: return b2_kinematicBody;
+    default: return b2_dynamicBody;
+  }
+}
+
+void Rigidbody2D::OnEnable() {
+  if (!gameObject()->scene()) return;
+  PhysicsWorld& w = gameObject()->scene()->physics();
+  world_ = &w;
+  if (bodyIndex_ < 0) w.AddBody(this);
+  b2BodyDef def;
+  def.type = ToB2Type(type_);
+  Vec3 p = transform().position();
+  def.position = ToB2(p.xy());
+  def.angle = transform().eulerAngles().z * kDeg2Rad;
+  def.gravityScale = gravityScale_;
+  def.linearDamping = linearDamping_;
+  def.angularDamping = angularDamping_;
+  def.fixedRotation = fixedRotation_;
+  def.bullet = continuous_;
+  def.linearVelocity = ToB2(velocity_);
+  def.angularVelocity = angularVelocity_ * kDeg2Rad;
+  body_ = w.world_->CreateBody(&def);
+  syncedVersion_ = transform().version();
+  hasPrev_ = false;
+  ApplyMass();
+  // Colliders here and below now move with this body. (A walk, not a list: a level build enables a
+  // thousand bodies at once.)
+  MarkCollidersBelow(gameObject());
+}
+
+void Rigidbody2D::MarkCollidersBelow(GameObject* o) {
+  for (auto& comp : o->components())
+    if (auto* c = comp->AsCollider2D(); c && !c->destroyed())
+      if (c->builtOn_ == nullptr || c->attachedRigidbody() == this) c->MarkDirty();
+  for (int i = 0; i < o->childCount(); ++i) MarkCollidersBelow(o->GetChild(i));
+}
+
+void Rigidbody2D::OnDisable() {
+  if (!world_ || !body_) return;
+  velocity_ = velocity();
+  angularVelocity_ = angularVelocity();
+  // Taken out of the list first (each collider's unbuild takes itself off it); the list keeps its room.
+  std::vector<Collider2D*> attached;
+  attached.swap(attached_);
+  for (Collider2D* c : attached) {
+    world_->Unbuild(c, true);
+    c->dirty_ = true;
+  }
+  attached.clear();
+  if (attached_.empty()) attached_.swap(attached);
+  world_->world_->DestroyBody(body_);
+  body_ = nullptr;
+  world_->RemoveBody(this);
+}
+
+void Rigidbody2D::ApplyMass() {
+  if (!body_ || type_ != BodyType::Dynamic) return;
+  body_->ResetMassData();
+  b2MassData md;
+  body_->GetMassData(&md);
+  if (md.mass > 0) {
+    md.I *= mass_ / md.mass;
+  } else {
+    md.center.SetZero();
+    md.I = mass_ * 0.1f;
+  }
+  md.mass = mass_;
+  body_->SetMassData(&md);
+}
+
+void Rigidbody2D::SetBodyType(BodyType t) {
+  if (type_ == t) return;
+  type_ = t;
+  if (body_) {
+    body_->SetType(ToB2Type(t));
+    ApplyMass();
+    // Triggers move between Box2D and the sweep as the body starts or stops moving.
+    for (Collider2D* c : attached_) c->MarkDirty();
+  }
+}
+void Rigidbody2D::SetGravityScale(float g) {
+  gravityScale_ = g;
+  if (body_) {
+    body_->SetGravityScale(g);
+    body_->SetAwake(true);
+  }
+}
+void Rigidbody2D::SetMass(float m) {
+  mass_ = m > 0 ? m : 1e-4f;
+  ApplyMass();
+}
+void Rigidbody2D::SetFixedRotation(bool on) {
+  fixedRotation_ = on;
+  if (body_) body_->SetFixedRotation(on);
+}
+void Rigidbody2D::SetLinearDamping(float d) {
+  linearDamping_ = d;
+  if (body_) body_->SetLinearDamping(d);
+}
+void Rigidbody2D::SetContinuous(bool on) {
+  continuous_ = on;
+  if (body_) body_->SetBullet(on);
+}
+Vec2 Rigidbody2D::velocity() const {
+  if (!body_) return velocity_;
+  b2Vec2 v = body_->GetLinearVelocity();
+  return {v.x / k, v.y / k};
+}
+void Rigidbody2D::SetVelocity(Vec2 v) {
+  velocity_ = v;
+  if (body_) {
+    body_->SetLinearVelocity(ToB2(v));
+    if (v.x != 0 || v.y != 0) body_->SetAwake(true);
+  }
+}
+float Rigidbody2D::angularVelocity() const {
+  return body_ ? body_->GetAngularVelocity() * kRad2Deg : angularVelocity_;
+}
+void Rigidbody2D::SetAngularVelocity(float d) {
+  angularVelocity_ = d;
+  if (body_) body_->SetAngularVelocity(d * kDeg2Rad);
+}
+void Rigidbody2D::AddForce(Vec2 f, ForceMode mode) {
+  if (!body_) return;
+  if (mode == ForceMode::Force)
+    body_->ApplyForceToCenter(ToB2(f), true);
+  else
+    body_->ApplyLinearImpulseToCenter(ToB2(f), true);
+}
+void Rigidbody2D::AddTorque(float t) {
+  if (body_) body_->ApplyTorque(t * k * k, true);
+}
+void Rigidbody2D::MovePosition(Vec2 p) {
+  moving_ = true;
+  moveTarget_ = p;
+}
+void Rigidbody2D::MoveRotation(float degrees) {
+  moving_ = true;
+  if (!moveRotating_) {
+    b2Vec2 pos = body_ ? body_->GetPosition() : b2Vec2(0, 0);
+    if (!body_) return;
+    moveTarget_ = {pos.x / k, pos.y / k};
+  }
+  moveRotating_ = true;
+  moveAngle_ = degrees;
+}
+bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
+
+}  // namespace eng

@@ -1,0 +1,127 @@
+#pragma once
+// Colliders: box, circle and polygon shapes on an object, built into Box2D (or into the trigger
+// sweep's own index) by the world's Sync.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/scene/scene.h"
+
+class b2Body;
+class b2Shape;
+class b2Fixture;
+
+namespace eng {
+
+class Rigidbody2D;
+class PhysicsWorld;
+
+class Collider2D : public Component {
+ public:
+  Collider2D() = default;
+  Collider2D(const Collider2D& o);
+  ~Collider2D() override;
+
+  bool isTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool on);
+  Vec2 offset() const { return offset_; }
+  void SetOffset(Vec2 o);
+  float friction = 0.2f, restitution = 0, density = 1;
+  void SetMaterial(float friction, float restitution);
+
+  // The body the collider moves with: its own object's or the nearest parent's, else none (static).
+  Rigidbody2D* attachedRigidbody() const;
+  bool OverlapPoint(Vec2 worldPoint) const;
+  // Whether the collider has live shapes in the world (active, enabled and built).
+  bool IsBuilt() const { return !fixtures_.empty() || !detached_.empty(); }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  Collider2D* AsCollider2D() override { return this; }
+
+ protected:
+  // Appends the collider's shapes in the body's frame. `toBody` maps the collider's object space
+  // into the body's space, in physics units.
+  virtual void BuildShapes(const Affine2& toBody, std::vector<std::unique_ptr<b2Shape>>& out) const = 0;
+  void MarkDirty();     // rebuilt afresh: contacts end and begin again
+  void MarkReshaped();  // rebuilt in place: what it touches carries on
+
+ private:
+  friend class PhysicsWorld;
+  friend class Rigidbody2D;
+  friend bool ColliderContains(const Collider2D& c, Vec2 worldPoint);
+  bool isTrigger_ = false;
+  Vec2 offset_{};
+  std::vector<b2Fixture*> fixtures_;
+  // A trigger that moves with a body keeps its shapes out of Box2D's own contact search: they sit in
+  // the world's trigger index and are swept after each step.
+  std::vector<b2Shape*> detached_;  // owned
+  std::vector<int> proxies_;
+  // Where its Box2D fixtures sit in the world's own search index (see PhysicsWorld).
+  std::vector<int> indexIds_;
+  bool indexedStatic_ = false;
+  PhysicsWorld* world_ = nullptr;
+  b2Body* ownStatic_ = nullptr;  // a static collider's own body
+  Rigidbody2D* builtOn_ = nullptr;
+  bool dirty_ = true;
+  bool reshape_ = false;
+  bool registered_ = false;
+  int32_t worldIndex_ = -1;  // slot in the world's collider list
+  uint32_t syncedVersion_ = 0;
+  Affine2 builtRelative_{};
+  Vec3 builtScale_{};
+  int builtLayer_ = -1;
+  // Trigger sweep: static colliders overlapped after the last step.
+  std::vector<Ref<Collider2D>> touching_;
+  // How many moving triggers hold this collider in their touching_ list: one going away looks for
+  // them only when there are some (a level's blocks are cleared by the thousand).
+  int touchedBy_ = 0;
+};
+
+class BoxCollider2D : public Collider2D {
+  ENG_COMPONENT(BoxCollider2D)
+
+ public:
+  Vec2 size() const { return size_; }
+  void SetSize(Vec2 s);
+
+ protected:
+  void BuildShapes(const Affine2& toBody, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+
+ private:
+  Vec2 size_{1, 1};
+};
+
+class CircleCollider2D : public Collider2D {
+  ENG_COMPONENT(CircleCollider2D)
+
+ public:
+  float radius() const { return radius_; }
+  void SetRadius(float r);
+
+ protected:
+  void BuildShapes(const Affine2& toBody, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+
+ private:
+  float radius_ = 0.5f;
+};
+
+// A simple polygon (convex or not, any number of points, either winding); split into triangles.
+class PolygonCollider2D : public Collider2D {
+  ENG_COMPONENT(PolygonCollider2D)
+
+ public:
+  const std::vector<Vec2>& points() const { return points_; }
+  void SetPoints(std::vector<Vec2> pts);
+
+ protected:
+  void BuildShapes(const Affine2& toBody, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+
+ private:
+  std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+};
+
+// Triangles (index triples) of a simple polygon by ear clipping; empty for a degenerate polygon.
+std::vector<int> Triangulate(const std::vector<Vec2>& polygon);
+
+}  // namespace eng

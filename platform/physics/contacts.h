@@ -1,0 +1,19 @@
+#pragma once
+// Contacts: what Box2D reports and what the trigger sweep finds, counted per collider pair and
+// queued during the step; delivered after it to the components of both objects (and of the body's
+// object when the collider sits on a child), never from inside the step.
+#include <vector>
+
+#include "platform/physics/collider.h"
+
+namespace eng {
+
+// One contact beginning or ending between two colliders.
+struct ContactEvent {
+  enum Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit } kind;
+  Ref<Collider2D> a, b;
+  std::vector<ContactPoint2D> points;  // normals point from b towards a
+  Vec2 relativeVelocity;
+};
+
+}  // namespace eng

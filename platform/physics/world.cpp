@@ -1,0 +1,339 @@
+#include "platform/physics/world.h"
+
+#include <box2d/b2_dynamic_tree.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/core/log.h"
+#include "platform/physics/internal.h"
+
+namespace eng {
+using namespace physics_detail;
+
+PhysicsWorld::PhysicsWorld(Scene* scene)
+    : scene_(scene),
+      world_(std::make_unique<b2World>(b2Vec2(0, -9.81f * k))),
+      listener_(std::make_unique<Listener>(this)),
+      filter_(std::make_unique<Filter>()),
+      triggerTree_(std::make_unique<b2DynamicTree>()) {
+  movingTree_ = std::make_unique<b2DynamicTree>();
+  world_->SetContactListener(listener_.get());
+  world_->SetContactFilter(filter_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (Rigidbody2D* r : bodies_) {
+    r->body_ = nullptr;
+    r->world_ = nullptr;
+  }
+  for (Collider2D* c : colliders_) {
+    c->fixtures_.clear();
+    for (b2Shape* sh : c->detached_) delete sh;
+    c->detached_.clear();
+    c->proxies_.clear();
+    c->ownStatic_ = nullptr;
+    c->world_ = nullptr;
+    c->registered_ = false;
+  }
+  world_->SetContactListener(nullptr);
+}
+
+void PhysicsWorld::AddBody(Rigidbody2D* r) {
+  r->bodyIndex_ = static_cast<int32_t>(bodies_.size());
+  bodies_.push_back(r);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D* r) {
+  int32_t i = r->bodyIndex_;
+  if (i >= 0 && i < static_cast<int32_t>(bodies_.size()) && bodies_[i] == r) {
+    bodies_[i] = bodies_.back();
+    bodies_[i]->bodyIndex_ = i;
+    bodies_.pop_back();
+  }
+  r->bodyIndex_ = -1;
+}
+
+void PhysicsWorld::AddCollider(Collider2D* c) {
+  c->worldIndex_ = static_cast<int32_t>(colliders_.size());
+  colliders_.push_back(c);
+  c->registered_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D* c) {
+  int32_t i = c->worldIndex_;
+  if (i >= 0 && i < static_cast<int32_t>(colliders_.size()) && colliders_[i] == c) {
+    colliders_[i] = colliders_.back();
+    colliders_[i]->worldIndex_ = i;
+    colliders_.pop_back();
+  }
+  c->worldIndex_ = -1;
+  c->registered_ = false;
+}
+
+void PhysicsWorld::SetGravity(Vec2 g) {
+  gravity_ = g;
+  world_->SetGravity(ToB2(g));
+}
+
+PhysicsStats PhysicsWorld::Stats() const {
+  PhysicsStats s;
+  s.bodies = world_->GetBodyCount();
+  s.contacts = world_->GetContactCount();
+  s.sweptTriggers = sweptTriggers_;
+  s.sweepCandidates = sweepCandidates_;
+  s.stepMicros = stepMicros_;
+  s.sweepMicros = sweepMicros_;
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building colliders
+
+void PhysicsWorld::Build(Collider2D* c) {
+  c->dirty_ = false;
+  c->reshape_ = false;
+  if (!c->isActiveAndEnabled()) return;
+  GameObject* obj = c->gameObject();
+  Rigidbody2D* rb = c->attachedRigidbody();
+  b2Body* body;
+  Affine2 frame;
+  if (rb && rb->body_) {
+    body = rb->body_;
+    frame = BodyFrame(rb->transform());
+  } else {
+    rb = nullptr;
+    frame = BodyFrame(obj->transform());
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    Vec3 p = obj->transform().position();
+    def.position = ToB2(p.xy());
+    def.angle = obj->transform().eulerAngles().z * kDeg2Rad;
+    body = world_->CreateBody(&def);
+    c->ownStatic_ = body;
+  }
+  Affine2 rel = frame.Inverse() * obj->transform().WorldMatrix();
+  Affine2 toBody = Affine2{k, 0, 0, k, 0, 0} * rel;
+  std::vector<std::unique_ptr<b2Shape>> shapes;
+  c->BuildShapes(toBody, shapes);
+  c->builtRelative_ = rel;
+  c->builtScale_ = obj->transform().lossyScale();
+  c->builtLayer_ = obj->layer();
+  c->syncedVersion_ = obj->transform().version();
+  if (rb && c->isTrigger() && rb->type_ != BodyType::Static) {
+    BuildDetached(c, rb, shapes);
+    return;
+  }
+  for (auto& s : shapes) {
+    b2FixtureDef fd;
+    fd.shape = s.get();
+    fd.density = c->density;
+    fd.friction = c->friction;
+    fd.restitution = c->restitution;
+    fd.isSensor = c->isTrigger();
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    c->fixtures_.push_back(body->CreateFixture(&fd));
+  }
+  if (c->fixtures_.empty() && c->ownStatic_) {
+    world_->DestroyBody(c->ownStatic_);
+    c->ownStatic_ = nullptr;
+  }
+  c->builtOn_ = rb;
+  if (rb) {
+    rb->attached_.push_back(c);
+    rb->ApplyMass();
+  }
+  IndexAdd(c);
+}
+
+void PhysicsWorld::BuildDetached(Collider2D* c, Rigidbody2D* rb,
+                                 std::vector<std::unique_ptr<b2Shape>>& shapes) {
+  const b2Transform& xf = rb->body_->GetTransform();
+  for (auto& s : shapes) {
+    b2AABB box;
+    s->ComputeAABB(&box, xf, 0);
+    c->proxies_.push_back(triggerTree_->CreateProxy(box, c));
+    c->detached_.push_back(s.release());
+  }
+  c->builtOn_ = rb;
+  rb->attached_.push_back(c);
+  sweepers_.push_back(c);
+}
+
+void PhysicsWorld::Unbuild(Collider2D* c, bool reportExits) {
+  if (stepping_) {
+    Log::Write("physics: a collider changed inside the step; ignored");
+    return;
+  }
+  IndexRemove(c);
+  for (b2Fixture* f : c->fixtures_) f->GetBody()->DestroyFixture(f);
+  c->fixtures_.clear();
+  for (int id : c->proxies_) triggerTree_->DestroyProxy(id);
+  c->proxies_.clear();
+  if (!c->detached_.empty()) std::erase(sweepers_, c);
+  for (b2Shape* sh : c->detached_) delete sh;
+  c->detached_.clear();
+  if (c->ownStatic_) world_->DestroyBody(c->ownStatic_);
+  c->ownStatic_ = nullptr;
+  // A rebuild (a new size or offset) keeps what the collider touches; going away lets go of it.
+  if (reportExits) {
+    QueueTriggerExitAll(c);
+    // Triggers overlapping it let go now, so that switching it back on reports them afresh.
+    for (size_t ti = 0; ti < sweepers_.size() && c->touchedBy_ > 0; ++ti) {
+      Collider2D* t = sweepers_[ti];
+      auto& list = t->touching_;
+      for (size_t i = 0; i < list.size();) {
+        if (list[i].get() == c) {
+          events_.push_back({Event::TriggerExit, Ref<Collider2D>(t), Ref<Collider2D>(c), {}, {}});
+          list.erase(list.begin() + i);
+          --c->touchedBy_;
+        } else {
+          ++i;
+        }
+      }
+    }
+  }
+  Rigidbody2D* rb = c->builtOn_;
+  c->builtOn_ = nullptr;
+  if (rb) std::erase(rb->attached_, c);
+  if (rb && rb->body_) rb->ApplyMass();
+}
+
+void PhysicsWorld::Sync() {
+  for (Rigidbody2D* r : bodies_) {
+    if (!r->body_) continue;
+    const Transform& t = r->transform();
+    if (t.version() != r->syncedVersion_) {
+      Vec3 p = t.position();
+      r->body_->SetTransform(ToB2(p.xy()), t.eulerAngles().z * kDeg2Rad);
+      r->body_->SetAwake(true);
+      r->syncedVersion_ = t.version();
+      r->jumped_ = true;
+    }
+  }
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    Collider2D* c = colliders_[i];
+    GameObject* obj = c->gameObject();
+    // Static bodies that code moved carry their colliders' places in the index with them.
+    if (c->indexedStatic_ && c->builtOn_ && c->builtOn_->jumped_ && !c->dirty_ && !c->reshape_) {
+      IndexRemove(c);
+      IndexAdd(c);
+    }
+    if (c->dirty_) {
+      c->reshape_ = false;
+      Unbuild(c, true);
+      Build(c);
+      continue;
+    }
+    if (c->reshape_) {
+      c->reshape_ = false;
+      Unbuild(c, false);
+      Build(c);
+      continue;
+    }
+    if (!c->IsBuilt()) continue;
+    if (obj->layer() != c->builtLayer_) {
+      c->builtLayer_ = obj->layer();
+      for (b2Fixture* f : c->fixtures_) f->Refilter();
+    }
+    const Transform& t = obj->transform();
+    if (t.version() == c->syncedVersion_) continue;
+    c->syncedVersion_ = t.version();
+    if (c->ownStatic_) {
+      Vec3 s = t.lossyScale();
+      if (!(s == c->builtScale_)) {
+        Unbuild(c, false);
+        Build(c);
+      } else {
+        Vec3 p = t.position();
+        c->ownStatic_->SetTransform(ToB2(p.xy()), t.eulerAngles().z * kDeg2Rad);
+        IndexRemove(c);
+        IndexAdd(c);
+      }
+    } else if (c->builtOn_) {
+      Affine2 rel = BodyFrame(c->builtOn_->transform()).Inverse() * t.WorldMatrix();
+      if (!NearlyEqual(rel, c->builtRelative_)) {
+        Unbuild(c, false);
+        Build(c);
+      }
+    }
+  }
+  for (Rigidbody2D* r : bodies_) r->jumped_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The step
+
+void PhysicsWorld::Step(float dt) {
+  Sync();
+  // A body's first sweep starts where it stands as its first step begins: the placement it got in
+  // the frame it appeared (a launch) is a jump, its flight from then on is swept.
+  for (Rigidbody2D* r : bodies_) {
+    if (!r->body_ || r->hasPrev_) continue;
+    const b2Transform& xf = r->body_->GetTransform();
+    r->prevX_ = xf.p.x;
+    r->prevY_ = xf.p.y;
+    r->prevAngle_ = xf.q.GetAngle();
+    r->hasPrev_ = true;
+  }
+  for (Rigidbody2D* r : bodies_) {
+    if (!r->body_ || !r->moving_) continue;
+    b2Vec2 p = r->body_->GetPosition();
+    r->velocityBeforeMove_ = r->velocity();
+    Vec2 v{(r->moveTarget_.x - p.x / k) / dt, (r->moveTarget_.y - p.y / k) / dt};
+    r->body_->SetLinearVelocity(ToB2(v));
+    if (r->moveRotating_) {
+      float a = r->body_->GetAngle();
+      float target = r->moveAngle_ * kDeg2Rad;
+      r->body_->SetAngularVelocity(WrapAngle((target - a) * kRad2Deg) * kDeg2Rad / dt);
+    }
+    r->body_->SetAwake(true);
+  }
+  stepping_ = true;
+  auto t0 = std::chrono::steady_clock::now();
+  world_->Step(dt, 8, 3);
+  auto t1 = std::chrono::steady_clock::now();
+  stepMicros_ = std::chrono::duration<double, std::micro>(t1 - t0).count();
+  stepping_ = false;
+  for (Rigidbody2D* r : bodies_) {
+    if (!r->body_) continue;
+    if (r->moving_) {
+      r->body_->SetLinearVelocity(ToB2(r->velocityBeforeMove_));
+      if (r->moveRotating_) r->body_->SetAngularVelocity(0);
+      r->moving_ = r->moveRotating_ = false;
+    }
+    if (r->type_ == BodyType::Static || !r->body_->IsAwake()) continue;
+    // Bodies moved by the world carry their objects with them.
+    Transform& t = r->transform();
+    const uint32_t placedBefore = t.version();
+    b2Vec2 p = r->body_->GetPosition();
+    Vec3 cur = t.position();
+    t.SetPosition({p.x / k, p.y / k, cur.z});
+    if (!r->fixedRotation_) {
+      // The object's angles are read only when the body turned since they were last matched.
+      float bodyAngle = r->body_->GetAngle();
+      if (bodyAngle != r->matchedAngle_ || placedBefore != r->angleVersion_) {
+        Vec3 e = t.eulerAngles();
+        float a = bodyAngle * kRad2Deg;
+        if (std::fabs(WrapAngle(a - e.z)) > 1e-4f) t.SetEulerAngles({e.x, e.y, a});
+        r->matchedAngle_ = bodyAngle;
+      }
+    }
+    r->syncedVersion_ = t.version();
+    r->angleVersion_ = t.version();
+  }
+  auto t2 = std::chrono::steady_clock::now();
+  IndexRefreshMoving();
+  SweepTriggers();
+  sweepMicros_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t2).count();
+  for (Rigidbody2D* r : bodies_) {
+    if (!r->body_) continue;
+    const b2Transform& xf = r->body_->GetTransform();
+    r->prevX_ = xf.p.x;
+    r->prevY_ = xf.p.y;
+    r->prevAngle_ = xf.q.GetAngle();
+    r->hasPrev_ = true;
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,150 @@
+#pragma once
+// The physics world: Box2D and the scene kept in step, the fixed step, the trigger sweep, contacts
+// and point queries.
+//
+// Scale: world units are multiplied by kPhysicsScale on the way into Box2D, so that a 0.15-unit block
+// is 0.3 physics units, inside the size range the library is tuned for, while bodies driven by
+// velocity can still reach 50 world units per second (the library caps a step's travel at 2 units).
+//
+// Contacts: Box2D finds every contact except those between a moving trigger (a trigger collider on a
+// dynamic or kinematic body, such as most projectiles) and static colliders (the blocks and walls).
+// Those are found by sweeping each moving trigger from where it stood after the previous step to
+// where it stands now, so a trigger never skips a static collider it passes through, however far it
+// moved, and the many static neighbours of a projectile cost no standing contacts.
+//
+// Every contact is delivered after the step, to the components of both objects (and of the body's
+// object when the collider sits on a child), never from inside the step.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/body.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/contacts.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/sweep.h"
+#include "platform/scene/scene.h"
+
+class b2Body;
+class b2Shape;
+class b2Contact;
+class b2Fixture;
+class b2World;
+class b2DynamicTree;
+struct b2AABB;
+struct b2Transform;
+
+namespace eng {
+
+struct PhysicsStats {
+  int bodies = 0, contacts = 0, sweptTriggers = 0, sweepCandidates = 0;
+  double stepMicros = 0, sweepMicros = 0;  // the last step: Box2D's part and the trigger sweep
+};
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(Scene* scene);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void SetGravity(Vec2 g);
+  Vec2 gravity() const { return gravity_; }
+
+  void Step(float dt);
+  void DeliverContacts();
+  // Brings Box2D up to date with the scene (placements moved by code, colliders changed).
+  void Sync();
+
+  // The colliders under a world point, nearest layer mask first found; triggers included.
+  Collider2D* OverlapPoint(Vec2 p, uint32_t layerMask = Layers::kAll);
+  std::vector<Collider2D*> OverlapPointAll(Vec2 p, uint32_t layerMask = Layers::kAll);
+
+  PhysicsStats Stats() const;
+  b2World* world() { return world_.get(); }
+
+ private:
+  friend class Rigidbody2D;
+  friend class Collider2D;
+  struct Listener;
+  struct Filter;
+  using Event = ContactEvent;
+  void Build(Collider2D* c);
+  void BuildDetached(Collider2D* c, Rigidbody2D* rb, std::vector<std::unique_ptr<b2Shape>>& shapes);
+  // The sweep's own index of Box2D fixtures: static ones in a uniform grid (blocks sit on one), moving
+  // ones in a tree refreshed after each step.
+  void IndexAdd(Collider2D* c);
+  void IndexRemove(Collider2D* c);
+  void IndexRefreshMoving();
+  template <class F>
+  void IndexQueryStatic(const b2AABB& box, F&& visit);
+  using GridEntry = StaticGridEntry;
+  std::vector<GridEntry> grid_;
+  std::vector<int> gridFree_;
+  StaticGridCells cells_;
+  std::vector<int> bigEntries_;
+  uint32_t gridStamp_ = 0;
+  std::unique_ptr<b2DynamicTree> movingTree_;
+  std::vector<Collider2D*> movingIndexed_;  // colliders with fixtures in movingTree_
+  void IndexExact(StaticGridEntry& e);
+  void Unbuild(Collider2D* c, bool reportExits);
+  // The trigger sweep (sweep.cpp), per moving trigger shape: gather the colliders under its way, find
+  // when during the step it touched each, then turn that into enters and exits.
+  struct SweepShape;
+  struct SweepCandidate {
+    Collider2D* owner;
+    b2Fixture* fixture;
+    const StaticGridEntry* grid;  // null for a fixture on a moving body
+  };
+  struct SweepHit {
+    Collider2D* other;
+    float tIn, tOut;  // when during the step it began and stopped touching
+    bool atEnd;       // still touching at the step's end
+  };
+  struct PendingEvent {
+    float t;
+    int rank;  // at the same moment: 0 an exit, 1 an enter, 2 the exit of a collider only grazed
+    Collider2D* other;
+  };
+  void SweepTriggers();
+  void SweepGather(const SweepShape& s);
+  void SweepTimeOfImpact(const SweepShape& s);
+  void SweepBookkeeping(Collider2D* c);
+  // The trigger index follows the triggers each step only while two of them can meet; otherwise it
+  // is brought up to date when a query needs it.
+  void RefreshTriggerTree();
+  std::vector<SweepCandidate> candidates_;
+  std::vector<int> sweepIds_;
+  std::vector<SweepHit> hits_;
+  std::vector<PendingEvent> pendingEvents_;
+  uint32_t triggerLayers_ = 0;
+  bool triggerTreeStale_ = false;
+  void QueueTriggerExitAll(Collider2D* c);
+  void Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, const b2Fixture* fa,
+            b2Contact* contact);
+  void DeliverTo(Collider2D* self, const Event& e, bool selfIsA);
+  void AddCollider(Collider2D* c);
+  void AddBody(Rigidbody2D* r);
+  void RemoveBody(Rigidbody2D* r);
+  void RemoveCollider(Collider2D* c);
+
+  Scene* scene_;
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<Listener> listener_;
+  std::unique_ptr<Filter> filter_;
+  std::unique_ptr<b2DynamicTree> triggerTree_;
+  Vec2 gravity_{0, -9.81f};
+  std::vector<Rigidbody2D*> bodies_;
+  std::vector<Collider2D*> colliders_;
+  std::vector<Collider2D*> sweepers_;  // colliders with shapes in the trigger index
+  std::vector<Event> events_;
+  std::vector<Event> delivering_;  // the events being delivered (kept for its room)
+  // Fixture contacts counted per collider pair, so a pair begins and ends once.
+  std::unordered_map<uint64_t, int> pairCounts_;
+  int sweepCandidates_ = 0, sweptTriggers_ = 0;
+  double stepMicros_ = 0, sweepMicros_ = 0;
+  bool stepping_ = false;
+};
+
+}  // namespace eng
