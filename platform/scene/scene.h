@@ -189,7 +189,7 @@ struct Collision2D {
   const char* TypeName() const override { return #Type; }               \
   uint8_t FrameCalls() const override {                                 \
     return &typeid(*this) == &typeid(Type) ? ::eng::FrameCallsOf<Type>() \
-                                         : ::eng::kFrameCallsAll;       \
+                                         : uint8_t{::eng::kFrameCallsAll}; \
   }                                                                     \
                                                                         \
  private:
