@@ -30,6 +30,16 @@ std::function<std::unique_ptr<Presenter>(App&)>& PresenterFactory() {
 }
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
+// SIGINT and SIGTERM stop the run. Without SA_RESTART, so a script waiting for its next line on
+// standard input is woken too.
+void CatchStopSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
 constexpr float kHeadlessFrame = 1.f / 60;
 }  // namespace
 
@@ -223,7 +233,8 @@ void App::AddDriverVerbs() {
     if (a.size() != 1) throw DriverError("one count expected");
     int n = eng::DriverInt(a[0]);
     if (n < 0) throw DriverError("a count cannot be negative");
-    for (int i = 0; i < n && !driver_.quitRequested; ++i) Frame(kHeadlessFrame);
+    for (int i = 0; i < n && !driver_.quitRequested && !g_stop; ++i) Frame(kHeadlessFrame);
+    if (g_stop) throw DriverError("stopped by a signal at frame " + std::to_string(eng::Time::frameCount()));
     return {{"frame", eng::Time::frameCount()}};
   });
   d.AddVerb("wait", "wait SECONDS", [this](const DriverArgs& a) -> json {
@@ -247,9 +258,8 @@ void App::AddDriverVerbs() {
   });
   d.AddVerb("seed", "seed N", [](const DriverArgs& a) -> json {
     if (a.size() != 1) throw DriverError("one seed expected");
-    double v = eng::DriverNumber(a[0]);
-    if (v < 0 || v != std::floor(v)) throw DriverError("a seed is a whole number from 0");
-    eng::Random::Seed(static_cast<uint64_t>(v));
+    // The same range as --seed.
+    eng::Random::Seed(static_cast<uint64_t>(eng::DriverInteger(a[0], 0, INT64_MAX)));
     return nullptr;
   });
   d.AddVerb("clock", "clock YYYY-MM-DD-HH:MM:SS", [](const DriverArgs& a) -> json {
@@ -335,6 +345,10 @@ int App::RunScript() {
     }
     if (presenter_ && !opts_.headless && !presenter_->PumpEvents()) break;
   }
+  if (g_stop) {
+    std::fprintf(stderr, "pixelshot: the script was stopped by a signal\n");
+    return 1;
+  }
   return 0;
 }
 
@@ -396,8 +410,7 @@ int App::RunAutoplay() {
 }
 
 int App::Run() {
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  CatchStopSignals();
   if (!Start()) {
     std::fprintf(stderr, "pixelshot: %s\n", eng::Startup::Message().c_str());
     return 2;
