@@ -163,6 +163,63 @@ TEST_F(BadConfigFiles, AMistypedValueIsNamedWithItsFieldAndPlace) {
   }
 }
 
+// Values that read but that the game cannot play, and keys two records share: refused like a mistyped
+// value, naming the field and pointing at it.
+TEST_F(BadConfigFiles, DuplicateKeysAndValuesOutsideWhatTheGamePlaysAreRefused) {
+  struct Case {
+    const char* file;
+    const char* pointer;  // the value changed
+    json value;
+    const char* field;    // the field the message names
+    const char* says;
+  };
+  const int kMin = std::numeric_limits<int>::min();
+  const std::vector<Case> cases = {
+      {"Config/Weapons.json", "/weapons/5/id", 0, "/weapons/5/id", "0 is already the id of /weapons/0"},
+      {"Config/Maps.json", "/maps/6/id", 2, "/maps/6/id", "2 is already the id of /maps/2"},
+      {"Config/Levels.json", "/levels/9/level", 3, "/levels/9/level", "3 is already the level of /levels/2"},
+      {"Config/Achieves.json", "/achieves/2/id", 1, "/achieves/2/id", "1 is already the id of /achieves/1"},
+      {"Config/NewbieGuide.json", "/newbieGuide/1/step", 0, "/newbieGuide/1/step", "0 is already the step of"},
+      {"Config/Weapons.json", "/weapons/0/odd", kMin, "/weapons/0/odd", "-2147483648 is outside 0 to"},
+      {"Config/Weapons.json", "/weapons/1/maxNum", kMin, "/weapons/1/maxNum", "is outside 0 to"},
+      {"Config/Weapons.json", "/weapons/2/eachBulletNum", 2147483647, "/weapons/2/eachBulletNum", "is outside 0 to 100"},
+      {"Config/Weapons.json", "/weapons/3/minAttack", kMin, "/weapons/3/minAttack", "is outside 0 to"},
+      {"Config/Weapons.json", "/weapons/3/maxAttack", 0, "/weapons/3/maxAttack", "0 is outside"},
+      {"Config/Weapons.json", "/weapons/4/bulletSpeed", -1e300, "/weapons/4/bulletSpeed", "is outside 0 to 1000"},
+      {"Config/Weapons.json", "/weapons/4/id", kMin, "/weapons/4/id", "is outside 0 to"},
+      {"Config/Levels.json", "/levels/0/awardKeyOdds", kMin, "/levels/0/awardKeyOdds", "is outside 0 to 10000"},
+      {"Config/Levels.json", "/levels/1/level", kMin, "/levels/1/level", "is outside 1 to"},
+      {"Config/Levels.json", "/levels/2/maxAwardProgress", 1, "/levels/2/maxAwardProgress", "is below minAwardProgress"},
+      {"Config/Maps.json", "/maps/7/colSum", 100000, "/maps/7/colSum", "100000 is outside 1 to 64"},
+      {"Config/Maps.json", "/maps/8/mapType", kMin, "/maps/8/mapType", "is outside 0 to"},
+      {"Config/Achieves.json", "/achieves/0/id", kMin, "/achieves/0/id", "is below 0"},
+      {"Config/Achieves.json", "/achieves/0/target", "-5/10/25/50/100/150/200/300", "/achieves/0/target", "below 0"},
+      {"Config/NewbieGuide.json", "/newbieGuide/0/animType", kMin, "/newbieGuide/0/animType", "is outside 0 to 1"},
+      {"Config/NewbieGuide.json", "/newbieGuide/0/uiIds/0", 99, "/newbieGuide/0/uiIds", "99 is not a screen"},
+      {"Config/Achieves.json", "/achieves", json::array(), "/achieves", "no records"},
+      {"Config/NewbieGuide.json", "/newbieGuide", json::array(), "/newbieGuide", "no records"},
+  };
+  cfgtest::TempAssets assets(ShippedFiles());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.pointer + " = " + c.value.dump());
+    json doc = json::parse(Shipped(c.file));
+    json::json_pointer ptr(c.pointer);
+    ASSERT_TRUE(doc.contains(ptr));
+    doc[ptr] = c.value;
+    assets.Write(c.file, doc.dump(2));
+    std::string error;
+    EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error));
+    const std::string path = (assets.dir() / c.file).string();
+    EXPECT_EQ(error.rfind(path + ": line ", 0), 0u) << error;
+    EXPECT_NE(error.find(std::string("field ") + c.field + ": "), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_TRUE(TablesEmpty());
+    assets.Write(c.file, Shipped(c.file));
+  }
+  std::string error;
+  EXPECT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
+}
+
 // Found by the configuration fuzzer: a number beyond a double's range ended start-up with an
 // uncaught exception instead of the message. Neighbours of the same kind are in the table.
 TEST_F(BadConfigFiles, NumbersBeyondWhatTheFileCanHoldAreRefusedWithTheirPlace) {
