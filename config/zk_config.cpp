@@ -424,11 +424,11 @@ bool ZK_Config::ReadConfigFiles(std::string* error) {
   weaponConfig = std::move(*weapons);
   mapConfig = std::move(*maps);
   newbieConfig = std::move(*guide);
-  BuildTables();
+  if (!BuildTables(error)) return fail();
   return true;
 }
 
-void ZK_Config::BuildTables() {
+bool ZK_Config::BuildTables(std::string* error) {
   weaponDic.clear();
   weaponKeyList.clear();
   for (const WeaponData& w : weaponConfig.weapons) {
@@ -439,16 +439,48 @@ void ZK_Config::BuildTables() {
   mapDic.clear();
   std::vector<MapData> kept;
   kept.reserve(mapConfig.maps.size());
-  for (const MapData& m : mapConfig.maps) {
-    if (!PictureReadable(m.sprite)) {
+  const auto& required = StaticData::startMapIDs;
+  for (size_t i = 0; i < mapConfig.maps.size(); ++i) {
+    const MapData& m = mapConfig.maps[i];
+    const std::string at = "/maps/" + std::to_string(i);
+    auto texture = PictureReadable(m.sprite) ? eng::Resources::LoadTexture(m.sprite) : nullptr;
+    if (!texture) {
+      std::string why = eng::Resources::LastPictureError();
+      if (std::find(required.begin(), required.end(), m.id) != required.end()) {
+        // Levels 1 to 4 always show these maps: without its picture a level has no block to break.
+        if (error)
+          *error = FieldError(StaticData::MapUrl, at + "/sprite",
+                              "the picture " + QuotedValue(m.sprite) + " of a map of levels 1 to 4 cannot be read" +
+                                  (why.empty() ? "" : " (" + why + ")"));
+        return false;
+      }
       eng::Log::Write("ZK_Config: map " + std::to_string(m.id) + " left out: its picture " + QuotedValue(m.sprite) +
                       " cannot be read");
       continue;
+    }
+    // Every pixel of a tile becomes a block: a tile must hold at least one and not more than a level
+    // can be built from.
+    const int tileW = texture->width / m.colSum, tileH = texture->height / m.rowSum;
+    const std::string size = std::to_string(texture->width) + " x " + std::to_string(texture->height);
+    std::string field, what;
+    if (tileW < 1 || tileH < 1) {
+      field = tileW < 1 ? "/colSum" : "/rowSum";
+      what = "cuts the " + size + " picture " + QuotedValue(m.sprite) + " into tiles with no pixel";
+    } else if (tileW > kMaxTileSide || tileH > kMaxTileSide) {
+      field = tileW > kMaxTileSide ? "/colSum" : "/rowSum";
+      what = "cuts the " + size + " picture " + QuotedValue(m.sprite) + " into tiles of " + std::to_string(tileW) +
+             " x " + std::to_string(tileH) + " pixels, more than the " + std::to_string(kMaxTileSide) + " x " +
+             std::to_string(kMaxTileSide) + " blocks a level can hold";
+    }
+    if (!what.empty()) {
+      if (error) *error = FieldError(StaticData::MapUrl, at + field, what);
+      return false;
     }
     kept.push_back(m);
     mapDic[m.mapType].push_back(m);
   }
   mapConfig.maps = std::move(kept);
+  return true;
 }
 
 bool ZK_Config::IsLoadedDone() { return Instance && Instance->isloadeddone; }

@@ -42,6 +42,9 @@ std::map<std::string, std::string> ShippedFiles() {
     files[std::string("Config/") + f + ".json"] = Shipped(std::string("Config/") + f + ".json");
   for (const char* f : {"English", "Japanese", "Spain"})
     files[std::string("Language/") + f + ".txt"] = Shipped(std::string("Language/") + f + ".txt");
+  // The map pictures the shipped map file names: the maps of levels 1 to 4 must be readable.
+  for (const auto& e : fs::directory_iterator(fs::path(PIXELSHOT_SOURCE_ASSETS) / "Maps"))
+    if (e.path().extension() == ".png") files["Maps/" + e.path().filename().string()] = ReadBytes(e.path());
   return files;
 }
 
@@ -401,15 +404,107 @@ TEST_F(BadMedia, AMapWhosePictureCannotBeReadIsLeftOutAndTheRestPlay) {
   auto files = cfgtest::BaseFiles();
   files["Config/Maps.json"] =
       R"({"maps": [{"id": 0, "mapType": 0, "rowSum": 1, "colSum": 1, "sprite": "Maps/pic"},
-                   {"id": 1, "mapType": 0, "rowSum": 1, "colSum": 1, "sprite": "Maps/bad"}]})";
+                   {"id": 5, "mapType": 0, "rowSum": 1, "colSum": 1, "sprite": "Maps/bad"}]})";
   for (const std::string& bytes : {std::string(), RandomBytes(512, 3), png.substr(0, png.size() / 3)}) {
     cfgtest::TempAssets assets(files);
     assets.Write("Maps/bad.png", bytes);
     std::string error;
     ASSERT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
-    EXPECT_EQ(ZK_Config::GetMapData(1), nullptr);
+    EXPECT_EQ(ZK_Config::GetMapData(5), nullptr);
     ASSERT_NE(ZK_Config::GetMapData(0), nullptr);
     EXPECT_EQ(ZK_Config::mapDic[0].size(), 1u);
+  }
+}
+
+// A picture in PNG form of `w` x `h` one-bit grey pixels, all black: a few bytes of file per row, so
+// a picture far too large to decode is still small on disk. Stored (uncompressed) deflate blocks.
+std::string BlackPng(uint32_t w, uint32_t h) {
+  auto crc = [](const std::string& bytes) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+      c ^= b;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+  };
+  auto be32 = [](uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  };
+  auto chunk = [&](const std::string& type, const std::string& data) {
+    return be32(static_cast<uint32_t>(data.size())) + type + data + be32(crc(type + data));
+  };
+  const std::string row(1 + (w + 7) / 8, '\0');  // filter byte 0, then the row's bits
+  std::string raw;
+  raw.reserve(row.size() * h);
+  for (uint32_t y = 0; y < h; ++y) raw += row;
+  std::string z = "\x78\x01";
+  for (size_t at = 0; at < raw.size();) {
+    size_t n = std::min<size_t>(65535, raw.size() - at);
+    bool last = at + n == raw.size();
+    z += char(last ? 1 : 0);
+    z += char(n & 0xFF);
+    z += char(n >> 8);
+    z += char(~n & 0xFF);
+    z += char((~n >> 8) & 0xFF);
+    z.append(raw, at, n);
+    at += n;
+  }
+  uint32_t a = 1, b = 0;
+  for (unsigned char c : raw) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  z += be32((b << 16) | a);
+  std::string ihdr = be32(w) + be32(h) + std::string{1, 0, 0, 0, 0};  // depth 1, grey
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", z) + chunk("IEND", "");
+}
+
+// A required map (levels 1 to 4 show maps 0 to 3) whose picture cannot be read stops start-up with
+// the map file's field; so does a picture too large to read or a map cut into tiles no level can be
+// built from. An optional map's picture that is too large is left out like any unreadable one.
+TEST_F(BadMedia, MapPicturesThatCannotBeBuiltStopStartUpOrAreLeftOut) {
+  struct Case {
+    const char* what;
+    int id;          // of the second map
+    int rows, cols;  // its tiles
+    std::string bytes;
+    const char* says;  // "" when the map is left out and start-up goes on
+  };
+  const std::string apple = Shipped("Maps/start_1_apple.png");  // 24 x 24
+  const std::vector<Case> cases = {
+      {"a level-2 map's picture missing", 1, 1, 1, "", "field /maps/1/sprite: the picture \"Maps/second\" of a map of levels 1 to 4 cannot be read"},
+      {"a level-3 map's picture is garbage", 2, 1, 1, RandomBytes(300, 4), "of a map of levels 1 to 4 cannot be read"},
+      {"a level-2 map's picture of 6000 x 6000", 1, 1, 1, BlackPng(6000, 6000),
+       "field /maps/1/sprite: the picture \"Maps/second\" of a map of levels 1 to 4 cannot be read (6000 x 6000 "
+       "pixels, more than the 2048 x 2048 a picture may have)"},
+      {"an optional map's picture of 6000 x 6000", 7, 1, 1, BlackPng(6000, 6000), ""},
+      {"a picture taller than wide in one tile", 7, 1, 1, BlackPng(16, 300),
+       "field /maps/1/rowSum: cuts the 16 x 300 picture \"Maps/second\" into tiles of 16 x 300 pixels, more than the 64 x 64"},
+      {"more tile rows than the picture has pixels", 7, 30, 1, apple,
+       "field /maps/1/rowSum: cuts the 24 x 24 picture \"Maps/second\" into tiles with no pixel"},
+      {"a fine cut of a good picture", 7, 24, 24, apple, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto files = cfgtest::BaseFiles();
+    files["Config/Maps.json"] =
+        R"({"maps": [{"id": 0, "mapType": 0, "rowSum": 1, "colSum": 1, "sprite": "Maps/pic"},
+                     {"id": )" + std::to_string(c.id) + R"(, "mapType": 0, "rowSum": )" + std::to_string(c.rows) +
+        R"(, "colSum": )" + std::to_string(c.cols) + R"(, "sprite": "Maps/second"}]})";
+    cfgtest::TempAssets assets(files);
+    if (!c.bytes.empty()) assets.Write("Maps/second.png", c.bytes);
+    eng::LogCapture log;
+    std::string error;
+    const bool read = ZK_Config::ReadConfigFiles(&error);
+    if (*c.says) {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(error.rfind((assets.dir() / "Config/Maps.json").string() + ": line 2, column ", 0), 0u) << error;
+      EXPECT_NE(error.find(c.says), std::string::npos) << error;
+      EXPECT_TRUE(TablesEmpty());
+    } else {
+      ASSERT_TRUE(read) << error;
+      EXPECT_EQ(ZK_Config::GetMapData(c.id) != nullptr, c.bytes == apple);
+    }
   }
 }
 
