@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "app/autoplay.h"
+#include "app/instance_lock.h"
 #include "screens/zk_newbie_guide.h"
 
 #include <SDL.h>
@@ -65,7 +66,9 @@ std::string HelpText() {
          "  --progress-lines   autoplay: also a line per level played and per change to the stored\n"
          "                     gold, keys, weapons and level, before the summary\n"
          "  --frame-jitter     autoplay --headless: frames last from 1/144 to 1/20 s, drawn from the\n"
-         "                     seed, as a busy device's do (the same seed still plays the same)\n";
+         "                     seed, as a busy device's do (the same seed still plays the same)\n"
+         "  --copy-if-busy     when another game uses the data folder, play on a throw-away copy of its\n"
+         "                     progress instead of stopping with status 5\n";
 }
 
 int ParseOptions(int argc, char** argv, Options& o, std::string& out) {
@@ -128,6 +131,8 @@ int ParseOptions(int argc, char** argv, Options& o, std::string& out) {
       o.progressLines = true;
     } else if (a == "--frame-jitter") {
       o.frameJitter = true;
+    } else if (a == "--copy-if-busy") {
+      o.copyIfBusy = true;
     } else {
       out = "unknown option \"" + a + "\"\n" + HelpText();
       return 2;
@@ -161,6 +166,11 @@ App::~App() {
   scene_.reset();
   eng::Prefs::Close();
   eng::Log::CloseFile();
+  folderLock_.reset();
+  if (!throwaway_.empty()) {
+    std::error_code ec;
+    fs::remove_all(throwaway_, ec);
+  }
   if (g_app == this) g_app = nullptr;
 }
 
@@ -178,6 +188,7 @@ bool App::Start() {
   std::error_code ec;
   fs::create_directories(dataDir_, ec);
   if (ec) std::fprintf(stderr, "cannot create the data folder %s: %s\n", dataDir_.c_str(), ec.message().c_str());
+  if (!TakeDataFolder()) return false;
   eng::Log::OpenFile(dataDir_ + "/pixelshot.log");
   eng::Prefs::Open(dataDir_ + "/progress.db");
 
@@ -217,6 +228,30 @@ bool App::Start() {
   ZK_NewbieGuide::EnableForThisRun(opts_.tutorial);
   BootGame(*this);
   return !eng::Startup::Failed();
+}
+
+bool App::TakeDataFolder() {
+  std::string holder;
+  folderLock_ = InstanceLock::Take(dataDir_, &holder);
+  if (folderLock_) return true;
+  if (!opts_.copyIfBusy) {
+    eng::Startup::Fail("the data folder " + dataDir_ + " is in use by another game (" + holder +
+                       "); close it first, or start with --copy-if-busy to play on a throw-away copy");
+    startStatus_ = kStatusFolderInUse;
+    return false;
+  }
+  std::string error;
+  std::string copy = MakeThrowawayCopy(dataDir_, &error);
+  if (copy.empty()) {
+    eng::Startup::Fail("the data folder " + dataDir_ + " is in use (" + holder + ") and no copy could be made: " + error);
+    startStatus_ = kStatusFolderInUse;
+    return false;
+  }
+  std::fprintf(stderr, "pixelshot: the data folder %s is in use (%s); playing on a throw-away copy in %s\n",
+               dataDir_.c_str(), holder.c_str(), copy.c_str());
+  throwaway_ = dataDir_ = copy;
+  folderLock_ = InstanceLock::Take(dataDir_, &holder);
+  return true;
 }
 
 void App::Frame(float dt) {
@@ -413,7 +448,7 @@ int App::Run() {
   CatchStopSignals();
   if (!Start()) {
     std::fprintf(stderr, "pixelshot: %s\n", eng::Startup::Message().c_str());
-    return 2;
+    return startStatus_;
   }
   if (!opts_.script.empty()) return RunScript();
   if (opts_.autoplay) return RunAutoplay();

@@ -27,6 +27,7 @@ struct Options {
   int levelFrames = 30000;   // autoplay: a level not over after this many frames ends the run
   bool progressLines = false;  // autoplay: a line per level and per change to the stored progress
   bool frameJitter = false;    // autoplay, headless: frames of uneven length drawn from the seed
+  bool copyIfBusy = false;     // the data folder in use by another game: play on a throw-away copy
 };
 
 // Parses the command line. Returns -1 to go on, or the exit status (0 after --help/--version,
@@ -76,8 +77,14 @@ class App {
   // One frame in a window at the display's pace; false when the player closed the window.
   bool WindowFrame(std::chrono::steady_clock::time_point& last);
 
+  // The data folder: locked for this game alone (app/instance_lock.h), or a throw-away copy.
+  bool TakeDataFolder();
+
   Options opts_;
   std::string dataDir_;
+  std::unique_ptr<class InstanceLock> folderLock_;
+  std::string throwaway_;  // the copy's folder, removed at the end
+  int startStatus_ = 2;    // the exit status when Start fails
   uint64_t seed_ = 0;
   std::unique_ptr<eng::Scene> scene_;
   std::unique_ptr<Presenter> presenter_;

@@ -147,6 +147,27 @@ std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
   return std::unique_ptr<SettingsStore>(new SettingsStore());
 }
 
+bool SettingsStore::CopyFile(const std::string& from, const std::string& to, std::string* error) {
+  sqlite3* src = nullptr;
+  sqlite3* dst = nullptr;
+  bool ok = false;
+  if (sqlite3_open_v2(from.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    *error = "cannot read " + from + ": " + ErrorText(src);
+  } else if (sqlite3_open_v2(to.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    *error = "cannot make " + to + ": " + ErrorText(dst);
+  } else {
+    sqlite3_busy_timeout(src, kBusyTimeoutMs);
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+    int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(dst);
+    if (b) sqlite3_backup_finish(b);
+    ok = rc == SQLITE_DONE;
+    if (!ok) *error = "cannot copy " + from + " to " + to + ": " + sqlite3_errstr(rc);
+  }
+  sqlite3_close_v2(src);
+  sqlite3_close_v2(dst);
+  return ok;
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
   auto store = InMemory();
   if (path.empty()) {

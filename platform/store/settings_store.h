@@ -34,6 +34,9 @@ class SettingsStore {
   static std::unique_ptr<SettingsStore> Open(const std::string& path);
   // A store that lives in memory only.
   static std::unique_ptr<SettingsStore> InMemory();
+  // Copies the store file `from` (with what its write-ahead log holds) to a new file `to`, read as one
+  // consistent moment even while another game writes it. False with the reason in `error`.
+  static bool CopyFile(const std::string& from, const std::string& to, std::string* error);
 
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
