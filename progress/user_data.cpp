@@ -165,7 +165,12 @@ void UserData::SetRecentMode(int mode) { Set("recentmode", mode); }
 bool UserData::IsRecentMode(int mode) { return GetRecentMode() == mode; }
 
 int UserData::GetRecentLevel() { return GetClamped("recentlevel", StaticData::startLevel, 1, kMaxLevel); }
-void UserData::SetRecentLevel(int level) { Set("recentlevel", level); }
+void UserData::SetRecentLevel(int level) {
+  Set("recentlevel", level);
+  // A level's end: what the level earned is folded into the progress file, so a lost or damaged log
+  // later costs at most the level being played.
+  Prefs::Checkpoint();
+}
 bool UserData::IsRecentLevel(int level) { return GetRecentLevel() == level; }
 
 int UserData::GetRecentMap() { return Get("recentMap"); }

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <climits>
 #include <cstring>
 #include <ctime>
@@ -136,6 +138,111 @@ std::string MoveAside(const std::string& file, std::string* error) {
   return aside;
 }
 
+uint32_t Word(const unsigned char* p, bool bigEndian) {
+  return bigEndian ? (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]
+                   : (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+}
+
+// The write-ahead log's running checksum over `n` bytes (a multiple of 8).
+void LogChecksum(const unsigned char* p, size_t n, bool bigEndian, uint32_t& s1, uint32_t& s2) {
+  for (size_t i = 0; i + 8 <= n; i += 8) {
+    s1 += Word(p + i, bigEndian) + s2;
+    s2 += Word(p + i + 4, bigEndian) + s1;
+  }
+}
+
+std::string ReadAll(const std::string& file) {
+  std::string bytes;
+  if (FILE* f = std::fopen(file.c_str(), "rb")) {
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+// Why the write-ahead log left by a run that ended without closing the store cannot be replayed in
+// full, or "" when it can (or there is none). SQLite itself stops quietly at the first frame whose
+// checksum fails and forgets the rest; frames of an older round of the log (other salts) are
+// leftovers, not damage.
+std::string UnreplayableLog(const std::string& wal) {
+  std::error_code ec;
+  if (!fs::exists(wal, ec) || fs::file_size(wal, ec) == 0) return {};
+  std::string bytes = ReadAll(wal);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < 32) return "it is cut short inside its header";
+  uint32_t magic = Word(p, true);
+  if (magic != 0x377f0682 && magic != 0x377f0683) return "its header is not one of a write-ahead log";
+  const bool big = (magic & 1) != 0;
+  uint32_t pageSize = Word(p + 8, true);
+  uint32_t s1 = 0, s2 = 0;
+  LogChecksum(p, 24, big, s1, s2);
+  if (s1 != Word(p + 24, true) || s2 != Word(p + 28, true) || pageSize < 512 || pageSize > 65536 ||
+      (pageSize & (pageSize - 1)) != 0)
+    return "its header is damaged";
+  const size_t frame = 24 + size_t(pageSize);
+  size_t frames = (bytes.size() - 32) / frame;
+  for (size_t i = 0; i < frames; ++i) {
+    const unsigned char* f = p + 32 + i * frame;
+    if (std::memcmp(f + 8, p + 16, 8) != 0) break;  // salts of an older round: the log ends here
+    LogChecksum(f, 8, big, s1, s2);
+    LogChecksum(f + 24, pageSize, big, s1, s2);
+    if (s1 == Word(f + 16, true) && s2 == Word(f + 20, true)) continue;
+    // A kill in the middle of a write leaves the last, uncommitted change half written: that is no
+    // loss. Damage is a bad change followed by a committed one that can no longer be reached.
+    for (size_t j = i + 1; j < frames; ++j) {
+      const unsigned char* later = p + 32 + j * frame;
+      if (std::memcmp(later + 8, p + 16, 8) != 0) break;
+      if (Word(later + 4, true) != 0)
+        return "change " + std::to_string(i + 1) + " of " + std::to_string(frames) + " is damaged";
+    }
+    break;
+  }
+  return {};
+}
+
+// The number of changes the shared index of a log says the log holds (0 when it cannot tell).
+uint32_t IndexedChanges(const std::string& shm) {
+  std::string bytes = ReadAll(shm);
+  if (bytes.size() < 48) return 0;
+  uint32_t version, changes;
+  std::memcpy(&version, bytes.data(), 4);
+  std::memcpy(&changes, bytes.data() + 16, 4);
+  return version == 3007000 && bytes[12] ? changes : 0;
+}
+
+// Before the file is opened: a log that cannot be replayed is copied aside byte for byte and its
+// index removed (so the good part is read again from the log itself, checksums checked); a log that is
+// gone while its index says it held changes is said so. Never silent.
+void CheckLeftLog(const std::string& file) {
+  const std::string wal = file + "-wal", shm = file + "-shm";
+  std::error_code ec;
+  // A file that is no database is moved aside with its log as it is (below, in Open).
+  char head[16] = {};
+  if (FILE* f = std::fopen(file.c_str(), "rb")) {
+    size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (n > 0 && std::memcmp(head, "SQLite format 3", 16) != 0) return;
+  }
+  if (std::string why = UnreplayableLog(wal); !why.empty()) {
+    std::string aside = wal + ".damaged-" + LocalStamp();
+    for (int n = 2; Exists(aside); ++n) aside = wal + ".damaged-" + LocalStamp() + "-" + std::to_string(n);
+    fs::copy_file(wal, aside, ec);
+    std::string kept = ec ? "it could not be copied aside (" + ec.message() + ")" : "a copy is kept as " + aside;
+    fs::remove(shm, ec);
+    WriteLine("settings store: the write-ahead log of " + file + " cannot be replayed (" + why + "); " + kept +
+              ", and only the changes before the damage are read back");
+    return;
+  }
+  if (!Exists(wal) && Exists(shm)) {
+    if (uint32_t changes = IndexedChanges(shm)) {
+      WriteLine("settings store: the write-ahead log of " + file + " is missing; the " + std::to_string(changes) +
+                " change(s) it held since the last save point are lost");
+    }
+    fs::remove(shm, ec);
+  }
+}
+
 void LogMemoryFallback(const std::string& file, const std::string& reason) {
   WriteLine("settings store: cannot use " + file + " (" + reason +
             "); progress is kept in memory only and will not be saved");
@@ -186,6 +293,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
     }
   }
 
+  CheckLeftLog(file);
   Attempt first = store->OpenFile(file);
   if (first.outcome == Outcome::Ok) return store;
   if (first.outcome == Outcome::Unusable) {
@@ -293,9 +401,22 @@ void SettingsStore::Release() {
   path_.clear();
 }
 
-SettingsStore::~SettingsStore() { Release(); }
+SettingsStore::~SettingsStore() {
+  Checkpoint();
+  Release();
+}
+
+bool SettingsStore::Checkpoint() {
+  if (!db_) return false;
+  int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  WriteLine("settings store: cannot fold the log into " + path_ + " (" + ErrorText(db_) +
+            "); the values stay in the log");
+  return false;
+}
 
 void SettingsStore::Close() {
+  Checkpoint();
   Release();
   cache_.clear();
   complete_ = true;
@@ -463,5 +584,6 @@ void Prefs::SetInt(std::string_view key, int value) { Current().SetInt(key, valu
 void Prefs::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
 void Prefs::DeleteKey(std::string_view key) { Current().DeleteKey(key); }
 void Prefs::DeleteAll() { Current().DeleteAll(); }
+void Prefs::Checkpoint() { Current().Checkpoint(); }
 
 }  // namespace eng

@@ -53,7 +53,13 @@ class SettingsStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Releases the file. Afterwards reads give defaults and writes are refused with a log line.
+  // Folds the write-ahead log into the file and empties it, so that what was written no longer
+  // depends on the log (a log lost or damaged later costs nothing up to here). False (logged) when it
+  // could not be done; the values stay safe in the log.
+  bool Checkpoint();
+
+  // Releases the file (after a checkpoint). Afterwards reads give defaults and writes are refused with
+  // a log line.
   void Close();
 
   // True while the values go to a file.
@@ -123,6 +129,8 @@ class Prefs {
   static void SetString(std::string_view key, std::string_view value);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+  // SettingsStore::Checkpoint of the file in use; nothing for a store in memory.
+  static void Checkpoint();
 };
 
 }  // namespace eng
