@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -297,7 +298,17 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
   Attempt first = store->OpenFile(file);
   if (first.outcome == Outcome::Ok) return store;
   if (first.outcome == Outcome::Unusable) {
+    // Read what the file holds, so the player sees their progress even where it cannot be saved.
+    std::error_code exists;
+    if (fs::is_regular_file(file, exists) && store->ReadIntoMemory(file)) {
+      store->saveProblem_ = first.reason;
+      WriteLine("settings store: cannot write " + file + " (" + first.reason + "); read its " +
+                std::to_string(store->cache_.size()) +
+                " values, progress is kept in memory only and will not be saved");
+      return store;
+    }
     LogMemoryFallback(file, first.reason);
+    if (fs::exists(file, exists)) store->saveProblem_ = first.reason;
     return store;
   }
   std::string error;
@@ -313,6 +324,69 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
   Attempt fresh = store->OpenFile(file);
   if (fresh.outcome != Outcome::Ok) LogMemoryFallback(file, fresh.reason);
   return store;
+}
+
+int SettingsStore::LoadAll(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, type, int_value, text_value FROM prefs", -1, &stmt, nullptr) != SQLITE_OK)
+    return -1;
+  int n = 0, rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    std::string key = ColumnText(stmt, 0);
+    if (cache_.count(key)) continue;
+    int type = sqlite3_column_int(stmt, 1);
+    sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+    if (type == kTypeInt && v >= INT_MIN && v <= INT_MAX)
+      cache_.emplace(std::move(key), Entry{PrefType::Int, static_cast<int>(v), {}});
+    else if (type == kTypeText)
+      cache_.emplace(std::move(key), Entry{PrefType::Text, 0, ColumnText(stmt, 3)});
+    ++n;
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? n : -1;
+}
+
+bool SettingsStore::ReadIntoMemory(const std::string& file) {
+  // Read-only first (the log is read too); where even that needs a write (no room for the log's
+  // index), as an unchanging file.
+  std::string uri = "file:";
+  for (unsigned char c : file) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  uri += "?immutable=1";
+  for (auto [name, flags] : {std::pair{file, SQLITE_OPEN_READONLY},
+                             std::pair{uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}}) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    int n = rc == SQLITE_OK ? LoadAll(db) : -1;
+    sqlite3_close_v2(db);
+    if (n >= 0) {
+      complete_ = true;
+      return true;
+    }
+    cache_.clear();
+  }
+  return false;
+}
+
+void SettingsStore::GoOnInMemory() {
+  std::string why = std::move(failedWrite_);
+  failedWrite_.clear();
+  // Everything the file holds comes along, so nothing the player had disappears.
+  if (LoadAll(db_) < 0) WriteLine("settings store: cannot read " + path_ + " any more; values not read yet show their defaults");
+  const std::string file = path_;
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  Release();
+  complete_ = true;
+  saveProblem_ = why;
+  WriteLine("settings store: cannot write " + file + " any more (" + why +
+            "); progress is kept in memory from now on and will not be saved");
 }
 
 SettingsStore::Attempt SettingsStore::Fail(int rc, const std::string& reason) {
@@ -383,6 +457,16 @@ SettingsStore::Attempt SettingsStore::OpenFile(const std::string& file) {
                            std::pair{kErase, &erase_}, std::pair{kEraseAll, &eraseAll_}}) {
     rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
     if (rc != SQLITE_OK) return failWithMessage(rc);
+  }
+  // A file whose header forbids writing (or a lock that refuses it) shows only when a write begins:
+  // try one now rather than fail every save later.
+  rc = sqlite3_exec(db_,
+                    "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs (key, type) VALUES ('', 0); ROLLBACK",
+                    nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
+    std::string why = ErrorText(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return Fail(SQLITE_READONLY, "it cannot be written: " + why);
   }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   path_ = file;
@@ -461,6 +545,14 @@ bool SettingsStore::RefuseIfClosed(const char* verb, std::optional<std::string_v
 bool SettingsStore::RunWrite(sqlite3_stmt* stmt, const char* verb, std::optional<std::string_view> key) {
   int rc = sqlite3_step(stmt);
   if (rc == SQLITE_DONE) return true;
+  int primary = rc & 0xff;
+  if (primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN ||
+      primary == SQLITE_PERM) {
+    // No room or no permission: the value is kept in memory with everything else (the caller then
+    // calls GoOnInMemory once the statement is reset).
+    failedWrite_ = ErrorText(db_);
+    return true;
+  }
   WriteLine("settings store: cannot " + Describe(verb, key) + " in " + path_ + " (" + ErrorText(db_) +
             "); nothing was changed");
   return false;
@@ -501,6 +593,7 @@ void SettingsStore::SetInt(std::string_view key, int value) {
     if (!RunWrite(upsert_, "save", key)) return;
   }
   Remember(key, Entry{PrefType::Int, value, {}});
+  if (!failedWrite_.empty()) GoOnInMemory();
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
@@ -514,6 +607,7 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
     if (!RunWrite(upsert_, "save", key)) return;
   }
   Remember(key, Entry{PrefType::Text, 0, std::string(value)});
+  if (!failedWrite_.empty()) GoOnInMemory();
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
@@ -523,7 +617,11 @@ void SettingsStore::DeleteKey(std::string_view key) {
     BindText(erase_, 1, key);
     if (!RunWrite(erase_, "delete", key)) return;
   }
-  if (!complete_) {
+  if (!failedWrite_.empty()) {
+    Remember(key, Entry{});
+    GoOnInMemory();
+    cache_.erase(std::string(key));
+  } else if (!complete_) {
     Remember(key, Entry{});  // known absent, so the next read need not ask the file
   } else if (auto it = cache_.find(key); it != cache_.end()) {
     cache_.erase(it);
@@ -536,6 +634,7 @@ void SettingsStore::DeleteAll() {
     ResetOnExit reset{eraseAll_};
     if (!RunWrite(eraseAll_, "erase all keys", std::nullopt)) return;
   }
+  if (!failedWrite_.empty()) GoOnInMemory();
   cache_.clear();
   complete_ = true;
 }
@@ -574,6 +673,7 @@ void Prefs::Close() {
 
 bool Prefs::IsOpen() { return State().open; }
 bool Prefs::IsPersistent() { return Current().IsPersistent(); }
+std::string Prefs::SaveProblem() { return Current().SaveProblem(); }
 bool Prefs::HasKey(std::string_view key) { return Current().HasKey(key); }
 PrefType Prefs::TypeOf(std::string_view key) { return Current().TypeOf(key); }
 int Prefs::GetInt(std::string_view key, int def) { return Current().GetInt(key, def); }

@@ -64,6 +64,10 @@ class SettingsStore {
 
   // True while the values go to a file.
   bool IsPersistent() const { return db_ != nullptr; }
+  // Why the values are not being saved ("" while they are, and for a store made in memory on
+  // purpose): the file could not be written from the start (its values were read into memory), or a
+  // write failed later (the folder filled up) and the store went on in memory from there.
+  const std::string& SaveProblem() const { return saveProblem_; }
   bool IsClosed() const { return closed_; }
   // The file in use (absolute); empty for a store in memory.
   const std::string& Path() const { return path_; }
@@ -95,6 +99,13 @@ class SettingsStore {
   bool RunWrite(sqlite3_stmt* stmt, const char* verb, std::optional<std::string_view> key);
   bool RefuseIfClosed(const char* verb, std::optional<std::string_view> key);
   void Remember(std::string_view key, Entry entry);
+  // Reads every row of `db` into the cache (keys the cache already holds keep their newer value);
+  // the number read, or -1 when the rows cannot be read.
+  int LoadAll(sqlite3* db);
+  // A file the store cannot write: its values read into memory, when it can be read at all.
+  bool ReadIntoMemory(const std::string& file);
+  // After a write failed for want of room or permission: the rest of the run in memory.
+  void GoOnInMemory();
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
@@ -102,6 +113,8 @@ class SettingsStore {
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* eraseAll_ = nullptr;
   std::string path_;
+  std::string saveProblem_;
+  std::string failedWrite_;  // set by RunWrite when the store must go on in memory
   bool closed_ = false;
   // True when the cache holds every key there is, so a miss means absent (always so in memory, and
   // on a file right after it was created or erased).
@@ -120,6 +133,8 @@ class Prefs {
   // Between Open and Close, whether or not the file could be used.
   static bool IsOpen();
   static bool IsPersistent();
+  // SettingsStore::SaveProblem of the store in use.
+  static std::string SaveProblem();
 
   static bool HasKey(std::string_view key);
   static PrefType TypeOf(std::string_view key);

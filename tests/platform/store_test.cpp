@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -676,6 +677,106 @@ TEST_F(StoreTest, ALevelsEndMakesTheProgressIndependentOfTheLog) {
   auto store = SettingsStore::Open(dir_ + "/copy.db");
   EXPECT_EQ(store->GetString("Gold"), "7777") << "the file alone holds the level's progress";
   EXPECT_EQ(store->GetInt("recentlevel"), 6);
+}
+
+// A file the game can read but not write: the player's progress is read into memory, the game plays on
+// there, and the store says the progress cannot be saved. The file is left exactly as it was.
+TEST_F(StoreTest, AFileThatCannotBeWrittenIsReadAndPlayedInMemory) {
+  struct Case {
+    const char* what;
+    std::function<void(StoreTest&)> make;
+    bool needsOrdinaryUser;
+  };
+  auto withValues = [](StoreTest& t) {
+    fs::permissions(t.dir_, fs::perms(0777));  // the ordinary user can reach the file
+    auto store = SettingsStore::Open(t.path_);
+    store->SetString("Gold", "5000");
+    store->SetInt("recentlevel", 12);
+  };
+  const std::vector<Case> cases = {
+      {"a read-only file", [&](StoreTest& t) { withValues(t); fs::permissions(t.path_, fs::perms(0444)); }, true},
+      {"a file in a folder that cannot be written",
+       [&](StoreTest& t) { withValues(t); fs::permissions(t.dir_, fs::perms(0555)); }, true},
+      {"a killed run's log in a folder that cannot be written",
+       [&](StoreTest& t) {
+         fs::permissions(t.dir_, fs::perms(0777));
+         std::string copy = KilledRunCopy(t.dir_, [](SettingsStore& s) {
+           s.SetString("Gold", "5000");
+           s.SetInt("recentlevel", 12);
+         }, "killed");
+         for (const char* side : {"", "-wal", "-shm"}) fs::rename(copy + side, t.path_ + side);
+         fs::remove(t.dir_ + "/live-killed.db-shm");
+         fs::permissions(t.dir_, fs::perms(0555));
+       },
+       true},
+      {"a header that forbids writing",
+       [&](StoreTest& t) {
+         withValues(t);
+         std::string b = ReadBytes(t.path_);
+         b[18] = 3;  // the file format's write version
+         WriteBytes(t.path_, b);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    c.make(*this);
+    const std::string before = ReadBytes(path_);
+    auto check = [&] {
+      LogCapture log;
+      auto store = SettingsStore::Open(path_);
+      EXPECT_FALSE(store->IsPersistent());
+      EXPECT_FALSE(store->SaveProblem().empty());
+      EXPECT_EQ(store->GetString("Gold"), "5000") << "the progress is read";
+      EXPECT_EQ(store->GetInt("recentlevel"), 0 + 12);
+      ASSERT_EQ(log.Lines().size(), 1u);
+      EXPECT_NE(log.Lines()[0].find("will not be saved"), std::string::npos) << log.Lines()[0];
+      store->SetString("Gold", "5100");  // plays on in memory
+      EXPECT_EQ(store->GetString("Gold"), "5100");
+      EXPECT_EQ(log.Lines().size(), 1u);
+    };
+    if (c.needsOrdinaryUser)
+      AsOrdinaryUser(check);
+    else
+      check();
+    EXPECT_TRUE(ReadBytes(path_) == before) << "the file is untouched";
+    EXPECT_TRUE(CorruptFiles().empty());
+  }
+}
+
+// A folder that fills up while the game runs: the write that finds no room and every later one are
+// kept in memory with what the file held, and the store says so once.
+TEST_F(StoreTest, AFolderThatFillsUpDuringPlayKeepsThePlayInMemory) {
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    {
+      auto store = SettingsStore::Open(path_);
+      store->SetString("Gold", "5000");
+      store->Checkpoint();
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit lim {};
+      lim.rlim_cur = lim.rlim_max = static_cast<rlim_t>(fs::file_size(path_) + 8192);
+      setrlimit(RLIMIT_FSIZE, &lim);
+      LogCapture log;
+      int i = 0;
+      for (; i < 200 && store->IsPersistent(); ++i) store->SetString("note_" + std::to_string(i), std::string(900, 'n'));
+      bool ok = !store->IsPersistent() && !store->SaveProblem().empty() && store->GetString("Gold") == "5000" &&
+                store->GetString("note_" + std::to_string(i - 1)) == std::string(900, 'n') &&
+                log.Count("will not be saved") == 1;
+      store->SetInt("key", 3);
+      ok = ok && store->GetInt("key") == 3 && log.Lines().size() == 1;
+      std::fflush(nullptr);
+      _exit(ok ? 0 : 1);
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's lines above";
 }
 
 // ---------------------------------------------------------------------------------------------------
