@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "app/autoplay.h"
 #include "app/instance_lock.h"
+#include "app/save_notice.h"
 #include "screens/zk_newbie_guide.h"
 
 #include <SDL.h>
@@ -227,6 +228,7 @@ bool App::Start() {
   // The screen manager decides at its start whether the tutorial runs.
   ZK_NewbieGuide::EnableForThisRun(opts_.tutorial);
   BootGame(*this);
+  if (!eng::Startup::Failed()) InstallSaveNotice(*this);
   return !eng::Startup::Failed();
 }
 

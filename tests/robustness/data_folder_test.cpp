@@ -98,4 +98,37 @@ TEST_F(DataFolder, ASecondGameOnTheSameFolderStopsOrPlaysOnACopy) {
   EXPECT_EQ(after.Wait(60), 0) << after.Errors();
 }
 
+// A progress file the game cannot write (here its header forbids writing, which holds even for root):
+// the player's gold is shown, the game plays on in memory, the notice is shown once, and the file is
+// left as it was.
+TEST_F(DataFolder, ProgressThatCannotBeSavedIsShownAndThePlayerIsTold) {
+  {
+    GameProcess setup(Args(), dir_, "setup");
+    setup.Send("call UserData.SetGold \"5000\"\nquit\n");
+    setup.CloseInput();
+    ASSERT_EQ(setup.Wait(60), 0) << setup.Errors();
+  }
+  const fs::path db = data() / "progress.db";
+  std::string bytes = testfiles::ReadBytes(db);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[18] = 3;  // the file format's write version: a version this SQLite may read but not write
+  testfiles::WriteBytes(db, bytes);
+
+  GameProcess game(Args(), dir_, "game");
+  game.Send("frames 1\nwait 1\nstate\ncall UserData.AddGold \"100\"\ncall UserData.GetGold\nwait 7\nstate\nquit\n");
+  game.CloseInput();
+  ASSERT_EQ(game.Wait(120), 0) << game.Errors();
+  auto replies = game.Replies();
+  ASSERT_EQ(replies.size(), 8u);
+  json first = json::parse(replies[2])["state"], later = json::parse(replies[6])["state"];
+  EXPECT_EQ(first["gold"], "5000") << "the stored progress is read";
+  EXPECT_EQ(first["progress_saved"], false);
+  EXPECT_EQ(first["save_notice_shown"], true);
+  EXPECT_EQ(json::parse(replies[4])["result"], "5100") << "play goes on in memory";
+  EXPECT_EQ(later["save_notice_shown"], true);
+  const std::string log = testfiles::ReadBytes(data() / "pixelshot.log");
+  EXPECT_NE(log.find("will not be saved"), std::string::npos) << log;
+  EXPECT_EQ(testfiles::ReadBytes(db), bytes) << "the file is left as it was";
+}
+
 }  // namespace
