@@ -57,8 +57,11 @@ void InstallSaveNotice(App& app) {
     notice->root = Build();
     eng::Log::Write("the player is told that progress cannot be saved (" + eng::Prefs::SaveProblem() + ")");
   });
-  app.driver().AddStateField("progress_saved", [] { return eng::Prefs::SaveProblem().empty(); });
-  app.driver().AddStateField("save_notice_shown", [notice] { return notice->shown; });
+  app.driver().AddVerb("saving", "saving", [notice](const eng::DriverArgs& a) -> nlohmann::json {
+    if (!a.empty()) throw eng::DriverError("saving takes no arguments");
+    std::string problem = eng::Prefs::SaveProblem();
+    return {{"saved", problem.empty()}, {"problem", problem}, {"notice_shown", notice->shown}};
+  });
 }
 
 }  // namespace app

@@ -5,6 +5,6 @@ namespace app {
 class App;
 // Watches the progress store from the first frame on; the first time it reports that progress is not
 // being saved, shows a small notice at the top of the screen for a few seconds. Adds the driver's
-// state fields "progress_saved" and "save_notice_shown".
+// verb "saving" (whether progress is saved, why not, and whether the notice was shown).
 void InstallSaveNotice(App& app);
 }  // namespace app

@@ -115,17 +115,18 @@ TEST_F(DataFolder, ProgressThatCannotBeSavedIsShownAndThePlayerIsTold) {
   testfiles::WriteBytes(db, bytes);
 
   GameProcess game(Args(), dir_, "game");
-  game.Send("frames 1\nwait 1\nstate\ncall UserData.AddGold \"100\"\ncall UserData.GetGold\nwait 7\nstate\nquit\n");
+  game.Send("saving\nframes 1\nwait 1\nstate\nsaving\ncall UserData.AddGold \"100\"\ncall UserData.GetGold\nquit\n");
   game.CloseInput();
   ASSERT_EQ(game.Wait(120), 0) << game.Errors();
   auto replies = game.Replies();
   ASSERT_EQ(replies.size(), 8u);
-  json first = json::parse(replies[2])["state"], later = json::parse(replies[6])["state"];
-  EXPECT_EQ(first["gold"], "5000") << "the stored progress is read";
-  EXPECT_EQ(first["progress_saved"], false);
-  EXPECT_EQ(first["save_notice_shown"], true);
-  EXPECT_EQ(json::parse(replies[4])["result"], "5100") << "play goes on in memory";
-  EXPECT_EQ(later["save_notice_shown"], true);
+  json before = json::parse(replies[0]), saving = json::parse(replies[4]);
+  EXPECT_EQ(json::parse(replies[3])["state"]["gold"], "5000") << "the stored progress is read";
+  EXPECT_EQ(before["notice_shown"], false) << "the notice comes with the game's first frame";
+  EXPECT_EQ(saving["saved"], false);
+  EXPECT_NE(saving["problem"].get<std::string>().find("cannot be written"), std::string::npos) << saving.dump();
+  EXPECT_EQ(saving["notice_shown"], true);
+  EXPECT_EQ(json::parse(replies[6])["result"], "5100") << "play goes on in memory";
   const std::string log = testfiles::ReadBytes(data() / "pixelshot.log");
   EXPECT_NE(log.find("will not be saved"), std::string::npos) << log;
   EXPECT_EQ(testfiles::ReadBytes(db), bytes) << "the file is left as it was";
