@@ -5,6 +5,8 @@
 #include "screens/zk_newbie_guide.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -361,6 +363,34 @@ void App::AddDriverVerbs() {
   d.AddStateField("time_scale", [] { return eng::Time::timeScale(); });
 }
 
+namespace {
+// One line of standard input. The wait wakes every 100 ms to see whether a signal asked the run to
+// stop, so a signal that comes just before the read cannot leave it waiting for a line for ever.
+bool ReadInputLine(std::string& line, std::string& pending) {
+  for (;;) {
+    if (size_t nl = pending.find('\n'); nl != std::string::npos) {
+      line.assign(pending, 0, nl);
+      pending.erase(0, nl + 1);
+      return true;
+    }
+    if (g_stop) return false;
+    pollfd p{0, POLLIN, 0};
+    int r = poll(&p, 1, 100);
+    if (r <= 0) continue;  // nothing yet, or a signal
+    char buf[4096];
+    ssize_t n = read(0, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {  // the end of the input: a last line without its line feed still counts
+      if (pending.empty()) return false;
+      line = std::move(pending);
+      pending.clear();
+      return true;
+    }
+    pending.append(buf, static_cast<size_t>(n));
+  }
+}
+}  // namespace
+
 int App::RunScript() {
   std::ifstream file;
   std::istream* in = &std::cin;
@@ -372,8 +402,9 @@ int App::RunScript() {
     }
     in = &file;
   }
-  std::string line;
-  while (!driver_.quitRequested && !g_stop && std::getline(*in, line)) {
+  std::string line, pending;
+  auto next = [&] { return in == &std::cin ? ReadInputLine(line, pending) : static_cast<bool>(std::getline(*in, line)); };
+  while (!driver_.quitRequested && !g_stop && next()) {
     std::string reply = driver_.RunLine(line);
     if (!reply.empty()) {
       std::fwrite(reply.data(), 1, reply.size(), stdout);

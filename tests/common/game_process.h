@@ -10,6 +10,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,6 +99,19 @@ class GameProcess {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+  }
+  // Seconds of processor time the game has used (user and system), -1 when it cannot be told.
+  double CpuSeconds() const {
+    std::ifstream f("/proc/" + std::to_string(pid_) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), {});
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream in(stat.substr(close + 2));
+    std::string field;
+    for (int i = 3; i < 14; ++i) in >> field;  // fields 3 to 13
+    double user = 0, system = 0;
+    if (!(in >> user >> system)) return -1;
+    return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
   }
   std::vector<std::string> Replies() const {
     std::vector<std::string> lines;

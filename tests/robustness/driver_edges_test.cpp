@@ -109,7 +109,15 @@ TEST_F(DriverEdges, SignalsStopARunThatIsAdvancingFrames) {
       ASSERT_TRUE(game.started());
       game.Send(busy ? "state\nframes 100000000\n" : "state\n");
       ASSERT_TRUE(game.WaitForReplies(1, 60));
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      if (busy) {
+        // The frames are running once the game burns processor time again after its reply.
+        const double before = game.CpuSeconds();
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (game.CpuSeconds() < before + 0.3 && std::chrono::steady_clock::now() < until)
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      }
       game.Signal(sig);
       EXPECT_EQ(game.Wait(20), 1) << game.Errors();
       auto replies = game.Replies();
