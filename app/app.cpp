@@ -1,10 +1,14 @@
 #include "app/app.h"
 #include "app/autoplay.h"
 #include "app/display_check.h"
+#include "app/instance_lock.h"
 #include "app/options.h"
+#include "app/save_notice.h"
 #include "screens/zk_newbie_guide.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -40,6 +44,16 @@ std::function<std::unique_ptr<Presenter>(App&)>& PresenterFactory() {
 }
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
+// SIGINT and SIGTERM stop the run. Without SA_RESTART, so a script waiting for its next line on
+// standard input is woken too.
+void CatchStopSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
 constexpr float kHeadlessFrame = 1.f / 60;
 }  // namespace
 
@@ -58,6 +72,11 @@ App::~App() {
   scene_.reset();
   eng::Prefs::Close();
   eng::Log::CloseFile();
+  folderLock_.reset();
+  if (!throwaway_.empty()) {
+    std::error_code ec;
+    fs::remove_all(throwaway_, ec);
+  }
   if (g_app == this) g_app = nullptr;
 }
 
@@ -75,6 +94,7 @@ bool App::Start() {
   std::error_code ec;
   fs::create_directories(dataDir_, ec);
   if (ec) std::fprintf(stderr, "cannot create the data folder %s: %s\n", dataDir_.c_str(), ec.message().c_str());
+  if (!TakeDataFolder()) return false;
   eng::Log::OpenFile(dataDir_ + "/pixelshot.log");
   eng::Prefs::Open(dataDir_ + "/progress.db");
 
@@ -122,7 +142,32 @@ bool App::Start() {
   // The screen manager decides at its start whether the tutorial runs.
   ZK_NewbieGuide::EnableForThisRun(opts_.tutorial);
   BootGame(*this);
+  if (!eng::Startup::Failed()) InstallSaveNotice(*this);
   return !eng::Startup::Failed();
+}
+
+bool App::TakeDataFolder() {
+  std::string holder;
+  folderLock_ = InstanceLock::Take(dataDir_, &holder);
+  if (folderLock_) return true;
+  if (!opts_.copyIfBusy) {
+    eng::Startup::Fail("the data folder " + dataDir_ + " is in use by another game (" + holder +
+                       "); close it first, or start with --copy-if-busy to play on a throw-away copy");
+    failStatus_ = kStatusFolderInUse;
+    return false;
+  }
+  std::string error;
+  std::string copy = MakeThrowawayCopy(dataDir_, &error);
+  if (copy.empty()) {
+    eng::Startup::Fail("the data folder " + dataDir_ + " is in use (" + holder + ") and no copy could be made: " + error);
+    failStatus_ = kStatusFolderInUse;
+    return false;
+  }
+  std::fprintf(stderr, "pixelshot: the data folder %s is in use (%s); playing on a throw-away copy in %s\n",
+               dataDir_.c_str(), holder.c_str(), copy.c_str());
+  throwaway_ = dataDir_ = copy;
+  folderLock_ = InstanceLock::Take(dataDir_, &holder);
+  return true;
 }
 
 void App::Frame(float dt) {
@@ -145,7 +190,8 @@ void App::AddDriverVerbs() {
     if (a.size() != 1) throw DriverError("one count expected");
     int n = eng::DriverInt(a[0]);
     if (n < 0) throw DriverError("a count cannot be negative");
-    for (int i = 0; i < n && !driver_.quitRequested; ++i) Frame(kHeadlessFrame);
+    for (int i = 0; i < n && !driver_.quitRequested && !g_stop; ++i) Frame(kHeadlessFrame);
+    if (g_stop) throw DriverError("stopped by a signal at frame " + std::to_string(eng::Time::frameCount()));
     return {{"frame", eng::Time::frameCount()}};
   });
   d.AddVerb("wait", "wait SECONDS", [this](const DriverArgs& a) -> json {
@@ -169,9 +215,8 @@ void App::AddDriverVerbs() {
   });
   d.AddVerb("seed", "seed N", [](const DriverArgs& a) -> json {
     if (a.size() != 1) throw DriverError("one seed expected");
-    double v = eng::DriverNumber(a[0]);
-    if (v < 0 || v != std::floor(v)) throw DriverError("a seed is a whole number from 0");
-    eng::Random::Seed(static_cast<uint64_t>(v));
+    // The same range as --seed.
+    eng::Random::Seed(static_cast<uint64_t>(eng::DriverInteger(a[0], 0, INT64_MAX)));
     return nullptr;
   });
   d.AddVerb("clock", "clock YYYY-MM-DD-HH:MM:SS", [](const DriverArgs& a) -> json {
@@ -236,6 +281,34 @@ void App::AddDriverVerbs() {
   d.AddStateField("time_scale", [] { return eng::Time::timeScale(); });
 }
 
+namespace {
+// One line of standard input. The wait wakes every 100 ms to see whether a signal asked the run to
+// stop, so a signal that comes just before the read cannot leave it waiting for a line for ever.
+bool ReadInputLine(std::string& line, std::string& pending) {
+  for (;;) {
+    if (size_t nl = pending.find('\n'); nl != std::string::npos) {
+      line.assign(pending, 0, nl);
+      pending.erase(0, nl + 1);
+      return true;
+    }
+    if (g_stop) return false;
+    pollfd p{0, POLLIN, 0};
+    int r = poll(&p, 1, 100);
+    if (r <= 0) continue;  // nothing yet, or a signal
+    char buf[4096];
+    ssize_t n = read(0, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {  // the end of the input: a last line without its line feed still counts
+      if (pending.empty()) return false;
+      line = std::move(pending);
+      pending.clear();
+      return true;
+    }
+    pending.append(buf, static_cast<size_t>(n));
+  }
+}
+}  // namespace
+
 int App::RunScript() {
   std::ifstream file;
   std::istream* in = &std::cin;
@@ -247,8 +320,9 @@ int App::RunScript() {
     }
     in = &file;
   }
-  std::string line;
-  while (!driver_.quitRequested && !g_stop && std::getline(*in, line)) {
+  std::string line, pending;
+  auto next = [&] { return in == &std::cin ? ReadInputLine(line, pending) : static_cast<bool>(std::getline(*in, line)); };
+  while (!driver_.quitRequested && !g_stop && next()) {
     std::string reply = driver_.RunLine(line);
     if (!reply.empty()) {
       std::fwrite(reply.data(), 1, reply.size(), stdout);
@@ -256,6 +330,10 @@ int App::RunScript() {
       std::fflush(stdout);
     }
     if (presenter_ && !opts_.headless && !presenter_->PumpEvents()) break;
+  }
+  if (g_stop) {
+    std::fprintf(stderr, "pixelshot: the script was stopped by a signal\n");
+    return 1;
   }
   return 0;
 }
@@ -318,8 +396,7 @@ int App::RunAutoplay() {
 }
 
 int App::Run() {
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  CatchStopSignals();
   if (!Start()) {
     std::fprintf(stderr, "pixelshot: %s\n", eng::Startup::Message().c_str());
     return failStatus_;

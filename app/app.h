@@ -27,6 +27,7 @@ struct Options {
   int levelFrames = 30000;   // autoplay: a level not over after this many frames ends the run
   bool progressLines = false;  // autoplay: a line per level and per change to the stored progress
   bool frameJitter = false;    // autoplay, headless: frames of uneven length drawn from the seed
+  bool copyIfBusy = false;     // the data folder in use by another game: play on a throw-away copy
 };
 
 // Parses the command line. Returns -1 to go on, or the exit status (0 after --help/--version,
@@ -81,8 +82,13 @@ class App {
   double browserLast_ = 0;     // the browser's clock at the last real-time frame, ms
   bool deferRender_ = false;   // frames run by driver lines draw once, at the end of the browser's frame
 
+  // The data folder: locked for this game alone (app/instance_lock.h), or a throw-away copy.
+  bool TakeDataFolder();
+
   Options opts_;
   std::string dataDir_;
+  std::unique_ptr<class InstanceLock> folderLock_;
+  std::string throwaway_;  // the copy's folder, removed at the end
   uint64_t seed_ = 0;
   int failStatus_ = 2;  // the exit status of a start that failed (kExitNoDisplay: no display)
   std::unique_ptr<eng::Scene> scene_;

@@ -246,6 +246,10 @@ void AddPresentationVerbs(eng::Driver& d, std::function<void()> frame) {
     if (a.size() != 1) throw DriverError("one file name expected");
     const std::string& f = a[0].text;
     if (f.size() < 5 || f.substr(f.size() - 4) != ".png") throw DriverError("the file name must end in .png");
+    // A NUL byte would end the name early ("progress.db\0.png" is progress.db to the system).
+    for (char c : f)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+        throw DriverError("the file name holds a control character");
     std::string err;
     if (!eng::FrameRenderer::Screenshot(f, &err)) throw DriverError(err);
     eng::Vec2 size = eng::Screen::drawableSize();

@@ -2,7 +2,9 @@
 #include "config/zk_config.h"
 
 #include <algorithm>
+#include <climits>
 #include <clocale>
+#include <map>
 #include <locale>
 #include <set>
 
@@ -42,6 +44,73 @@ bool NotEmpty(const std::vector<T>& list, const std::string& path, const std::st
   return false;
 }
 
+// The first value of a record that lies outside what the game can play, as "/field" and what is
+// wrong with it; empty when every value is in range.
+struct Bad {
+  std::string field, what;
+  explicit operator bool() const { return !field.empty(); }
+};
+
+class RangeCheck {
+ public:
+  RangeCheck& Int(const char* field, long long v, long long lo, long long hi) {
+    if (!bad_ && (v < lo || v > hi))
+      bad_ = {std::string("/") + field,
+              std::to_string(v) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi)};
+    return *this;
+  }
+  RangeCheck& Number(const char* field, double v, double lo, double hi) {
+    if (!bad_ && !(v >= lo && v <= hi))
+      bad_ = {std::string("/") + field, DecimalText::Format(v) + " is outside " + DecimalText::Format(lo) + " to " +
+                                            DecimalText::Format(hi)};
+    return *this;
+  }
+  RangeCheck& Rule(const char* field, bool ok, const std::string& what) {
+    if (!bad_ && !ok) bad_ = {std::string("/") + field, what};
+    return *this;
+  }
+  const Bad& result() const { return bad_; }
+
+ private:
+  Bad bad_;
+};
+
+// A key that two records share: the second one is refused, naming the first.
+template <class T, class Key>
+bool Unique(const std::vector<T>& list, Key key, const std::string& path, const std::string& member,
+            const char* field, std::string* error) {
+  std::map<int, size_t> seen;
+  for (size_t i = 0; i < list.size(); ++i) {
+    auto [it, fresh] = seen.emplace(key(list[i]), i);
+    if (fresh) continue;
+    if (error)
+      *error = FieldError(path, "/" + member + "/" + std::to_string(i) + "/" + field,
+                          std::to_string(key(list[i])) + " is already the " + field + " of /" + member + "/" +
+                              std::to_string(it->second));
+    return false;
+  }
+  return true;
+}
+
+bool Report(const Bad& bad, const std::string& path, const std::string& at, std::string* error) {
+  if (!bad) return true;
+  if (error) *error = FieldError(path, at + bad.field, bad.what);
+  return false;
+}
+
+// Limits of what the game plays. Far beyond the shipped values; they keep every sum and product the
+// game works out inside 32 bits and every level buildable.
+constexpr int kMaxOdds = 10000;           // odds are out of 10000
+constexpr int kMaxWeight = 1000000;       // a weapon's weight in the draws (22 weapons stay far below 2^31)
+constexpr int kMaxCount = 1000000;        // weapon counts and caps
+constexpr int kMaxSeconds = 100000000;    // seconds of use (about three years)
+constexpr int kMaxAttack = 1000000;
+constexpr int kMaxMagazine = 1000;        // projectiles in a magazine
+constexpr int kMaxPerShot = 100;          // projectiles in one shot
+constexpr double kMaxSpeed = 1000;        // world units per second
+constexpr double kMaxInterval = 3600;     // seconds between shots or to refill
+constexpr int kMaxTiles = 64;             // tile rows or columns of a map picture
+
 bool CheckLevels(const LevelConfig& cfg, std::string* error) {
   const std::string& path = StaticData::LevelUrl;
   if (!NotEmpty(cfg.levels, path, "levels", error)) return false;
@@ -53,8 +122,16 @@ bool CheckLevels(const LevelConfig& cfg, std::string* error) {
                             QuotedValue(l.fallGoldValue) + " is not a decimal number");
       return false;
     }
+    RangeCheck c;
+    c.Int("level", l.level, 1, UserData::kMaxLevel)
+        .Int("minAwardProgress", l.minAwardProgress, 0, 100)
+        .Int("maxAwardProgress", l.maxAwardProgress, 0, 100)
+        .Rule("maxAwardProgress", l.maxAwardProgress >= l.minAwardProgress,
+              std::to_string(l.maxAwardProgress) + " is below minAwardProgress " + std::to_string(l.minAwardProgress))
+        .Int("awardKeyOdds", l.awardKeyOdds, 0, kMaxOdds);
+    if (!Report(c.result(), path, "/levels/" + std::to_string(i), error)) return false;
   }
-  return true;
+  return Unique(cfg.levels, [](const LevelData& l) { return l.level; }, path, "levels", "level", error);
 }
 
 bool CheckWeapons(const WeaponConfig& cfg, std::string* error) {
@@ -78,8 +155,25 @@ bool CheckWeapons(const WeaponConfig& cfg, std::string* error) {
       if (error) *error = FieldError(path, at + field, what);
       return false;
     }
+    RangeCheck c;
+    c.Int("id", w.id, 0, INT_MAX - 1)
+        .Int("getType", w.getType, 0, INT_MAX - 1)
+        .Int("odd", w.odd, 0, kMaxWeight)
+        .Int("maxNum", w.maxNum, 0, kMaxCount)
+        .Int("initNum", w.initNum, 0, kMaxCount)
+        .Int("useTime", w.useTime, 0, kMaxSeconds)
+        .Int("minAttack", w.minAttack, 0, kMaxAttack)
+        .Int("maxAttack", w.maxAttack, w.minAttack, kMaxAttack)
+        .Number("bulletSpeed", w.bulletSpeed, 0, kMaxSpeed)
+        .Int("bulletNum", w.bulletNum, 0, kMaxMagazine)
+        .Int("eachBulletNum", w.eachBulletNum, 0, kMaxPerShot)
+        .Number("deflection", w.deflection, 0, 360)
+        .Number("launchInterval", w.launchInterval, 0, kMaxInterval)
+        .Number("refreshInterval", w.refreshInterval, 0, kMaxInterval)
+        .Number("launchVolume", w.launchVolume, 0, 1);
+    if (!Report(c.result(), path, at, error)) return false;
   }
-  return true;
+  return Unique(cfg.weapons, [](const WeaponData& w) { return w.id; }, path, "weapons", "id", error);
 }
 
 bool CheckMaps(const MapConfig& cfg, std::string* error) {
@@ -93,12 +187,20 @@ bool CheckMaps(const MapConfig& cfg, std::string* error) {
                             "a picture is cut into at least one row and one column");
       return false;
     }
+    RangeCheck c;
+    c.Int("id", m.id, 0, INT_MAX - 1)
+        .Int("mapType", m.mapType, 0, INT_MAX - 1)
+        .Int("rowSum", m.rowSum, 1, kMaxTiles)
+        .Int("colSum", m.colSum, 1, kMaxTiles)
+        .Int("bgType", m.bgType, 0, INT_MAX - 1);
+    if (!Report(c.result(), path, "/maps/" + std::to_string(i), error)) return false;
   }
-  return true;
+  return Unique(cfg.maps, [](const MapData& m) { return m.id; }, path, "maps", "id", error);
 }
 
 bool CheckAchieves(const AchieveConfig& cfg, std::string* error) {
   const std::string& path = StaticData::AchieveUrl;
+  if (!NotEmpty(cfg.achieves, path, "achieves", error)) return false;
   for (size_t i = 0; i < cfg.achieves.size(); ++i) {
     const auto& a = cfg.achieves[i];
     const std::string at = "/achieves/" + std::to_string(i);
@@ -125,13 +227,45 @@ bool CheckAchieves(const AchieveConfig& cfg, std::string* error) {
           what = "reward kind " + std::to_string(r) + " is not 0 (none), 1 (gold), 2 (keys) or 3 (a weapon)";
           break;
         }
+      for (size_t t = 0; what.empty() && t < target->size(); ++t) {
+        if ((*target)[t] < 0) {
+          field = "/target";
+          what = "tier " + std::to_string(t) + " needs " + std::to_string((*target)[t]) + ", below 0";
+        } else if ((*num)[t] < 0) {
+          field = "/rewardnum";
+          what = "tier " + std::to_string(t) + " gives " + std::to_string((*num)[t]) + ", below 0";
+        }
+      }
+    }
+    if (what.empty() && a.id < 0) {
+      field = "/id";
+      what = std::to_string(a.id) + " is below 0";
     }
     if (!what.empty()) {
       if (error) *error = FieldError(path, at + field, what);
       return false;
     }
   }
-  return true;
+  return Unique(cfg.achieves, [](const AchieveData& a) { return a.id; }, path, "achieves", "id", error);
+}
+
+bool CheckGuide(const NewbieGuideConfig& cfg, std::string* error) {
+  const std::string& path = StaticData::NewbieGuideUrl;
+  if (!NotEmpty(cfg.newbieGuide, path, "newbieGuide", error)) return false;
+  for (size_t i = 0; i < cfg.newbieGuide.size(); ++i) {
+    const auto& g = cfg.newbieGuide[i];
+    RangeCheck c;
+    c.Int("step", g.step, 0, INT_MAX - 1)
+        .Int("restoreStep", g.restoreStep, 0, INT_MAX - 1)
+        .Int("animType", g.animType, 0, 1)
+        .Rule("targetNames", !g.targetNames.empty(), "no object to highlight (the list is missing or empty)");
+    for (size_t u = 0; u < g.uiIds.size(); ++u)
+      c.Rule("uiIds", g.uiIds[u] >= 0 && g.uiIds[u] < ZK_Config::kUIIDCount,
+             std::to_string(g.uiIds[u]) + " is not a screen (0 to " + std::to_string(ZK_Config::kUIIDCount - 1) + ")");
+    if (!Report(c.result(), path, "/newbieGuide/" + std::to_string(i), error)) return false;
+  }
+  return Unique(cfg.newbieGuide, [](const NewbieGuideData& g) { return g.step; }, path, "newbieGuide", "step",
+                error);
 }
 
 // A map picture the level builder can read pixel by pixel.
@@ -284,17 +418,17 @@ bool ZK_Config::ReadConfigFiles(std::string* error) {
   auto maps = GameTools::readJson<MapConfig>(StaticData::MapUrl, error);
   if (!maps || !CheckMaps(*maps, error)) return fail();
   auto guide = GameTools::readJson<NewbieGuideConfig>(StaticData::NewbieGuideUrl, error);
-  if (!guide) return fail();
+  if (!guide || !CheckGuide(*guide, error)) return fail();
   levelConfig = std::move(*levels);
   achieveConfig = std::move(*achieves);
   weaponConfig = std::move(*weapons);
   mapConfig = std::move(*maps);
   newbieConfig = std::move(*guide);
-  BuildTables();
+  if (!BuildTables(error)) return fail();
   return true;
 }
 
-void ZK_Config::BuildTables() {
+bool ZK_Config::BuildTables(std::string* error) {
   weaponDic.clear();
   weaponKeyList.clear();
   for (const WeaponData& w : weaponConfig.weapons) {
@@ -305,16 +439,48 @@ void ZK_Config::BuildTables() {
   mapDic.clear();
   std::vector<MapData> kept;
   kept.reserve(mapConfig.maps.size());
-  for (const MapData& m : mapConfig.maps) {
-    if (!PictureReadable(m.sprite)) {
+  const auto& required = StaticData::startMapIDs;
+  for (size_t i = 0; i < mapConfig.maps.size(); ++i) {
+    const MapData& m = mapConfig.maps[i];
+    const std::string at = "/maps/" + std::to_string(i);
+    auto texture = PictureReadable(m.sprite) ? eng::Resources::LoadTexture(m.sprite) : nullptr;
+    if (!texture) {
+      std::string why = eng::Resources::LastPictureError();
+      if (std::find(required.begin(), required.end(), m.id) != required.end()) {
+        // Levels 1 to 4 always show these maps: without its picture a level has no block to break.
+        if (error)
+          *error = FieldError(StaticData::MapUrl, at + "/sprite",
+                              "the picture " + QuotedValue(m.sprite) + " of a map of levels 1 to 4 cannot be read" +
+                                  (why.empty() ? "" : " (" + why + ")"));
+        return false;
+      }
       eng::Log::Write("ZK_Config: map " + std::to_string(m.id) + " left out: its picture " + QuotedValue(m.sprite) +
                       " cannot be read");
       continue;
+    }
+    // Every pixel of a tile becomes a block: a tile must hold at least one and not more than a level
+    // can be built from.
+    const int tileW = texture->width / m.colSum, tileH = texture->height / m.rowSum;
+    const std::string size = std::to_string(texture->width) + " x " + std::to_string(texture->height);
+    std::string field, what;
+    if (tileW < 1 || tileH < 1) {
+      field = tileW < 1 ? "/colSum" : "/rowSum";
+      what = "cuts the " + size + " picture " + QuotedValue(m.sprite) + " into tiles with no pixel";
+    } else if (tileW > kMaxTileSide || tileH > kMaxTileSide) {
+      field = tileW > kMaxTileSide ? "/colSum" : "/rowSum";
+      what = "cuts the " + size + " picture " + QuotedValue(m.sprite) + " into tiles of " + std::to_string(tileW) +
+             " x " + std::to_string(tileH) + " pixels, more than the " + std::to_string(kMaxTileSide) + " x " +
+             std::to_string(kMaxTileSide) + " blocks a level can hold";
+    }
+    if (!what.empty()) {
+      if (error) *error = FieldError(StaticData::MapUrl, at + field, what);
+      return false;
     }
     kept.push_back(m);
     mapDic[m.mapType].push_back(m);
   }
   mapConfig.maps = std::move(kept);
+  return true;
 }
 
 bool ZK_Config::IsLoadedDone() { return Instance && Instance->isloadeddone; }

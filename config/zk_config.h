@@ -114,8 +114,12 @@ class ZK_Config : public eng::Component {
   // leaves every table empty.
   static bool ReadConfigFiles(std::string* error);
   // Rebuilds weaponDic/weaponKeyList and mapDic from weaponConfig and mapConfig (maps whose picture
-  // cannot be read are left out of mapConfig and mapDic, one log line each).
-  static void BuildTables();
+  // cannot be read are left out of mapConfig and mapDic, one log line each). False, with the file and
+  // field in `error`, when a map of levels 1 to 4 cannot be read or a map's tiles are larger than a
+  // level can be built from.
+  static bool BuildTables(std::string* error = nullptr);
+  // The most blocks a tile may hold across and up.
+  static constexpr int kMaxTileSide = 64;
   static void ClearTables();
 
   // ---------------------------------------------------------------------- loading and lookups

@@ -7,6 +7,7 @@
 // the mapping refuses makes the start-up read fail with the very same message; every message is one
 // line of well-formed UTF-8 that starts with the file's path; a failed read leaves every table empty; a read that succeeds
 // leaves levels and weapons to play with and tables that agree with the records.
+#include <set>
 #include <cstdint>
 #include <string>
 
@@ -59,6 +60,13 @@ void CheckTables() {
   }
   for (const MapData& m : ZK_Config::mapConfig.maps)
     Require(m.rowSum >= 1 && m.colSum >= 1, "a map cut into no tiles passed");
+  std::set<int> ids;
+  for (const WeaponData& w : ZK_Config::weaponConfig.weapons)
+    Require(ids.insert(w.id).second && w.odd >= 0 && w.maxNum >= 0, "a duplicated or negative weapon passed");
+  ids.clear();
+  for (const MapData& m : ZK_Config::mapConfig.maps) Require(ids.insert(m.id).second, "a duplicated map id passed");
+  Require(!ZK_Config::achieveConfig.achieves.empty() && !ZK_Config::newbieConfig.newbieGuide.empty(),
+          "an empty achievement or tutorial list passed");
 }
 
 fuzzing::TempAssets* g_assets = nullptr;

@@ -1,7 +1,9 @@
 #include "progress/user_data.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <map>
 
 #include "config/decimal_text.h"
 #include "config/static_data.h"
@@ -22,11 +24,37 @@ int Get(const std::string& key, int def = 0) { return Prefs::GetInt(key, def); }
 void Set(const std::string& key, int v) { Prefs::SetInt(key, v); }
 void Add(const std::string& key, int delta, int def = 0) { Set(key, DecimalText::SatAdd(Get(key, def), delta)); }
 
+// Says once that a stored value lies outside what the game can reach and how it is read instead; said
+// again only when the stored value changes.
+void LogClamped(const std::string& key, const std::string& held, const std::string& readAs) {
+  static std::map<std::string, std::string> said;
+  auto [it, fresh] = said.try_emplace(key, held);
+  if (!fresh && it->second == held) return;
+  it->second = held;
+  eng::Log::Write("UserData: \"" + key + "\" holds " + held + ", outside what the game reaches; read as " + readAs);
+}
+
+// An int value read inside [lo, hi].
+int GetClamped(const std::string& key, int def, int lo, int hi) {
+  int v = Get(key, def);
+  if (v >= lo && v <= hi) return v;
+  int clamped = std::clamp(v, lo, hi);
+  LogClamped(key, std::to_string(v), std::to_string(clamped));
+  return clamped;
+}
+
 // A stored gold text. Only the store writes these keys, but a value put in by hand as an integer (the
-// driver's "prefs set Gold 500") is read for what it says rather than as absent.
+// driver's "prefs set Gold 500") is read for what it says rather than as absent. An amount that had
+// overflowed to "Infinity" (older games wrote that) reads as the largest amount.
 std::string AmountText(const std::string& key, const std::string& def) {
   if (Prefs::TypeOf(key) == eng::PrefType::Int) return std::to_string(Prefs::GetInt(key));
-  return Prefs::GetString(key, def);
+  std::string text = Prefs::GetString(key, def);
+  if (text == "Infinity") {
+    std::string max = DecimalText::Format(DBL_MAX);
+    LogClamped(key, "\"" + text + "\"", max);
+    return max;
+  }
+  return text;
 }
 
 // A gold text as a double; a stored text that does not read (only possible when something else wrote
@@ -37,6 +65,17 @@ double StoredAmount(const std::string& key, const std::string& def) {
   eng::Log::Write("UserData: \"" + key + "\" holds \"" + text + "\", not a number; read as 0");
   return 0;
 }
+
+// The balance: never below 0, however the store was changed.
+double StoredGold() {
+  double v = StoredAmount("Gold", StaticData::startGold);
+  if (v >= 0) return v;
+  LogClamped("Gold", DecimalText::Format(v), "0");
+  return 0;
+}
+
+// Sums of gold stop at the largest amount a double holds instead of becoming infinite.
+double GoldSum(double a, double b) { return std::clamp(a + b, -DBL_MAX, DBL_MAX); }
 
 // An amount handed in by a caller; nothing (logged) when it is not a decimal number.
 std::optional<double> Amount(const char* op, const std::string& num) {
@@ -50,7 +89,7 @@ void AddDailyGold(const char* op, const char* key, const std::string& num, const
                   const std::function<void(const std::string&, const std::string&)>& report) {
   auto v = Amount(op, num);
   if (!v) return;
-  Prefs::SetString(key, DecimalText::Format(StoredAmount(key, "0") + *v));
+  Prefs::SetString(key, DecimalText::Format(GoldSum(StoredAmount(key, "0"), *v)));
   if (name != "Game" && report) report(num, name);
 }
 
@@ -73,7 +112,11 @@ void UserDataReports::Clear() {
 
 // ------------------------------------------------------------------------------------------ wallet
 
-std::string UserData::GetGold() { return AmountText("Gold", StaticData::startGold); }
+std::string UserData::GetGold() {
+  std::string text = AmountText("Gold", StaticData::startGold);
+  auto v = DecimalText::Parse(text);
+  return v && *v < 0 ? DecimalText::Format(StoredGold()) : text;
+}
 
 void UserData::SetGold(const std::string& num) {
   if (auto v = Amount("SetGold", num)) Prefs::SetString("Gold", DecimalText::Format(*v));
@@ -82,7 +125,7 @@ void UserData::SetGold(const std::string& num) {
 void UserData::AddGold(const std::string& num) {
   auto v = Amount("AddGold", num);
   if (!v) return;
-  Prefs::SetString("Gold", DecimalText::Format(StoredAmount("Gold", StaticData::startGold) + *v));
+  Prefs::SetString("Gold", DecimalText::Format(GoldSum(StoredGold(), *v)));
   if (auto whole = DecimalText::ParseInt(num))
     SetGoldSum(*whole);
   else
@@ -92,19 +135,23 @@ void UserData::AddGold(const std::string& num) {
 bool UserData::SubGold(const std::string& num) {
   auto v = Amount("SubGold", num);
   if (!v) return false;
-  double held = StoredAmount("Gold", StaticData::startGold);
+  double held = StoredGold();
   if (held < *v) return false;
-  Prefs::SetString("Gold", DecimalText::Format(held - *v));
+  Prefs::SetString("Gold", DecimalText::Format(GoldSum(held, -*v)));
   return true;
 }
 
 void UserData::SetGoldSum(int num) { Add("GoldSum", num); }
 int UserData::GetGoldSum() { return Get("GoldSum"); }
 
-int UserData::GetKey() { return Get("key", StaticData::startKey); }
+int UserData::GetKey() { return GetClamped("key", StaticData::startKey, 0, kMaxKeys); }
 void UserData::SetKey(int num) { Set("key", num); }
 void UserData::AddKey(int num) { Set("key", std::min(DecimalText::SatAdd(GetKey(), num), kMaxKeys)); }
 bool UserData::SubKey(int num) {
+  if (num < 0) {
+    eng::Log::Write("UserData: SubKey ignores " + std::to_string(num) + ": a negative amount");
+    return false;
+  }
   int held = GetKey();
   if (held < num) return false;
   Set("key", DecimalText::SatAdd(held, -num));
@@ -117,8 +164,13 @@ int UserData::GetRecentMode() { return Get("recentmode", 1); }
 void UserData::SetRecentMode(int mode) { Set("recentmode", mode); }
 bool UserData::IsRecentMode(int mode) { return GetRecentMode() == mode; }
 
-int UserData::GetRecentLevel() { return Get("recentlevel", StaticData::startLevel); }
-void UserData::SetRecentLevel(int level) { Set("recentlevel", level); }
+int UserData::GetRecentLevel() { return GetClamped("recentlevel", StaticData::startLevel, 1, kMaxLevel); }
+void UserData::SetRecentLevel(int level) {
+  Set("recentlevel", level);
+  // A level's end: what the level earned is folded into the progress file, so a lost or damaged log
+  // later costs at most the level being played.
+  Prefs::Checkpoint();
+}
 bool UserData::IsRecentLevel(int level) { return GetRecentLevel() == level; }
 
 int UserData::GetRecentMap() { return Get("recentMap"); }

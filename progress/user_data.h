@@ -22,6 +22,9 @@ class UserData {
   static void AddKey(int num);  // never above 3 keys
   static bool SubKey(int num);
   static constexpr int kMaxKeys = 3;
+  // The highest level a stored value is read as: far beyond what can be played, and low enough that
+  // the next level (and the level numbers worked out from it) never overflow.
+  static constexpr int kMaxLevel = 1000000000;
 
   // ------------------------------------------------------------------- play position and records
   static int GetRecentMode();

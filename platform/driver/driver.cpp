@@ -98,6 +98,18 @@ int DriverInt(const DriverToken& t) {
   return static_cast<int>(v);
 }
 
+long long DriverInteger(const DriverToken& t, long long lo, long long hi) {
+  auto refuse = [&] {
+    return DriverError("not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ": \"" +
+                       t.text + "\"");
+  };
+  if (!IntegerText(t.text)) throw refuse();
+  errno = 0;
+  long long v = std::strtoll(t.text.c_str(), nullptr, 10);
+  if (errno == ERANGE || v < lo || v > hi) throw refuse();
+  return v;
+}
+
 double DriverNumber(const DriverToken& t) {
   // Decimal only: strtod would also take hex ("0x1p3"), "inf", leading spaces and text after a NUL.
   if (!NumberText(t.text)) throw DriverError("not a number: \"" + t.text + "\"");

@@ -26,6 +26,8 @@ struct DriverError : std::runtime_error {
 
 // Converting a token to a C++ argument, strictly.
 int DriverInt(const DriverToken& t);
+// A whole number written in decimal digits (an optional sign) from `lo` to `hi`.
+long long DriverInteger(const DriverToken& t, long long lo, long long hi);
 double DriverNumber(const DriverToken& t);
 bool DriverBool(const DriverToken& t);
 

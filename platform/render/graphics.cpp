@@ -364,7 +364,13 @@ bool Graphics::SavePNG(const std::string& file, std::string* error) {
     if (error) *error = SDL_GetError();
     return false;
   }
-  int rc = IMG_SavePNG(s, file.c_str());
+  // Closed here, not by the encoder: a write that fails only when the buffered bytes reach the file
+  // (a full disk) shows itself when the file is closed.
+  int rc = -1;
+  if (SDL_RWops* out = SDL_RWFromFile(file.c_str(), "wb")) {
+    rc = IMG_SavePNG_RW(s, out, 0);
+    if (SDL_RWclose(out) != 0) rc = -1;
+  }
   SDL_FreeSurface(s);
   if (rc != 0) {
     if (error) *error = std::string("cannot write ") + file + ": " + IMG_GetError();

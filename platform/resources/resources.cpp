@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -130,30 +131,85 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
   return ss.str();
 }
 
+namespace {
+std::map<std::string, std::string>& PictureErrors() {
+  static std::map<std::string, std::string> e;
+  return e;
+}
+std::string g_lastPictureError;
+
+uint32_t BigEndian32(const unsigned char* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+}  // namespace
+
+std::pair<int, int> Resources::PictureSize(const std::string& file) {
+  // PNG: the signature, then the IHDR chunk with width and height. JPEG: the first start-of-frame
+  // marker.
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return {0, 0};
+  static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  auto clampInt = [](uint32_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int>(v); };
+  if (std::memcmp(head, kPng, 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0)
+    return {clampInt(BigEndian32(head + 16)), clampInt(BigEndian32(head + 20))};
+  if (head[0] == 0xFF && head[1] == 0xD8) {
+    in.seekg(2);
+    unsigned char seg[9];
+    while (in.read(reinterpret_cast<char*>(seg), 4) && seg[0] == 0xFF) {
+      int marker = seg[1], len = (seg[2] << 8) | seg[3];
+      bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+      if (frame) {
+        if (!in.read(reinterpret_cast<char*>(seg), 5)) break;
+        return {(seg[3] << 8) | seg[4], (seg[1] << 8) | seg[2]};
+      }
+      if (len < 2) break;
+      in.seekg(len - 2, std::ios::cur);
+    }
+  }
+  return {0, 0};
+}
+
+const std::string& Resources::LastPictureError() { return g_lastPictureError; }
+
 std::shared_ptr<Texture> Resources::LoadTexture(const std::string& path) {
   auto& cache = Textures();
+  g_lastPictureError.clear();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   // A picture already found missing or unreadable is not looked for (and reported) again: screens
   // ask for their pictures each time they refresh.
-  if (Missing().count("picture:" + path)) return nullptr;
+  if (Missing().count("picture:" + path)) {
+    g_lastPictureError = PictureErrors()[path];
+    return nullptr;
+  }
   std::string file = Resolve(path, {".png", ".jpg", ""});
   if (file.empty()) {
     LogMissing("picture", path);
+    g_lastPictureError = PictureErrors()[path] = "no such file";
     return nullptr;
   }
-  SDL_Surface* raw = IMG_Load(file.c_str());
-  if (!raw) {
-    Log::Write("Resources: cannot read picture \"" + path + "\": " + IMG_GetError());
+  auto refuse = [&](const std::string& why) {
+    Log::Write("Resources: cannot read picture \"" + path + "\": " + why);
     Missing().insert("picture:" + path);
+    g_lastPictureError = PictureErrors()[path] = why;
     return nullptr;
+  };
+  auto tooLarge = [](int w, int h) { return w > kMaxPictureSide || h > kMaxPictureSide; };
+  auto sizeText = [](int w, int h) {
+    return std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
+           std::to_string(kMaxPictureSide) + " x " + std::to_string(kMaxPictureSide) + " a picture may have";
+  };
+  if (auto [w, h] = PictureSize(file); tooLarge(w, h)) return refuse(sizeText(w, h));
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  if (!raw) return refuse(IMG_GetError());
+  if (tooLarge(raw->w, raw->h)) {  // a format whose header was not read above
+    std::string why = sizeText(raw->w, raw->h);
+    SDL_FreeSurface(raw);
+    return refuse(why);
   }
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(raw);
-  if (!s) {
-    Log::Write("Resources: cannot convert picture \"" + path + "\"");
-    Missing().insert("picture:" + path);
-    return nullptr;
-  }
+  if (!s) return refuse("cannot convert it to RGBA");
   auto t = std::make_shared<Texture>();
   t->width = s->w;
   t->height = s->h;
@@ -210,6 +266,7 @@ void Resources::ClearCache() {
   Sprites().clear();
   Sounds().clear();
   Missing().clear();
+  PictureErrors().clear();
 }
 
 Color Texture::GetPixel(int x, int y) const {

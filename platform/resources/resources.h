@@ -47,6 +47,13 @@ struct SoundClip {
 
 class Resources {
  public:
+  // The largest picture that is read: wider or taller ones are refused (logged) before any pixel is
+  // decoded, so a picture cannot take all memory.
+  static constexpr int kMaxPictureSide = 2048;
+  // The size a picture file says it has ({0, 0} when its header cannot tell).
+  static std::pair<int, int> PictureSize(const std::string& file);
+  // Why the last picture asked for could not be read, for the caller's message ("" once one is read).
+  static const std::string& LastPictureError();
   // The assets folder (default: the one shipped next to the binary, or the source tree's).
   static void SetRoot(const std::string& dir);
   static const std::string& Root();

@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <climits>
 #include <cstring>
 #include <ctime>
@@ -136,6 +139,111 @@ std::string MoveAside(const std::string& file, std::string* error) {
   return aside;
 }
 
+uint32_t Word(const unsigned char* p, bool bigEndian) {
+  return bigEndian ? (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]
+                   : (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+}
+
+// The write-ahead log's running checksum over `n` bytes (a multiple of 8).
+void LogChecksum(const unsigned char* p, size_t n, bool bigEndian, uint32_t& s1, uint32_t& s2) {
+  for (size_t i = 0; i + 8 <= n; i += 8) {
+    s1 += Word(p + i, bigEndian) + s2;
+    s2 += Word(p + i + 4, bigEndian) + s1;
+  }
+}
+
+std::string ReadAll(const std::string& file) {
+  std::string bytes;
+  if (FILE* f = std::fopen(file.c_str(), "rb")) {
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+// Why the write-ahead log left by a run that ended without closing the store cannot be replayed in
+// full, or "" when it can (or there is none). SQLite itself stops quietly at the first frame whose
+// checksum fails and forgets the rest; frames of an older round of the log (other salts) are
+// leftovers, not damage.
+std::string UnreplayableLog(const std::string& wal) {
+  std::error_code ec;
+  if (!fs::exists(wal, ec) || fs::file_size(wal, ec) == 0) return {};
+  std::string bytes = ReadAll(wal);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < 32) return "it is cut short inside its header";
+  uint32_t magic = Word(p, true);
+  if (magic != 0x377f0682 && magic != 0x377f0683) return "its header is not one of a write-ahead log";
+  const bool big = (magic & 1) != 0;
+  uint32_t pageSize = Word(p + 8, true);
+  uint32_t s1 = 0, s2 = 0;
+  LogChecksum(p, 24, big, s1, s2);
+  if (s1 != Word(p + 24, true) || s2 != Word(p + 28, true) || pageSize < 512 || pageSize > 65536 ||
+      (pageSize & (pageSize - 1)) != 0)
+    return "its header is damaged";
+  const size_t frame = 24 + size_t(pageSize);
+  size_t frames = (bytes.size() - 32) / frame;
+  for (size_t i = 0; i < frames; ++i) {
+    const unsigned char* f = p + 32 + i * frame;
+    if (std::memcmp(f + 8, p + 16, 8) != 0) break;  // salts of an older round: the log ends here
+    LogChecksum(f, 8, big, s1, s2);
+    LogChecksum(f + 24, pageSize, big, s1, s2);
+    if (s1 == Word(f + 16, true) && s2 == Word(f + 20, true)) continue;
+    // A kill in the middle of a write leaves the last, uncommitted change half written: that is no
+    // loss. Damage is a bad change followed by a committed one that can no longer be reached.
+    for (size_t j = i + 1; j < frames; ++j) {
+      const unsigned char* later = p + 32 + j * frame;
+      if (std::memcmp(later + 8, p + 16, 8) != 0) break;
+      if (Word(later + 4, true) != 0)
+        return "change " + std::to_string(i + 1) + " of " + std::to_string(frames) + " is damaged";
+    }
+    break;
+  }
+  return {};
+}
+
+// The number of changes the shared index of a log says the log holds (0 when it cannot tell).
+uint32_t IndexedChanges(const std::string& shm) {
+  std::string bytes = ReadAll(shm);
+  if (bytes.size() < 48) return 0;
+  uint32_t version, changes;
+  std::memcpy(&version, bytes.data(), 4);
+  std::memcpy(&changes, bytes.data() + 16, 4);
+  return version == 3007000 && bytes[12] ? changes : 0;
+}
+
+// Before the file is opened: a log that cannot be replayed is copied aside byte for byte and its
+// index removed (so the good part is read again from the log itself, checksums checked); a log that is
+// gone while its index says it held changes is said so. Never silent.
+void CheckLeftLog(const std::string& file) {
+  const std::string wal = file + "-wal", shm = file + "-shm";
+  std::error_code ec;
+  // A file that is no database is moved aside with its log as it is (below, in Open).
+  char head[16] = {};
+  if (FILE* f = std::fopen(file.c_str(), "rb")) {
+    size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (n > 0 && std::memcmp(head, "SQLite format 3", 16) != 0) return;
+  }
+  if (std::string why = UnreplayableLog(wal); !why.empty()) {
+    std::string aside = wal + ".damaged-" + LocalStamp();
+    for (int n = 2; Exists(aside); ++n) aside = wal + ".damaged-" + LocalStamp() + "-" + std::to_string(n);
+    fs::copy_file(wal, aside, ec);
+    std::string kept = ec ? "it could not be copied aside (" + ec.message() + ")" : "a copy is kept as " + aside;
+    fs::remove(shm, ec);
+    WriteLine("settings store: the write-ahead log of " + file + " cannot be replayed (" + why + "); " + kept +
+              ", and only the changes before the damage are read back");
+    return;
+  }
+  if (!Exists(wal) && Exists(shm)) {
+    if (uint32_t changes = IndexedChanges(shm)) {
+      WriteLine("settings store: the write-ahead log of " + file + " is missing; the " + std::to_string(changes) +
+                " change(s) it held since the last save point are lost");
+    }
+    fs::remove(shm, ec);
+  }
+}
+
 void LogMemoryFallback(const std::string& file, const std::string& reason) {
   WriteLine("settings store: cannot use " + file + " (" + reason +
             "); progress is kept in memory only and will not be saved");
@@ -145,6 +253,27 @@ void LogMemoryFallback(const std::string& file, const std::string& reason) {
 
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
   return std::unique_ptr<SettingsStore>(new SettingsStore());
+}
+
+bool SettingsStore::CopyFile(const std::string& from, const std::string& to, std::string* error) {
+  sqlite3* src = nullptr;
+  sqlite3* dst = nullptr;
+  bool ok = false;
+  if (sqlite3_open_v2(from.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    *error = "cannot read " + from + ": " + ErrorText(src);
+  } else if (sqlite3_open_v2(to.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    *error = "cannot make " + to + ": " + ErrorText(dst);
+  } else {
+    sqlite3_busy_timeout(src, kBusyTimeoutMs);
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+    int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(dst);
+    if (b) sqlite3_backup_finish(b);
+    ok = rc == SQLITE_DONE;
+    if (!ok) *error = "cannot copy " + from + " to " + to + ": " + sqlite3_errstr(rc);
+  }
+  sqlite3_close_v2(src);
+  sqlite3_close_v2(dst);
+  return ok;
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
@@ -165,10 +294,21 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
     }
   }
 
+  CheckLeftLog(file);
   Attempt first = store->OpenFile(file);
   if (first.outcome == Outcome::Ok) return store;
   if (first.outcome == Outcome::Unusable) {
+    // Read what the file holds, so the player sees their progress even where it cannot be saved.
+    std::error_code exists;
+    if (fs::is_regular_file(file, exists) && store->ReadIntoMemory(file)) {
+      store->saveProblem_ = first.reason;
+      WriteLine("settings store: cannot write " + file + " (" + first.reason + "); read its " +
+                std::to_string(store->cache_.size()) +
+                " values, progress is kept in memory only and will not be saved");
+      return store;
+    }
     LogMemoryFallback(file, first.reason);
+    if (fs::exists(file, exists)) store->saveProblem_ = first.reason;
     return store;
   }
   std::string error;
@@ -184,6 +324,69 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
   Attempt fresh = store->OpenFile(file);
   if (fresh.outcome != Outcome::Ok) LogMemoryFallback(file, fresh.reason);
   return store;
+}
+
+int SettingsStore::LoadAll(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, type, int_value, text_value FROM prefs", -1, &stmt, nullptr) != SQLITE_OK)
+    return -1;
+  int n = 0, rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    std::string key = ColumnText(stmt, 0);
+    if (cache_.count(key)) continue;
+    int type = sqlite3_column_int(stmt, 1);
+    sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+    if (type == kTypeInt && v >= INT_MIN && v <= INT_MAX)
+      cache_.emplace(std::move(key), Entry{PrefType::Int, static_cast<int>(v), {}});
+    else if (type == kTypeText)
+      cache_.emplace(std::move(key), Entry{PrefType::Text, 0, ColumnText(stmt, 3)});
+    ++n;
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? n : -1;
+}
+
+bool SettingsStore::ReadIntoMemory(const std::string& file) {
+  // Read-only first (the log is read too); where even that needs a write (no room for the log's
+  // index), as an unchanging file.
+  std::string uri = "file:";
+  for (unsigned char c : file) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  uri += "?immutable=1";
+  for (auto [name, flags] : {std::pair{file, SQLITE_OPEN_READONLY},
+                             std::pair{uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}}) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    int n = rc == SQLITE_OK ? LoadAll(db) : -1;
+    sqlite3_close_v2(db);
+    if (n >= 0) {
+      complete_ = true;
+      return true;
+    }
+    cache_.clear();
+  }
+  return false;
+}
+
+void SettingsStore::GoOnInMemory() {
+  std::string why = std::move(failedWrite_);
+  failedWrite_.clear();
+  // Everything the file holds comes along, so nothing the player had disappears.
+  if (LoadAll(db_) < 0) WriteLine("settings store: cannot read " + path_ + " any more; values not read yet show their defaults");
+  const std::string file = path_;
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  Release();
+  complete_ = true;
+  saveProblem_ = why;
+  WriteLine("settings store: cannot write " + file + " any more (" + why +
+            "); progress is kept in memory from now on and will not be saved");
 }
 
 SettingsStore::Attempt SettingsStore::Fail(int rc, const std::string& reason) {
@@ -255,6 +458,16 @@ SettingsStore::Attempt SettingsStore::OpenFile(const std::string& file) {
     rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
     if (rc != SQLITE_OK) return failWithMessage(rc);
   }
+  // A file whose header forbids writing (or a lock that refuses it) shows only when a write begins:
+  // try one now rather than fail every save later.
+  rc = sqlite3_exec(db_,
+                    "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs (key, type) VALUES ('', 0); ROLLBACK",
+                    nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
+    std::string why = ErrorText(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return Fail(SQLITE_READONLY, "it cannot be written: " + why);
+  }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   path_ = file;
   // A store just created holds nothing, so reads need not ask the file.
@@ -272,9 +485,22 @@ void SettingsStore::Release() {
   path_.clear();
 }
 
-SettingsStore::~SettingsStore() { Release(); }
+SettingsStore::~SettingsStore() {
+  Checkpoint();
+  Release();
+}
+
+bool SettingsStore::Checkpoint() {
+  if (!db_) return false;
+  int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  WriteLine("settings store: cannot fold the log into " + path_ + " (" + ErrorText(db_) +
+            "); the values stay in the log");
+  return false;
+}
 
 void SettingsStore::Close() {
+  Checkpoint();
   Release();
   cache_.clear();
   complete_ = true;
@@ -319,6 +545,14 @@ bool SettingsStore::RefuseIfClosed(const char* verb, std::optional<std::string_v
 bool SettingsStore::RunWrite(sqlite3_stmt* stmt, const char* verb, std::optional<std::string_view> key) {
   int rc = sqlite3_step(stmt);
   if (rc == SQLITE_DONE) return true;
+  int primary = rc & 0xff;
+  if (primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN ||
+      primary == SQLITE_PERM) {
+    // No room or no permission: the value is kept in memory with everything else (the caller then
+    // calls GoOnInMemory once the statement is reset).
+    failedWrite_ = ErrorText(db_);
+    return true;
+  }
   WriteLine("settings store: cannot " + Describe(verb, key) + " in " + path_ + " (" + ErrorText(db_) +
             "); nothing was changed");
   return false;
@@ -359,6 +593,7 @@ void SettingsStore::SetInt(std::string_view key, int value) {
     if (!RunWrite(upsert_, "save", key)) return;
   }
   Remember(key, Entry{PrefType::Int, value, {}});
+  if (!failedWrite_.empty()) GoOnInMemory();
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
@@ -372,6 +607,7 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
     if (!RunWrite(upsert_, "save", key)) return;
   }
   Remember(key, Entry{PrefType::Text, 0, std::string(value)});
+  if (!failedWrite_.empty()) GoOnInMemory();
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
@@ -381,7 +617,11 @@ void SettingsStore::DeleteKey(std::string_view key) {
     BindText(erase_, 1, key);
     if (!RunWrite(erase_, "delete", key)) return;
   }
-  if (!complete_) {
+  if (!failedWrite_.empty()) {
+    Remember(key, Entry{});
+    GoOnInMemory();
+    cache_.erase(std::string(key));
+  } else if (!complete_) {
     Remember(key, Entry{});  // known absent, so the next read need not ask the file
   } else if (auto it = cache_.find(key); it != cache_.end()) {
     cache_.erase(it);
@@ -394,6 +634,7 @@ void SettingsStore::DeleteAll() {
     ResetOnExit reset{eraseAll_};
     if (!RunWrite(eraseAll_, "erase all keys", std::nullopt)) return;
   }
+  if (!failedWrite_.empty()) GoOnInMemory();
   cache_.clear();
   complete_ = true;
 }
@@ -432,6 +673,7 @@ void Prefs::Close() {
 
 bool Prefs::IsOpen() { return State().open; }
 bool Prefs::IsPersistent() { return Current().IsPersistent(); }
+std::string Prefs::SaveProblem() { return Current().SaveProblem(); }
 bool Prefs::HasKey(std::string_view key) { return Current().HasKey(key); }
 PrefType Prefs::TypeOf(std::string_view key) { return Current().TypeOf(key); }
 int Prefs::GetInt(std::string_view key, int def) { return Current().GetInt(key, def); }
@@ -442,6 +684,7 @@ void Prefs::SetInt(std::string_view key, int value) { Current().SetInt(key, valu
 void Prefs::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
 void Prefs::DeleteKey(std::string_view key) { Current().DeleteKey(key); }
 void Prefs::DeleteAll() { Current().DeleteAll(); }
+void Prefs::Checkpoint() { Current().Checkpoint(); }
 
 std::optional<std::vector<SettingsStore::FileRow>> SettingsStore::ReadFileRows(const std::string& path) {
   sqlite3* db = nullptr;

@@ -35,6 +35,9 @@ class SettingsStore {
   static std::unique_ptr<SettingsStore> Open(const std::string& path);
   // A store that lives in memory only.
   static std::unique_ptr<SettingsStore> InMemory();
+  // Copies the store file `from` (with what its write-ahead log holds) to a new file `to`, read as one
+  // consistent moment even while another game writes it. False with the reason in `error`.
+  static bool CopyFile(const std::string& from, const std::string& to, std::string* error);
 
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
@@ -51,11 +54,21 @@ class SettingsStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Releases the file. Afterwards reads give defaults and writes are refused with a log line.
+  // Folds the write-ahead log into the file and empties it, so that what was written no longer
+  // depends on the log (a log lost or damaged later costs nothing up to here). False (logged) when it
+  // could not be done; the values stay safe in the log.
+  bool Checkpoint();
+
+  // Releases the file (after a checkpoint). Afterwards reads give defaults and writes are refused with
+  // a log line.
   void Close();
 
   // True while the values go to a file.
   bool IsPersistent() const { return db_ != nullptr; }
+  // Why the values are not being saved ("" while they are, and for a store made in memory on
+  // purpose): the file could not be written from the start (its values were read into memory), or a
+  // write failed later (the folder filled up) and the store went on in memory from there.
+  const std::string& SaveProblem() const { return saveProblem_; }
   bool IsClosed() const { return closed_; }
   // The file in use (absolute); empty for a store in memory.
   const std::string& Path() const { return path_; }
@@ -97,6 +110,13 @@ class SettingsStore {
   bool RunWrite(sqlite3_stmt* stmt, const char* verb, std::optional<std::string_view> key);
   bool RefuseIfClosed(const char* verb, std::optional<std::string_view> key);
   void Remember(std::string_view key, Entry entry);
+  // Reads every row of `db` into the cache (keys the cache already holds keep their newer value);
+  // the number read, or -1 when the rows cannot be read.
+  int LoadAll(sqlite3* db);
+  // A file the store cannot write: its values read into memory, when it can be read at all.
+  bool ReadIntoMemory(const std::string& file);
+  // After a write failed for want of room or permission: the rest of the run in memory.
+  void GoOnInMemory();
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
@@ -104,6 +124,8 @@ class SettingsStore {
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* eraseAll_ = nullptr;
   std::string path_;
+  std::string saveProblem_;
+  std::string failedWrite_;  // set by RunWrite when the store must go on in memory
   bool closed_ = false;
   // True when the cache holds every key there is, so a miss means absent (always so in memory, and
   // on a file right after it was created or erased).
@@ -122,6 +144,8 @@ class Prefs {
   // Between Open and Close, whether or not the file could be used.
   static bool IsOpen();
   static bool IsPersistent();
+  // SettingsStore::SaveProblem of the store in use.
+  static std::string SaveProblem();
 
   static bool HasKey(std::string_view key);
   static PrefType TypeOf(std::string_view key);
@@ -131,6 +155,8 @@ class Prefs {
   static void SetString(std::string_view key, std::string_view value);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+  // SettingsStore::Checkpoint of the file in use; nothing for a store in memory.
+  static void Checkpoint();
 };
 
 }  // namespace eng

@@ -275,15 +275,15 @@ TEST_F(ConfigBroken, AnUnreadableMapPictureLeavesOnlyThatMapOut) {
   auto files = cfgtest::BaseFiles();
   files["Config/Maps.json"] =
       R"({"maps": [{"id": 0, "mapType": 0, "rowSum": 1, "colSum": 1, "sprite": "Maps/pic"},
-                   {"id": 1, "mapType": 0, "rowSum": 1, "colSum": 1, "sprite": "Maps/gone"},
+                   {"id": 5, "mapType": 0, "rowSum": 1, "colSum": 1, "sprite": "Maps/gone"},
                    {"id": 2, "mapType": 0, "rowSum": 1, "colSum": 1, "sprite": "Maps/pic"}]})";
   cfgtest::TempAssets assets(files);
   eng::LogCapture log;
   cfgtest::ConfigScene s;
   ASSERT_TRUE(ZK_Config::IsLoadedDone()) << eng::Startup::Message();
   EXPECT_EQ(log.Count("left out"), 1);
-  EXPECT_TRUE(log.Contains("map 1 left out: its picture \"Maps/gone\""));
-  EXPECT_EQ(ZK_Config::GetMapData(1), nullptr);
+  EXPECT_TRUE(log.Contains("map 5 left out: its picture \"Maps/gone\""));
+  EXPECT_EQ(ZK_Config::GetMapData(5), nullptr);
   ASSERT_EQ(ZK_Config::mapDic[0].size(), 2u);
   EXPECT_EQ(ZK_Config::mapDic[0][1].id, 2);
 }

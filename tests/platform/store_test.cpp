@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/settings_store.h"
+#include "progress/user_data.h"
 #include "tests/common/file_bytes.h"
 
 namespace eng {
@@ -578,6 +580,203 @@ TEST_F(StoreTest, AnUnusableLocationFallsBackToMemory) {
       EXPECT_TRUE(ReadBytes(path) == before) << "nothing is lost";
     }
   }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// What a killed run leaves: the newest values only in the write-ahead log.
+
+// The files of a store as a kill would leave them: copied while the store is still open, so the log
+// and its index are there too. Returns the copy's path.
+std::string KilledRunCopy(const std::string& dir, const std::function<void(SettingsStore&)>& writes,
+                          const std::string& name) {
+  const std::string live = dir + "/live-" + name + ".db", copy = dir + "/" + name + ".db";
+  auto store = SettingsStore::Open(live);
+  writes(*store);
+  for (const char* side : {"", "-wal", "-shm"})
+    if (fs::exists(live + side)) fs::copy_file(live + side, copy + side, fs::copy_options::overwrite_existing);
+  return copy;
+}
+
+TEST_F(StoreTest, ALogThatCannotBeReplayedIsKeptAsideAndSaidNeverDroppedInSilence) {
+  auto writes = [](SettingsStore& s) {
+    s.SetString("Gold", "5000");
+    for (int i = 0; i < 5; ++i) s.SetInt("weapon_" + std::to_string(i), i);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& copy)> damage;
+    const char* says;  // "" for a clean start
+    bool goldKept;
+  };
+  const std::vector<Case> cases = {
+      {"the log as the kill left it", [](const std::string&) {}, "", true},
+      {"a byte of the log's header changed",
+       [](const std::string& c) {
+         std::string b = ReadBytes(c + "-wal");
+         b[20] ^= 0x40;
+         WriteBytes(c + "-wal", b);
+       },
+       "cannot be replayed (its header is damaged)", false},
+      {"a change before the last ones damaged",
+       [](const std::string& c) {
+         std::string b = ReadBytes(c + "-wal");
+         b[32 + 24 + 100] ^= 0x01;  // the first change's page
+         WriteBytes(c + "-wal", b);
+       },
+       "cannot be replayed (change 1 of ", false},
+      {"the last change half written, as a kill inside a write leaves it",
+       [](const std::string& c) {
+         std::string b = ReadBytes(c + "-wal");
+         b.append(b.substr(32, 24));  // a frame header of the next change
+         b.append(4096, '\0');        // and no page yet
+         WriteBytes(c + "-wal", b);
+       },
+       "", true},
+      {"the log cut inside its header", [](const std::string& c) { WriteBytes(c + "-wal", ReadBytes(c + "-wal").substr(0, 20)); },
+       "cannot be replayed (it is cut short inside its header)", false},
+      {"the log removed", [](const std::string& c) { fs::remove(c + "-wal"); }, "is missing; the ", false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string copy = KilledRunCopy(dir_, writes, "run" + std::to_string(n++));
+    ASSERT_TRUE(fs::exists(copy + "-wal")) << "the values are in the log";
+    c.damage(copy);
+    const std::string damaged = fs::exists(copy + "-wal") ? ReadBytes(copy + "-wal") : "";
+    LogCapture log;
+    auto store = SettingsStore::Open(copy);
+    ASSERT_TRUE(store->IsPersistent());
+    if (*c.says) {
+      ASSERT_EQ(log.Count(c.says), 1) << (log.Lines().empty() ? "no log line" : log.Lines()[0]);
+    } else {
+      EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
+    }
+    std::vector<std::string> aside;
+    for (auto& e : fs::directory_iterator(dir_))
+      if (e.path().string().rfind(copy + "-wal.damaged-", 0) == 0) aside.push_back(e.path());
+    const bool keptAside = *c.says && std::string(c.says).find("missing") == std::string::npos;
+    ASSERT_EQ(aside.size(), keptAside ? 1u : 0u);
+    if (keptAside) {
+      EXPECT_TRUE(ReadBytes(aside[0]) == damaged) << "the log is kept byte for byte";
+    }
+    EXPECT_EQ(store->GetString("Gold", "none"), c.goldKept ? "5000" : "none");
+    store->SetString("Gold", "6000");  // the store works on
+    EXPECT_EQ(store->GetString("Gold"), "6000");
+  }
+}
+
+// A level's end folds the log into the file: what the level stored no longer depends on the log.
+TEST_F(StoreTest, ALevelsEndMakesTheProgressIndependentOfTheLog) {
+  const std::string file = dir_ + "/progress.db";
+  ASSERT_TRUE(Prefs::Open(file));
+  Prefs::SetString("Gold", "7777");
+  UserData::SetRecentLevel(6);
+  EXPECT_EQ(fs::file_size(file + "-wal"), 0u);
+  fs::copy_file(file, dir_ + "/copy.db");
+  Prefs::Close();
+  auto store = SettingsStore::Open(dir_ + "/copy.db");
+  EXPECT_EQ(store->GetString("Gold"), "7777") << "the file alone holds the level's progress";
+  EXPECT_EQ(store->GetInt("recentlevel"), 6);
+}
+
+// A file the game can read but not write: the player's progress is read into memory, the game plays on
+// there, and the store says the progress cannot be saved. The file is left exactly as it was.
+TEST_F(StoreTest, AFileThatCannotBeWrittenIsReadAndPlayedInMemory) {
+  struct Case {
+    const char* what;
+    std::function<void(StoreTest&)> make;
+    bool needsOrdinaryUser;
+  };
+  auto withValues = [](StoreTest& t) {
+    fs::permissions(t.dir_, fs::perms(0777));  // the ordinary user can reach the file
+    auto store = SettingsStore::Open(t.path_);
+    store->SetString("Gold", "5000");
+    store->SetInt("recentlevel", 12);
+  };
+  const std::vector<Case> cases = {
+      {"a read-only file", [&](StoreTest& t) { withValues(t); fs::permissions(t.path_, fs::perms(0444)); }, true},
+      {"a file in a folder that cannot be written",
+       [&](StoreTest& t) { withValues(t); fs::permissions(t.dir_, fs::perms(0555)); }, true},
+      {"a killed run's log in a folder that cannot be written",
+       [&](StoreTest& t) {
+         fs::permissions(t.dir_, fs::perms(0777));
+         std::string copy = KilledRunCopy(t.dir_, [](SettingsStore& s) {
+           s.SetString("Gold", "5000");
+           s.SetInt("recentlevel", 12);
+         }, "killed");
+         for (const char* side : {"", "-wal", "-shm"}) fs::rename(copy + side, t.path_ + side);
+         fs::remove(t.dir_ + "/live-killed.db-shm");
+         fs::permissions(t.dir_, fs::perms(0555));
+       },
+       true},
+      {"a header that forbids writing",
+       [&](StoreTest& t) {
+         withValues(t);
+         std::string b = ReadBytes(t.path_);
+         b[18] = 3;  // the file format's write version
+         WriteBytes(t.path_, b);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    c.make(*this);
+    const std::string before = ReadBytes(path_);
+    auto check = [&] {
+      LogCapture log;
+      auto store = SettingsStore::Open(path_);
+      EXPECT_FALSE(store->IsPersistent());
+      EXPECT_FALSE(store->SaveProblem().empty());
+      EXPECT_EQ(store->GetString("Gold"), "5000") << "the progress is read";
+      EXPECT_EQ(store->GetInt("recentlevel"), 0 + 12);
+      ASSERT_EQ(log.Lines().size(), 1u);
+      EXPECT_NE(log.Lines()[0].find("will not be saved"), std::string::npos) << log.Lines()[0];
+      store->SetString("Gold", "5100");  // plays on in memory
+      EXPECT_EQ(store->GetString("Gold"), "5100");
+      EXPECT_EQ(log.Lines().size(), 1u);
+    };
+    if (c.needsOrdinaryUser)
+      AsOrdinaryUser(check);
+    else
+      check();
+    EXPECT_TRUE(ReadBytes(path_) == before) << "the file is untouched";
+    EXPECT_TRUE(CorruptFiles().empty());
+  }
+}
+
+// A folder that fills up while the game runs: the write that finds no room and every later one are
+// kept in memory with what the file held, and the store says so once.
+TEST_F(StoreTest, AFolderThatFillsUpDuringPlayKeepsThePlayInMemory) {
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    {
+      auto store = SettingsStore::Open(path_);
+      store->SetString("Gold", "5000");
+      store->Checkpoint();
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit lim {};
+      lim.rlim_cur = lim.rlim_max = static_cast<rlim_t>(fs::file_size(path_) + 8192);
+      setrlimit(RLIMIT_FSIZE, &lim);
+      LogCapture log;
+      int i = 0;
+      for (; i < 200 && store->IsPersistent(); ++i) store->SetString("note_" + std::to_string(i), std::string(900, 'n'));
+      bool ok = !store->IsPersistent() && !store->SaveProblem().empty() && store->GetString("Gold") == "5000" &&
+                store->GetString("note_" + std::to_string(i - 1)) == std::string(900, 'n') &&
+                log.Count("will not be saved") == 1;
+      store->SetInt("key", 3);
+      ok = ok && store->GetInt("key") == 3 && log.Lines().size() == 1;
+      std::fflush(nullptr);
+      _exit(ok ? 0 : 1);
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's lines above";
 }
 
 // ---------------------------------------------------------------------------------------------------

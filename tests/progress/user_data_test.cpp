@@ -4,12 +4,14 @@
 
 #include <clocale>
 #include <functional>
+#include <limits>
 #include <locale>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "config/decimal_text.h"
 #include "platform/core/log.h"
 #include "tests/config/config_test_util.h"
 
@@ -435,6 +437,98 @@ TEST_F(ProgressStore, DailyCountersReportToAnalytics) {
   UserData::NextNewbieGuideCurStep();
   EXPECT_EQ(UserData::GetNewbieGuideCurStep(), 4);
   EXPECT_EQ(steps, (std::vector<int>{3}));
+}
+
+// Gold is a double: gains near its end stay at the largest amount instead of turning into a text that
+// reads back as nothing.
+TEST_F(ProgressStore, GoldSaturatesInsteadOfOverflowing) {
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+  };
+  const std::vector<Case> cases = {
+      {"two gains of 1e308", [] { UserData::AddGold("1e308"); UserData::AddGold("1e308"); }},
+      {"a gain on the largest balance", [] { UserData::SetGold("1.7976931348623157e308"); UserData::AddGold("1e308"); }},
+      {"the daily sum too", [] { UserData::AddGold("1e308"); UserData::AddGold("1e308");
+                                 UserData::AddEveryDay_AddGold("1e308", "Result"); UserData::AddEveryDay_AddGold("1e308", "Result"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prefs::DeleteAll();
+    c.run();
+    auto gold = DecimalText::Parse(UserData::GetGold());
+    ASSERT_TRUE(gold) << UserData::GetGold();
+    EXPECT_EQ(*gold, std::numeric_limits<double>::max());
+    EXPECT_TRUE(UserData::SubGold("1e308")) << "the balance still covers a big spend";
+    if (Prefs::HasKey("EveryDay_AddGold")) {
+      EXPECT_TRUE(DecimalText::Parse(UserData::GetEveryDay_AddGold()));
+    }
+  }
+  // A balance written as "Infinity" by an older game reads as the largest amount, not as 0.
+  Prefs::SetString("Gold", "Infinity");
+  EXPECT_EQ(DecimalText::Parse(UserData::GetGold()), std::numeric_limits<double>::max());
+}
+
+// Values changed outside the game are read inside the ranges the game can reach, each said once in
+// the log; the store itself is left as it was.
+TEST_F(ProgressStore, TamperedValuesAreClampedOnRead) {
+  struct Case {
+    const char* key;
+    json stored;
+    std::function<json()> read;
+    json expected;
+  };
+  const std::vector<Case> cases = {
+      {"recentlevel", -5, [] { return json(UserData::GetRecentLevel()); }, 1},
+      {"recentlevel", 0, [] { return json(UserData::GetRecentLevel()); }, 1},
+      {"recentlevel", 2147483647, [] { return json(UserData::GetRecentLevel()); }, UserData::kMaxLevel},
+      {"recentlevel", 250, [] { return json(UserData::GetRecentLevel()); }, 250},
+      {"key", 7, [] { return json(UserData::GetKey()); }, 3},
+      {"key", -2, [] { return json(UserData::GetKey()); }, 0},
+      {"key", -2147483648, [] { return json(UserData::GetKey()); }, 0},
+      {"Gold", "-500", [] { return json(UserData::GetGold()); }, "0"},
+      {"Gold", -700, [] { return json(UserData::GetGold()); }, "0"},
+      {"Gold", "1250", [] { return json(UserData::GetGold()); }, "1250"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.stored.dump());
+    Prefs::DeleteAll();
+    if (c.stored.is_string())
+      Prefs::SetString(c.key, c.stored.get<std::string>());
+    else
+      Prefs::SetInt(c.key, c.stored.get<int>());
+    eng::LogCapture log;
+    EXPECT_EQ(c.read(), c.expected);
+    EXPECT_EQ(c.read(), c.expected);
+    EXPECT_EQ(Stored(c.key), c.stored) << "a read writes nothing";
+    const bool clamped = c.expected != c.stored && !(c.stored.is_number() && c.expected.is_string() &&
+                                                     std::to_string(c.stored.get<int>()) == c.expected);
+    EXPECT_EQ(log.Count(std::string("\"") + c.key + "\""), clamped ? 1 : 0);
+  }
+  // The level a tampered store plays is one the next level can follow.
+  Prefs::SetInt("recentlevel", 2147483647);
+  EXPECT_LT(UserData::GetRecentLevel(), 2147483647);
+  // Keys held below zero or above the cap: the wallet rules work from the clamped count.
+  Prefs::SetInt("key", -5);
+  UserData::AddKey(1);
+  EXPECT_EQ(UserData::GetKey(), 1);
+  Prefs::SetInt("key", 9);
+  EXPECT_TRUE(UserData::SubKey(3));
+  EXPECT_EQ(UserData::GetKey(), 0);
+  Prefs::SetString("Gold", "-100");
+  UserData::AddGold("50");
+  EXPECT_EQ(UserData::GetGold(), "50");
+}
+
+// Amounts a caller should never pass: refused, the count unchanged (the driver can pass any 32-bit
+// number, and taking INT_MIN keys negated it).
+TEST_F(ProgressStore, SubKeyRefusesNegativeAmounts) {
+  for (int num : {-1, -2147483647 - 1}) {
+    SCOPED_TRACE(num);
+    UserData::SetKey(2);
+    EXPECT_FALSE(UserData::SubKey(num));
+    EXPECT_EQ(UserData::GetKey(), 2);
+  }
 }
 
 TEST_F(ProgressStore, ValuesReachTheFileAtOnce) {

@@ -42,6 +42,9 @@ std::map<std::string, std::string> ShippedFiles() {
     files[std::string("Config/") + f + ".json"] = Shipped(std::string("Config/") + f + ".json");
   for (const char* f : {"English", "Japanese", "Spain"})
     files[std::string("Language/") + f + ".txt"] = Shipped(std::string("Language/") + f + ".txt");
+  // The map pictures the shipped map file names: the maps of levels 1 to 4 must be readable.
+  for (const auto& e : fs::directory_iterator(fs::path(PIXELSHOT_SOURCE_ASSETS) / "Maps"))
+    if (e.path().extension() == ".png") files["Maps/" + e.path().filename().string()] = ReadBytes(e.path());
   return files;
 }
 
@@ -161,6 +164,63 @@ TEST_F(BadConfigFiles, AMistypedValueIsNamedWithItsFieldAndPlace) {
     EXPECT_TRUE(TablesEmpty());
     assets.Write(c.file, Shipped(c.file));
   }
+}
+
+// Values that read but that the game cannot play, and keys two records share: refused like a mistyped
+// value, naming the field and pointing at it.
+TEST_F(BadConfigFiles, DuplicateKeysAndValuesOutsideWhatTheGamePlaysAreRefused) {
+  struct Case {
+    const char* file;
+    const char* pointer;  // the value changed
+    json value;
+    const char* field;    // the field the message names
+    const char* says;
+  };
+  const int kMin = std::numeric_limits<int>::min();
+  const std::vector<Case> cases = {
+      {"Config/Weapons.json", "/weapons/5/id", 0, "/weapons/5/id", "0 is already the id of /weapons/0"},
+      {"Config/Maps.json", "/maps/6/id", 2, "/maps/6/id", "2 is already the id of /maps/2"},
+      {"Config/Levels.json", "/levels/9/level", 3, "/levels/9/level", "3 is already the level of /levels/2"},
+      {"Config/Achieves.json", "/achieves/2/id", 1, "/achieves/2/id", "1 is already the id of /achieves/1"},
+      {"Config/NewbieGuide.json", "/newbieGuide/1/step", 0, "/newbieGuide/1/step", "0 is already the step of"},
+      {"Config/Weapons.json", "/weapons/0/odd", kMin, "/weapons/0/odd", "-2147483648 is outside 0 to"},
+      {"Config/Weapons.json", "/weapons/1/maxNum", kMin, "/weapons/1/maxNum", "is outside 0 to"},
+      {"Config/Weapons.json", "/weapons/2/eachBulletNum", 2147483647, "/weapons/2/eachBulletNum", "is outside 0 to 100"},
+      {"Config/Weapons.json", "/weapons/3/minAttack", kMin, "/weapons/3/minAttack", "is outside 0 to"},
+      {"Config/Weapons.json", "/weapons/3/maxAttack", 0, "/weapons/3/maxAttack", "0 is outside"},
+      {"Config/Weapons.json", "/weapons/4/bulletSpeed", -1e300, "/weapons/4/bulletSpeed", "is outside 0 to 1000"},
+      {"Config/Weapons.json", "/weapons/4/id", kMin, "/weapons/4/id", "is outside 0 to"},
+      {"Config/Levels.json", "/levels/0/awardKeyOdds", kMin, "/levels/0/awardKeyOdds", "is outside 0 to 10000"},
+      {"Config/Levels.json", "/levels/1/level", kMin, "/levels/1/level", "is outside 1 to"},
+      {"Config/Levels.json", "/levels/2/maxAwardProgress", 1, "/levels/2/maxAwardProgress", "is below minAwardProgress"},
+      {"Config/Maps.json", "/maps/7/colSum", 100000, "/maps/7/colSum", "100000 is outside 1 to 64"},
+      {"Config/Maps.json", "/maps/8/mapType", kMin, "/maps/8/mapType", "is outside 0 to"},
+      {"Config/Achieves.json", "/achieves/0/id", kMin, "/achieves/0/id", "is below 0"},
+      {"Config/Achieves.json", "/achieves/0/target", "-5/10/25/50/100/150/200/300", "/achieves/0/target", "below 0"},
+      {"Config/NewbieGuide.json", "/newbieGuide/0/animType", kMin, "/newbieGuide/0/animType", "is outside 0 to 1"},
+      {"Config/NewbieGuide.json", "/newbieGuide/0/uiIds/0", 99, "/newbieGuide/0/uiIds", "99 is not a screen"},
+      {"Config/Achieves.json", "/achieves", json::array(), "/achieves", "no records"},
+      {"Config/NewbieGuide.json", "/newbieGuide", json::array(), "/newbieGuide", "no records"},
+  };
+  cfgtest::TempAssets assets(ShippedFiles());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.pointer + " = " + c.value.dump());
+    json doc = json::parse(Shipped(c.file));
+    json::json_pointer ptr(c.pointer);
+    ASSERT_TRUE(doc.contains(ptr));
+    doc[ptr] = c.value;
+    assets.Write(c.file, doc.dump(2));
+    std::string error;
+    EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error));
+    const std::string path = (assets.dir() / c.file).string();
+    EXPECT_EQ(error.rfind(path + ": line ", 0), 0u) << error;
+    EXPECT_NE(error.find(std::string("field ") + c.field + ": "), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_TRUE(TablesEmpty());
+    assets.Write(c.file, Shipped(c.file));
+  }
+  std::string error;
+  EXPECT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
 }
 
 // Found by the configuration fuzzer: a number beyond a double's range ended start-up with an
@@ -344,15 +404,107 @@ TEST_F(BadMedia, AMapWhosePictureCannotBeReadIsLeftOutAndTheRestPlay) {
   auto files = cfgtest::BaseFiles();
   files["Config/Maps.json"] =
       R"({"maps": [{"id": 0, "mapType": 0, "rowSum": 1, "colSum": 1, "sprite": "Maps/pic"},
-                   {"id": 1, "mapType": 0, "rowSum": 1, "colSum": 1, "sprite": "Maps/bad"}]})";
+                   {"id": 5, "mapType": 0, "rowSum": 1, "colSum": 1, "sprite": "Maps/bad"}]})";
   for (const std::string& bytes : {std::string(), RandomBytes(512, 3), png.substr(0, png.size() / 3)}) {
     cfgtest::TempAssets assets(files);
     assets.Write("Maps/bad.png", bytes);
     std::string error;
     ASSERT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
-    EXPECT_EQ(ZK_Config::GetMapData(1), nullptr);
+    EXPECT_EQ(ZK_Config::GetMapData(5), nullptr);
     ASSERT_NE(ZK_Config::GetMapData(0), nullptr);
     EXPECT_EQ(ZK_Config::mapDic[0].size(), 1u);
+  }
+}
+
+// A picture in PNG form of `w` x `h` one-bit grey pixels, all black: a few bytes of file per row, so
+// a picture far too large to decode is still small on disk. Stored (uncompressed) deflate blocks.
+std::string BlackPng(uint32_t w, uint32_t h) {
+  auto crc = [](const std::string& bytes) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+      c ^= b;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+  };
+  auto be32 = [](uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  };
+  auto chunk = [&](const std::string& type, const std::string& data) {
+    return be32(static_cast<uint32_t>(data.size())) + type + data + be32(crc(type + data));
+  };
+  const std::string row(1 + (w + 7) / 8, '\0');  // filter byte 0, then the row's bits
+  std::string raw;
+  raw.reserve(row.size() * h);
+  for (uint32_t y = 0; y < h; ++y) raw += row;
+  std::string z = "\x78\x01";
+  for (size_t at = 0; at < raw.size();) {
+    size_t n = std::min<size_t>(65535, raw.size() - at);
+    bool last = at + n == raw.size();
+    z += char(last ? 1 : 0);
+    z += char(n & 0xFF);
+    z += char(n >> 8);
+    z += char(~n & 0xFF);
+    z += char((~n >> 8) & 0xFF);
+    z.append(raw, at, n);
+    at += n;
+  }
+  uint32_t a = 1, b = 0;
+  for (unsigned char c : raw) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  z += be32((b << 16) | a);
+  std::string ihdr = be32(w) + be32(h) + std::string{1, 0, 0, 0, 0};  // depth 1, grey
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", z) + chunk("IEND", "");
+}
+
+// A required map (levels 1 to 4 show maps 0 to 3) whose picture cannot be read stops start-up with
+// the map file's field; so does a picture too large to read or a map cut into tiles no level can be
+// built from. An optional map's picture that is too large is left out like any unreadable one.
+TEST_F(BadMedia, MapPicturesThatCannotBeBuiltStopStartUpOrAreLeftOut) {
+  struct Case {
+    const char* what;
+    int id;          // of the second map
+    int rows, cols;  // its tiles
+    std::string bytes;
+    const char* says;  // "" when the map is left out and start-up goes on
+  };
+  const std::string apple = Shipped("Maps/start_1_apple.png");  // 24 x 24
+  const std::vector<Case> cases = {
+      {"a level-2 map's picture missing", 1, 1, 1, "", "field /maps/1/sprite: the picture \"Maps/second\" of a map of levels 1 to 4 cannot be read"},
+      {"a level-3 map's picture is garbage", 2, 1, 1, RandomBytes(300, 4), "of a map of levels 1 to 4 cannot be read"},
+      {"a level-2 map's picture of 6000 x 6000", 1, 1, 1, BlackPng(6000, 6000),
+       "field /maps/1/sprite: the picture \"Maps/second\" of a map of levels 1 to 4 cannot be read (6000 x 6000 "
+       "pixels, more than the 2048 x 2048 a picture may have)"},
+      {"an optional map's picture of 6000 x 6000", 7, 1, 1, BlackPng(6000, 6000), ""},
+      {"a picture taller than wide in one tile", 7, 1, 1, BlackPng(16, 300),
+       "field /maps/1/rowSum: cuts the 16 x 300 picture \"Maps/second\" into tiles of 16 x 300 pixels, more than the 64 x 64"},
+      {"more tile rows than the picture has pixels", 7, 30, 1, apple,
+       "field /maps/1/rowSum: cuts the 24 x 24 picture \"Maps/second\" into tiles with no pixel"},
+      {"a fine cut of a good picture", 7, 24, 24, apple, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto files = cfgtest::BaseFiles();
+    files["Config/Maps.json"] =
+        R"({"maps": [{"id": 0, "mapType": 0, "rowSum": 1, "colSum": 1, "sprite": "Maps/pic"},
+                     {"id": )" + std::to_string(c.id) + R"(, "mapType": 0, "rowSum": )" + std::to_string(c.rows) +
+        R"(, "colSum": )" + std::to_string(c.cols) + R"(, "sprite": "Maps/second"}]})";
+    cfgtest::TempAssets assets(files);
+    if (!c.bytes.empty()) assets.Write("Maps/second.png", c.bytes);
+    eng::LogCapture log;
+    std::string error;
+    const bool read = ZK_Config::ReadConfigFiles(&error);
+    if (*c.says) {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(error.rfind((assets.dir() / "Config/Maps.json").string() + ": line 2, column ", 0), 0u) << error;
+      EXPECT_NE(error.find(c.says), std::string::npos) << error;
+      EXPECT_TRUE(TablesEmpty());
+    } else {
+      ASSERT_TRUE(read) << error;
+      EXPECT_EQ(ZK_Config::GetMapData(c.id) != nullptr, c.bytes == apple);
+    }
   }
 }
 

@@ -40,6 +40,8 @@ cases=(
   "a tier list that is a number|sed -E -i '0,/\"target\" *: *\"[^\"]*\"/s//\"target\": 3/' Config/Achieves.json|Config/Achieves\.json: line [0-9]+, column [0-9]+: field /achieves/0/target: expected text, found an integer"
   "a weapon kind out of range|sed -E -i '0,/\"weaponType\" *: *[0-9]+/s//\"weaponType\": 99/' Config/Weapons.json|Config/Weapons\.json: line [0-9]+, column [0-9]+: field /weapons/0/weaponType: 99 is not a weapon kind"
   "a number beyond a double|sed -E -i '0,/\"awardKeyOdds\" *: *[0-9]+/s//\"awardKeyOdds\": 1e999/' Config/Levels.json|Config/Levels\.json: line [0-9]+, column [0-9]+: number overflow parsing '1e999'"
+  "the first level's picture is garbage|cp Config/Levels.json Maps/start_1_apple.png|Config/Maps\.json: line [0-9]+, column [0-9]+: field /maps/0/sprite: the picture \"Maps/start_1_apple\" of a map of levels 1 to 4 cannot be read"
+  "every map picture cut short|truncate -s 300 Maps/*.png|Config/Maps\.json: line [0-9]+, column [0-9]+: field /maps/0/sprite: .*cannot be read"
   "a map cut into no rows|sed -E -i '0,/\"rowSum\" *: *[0-9]+/s//\"rowSum\": 0/' Config/Maps.json|Config/Maps\.json: line [0-9]+, column [0-9]+: field /maps/0/rowSum"
   "English missing|rm Language/English.txt|Language/English: file not found"
   "English empty|: >Language/English.txt|Language/English\.txt: holds no key=value line"

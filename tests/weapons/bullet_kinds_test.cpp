@@ -526,6 +526,12 @@ TEST_F(WeaponKindsTest, TheNuclearBombRisesFallsAndShakesTheScreen) {
   }
   // Two vibrations of the bomb half a second apart (the blast's own one comes with its effect).
   EXPECT_EQ(vibrations, 3);
+  std::string times;
+  for (double t : at) times += std::to_string(t) + " ";
+  ASSERT_EQ(at.size(), 3u) << times;
+  EXPECT_NEAR(at[0], 0, 1.5 / 60) << "the first pulse as the bomb ends: " << times;
+  EXPECT_NEAR(at[2] - at[1], 0.5, 1.5 / 60) << "the burst's pulses half a second apart: " << times;
+  EXPECT_LT(at[1] - at[0], 1.5 / 60) << "the blast's own pulse and the burst's first come together: " << times;
   EXPECT_EQ(weapon_view::GetViewport(cam), (eng::Rect{0, 0, 1, 1}));
   EXPECT_FALSE(shaker->isshakeCamera);
   EXPECT_GE(n->colliderSize, n->end_ColliderSize);
