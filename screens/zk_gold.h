@@ -32,6 +32,10 @@ class ZK_Gold : public UIParent, public IWalletPage {
   // The rest of the settings panel: music and effects volume, the screen-shake switch, closing.
   eng::Ref<eng::Slider> m_Music_Slider, m_Effects_Slider;
   eng::Ref<eng::GameObject> m_ScreenShake_Btn, m_CloseSetting_Btn;
+  // The screen-shake switch's pictures: 0 on, 1 off.
+  std::vector<std::shared_ptr<eng::Sprite>> m_ScreenShake_Looks;
+  // The language: its child "Name" shows the current language in itself; a tap moves to the next.
+  eng::Ref<eng::GameObject> m_Language_Btn;
 
   void Awake() override;
   void Start() override;
@@ -61,6 +65,11 @@ class ZK_Gold : public UIParent, public IWalletPage {
   void OnClick_Sound_Btn();
   void OnClick_Shake_Btn();
   void OnClick_ScreenShake_Btn();
+  void OnClick_Language_Btn();
+  // Each language's name in itself, by the stored language number.
+  static const char* NativeLanguageName(int lang);
+  // Switches the game to `lang` and redraws every language-bound text at once, hidden ones included.
+  static void ChangeLanguage(int lang);
 
  private:
   void ShowSwitches();

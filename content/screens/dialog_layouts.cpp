@@ -151,6 +151,7 @@ GameObject* BuildReliveScreen(GameObject* canvas) {
   r->m_NoThanks_Btn_Obj = no;
   r->m_Skip_Btn_Obj = Button(card, "m_Skip_Btn_Obj", "txt_relive_skip", Btn::Green, {460, 160}, {0, 110}, kBottom)
                           ->gameObject();
+  r->backButtons = {r->m_NoThanks_Btn_Obj, r->m_Skip_Btn_Obj};
   return root;
 }
 

@@ -107,6 +107,7 @@ GameObject* BuildOpenGiftScreen(GameObject* canvas) {
   outBar->SetActive(false);
   UIAnimation::Add(outBar, Anim::MoveBottomIn)->movespeed = 40;
   g->m_Bottom_Tra_1 = outBar;
+  g->backButtons = {g->m_Return_Btn};
 
   if (eng::Scene::Current()) g->m_FlyGold_Tmpl = eng::Scene::Current()->LoadTemplate(kFlyGold);
   return root;
@@ -138,6 +139,7 @@ GameObject* BuildOpenGift2Screen(GameObject* canvas) {
 
   g->m_Return_Btn_Obj = Button(root, "m_Return_Btn_Obj", "txt_gift2_return", Btn::Green, {460, 160}, {0, 150}, kBottom)
                             ->gameObject();
+  g->backButtons = {g->m_Return_Btn_Obj};
   return root;
 }
 

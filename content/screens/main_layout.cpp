@@ -137,6 +137,15 @@ void BuildHud(GameObject* root, ZK_Main* m) {
   m->m_OpenArsenal_Btn = arsenal->gameObject();
   UIAnimation::Add(arsenal->gameObject(), Anim::MoveLeftIn)->movespeed = 25;
 
+  // The pause button in the top-left corner, clear of the wallet bar's keys and the level label.
+  eng::Button* pause = StyleKit::MakeButton(hud, "m_Pause_Btn", "", Btn::Gray, {116, 116}, {30, -30}, kTopLeft);
+  for (float x : {-17.f, 17.f}) {
+    auto* bar = Group(pause->gameObject(), x < 0 ? "Bar_L" : "Bar_R", {22, 64}, {x, 6})->AddComponent<eng::Image>();
+    bar->sprite = StyleKit::White();
+    bar->raycastTarget = false;
+  }
+  m->m_Pause_Btn = pause->gameObject();
+
   // The hand prompt: child 0 moves, its child 0 shows the hand (the fingertip at the hand's place).
   GameObject* prompt = Fill(root, "m_PromptAnim_Obj");
   GameObject* hand = Group(prompt, "Hand", {10, 10});
@@ -194,6 +203,20 @@ void BuildChallengeHud(GameObject* root, ZK_Main* m) {
   m->m_StartChallengeGame_Btn_Obj = start->gameObject();
 }
 
+// The pause panel: the level stands still under it. No entrance animation: game time is stopped.
+void BuildPause(GameObject* root, ZK_Main* m) {
+  GameObject* panel = Fill(root, "m_Pause_Obj");
+  Shade(panel, 0.6f);
+  GameObject* card = Panel(panel, "Card", {820, 860}, {0, 0});
+  Ribbon(card, "txt_pause_title", 640, {0, 80}, kTop);
+  m->m_Resume_Btn = Button(card, "m_Resume_Btn", "txt_pause_resume", Btn::Green, {560, 170}, {0, 400}, kBottom)->gameObject();
+  m->m_Home_Btn = Button(card, "m_Home_Btn", "txt_pause_home", Btn::Blue, {560, 150}, {0, 220}, kBottom)->gameObject();
+  m->m_PauseSetting_Btn =
+      Button(card, "m_PauseSetting_Btn", "txt_pause_settings", Btn::Gray, {560, 150}, {0, 50}, kBottom)->gameObject();
+  panel->SetActive(false);
+  m->m_Pause_Obj = panel;
+}
+
 // The art other screens read from the main screen.
 void SharedArt(ZK_Main* m) {
   // Button looks by index: 0 the inactive look, 4 the active one.
@@ -214,6 +237,7 @@ GameObject* BuildMainScreen(GameObject* canvas, GameObject* playAnchor) {
   BuildHud(root, m);
   BuildHome(root, m);
   BuildWinBanner(root, m);
+  BuildPause(root, m);
   SharedArt(m);
   if (eng::Scene::Current()) m->m_FlyGold_Tmpl = eng::Scene::Current()->LoadTemplate(kFlyGold);
   return root;

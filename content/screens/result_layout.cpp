@@ -137,6 +137,8 @@ void BuildButtons(GameObject* card, ZK_Result* r) {
   list2->SetActive(false);
   RiseIn(list2);
   r->m_Btn_List_2 = list2;
+  // The back key takes the plain way on: give up the weapon, collect the gold, go to the next level.
+  r->backButtons = {r->m_GlveUp_Btn, r->m_DrawAward_Btn, r->m_Next_Btn, r->m_OpenGift_Btn};
 }
 
 }  // namespace
