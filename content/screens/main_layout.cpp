@@ -38,7 +38,8 @@ GameObject* HomeButton(GameObject* parent, const std::string& name, const std::s
   eng::Button* b = StyleKit::MakeButton(parent, name, "", color, size, pos, anchor);
   if (dot) Dot(b->gameObject(), size);
   Icon(b->gameObject(), "Icon", icon, size * 0.66f, {0, 8});
-  Shadowed(Label(b->gameObject(), caption, 38, palette::White, {300, 54}, {0, -size.y * 0.5f - 34}, kCenter,
+  // The caption may be wider than the button, but stays 35 px clear of the screen's edge.
+  Shadowed(Label(b->gameObject(), caption, 38, palette::White, {250, 54}, {0, -size.y * 0.5f - 34}, kCenter,
                  eng::TextAnchor::MiddleCenter, true));
   return b->gameObject();
 }
@@ -65,9 +66,9 @@ void BuildHome(GameObject* root, ZK_Main* m) {
 
   // Album on the left, achievements (with their dot) on the right of the start button.
   m->m_Handbook_Btn_Obj =
-      HomeButton(root, "m_Handbook_Btn_Obj", "handbook", Btn::Blue, "txt_main_handbook", {45, 340}, kBottomLeft, false);
+      HomeButton(root, "m_Handbook_Btn_Obj", "handbook", Btn::Blue, "txt_main_handbook", {70, 340}, kBottomLeft, false);
   m->m_Achieve_Btn_Obj =
-      HomeButton(root, "m_Achieve_Btn_Obj", "trophy", Btn::Purple, "txt_main_achieve", {-45, 340}, kBottomRight, true);
+      HomeButton(root, "m_Achieve_Btn_Obj", "trophy", Btn::Purple, "txt_main_achieve", {-70, 340}, kBottomRight, true);
   // They come in from their own edges.
   UIAnimation::Add(m->m_Handbook_Btn_Obj, Anim::MoveLeftIn)->movespeed = 24;
   UIAnimation::Add(m->m_Achieve_Btn_Obj, Anim::MoveRightIn)->movespeed = 24;
