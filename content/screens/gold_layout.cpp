@@ -94,7 +94,7 @@ GameObject* BuildGoldScreen(GameObject* canvas) {
 
   GameObject* gold = Pill(bar, "m_Gold_Obj", {350, 110}, {175, 62});
   Icon(gold, "Coin", "coin", {118, 118}, {10, 0}, kLeft);
-  eng::Text* amount = Text(gold, "m_GoldNum_Text", "0", 58, palette::White, {210, 90}, {-22, 2}, kRight,
+  eng::Text* amount = Text(gold, "m_GoldNum_Text", "0", 58, palette::White, {190, 90}, {-18, 2}, kRight,
                            eng::TextAnchor::MiddleCenter);
   Shadowed(amount);
   g->m_Gold_Obj = gold;

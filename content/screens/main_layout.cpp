@@ -196,9 +196,10 @@ void BuildChallengeHud(GameObject* root, ZK_Main* m) {
   cheer->bouncecount = 2;
   cheer->bouncespeed = 0.02f;
   Label(card, "txt_challenge_title", 76, palette::Ink, {780, 100}, {0, -270}, kTop, eng::TextAnchor::MiddleCenter, true);
-  Label(card, "txt_challenge_info", 46, palette::Ink, {760, 150}, {0, -400}, kTop);
+  // The text ends 50 px above the start button.
+  Label(card, "txt_challenge_info", 46, palette::Ink, {760, 140}, {0, -380}, kTop);
   eng::Button* start =
-      Button(card, "m_StartChallengeGame_Btn_Obj", "txt_challenge_start", Btn::Green, {480, 170}, {0, 60}, kBottom);
+      Button(card, "m_StartChallengeGame_Btn_Obj", "txt_challenge_start", Btn::Green, {480, 160}, {0, 40}, kBottom);
   panel->SetActive(false);
   m->m_ChallengeGame_Panel = panel;
   m->m_StartChallengeGame_Btn_Obj = start->gameObject();
@@ -208,10 +209,10 @@ void BuildChallengeHud(GameObject* root, ZK_Main* m) {
 void BuildPause(GameObject* root, ZK_Main* m) {
   GameObject* panel = Fill(root, "m_Pause_Obj");
   Shade(panel, 0.6f);
-  GameObject* card = Panel(panel, "Card", {820, 860}, {0, 0});
+  GameObject* card = Panel(panel, "Card", {820, 700}, {0, 0});
   Ribbon(card, "txt_pause_title", 640, {0, 80}, kTop);
-  m->m_Resume_Btn = Button(card, "m_Resume_Btn", "txt_pause_resume", Btn::Green, {560, 170}, {0, 400}, kBottom)->gameObject();
-  m->m_Home_Btn = Button(card, "m_Home_Btn", "txt_pause_home", Btn::Blue, {560, 150}, {0, 220}, kBottom)->gameObject();
+  m->m_Resume_Btn = Button(card, "m_Resume_Btn", "txt_pause_resume", Btn::Green, {560, 170}, {0, 380}, kBottom)->gameObject();
+  m->m_Home_Btn = Button(card, "m_Home_Btn", "txt_pause_home", Btn::Blue, {560, 150}, {0, 210}, kBottom)->gameObject();
   m->m_PauseSetting_Btn =
       Button(card, "m_PauseSetting_Btn", "txt_pause_settings", Btn::Gray, {560, 150}, {0, 50}, kBottom)->gameObject();
   panel->SetActive(false);
