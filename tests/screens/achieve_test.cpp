@@ -386,7 +386,7 @@ TEST_F(AchieveTest, AReachedTierOpensTheToastForFiveSeconds) {
   ASSERT_TRUE(t && t->gameObject()->activeSelf());
   EXPECT_EQ(UIManager::CurUIID(), UIID::UI_AchievePrompt);
   EXPECT_EQ(canvas->GetChild(canvas->childCount() - 1), t->gameObject()) << "drawn above every screen";
-  EXPECT_EQ(t->m_AchieveProgress_Text->text, "12 / 10");
+  EXPECT_EQ(t->m_AchieveProgress_Text->text, "10 / 10") << "held at the target";
   EXPECT_FLOAT_EQ(t->m_Achieve_Slider->value(), 10);
   EXPECT_EQ(t->m_Achieve_Info_Text->text, ZK_Config::GetTxt("txt_achieve_info_1"));
   EXPECT_EQ(ui::GetText(t->m_TagNum_Img.get()), "1");
@@ -396,7 +396,7 @@ TEST_F(AchieveTest, AReachedTierOpensTheToastForFiveSeconds) {
   Run(2.0);
   // The next tier reached while it shows: the toast tells of it and counts from 0 again.
   ZK_Config::SubMitAchive("test7", 40);
-  EXPECT_EQ(t->m_AchieveProgress_Text->text, "52 / 50");
+  EXPECT_EQ(t->m_AchieveProgress_Text->text, "50 / 50");
   EXPECT_EQ(ui::GetText(t->m_TagNum_Img.get()), "2");
   Run(4.9);
   EXPECT_TRUE(Shown("Canvas/UI_AchievePrompt"));
