@@ -209,7 +209,9 @@ void ZK_Main::OnNextMap() {
 
 bool ZK_Main::IsPlaying() const {
   if (!ui::IsShown(m_Play_UI_Obj) || ui::IsShown(m_StartGame_Btn_Obj) || ui::IsShown(m_Panel_Obj)) return false;
-  if (UIManager::CurUIID() != UIID::UI_Main) return false;
+  // Nothing covers it (a toast lying over the level does not count).
+  if (PlayLinks::Get().IsMainScreenTop ? !PlayLinks::Get().IsMainScreenTop() : UIManager::CurUIID() != UIID::UI_Main)
+    return false;
   ZK_Game* g = Game();
   return g && !g->isSuccess;
 }

@@ -91,7 +91,14 @@ void UIManager::InstallLinks() {
     if (GameObject* o = OpenUI(UIID::UI_TryOut, UIID::UI_None))
       if (auto* p = o->GetComponent<UIParent>()) p->OnOpenedWith(0);
   };
-  l.IsMainScreenTop = [] { return CurUIID() == UIID::UI_Main; };
+  // A toast lying over the level leaves it playing: the main screen is on top when it is current or
+  // is the screen the toast lies over.
+  l.IsMainScreenTop = [] {
+    UIID cur = CurUIID();
+    if (cur == UIID::UI_AchievePrompt && instance_)
+      cur = ScreenToReturnTo(UIID::UI_None, instance_->findUi(UIID::UI_AchievePrompt));
+    return cur == UIID::UI_Main;
+  };
 }
 
 void UIManager::Start() {

@@ -577,3 +577,32 @@ TEST_F(AchievePicturesTest, TheListAndTheToast) {
 
 }  // namespace
 }  // namespace stest
+
+namespace stest {
+namespace {
+
+// A toast that comes up during a level (a tier reached by breaking blocks, after a relive) lies
+// over the field: the player goes on aiming and firing under it.
+TEST_F(AchieveTest, AToastOverALevelLeavesTheAimingFree) {
+  Use({Achievement(7, "10/50/100", "1/1/1", "35/40/50")});
+  StartPlay();
+  ZK_Config::SubMitAchive("test7", 12);
+  ZK_AchievePrompt* t = Toast();
+  ASSERT_TRUE(t && t->gameObject()->activeSelf());
+  GameObject* line = Find("GameRoot/Player/Subline");
+  ASSERT_NE(line, nullptr);
+  eng::Vec3 at = cam->WorldToScreenPoint(line->transform().position());
+  const int before = Game()->m_Buttle_Tra->childCount();
+  // The level-1 pistol fires while the finger is held on the line and drawn back.
+  eng::Input::InjectPress({at.x, at.y});
+  Frames(1);
+  eng::Input::InjectMove({at.x, at.y + 60});
+  Run(0.6);
+  eng::Input::InjectRelease();
+  Frames(1);
+  EXPECT_TRUE(t->gameObject()->activeSelf()) << "still within the toast's time";
+  EXPECT_GT(Game()->m_Buttle_Tra->childCount() + Stage().fallNums, before) << "shots were fired under the toast";
+}
+
+}  // namespace
+}  // namespace stest
