@@ -44,6 +44,8 @@ void ZK_Gold::Start() {
   ui::OnClick(m_ScreenShake_Btn, [this] { OnClick_ScreenShake_Btn(); });
   ui::OnClick(m_CloseSetting_Btn, [this] { OnShow_SettingUI_False(); });
   ui::OnClick(m_Language_Btn, [this] { OnClick_Language_Btn(); });
+  ui::OnClick(m_LangOfferYes_Btn, [this] { OnClick_LangOffer(true); });
+  ui::OnClick(m_LangOfferNo_Btn, [this] { OnClick_LangOffer(false); });
   if (m_Music_Slider) m_Music_Slider->onValueChanged.AddListener([](float v) { GameSettings::SetMusicVolume(v); });
   if (m_Effects_Slider)
     m_Effects_Slider->onValueChanged.AddListener([](float v) { GameSettings::SetEffectsVolume(v); });
@@ -55,6 +57,10 @@ void ZK_Gold::OpenPanel() {
 }
 
 bool ZK_Gold::OnBack() {
+  if (ui::IsShown(m_LangOffer_Obj)) {
+    OnClick_LangOffer(false);
+    return true;
+  }
   if (!isSetting) return false;
   OnShow_SettingUI_False();
   return true;
@@ -70,6 +76,7 @@ void ZK_Gold::Init() {
       OnShow_Gold_False();
       OnShow_KeyList_True();
       ui::Show(m_Setting_Btn, true);
+      OfferSystemLanguage();
       break;
     case UIID::UI_OpenGift:
     case UIID::UI_Arsenal:
@@ -193,6 +200,24 @@ void ZK_Gold::ChangeLanguage(int lang) {
     for (TextNode* n : nodes) n->UpdateText();
   }
   if (instance) instance->ShowSwitches();
+}
+
+void ZK_Gold::OfferSystemLanguage() {
+  if (GameSettings::IsLanguageOffered() || !m_LangOffer_Obj) return;
+  GameSettings::SetLanguageOffered();
+  int sys = GameSettings::SystemLanguage();
+  if (sys < 0 || sys == UserData::GetLang()) return;
+  offeredLang = sys;
+  ui::SetText(ui::Child(m_LangOfferYes_Btn, 0), NativeLanguageName(sys));
+  ui::SetText(ui::Child(m_LangOfferNo_Btn, 0), NativeLanguageName(UserData::GetLang()));
+  ui::Show(m_LangOffer_Obj, true);
+  m_LangOffer_Obj->SetAsLastSibling();
+}
+
+void ZK_Gold::OnClick_LangOffer(bool take) {
+  ui::Show(m_LangOffer_Obj, false);
+  if (take && offeredLang >= 0) ChangeLanguage(offeredLang);
+  offeredLang = -1;
 }
 
 void ZK_Gold::OnClick_Language_Btn() { ChangeLanguage((UserData::GetLang() + 1) % ZK_Config::kLangCount); }

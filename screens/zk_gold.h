@@ -36,6 +36,9 @@ class ZK_Gold : public UIParent, public IWalletPage {
   std::vector<std::shared_ptr<eng::Sprite>> m_ScreenShake_Looks;
   // The language: its child "Name" shows the current language in itself; a tap moves to the next.
   eng::Ref<eng::GameObject> m_Language_Btn;
+  // The system's language offered once on a first start: take it, or keep the game's.
+  eng::Ref<eng::GameObject> m_LangOffer_Obj, m_LangOfferYes_Btn, m_LangOfferNo_Btn;
+  int offeredLang = -1;
 
   void Awake() override;
   void Start() override;
@@ -66,6 +69,10 @@ class ZK_Gold : public UIParent, public IWalletPage {
   void OnClick_Shake_Btn();
   void OnClick_ScreenShake_Btn();
   void OnClick_Language_Btn();
+  // On the home view, once: offers the system's language when the game has it and it is not the
+  // game's language already.
+  void OfferSystemLanguage();
+  void OnClick_LangOffer(bool take);
   // Each language's name in itself, by the stored language number.
   static const char* NativeLanguageName(int lang);
   // Switches the game to `lang` and redraws every language-bound text at once, hidden ones included.

@@ -85,6 +85,26 @@ void BuildSettings(GameObject* root, ZK_Gold* g) {
   g->m_Setting_UI_Obj = panel;
 }
 
+// The system's language, offered once on a first start: each choice named in itself.
+void BuildLanguageOffer(GameObject* root, ZK_Gold* g) {
+  GameObject* panel = Fill(root, "m_LangOffer_Obj");
+  Shade(panel, 0.6f);
+  GameObject* card = Panel(panel, "Card", {760, 620}, {0, 0});
+  Text(card, "Globe", "\xF0\x9F\x8C\x90", 150, palette::White, {200, 190}, {0, -50}, kTop);
+  eng::Button* yes = StyleKit::MakeButton(card, "m_LangOfferYes_Btn", "", Btn::Green, {520, 150}, {0, 210}, kBottom);
+  eng::Text* yesName = Text(yes->gameObject(), "Name", "", 56, palette::White, {460, 100}, {0, 6});
+  yesName->bestFit = true;
+  yesName->minSize = 24;
+  eng::Button* no = StyleKit::MakeButton(card, "m_LangOfferNo_Btn", "", Btn::Gray, {520, 130}, {0, 50}, kBottom);
+  eng::Text* noName = Text(no->gameObject(), "Name", "", 48, palette::White, {460, 90}, {0, 6});
+  noName->bestFit = true;
+  noName->minSize = 24;
+  g->m_LangOfferYes_Btn = yes->gameObject();
+  g->m_LangOfferNo_Btn = no->gameObject();
+  panel->SetActive(false);
+  g->m_LangOffer_Obj = panel;
+}
+
 }  // namespace
 
 GameObject* BuildGoldScreen(GameObject* canvas) {
@@ -118,6 +138,7 @@ GameObject* BuildGoldScreen(GameObject* canvas) {
   UIAnimation::Add(bar, Anim::MoveTopIn)->movespeed = 20;
 
   BuildSettings(root, g);
+  BuildLanguageOffer(root, g);
   return root;
 }
 

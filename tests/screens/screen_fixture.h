@@ -99,6 +99,7 @@ inline void ResetProcessState() {
   ScreenReports::Clear();
   UserDataReports::Clear();
   ZK_Config::OpenAchievePrompt = nullptr;
+  GameSettings::localeSource = nullptr;
 }
 
 class GameSceneTest : public ::testing::Test {
