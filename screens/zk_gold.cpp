@@ -10,6 +10,7 @@
 #include "platform/ui/ui_text.h"
 #include "progress/user_data.h"
 #include "screens/dialogs.h"
+#include "screens/zk_main.h"
 #include "ui/game_settings.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
@@ -200,6 +201,7 @@ void ZK_Gold::ChangeLanguage(int lang) {
     for (TextNode* n : nodes) n->UpdateText();
   }
   if (instance) instance->ShowSwitches();
+  if (ZK_Main::instance && ui::IsShown(ZK_Main::instance->m_Progress_Tra_Obj)) ZK_Main::instance->RefreshLevelLabel();
 }
 
 void ZK_Gold::OfferSystemLanguage() {

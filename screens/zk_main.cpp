@@ -360,7 +360,12 @@ void ZK_Main::OnShow_GameTraInit() {
   int blocks = ZK_Config::Instance ? ZK_Config::Instance->stageCache.blocks : 0;
   ui::SetBar(m_GameProgress_Slider.get(), static_cast<float>(blocks), 0.f);
   if (m_GameProgress_Value_Text) m_GameProgress_Value_Text->text = "0%";
-  ui::SetText(ui::Child(m_Progress_Tra_Obj, 2), "LEVEL " + std::to_string(UserData::GetRecentLevel()));
+  RefreshLevelLabel();
+}
+
+void ZK_Main::RefreshLevelLabel() {
+  ui::SetText(ui::Child(m_Progress_Tra_Obj, 2),
+              ui::Txt("txt_main_level", "LEVEL") + " " + std::to_string(UserData::GetRecentLevel()));
 }
 
 std::string ZK_Main::ProgressPercent(int fallen, int blocks) {

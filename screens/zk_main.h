@@ -90,6 +90,8 @@ class ZK_Main : public UIParent {
   void OnNextGame();
   void OnNextMap();
   void OnShow_GameTraInit();
+  // The HUD's "LEVEL n" in the current language.
+  void RefreshLevelLabel();
   void OnShow_GameProgress();
   void OnShow_BulletProgress(int type, float sum, float curNum);
   void OnPromptAnim(int type);

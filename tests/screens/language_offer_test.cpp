@@ -61,6 +61,16 @@ TEST_F(LanguageTest, TheSettingsRowSwitchesTheLanguageAndEveryShownTextAtOnce) {
   EXPECT_EQ(ui::GetText(Find("Canvas/UI_Gold/m_Setting_UI_Obj/Card/txt_setting_music")), "Music");
 }
 
+TEST_F(LanguageTest, TheLevelLabelFollowsTheLanguageDuringALevel) {
+  locales = {};
+  StartPlay();
+  const std::string label = "Canvas/UI_Main/m_Play_UI_Obj/m_Progress_Tra_Obj/Level";
+  EXPECT_EQ(ui::GetText(Find(label)), "LEVEL 1");
+  ZK_Gold::ChangeLanguage(5);
+  EXPECT_EQ(ui::GetText(Find(label)), ZK_Config::GetTxt("txt_main_level") + " 1");
+  EXPECT_NE(ZK_Config::GetTxt("txt_main_level"), "LEVEL");
+}
+
 TEST_F(LanguageTest, TheSystemsLanguageIsOfferedOnceOnAFirstStart) {
   struct Case {
     const char* name;
