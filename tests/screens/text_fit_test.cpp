@@ -129,3 +129,30 @@ TEST_F(TextFitTest, AnAchievementsTitleAndBarEndBeforeItsReward) {
 
 }  // namespace
 }  // namespace stest
+
+namespace stest {
+namespace {
+
+// The language row names each language in itself whatever the game's language is, so whichever CJK
+// face draws a name has every character of every name.
+TEST(LanguageNamesTest, EveryCjkFaceDrawsEveryLanguagesOwnName) {
+  eng::Resources::SetRoot(PIXELSHOT_SOURCE_ASSETS);
+  for (const char* face : {"Fonts/NotoSansCJKsc-Bold", "Fonts/NotoSansCJKtc-Bold", "Fonts/NotoSansCJKjp-Bold"}) {
+    auto font = eng::Font::Load(face);
+    if (!font) GTEST_SKIP() << "no font support here";
+    for (int lang = 0; lang < ZK_Config::kLangCount; ++lang) {
+      std::string name = ZK_Gold::NativeLanguageName(lang);
+      for (size_t i = 0; i < name.size();) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
+        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(name[i + k]) & 0x3F);
+        if (n == 3) EXPECT_TRUE(font->HasGlyph(cp)) << face << " lacks U+" << std::hex << int(cp) << " of " << name;
+        i += n;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace stest
