@@ -58,12 +58,13 @@ void BuildSettings(GameObject* root, ZK_Gold* g) {
 
   RowLabel(card, "txt_setting_screenshake", -225);
   // Child 0 is its lamp, child 1 its "On"/"Off".
-  eng::Button* shake = StyleKit::MakeButton(card, "m_ScreenShake_Btn", "", Btn::Green, {250, 130}, {-90, -225}, kRight);
-  auto* lamp = Group(shake->gameObject(), "Lamp", {44, 44}, {-80, 6})->AddComponent<eng::Image>();
+  // Wide enough for the longest state ("Desligado") at full size, clear of the lamp.
+  eng::Button* shake = StyleKit::MakeButton(card, "m_ScreenShake_Btn", "", Btn::Green, {330, 130}, {-90, -225}, kRight);
+  auto* lamp = Group(shake->gameObject(), "Lamp", {44, 44}, {-124, 6})->AddComponent<eng::Image>();
   lamp->sprite = StyleKit::Circle();
   lamp->color = palette::Gold;
   lamp->raycastTarget = false;
-  eng::Text* state = Text(shake->gameObject(), "State", "On", 44, palette::White, {160, 80}, {24, 6});
+  eng::Text* state = Text(shake->gameObject(), "State", "On", 44, palette::White, {230, 80}, {26, 6});
   state->bestFit = true;
   state->minSize = 18;
   g->m_ScreenShake_Btn = shake->gameObject();
