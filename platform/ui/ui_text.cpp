@@ -7,20 +7,25 @@ namespace {
 std::shared_ptr<Font> g_default;
 bool g_defaultTried = false;
 
-// The words of a text that must not be broken: runs between spaces and line breaks that hold no
-// character a line may break around anyway (CJK, full-width forms, emoji: lead bytes from 0xE3).
+// The words of a text that must not be broken: runs between spaces and line breaks. A run holding
+// CJK characters, full-width forms or emoji (lead bytes from 0xE3) may break between them, unless it
+// is a short label (kShortCjk characters or fewer, "受け取る"), which stays on one line.
+constexpr int kShortCjk = 6;
 std::vector<std::string_view> UnbreakableWords(std::string_view text) {
   std::vector<std::string_view> words;
   size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && (text[i] == ' ' || text[i] == '\n')) ++i;
     size_t start = i;
-    bool breakable = false;
+    bool cjk = false;
+    int chars = 0;
     while (i < text.size() && text[i] != ' ' && text[i] != '\n') {
-      if (static_cast<unsigned char>(text[i]) >= 0xE3) breakable = true;
+      unsigned char c = static_cast<unsigned char>(text[i]);
+      if (c >= 0xE3) cjk = true;
+      if ((c & 0xC0) != 0x80) ++chars;
       ++i;
     }
-    if (i > start && !breakable) words.push_back(text.substr(start, i - start));
+    if (i > start && (!cjk || chars <= kShortCjk)) words.push_back(text.substr(start, i - start));
   }
   return words;
 }

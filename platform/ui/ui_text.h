@@ -45,7 +45,8 @@ class Text : public Graphic {
   void Draw(const UIDrawContext& ctx) override;
 
   // The largest size from `size` down to `minSize` (whole steps) at which every word of `text` that
-  // may not be broken (no CJK or emoji in it) fits in `width` on its own.
+  // may not be broken (no CJK or emoji in it, or a CJK label of six characters or fewer) fits in
+  // `width` on its own.
   static float WordFitSize(std::string_view text, TextSettings s, float width, float size, float minSize);
 
  private:

@@ -30,19 +30,24 @@ class TextFitTest : public GameSceneTest {
   // The words a line may not break inside, as the layout sees them.
   static std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> out;
+    // A short CJK label ("受け取る") is one word too; longer CJK text may break between characters.
     std::string cur;
-    bool breakable = false;
+    bool cjk = false;
+    int chars = 0;
     auto flush = [&] {
-      if (!cur.empty() && !breakable) out.push_back(cur);
+      if (!cur.empty() && (!cjk || chars <= 6)) out.push_back(cur);
       cur.clear();
-      breakable = false;
+      cjk = false;
+      chars = 0;
     };
     for (char c : text) {
       if (c == ' ' || c == '\n') {
         flush();
         continue;
       }
-      if (static_cast<unsigned char>(c) >= 0xE3) breakable = true;
+      auto u = static_cast<unsigned char>(c);
+      if (u >= 0xE3) cjk = true;
+      if ((u & 0xC0) != 0x80) ++chars;
       cur += c;
     }
     flush();
