@@ -137,6 +137,12 @@ void ZK_Prompt::Update() {
 
 void ZK_Prompt::OnClick_Close() { CloseSelf(); }
 
+bool ZK_Prompt::OnBack() {
+  isStart = false;
+  CloseSelf();
+  return true;
+}
+
 void ZK_Prompt::Show(UIID from, const std::string& key, const std::string& fallback) {
   if (auto* p = UIManager::Open<ZK_Prompt>(UIID::UI_Prompt, from)) p->InitText(ui::Txt(key, fallback));
 }

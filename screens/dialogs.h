@@ -77,6 +77,8 @@ class ZK_Prompt : public UIParent {
 
   void OpenPanel() override;
   void Update() override;
+  // The back key closes the toast at once.
+  bool OnBack() override;
   // Shows the language text of `prompt` (a text key) and starts the countdown again.
   void Init(const std::string& prompt);
   // Shows `text` as it is (for messages the language files lack) and starts the countdown again.

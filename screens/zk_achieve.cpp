@@ -419,8 +419,9 @@ void ZK_AchievePrompt::Init(const AchieveData& data, int tagetID, int progress, 
   if (!data.tagSprite.empty()) ui::SetSprite(m_Tag_Img.get(), ZK_Config::LoadSprite(data.tagSprite));
   ShowTierNumber(m_TagNum_Img.get(), tagetID);
   if (m_Achieve_Info_Text) m_Achieve_Info_Text->text = ZK_Config::GetTxt(data.info);
-  if (m_AchieveProgress_Text) m_AchieveProgress_Text->text = std::to_string(progress) + " / " + std::to_string(target);
+  // A tier passed by more than was needed reads full, not "1102 / 1000".
   ui::SetBar(m_Achieve_Slider.get(), static_cast<float>(target), static_cast<float>(progress));
+  if (m_AchieveProgress_Text) m_AchieveProgress_Text->text = ProgressText(nullptr, progress, target);
   ui::Show(m_Tick_Img_Obj, true);
   ui::Show(m_AchievePrompt_Item_Obj, true);
   gameObject()->SetAsLastSibling();

@@ -82,10 +82,20 @@ void ZK_Arsenal_Item::Init(int _weaponId) {
   }
 
   isHas = UserData::IsHasWeapon(weaponID);
-  if (arsenal) arsenal->SetPlate(gameObject(), isHas ? ZK_Arsenal::kPlateOwned : ZK_Arsenal::kPlateLocked);
-  ui::Show(ui::Child(gameObject(), kWeapon), isHas);
-  ui::Show(ui::Child(gameObject(), kLocked), !isHas);
+  ShowOwnership();
+}
+
+bool ZK_Arsenal_Item::IsExpired() const { return getType == 3 && isHas && useTime <= 0; }
+
+void ZK_Arsenal_Item::ShowOwnership() {
+  // A lent weapon whose time ran out is owned no more in practice: it looks locked and says so.
+  bool usable = isHas && !IsExpired();
+  if (ZK_Arsenal* arsenal = ZK_Arsenal::instance)
+    arsenal->SetPlate(gameObject(), usable ? ZK_Arsenal::kPlateOwned : ZK_Arsenal::kPlateLocked);
+  ui::Show(ui::Child(gameObject(), kWeapon), usable);
+  ui::Show(ui::Child(gameObject(), kLocked), !usable);
   ui::SetInteractable(gameObject(), isHas);
+  if (IsExpired()) ui::SetText(ui::Child(gameObject(), kTime), ui::Txt("txt_arsenal_expired", "Expired"));
 }
 
 void ZK_Arsenal_Item::RefreshUseTime() {
@@ -101,7 +111,10 @@ void ZK_Arsenal_Item::RefreshUseTime() {
 }
 
 void ZK_Arsenal_Item::FixedUpdate() {
-  if (getType == 3 && isHas && useTime > 0) RefreshUseTime();
+  if (getType == 3 && isHas && useTime > 0) {
+    RefreshUseTime();
+    if (useTime <= 0) ShowOwnership();
+  }
 }
 
 void ZK_Arsenal_Item::OnClick_EquipCurWeapon() {

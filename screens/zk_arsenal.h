@@ -29,6 +29,10 @@ class ZK_Arsenal_Item : public eng::Component {
   float useTime = 0;  // whole seconds of lending time left (try-out weapons)
 
   void Start() override;
+  // A lent weapon owned whose time has run out.
+  bool IsExpired() const;
+  // The slot's plate, picture and time text by whether the weapon can be used.
+  void ShowOwnership();
   void FixedUpdate() override;
 
   void Init(int _weaponId);

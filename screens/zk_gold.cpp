@@ -1,13 +1,16 @@
 #include "screens/zk_gold.h"
 
 #include "config/decimal_text.h"
+#include "config/text_node.h"
 #include "config/zk_config.h"
 #include "game/play_links.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
 #include "progress/user_data.h"
 #include "screens/dialogs.h"
+#include "screens/zk_main.h"
 #include "ui/game_settings.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
@@ -41,6 +44,9 @@ void ZK_Gold::Start() {
   ui::OnClick(m_Shake_Btn, [this] { OnClick_Shake_Btn(); });
   ui::OnClick(m_ScreenShake_Btn, [this] { OnClick_ScreenShake_Btn(); });
   ui::OnClick(m_CloseSetting_Btn, [this] { OnShow_SettingUI_False(); });
+  ui::OnClick(m_Language_Btn, [this] { OnClick_Language_Btn(); });
+  ui::OnClick(m_LangOfferYes_Btn, [this] { OnClick_LangOffer(true); });
+  ui::OnClick(m_LangOfferNo_Btn, [this] { OnClick_LangOffer(false); });
   if (m_Music_Slider) m_Music_Slider->onValueChanged.AddListener([](float v) { GameSettings::SetMusicVolume(v); });
   if (m_Effects_Slider)
     m_Effects_Slider->onValueChanged.AddListener([](float v) { GameSettings::SetEffectsVolume(v); });
@@ -52,6 +58,10 @@ void ZK_Gold::OpenPanel() {
 }
 
 bool ZK_Gold::OnBack() {
+  if (ui::IsShown(m_LangOffer_Obj)) {
+    OnClick_LangOffer(false);
+    return true;
+  }
   if (!isSetting) return false;
   OnShow_SettingUI_False();
   return true;
@@ -67,6 +77,7 @@ void ZK_Gold::Init() {
       OnShow_Gold_False();
       OnShow_KeyList_True();
       ui::Show(m_Setting_Btn, true);
+      OfferSystemLanguage();
       break;
     case UIID::UI_OpenGift:
     case UIID::UI_Arsenal:
@@ -131,6 +142,9 @@ void ZK_Gold::OnShow_SettingUI_True() {
   if (m_Effects_Slider) m_Effects_Slider->SetValueWithoutNotify(GameSettings::EffectsVolume());
   ui::Show(m_Setting_UI_Obj, true);
   if (m_Setting_UI_Obj) m_Setting_UI_Obj->SetAsLastSibling();
+  // The bar with its gear stays above the panel's shade: the gear closes the panel it opened.
+  if (GameObject* bar = m_Setting_Btn ? m_Setting_Btn->parent() : nullptr; bar && bar != gameObject())
+    bar->SetAsLastSibling();
 }
 
 void ZK_Gold::OnShow_SettingUI_False() {
@@ -158,14 +172,68 @@ void ZK_Gold::ShowSwitches() {
   bool shake = GameSettings::IsScreenShakeOn();
   ui::SetText(ui::Child(m_ScreenShake_Btn, kShakeState), shake ? ui::Txt("txt_setting_on", "On") : ui::Txt("txt_setting_off", "Off"));
   if (auto* img = ui::FindImage(ui::Child(m_ScreenShake_Btn, kShakeLamp))) img->color.a = shake ? 1.f : 0.35f;
+  // Off, the switch turns grey: green would still say "on".
+  size_t look = shake ? 0 : 1;
+  if (look < m_ScreenShake_Looks.size() && m_ScreenShake_Btn)
+    if (auto* img = m_ScreenShake_Btn->GetComponent<eng::Image>()) img->sprite = m_ScreenShake_Looks[look];
+  // With the sound off the volume sliders have nothing to set: they dim.
+  eng::Color dim = UserData::IsOpenSound() ? eng::Color::White() : eng::Color{1, 1, 1, 0.4f};
+  for (eng::Slider* s : {m_Music_Slider.get(), m_Effects_Slider.get()}) {
+    if (!s) continue;
+    std::vector<eng::Graphic*> parts;
+    s->gameObject()->GetComponentsInChildren<eng::Graphic>(parts, true);
+    for (eng::Graphic* g : parts) g->tint = dim;
+  }
+  ui::SetText(ui::Child(m_Language_Btn, 0), NativeLanguageName(UserData::GetLang()));
 }
+
+const char* ZK_Gold::NativeLanguageName(int lang) {
+  static const char* const kNames[ZK_Config::kLangCount] = {
+      "English", "\u7B80\u4F53\u4E2D\u6587", "\u7E41\u9AD4\u4E2D\u6587", "Espa\u00F1ol",
+      "Portugu\u00EAs", "\u0420\u0443\u0441\u0441\u043A\u0438\u0439", "\u65E5\u672C\u8A9E"};
+  return lang >= 0 && lang < ZK_Config::kLangCount ? kNames[lang] : kNames[0];
+}
+
+void ZK_Gold::ChangeLanguage(int lang) {
+  if (lang < 0 || lang >= ZK_Config::kLangCount) return;
+  ZK_Config::SetLang(lang);
+  // Copies made at run time (the achievement rows) carry language-bound texts the service never
+  // collected: walk the whole interface.
+  if (instance && instance->gameObject()->parent()) {
+    std::vector<TextNode*> nodes;
+    instance->gameObject()->parent()->GetComponentsInChildren<TextNode>(nodes, true);
+    for (TextNode* n : nodes) n->UpdateText();
+  }
+  if (instance) instance->ShowSwitches();
+  if (ZK_Main::instance && ui::IsShown(ZK_Main::instance->m_Progress_Tra_Obj)) ZK_Main::instance->RefreshLevelLabel();
+}
+
+void ZK_Gold::OfferSystemLanguage() {
+  if (GameSettings::IsLanguageOffered() || !m_LangOffer_Obj) return;
+  GameSettings::SetLanguageOffered();
+  int sys = GameSettings::SystemLanguage();
+  if (sys < 0 || sys == UserData::GetLang()) return;
+  offeredLang = sys;
+  ui::SetText(ui::Child(m_LangOfferYes_Btn, 0), NativeLanguageName(sys));
+  ui::SetText(ui::Child(m_LangOfferNo_Btn, 0), NativeLanguageName(UserData::GetLang()));
+  ui::Show(m_LangOffer_Obj, true);
+  m_LangOffer_Obj->SetAsLastSibling();
+}
+
+void ZK_Gold::OnClick_LangOffer(bool take) {
+  ui::Show(m_LangOffer_Obj, false);
+  if (take && offeredLang >= 0) ChangeLanguage(offeredLang);
+  offeredLang = -1;
+}
+
+void ZK_Gold::OnClick_Language_Btn() { ChangeLanguage((UserData::GetLang() + 1) % ZK_Config::kLangCount); }
 
 void ZK_Gold::OnClick_Sound_Btn() {
   if (UserData::IsOpenSound())
     UserData::CloseSound();
   else
     UserData::OpenSound();
-  ShowSwitch(m_Sound_Btn, m_Sound_Sprites, UserData::IsOpenSound());
+  ShowSwitches();
   GameSettings::RefreshMusic();
 }
 

@@ -35,6 +35,13 @@ class ZK_Gold : public UIParent, public IWalletPage {
   // The children the layout gives the switches and the screen-shake button, in this order.
   static constexpr int kSwitchIcon = 0;
   static constexpr int kShakeLamp = 0, kShakeState = 1;
+  // The screen-shake switch's pictures: 0 on, 1 off.
+  std::vector<std::shared_ptr<eng::Sprite>> m_ScreenShake_Looks;
+  // The language: its child "Name" shows the current language in itself; a tap moves to the next.
+  eng::Ref<eng::GameObject> m_Language_Btn;
+  // The system's language offered once on a first start: take it, or keep the game's.
+  eng::Ref<eng::GameObject> m_LangOffer_Obj, m_LangOfferYes_Btn, m_LangOfferNo_Btn;
+  int offeredLang = -1;
 
   void Awake() override;
   void Start() override;
@@ -67,6 +74,15 @@ class ZK_Gold : public UIParent, public IWalletPage {
   void OnClick_Sound_Btn();
   void OnClick_Shake_Btn();
   void OnClick_ScreenShake_Btn();
+  void OnClick_Language_Btn();
+  // On the home view, once: offers the system's language when the game has it and it is not the
+  // game's language already.
+  void OfferSystemLanguage();
+  void OnClick_LangOffer(bool take);
+  // Each language's name in itself, by the stored language number.
+  static const char* NativeLanguageName(int lang);
+  // Switches the game to `lang` and redraws every language-bound text at once, hidden ones included.
+  static void ChangeLanguage(int lang);
 
  private:
   void ShowSwitches();

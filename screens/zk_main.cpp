@@ -8,12 +8,15 @@
 #include "game/play_links.h"
 #include "game/zk_game.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/window/app_events.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
 #include "progress/user_data.h"
+#include "screens/zk_gold.h"
 #include "ui/game_settings.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
@@ -61,6 +64,10 @@ void ZK_Main::Awake() {
 }
 
 void ZK_Main::OnDestroy() {
+  if (resumedListener_) eng::AppEvents::Remove(resumedListener_);
+  resumedListener_ = 0;
+  if (isPaused) eng::Time::setTimeScale(pauseSavedScale_);
+  isPaused = false;
   promptAnim.Kill();
   cameraMove_.Kill();
   if (instance != this) return;
@@ -81,6 +88,14 @@ void ZK_Main::Start() {
   ui::OnClick(m_Handbook_Btn_Obj, [this] { OnClick_Handbook_Btn(); });
   ui::OnClick(m_OpenLeft_Btn_Obj, [this] { OnClick_OpenLeft_Btn(); });
   ui::OnClick(m_CloseLeft_Btn_Obj, [this] { OnClick_CloseLeft_Btn(); });
+  ui::OnClick(m_Pause_Btn, [this] { OnPause(); });
+  ui::OnClick(m_Resume_Btn, [this] { OnResume(); });
+  ui::OnClick(m_Home_Btn, [this] { OnClick_Home_Btn(); });
+  ui::OnClick(m_PauseSetting_Btn, [this] { OnClick_PauseSetting_Btn(); });
+  // Coming back to the window gives the game its time back; under the pause panel it stays stopped.
+  resumedListener_ = eng::AppEvents::OnResumed([this] {
+    if (isPaused) eng::Time::setTimeScale(0.f);
+  });
   if (!UIManager::GetUi(UIID::UI_Arsenal)) ui::Show(m_OpenArsenal_Btn, false);
   ShowHomeButtons(ui::IsShown(m_StartGame_Btn_Obj));
 }
@@ -123,6 +138,7 @@ void ZK_Main::CloseLeft() {
 
 void ZK_Main::Init() {
   ui::Show(m_Panel_Obj, false);
+  ui::Show(m_Pause_Obj, false);
   CloseLeft();
   ui::Show(m_PromptAnim_Obj, false);
   ui::Show(m_Deleteall_Text_Obj, StaticData::deleteall == 1);
@@ -187,6 +203,70 @@ void ZK_Main::OnNextGame() {
 
 void ZK_Main::OnNextMap() {
   if (ZK_Game* g = ZK_Game::instance) g->OnNextMap();
+}
+
+// ------------------------------------------------------------------------------------------- pause
+
+bool ZK_Main::IsPlaying() const {
+  if (!ui::IsShown(m_Play_UI_Obj) || ui::IsShown(m_StartGame_Btn_Obj) || ui::IsShown(m_Panel_Obj)) return false;
+  // Nothing covers it (a toast lying over the level does not count).
+  if (PlayLinks::Get().IsMainScreenTop ? !PlayLinks::Get().IsMainScreenTop() : UIManager::CurUIID() != UIID::UI_Main)
+    return false;
+  ZK_Game* g = Game();
+  return g && !g->isSuccess;
+}
+
+bool ZK_Main::OnBack() {
+  if (isPaused) {
+    OnResume();
+    return true;
+  }
+  if (!IsPlaying()) return false;
+  OnPause();
+  return true;
+}
+
+void ZK_Main::OnPause() {
+  if (isPaused || !IsPlaying()) return;
+  isPaused = true;
+  pauseSavedScale_ = eng::Time::timeScale() > 0 ? eng::Time::timeScale() : 1.f;
+  eng::Time::setTimeScale(0.f);
+  eng::Input::CancelAll();
+  ui::Show(m_Pause_Obj, true);
+  if (m_Pause_Obj) m_Pause_Obj->SetAsLastSibling();
+}
+
+void ZK_Main::OnResume() {
+  if (!isPaused) return;
+  isPaused = false;
+  ui::Show(m_Pause_Obj, false);
+  if (ZK_Gold::instance && ZK_Gold::instance->isSetting) ZK_Gold::instance->OnShow_SettingUI_False();
+  if (eng::Time::timeScale() == 0.f) eng::Time::setTimeScale(pauseSavedScale_);
+}
+
+void ZK_Main::OnClick_PauseSetting_Btn() {
+  if (ZK_Gold::instance) ZK_Gold::instance->OnShow_SettingUI_True();
+}
+
+void ZK_Main::OnClick_Home_Btn() {
+  OnResume();
+  OnKillPromptAnim();
+  cameraMove_.Kill();
+  if (eng::Camera* cam = MainCamera()) cam->transform().SetPosition(StaticData::cameraPos_Init);
+  if (ZK_Game* g = Game()) {
+    // What flies or burns on the field goes with the level; the stored level stays as it is.
+    for (GameObject* c : {g->m_Buttle_Tra.get(), g->m_Effect_Tra.get()})
+      if (c)
+        for (int i = c->childCount() - 1; i >= 0; --i) GameObject::Destroy(c->GetChild(i));
+    g->OnShow_Gunsight_False();
+    g->OnShow_Subline_False();
+    g->Init();
+  }
+  ui::Show(m_Time_Text_Obj, false);
+  ui::Show(m_ChallengeGame_Panel, false);
+  Init();
+  UIManager::OpenUI(UIID::UI_Gold, UIID::UI_None);
+  UIManager::SetCurUIID(UIID::UI_Main);
 }
 
 // ------------------------------------------------------------------------------------------ camera
@@ -280,7 +360,12 @@ void ZK_Main::OnShow_GameTraInit() {
   int blocks = ZK_Config::Instance ? ZK_Config::Instance->stageCache.blocks : 0;
   ui::SetBar(m_GameProgress_Slider.get(), static_cast<float>(blocks), 0.f);
   if (m_GameProgress_Value_Text) m_GameProgress_Value_Text->text = "0%";
-  ui::SetText(ui::Child(m_Progress_Tra_Obj, 2), "LEVEL " + std::to_string(UserData::GetRecentLevel()));
+  RefreshLevelLabel();
+}
+
+void ZK_Main::RefreshLevelLabel() {
+  ui::SetText(ui::Child(m_Progress_Tra_Obj, 2),
+              ui::Txt("txt_main_level", "LEVEL") + " " + std::to_string(UserData::GetRecentLevel()));
 }
 
 std::string ZK_Main::ProgressPercent(int fallen, int blocks) {

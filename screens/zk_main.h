@@ -53,6 +53,10 @@ class ZK_Main : public UIParent {
   eng::Ref<eng::GameObject> m_FlyGold_Tmpl;
   // The challenge clock and its start panel, handed to the play field when it is made.
   eng::Ref<eng::GameObject> m_Time_Text_Obj, m_ChallengeGame_Panel, m_StartChallengeGame_Btn_Obj;
+  // The pause panel over a level: the HUD's pause button opens it (so does the back key), and it
+  // leads back to the level, home, or the settings.
+  eng::Ref<eng::GameObject> m_Pause_Btn, m_Pause_Obj, m_Resume_Btn, m_Home_Btn, m_PauseSetting_Btn;
+  bool isPaused = false;
   // The reload bar's picture (it is drawn in the world under the weapon).
   std::shared_ptr<eng::Sprite> m_BulletBar_Sprite;
 
@@ -61,8 +65,20 @@ class ZK_Main : public UIParent {
   void Update() override;
   void OnDestroy() override;
   void OpenPanel() override;
+  // During a level the back key pauses it (and resumes it when paused); on the home view it does
+  // nothing.
+  bool OnBack() override;
 
   void Init();
+  // A level is being played: the HUD is up, the level is neither won nor over, nothing covers it.
+  bool IsPlaying() const;
+  // Stops the level's time under the pause panel; resuming gives it back.
+  void OnPause();
+  void OnResume();
+  // Leaves the level for the home view. The level itself stays stored: the next start plays it
+  // again from a fresh picture.
+  void OnClick_Home_Btn();
+  void OnClick_PauseSetting_Btn();
   void OnClick_StartGame_Btn();
   void OnClick_OpenArsenal_Btn();
   void OnClick_Achieve_Btn();
@@ -74,6 +90,8 @@ class ZK_Main : public UIParent {
   void OnNextGame();
   void OnNextMap();
   void OnShow_GameTraInit();
+  // The HUD's "LEVEL n" in the current language.
+  void RefreshLevelLabel();
   void OnShow_GameProgress();
   void OnShow_BulletProgress(int type, float sum, float curNum);
   void OnPromptAnim(int type);
@@ -100,4 +118,6 @@ class ZK_Main : public UIParent {
   void ApproachSize(float target, bool placeWalls);
   eng::Co IOnShow_PlayUI_True();
   eng::Tween cameraMove_;
+  float pauseSavedScale_ = 1.f;
+  int resumedListener_ = 0;
 };

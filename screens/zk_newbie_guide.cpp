@@ -18,6 +18,7 @@
 #include "screens/zk_main.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
+#include "weapons/zk_weapon.h"
 
 using eng::GameObject;
 using eng::Vec2;
@@ -232,6 +233,14 @@ void ZK_NewbieGuide::OnTargetPos() {
 
 std::string ZK_NewbieGuide::InfoTextOf() const {
   if (infoText.empty()) return {};
+  // The aiming step (the drag animation) says how the equipped weapon fires: its own text is for
+  // a weapon that fires when let go.
+  if (animType == 1)
+    if (const WeaponData* w = ZK_Config::GetWeaponData(UserData::GetRecentWeapon())) {
+      int style = ZK_Weapon::AimStyle(static_cast<WeaponType>(w->weaponType));
+      if (style == 0) return ui::Txt("txt_guide_aim_hold", ui::Txt(infoText, ""));
+      if (style == 1) return ui::Txt("txt_guide_aim_target", ui::Txt(infoText, ""));
+    }
   return ui::Txt(infoText, "");
 }
 

@@ -48,6 +48,10 @@ LATIN_CYRILLIC = (list(range(0x20, 0x7F)) + list(range(0xA0, 0x180)) + list(rang
 # punctuation.
 CJK_ALWAYS = (list(range(0x20, 0x7F)) + list(range(0x3000, 0x3020)) + list(range(0xFF01, 0xFF5F))
               + [0x2026, 0x00D7, 0x30FB, 0x30FC])
+# The settings panel names every language in itself, whatever language the game shows: the CJK names
+# are in every CJK face.
+LANGUAGE_NAMES_CJK = "简体中文繁體中文日本語"
+CJK_ALWAYS += [ord(c) for c in LANGUAGE_NAMES_CJK]
 
 NEW_FAMILY = "Pixel Shot Rounded"
 NEW_PS = "PixelShotRounded-Bold"

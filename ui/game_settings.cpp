@@ -1,10 +1,15 @@
 #include "ui/game_settings.h"
 
+#include <SDL.h>
+
+#include <cctype>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "config/engine_ports.h"
+#include "platform/window/window.h"
 #include "config/zk_config.h"
 #include "config/zk_music.h"
 #include "platform/audio/audio.h"
@@ -115,4 +120,43 @@ void GameSettings::ApplyScreenShake() {
     eng::GameObject* camObj = shake->selfCamera_1 ? shake->selfCamera_1.get() : shake->gameObject();
     if (auto* cam = camObj->GetComponent<eng::Camera>()) cam->rect = eng::Rect{0, 0, 1, 1};
   }
+}
+
+bool GameSettings::IsLanguageOffered() { return eng::Prefs::GetInt(kLanguageOffered, 0) == 1; }
+void GameSettings::SetLanguageOffered() { eng::Prefs::SetInt(kLanguageOffered, 1); }
+
+int GameSettings::LanguageOfLocale(const std::string& language, const std::string& country) {
+  std::string l, c;
+  for (char ch : language) l += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (char ch : country) c += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  // "zh-Hant" may come as one language text.
+  if (l.size() > 2 && (l[2] == '-' || l[2] == '_')) {
+    if (c.empty()) c = l.substr(3);
+    l = l.substr(0, 2);
+  }
+  if (l == "en") return 0;
+  if (l == "zh") return c == "tw" || c == "hk" || c == "mo" || c == "hant" ? 2 : 1;
+  if (l == "es") return 3;
+  if (l == "pt") return 4;
+  if (l == "ru") return 5;
+  if (l == "ja") return 6;
+  return -1;
+}
+
+int GameSettings::SystemLanguage() {
+  std::vector<std::pair<std::string, std::string>> locales;
+  if (localeSource) {
+    locales = localeSource();
+  } else if (!eng::Window::IsOpen() || eng::Window::IsHeadless()) {
+    // No player at a screen to ask (tests, scripted and headless runs, which must repeat).
+    return -1;
+  } else if (SDL_Locale* list = SDL_GetPreferredLocales()) {
+    for (SDL_Locale* p = list; p->language; ++p) locales.emplace_back(p->language, p->country ? p->country : "");
+    SDL_free(list);
+  }
+  for (const auto& [language, country] : locales) {
+    int lang = LanguageOfLocale(language, country);
+    if (lang >= 0) return lang;
+  }
+  return -1;
 }

@@ -4,6 +4,8 @@
 // sound by its kind (music under "Music/", everything else an effect) and keeps the music playing
 // at the chosen level; the music bed follows the sound switch.
 #include <string>
+#include <utility>
+#include <vector>
 
 class GameSettings {
  public:
@@ -11,6 +13,8 @@ class GameSettings {
   static constexpr const char* kMusicVolume = "MusicVolume";
   static constexpr const char* kEffectsVolume = "EffectsVolume";
   static constexpr const char* kScreenShake = "ScreenShake";
+  // Set once the system's language was offered on a first start (1), so it is never offered again.
+  static constexpr const char* kLanguageOffered = "LanguageOffered";
   static constexpr int kDefaultMusicVolume = 70;
   static constexpr int kDefaultEffectsVolume = 100;
   static inline const std::string kMusicBed = "Music/bed_loop";
@@ -22,6 +26,18 @@ class GameSettings {
   static void SetEffectsVolume(float volume);
   static bool IsScreenShakeOn();
   static void SetScreenShake(bool on);
+
+  static bool IsLanguageOffered();
+  static void SetLanguageOffered();
+  // The game's language (a stored language number) for a locale such as "pt", "pt_BR", "zh-Hant",
+  // "zh_TW"; -1 when the game has no such language.
+  static int LanguageOfLocale(const std::string& language, const std::string& country);
+  // The first of the system's preferred languages that the game has, or -1 (always -1 without a
+  // window on the screen). Tests may replace the source of the system's locales (language, country
+  // pairs, most preferred first).
+  static int SystemLanguage();
+  using LocaleSource = std::vector<std::pair<std::string, std::string>> (*)();
+  static inline LocaleSource localeSource = nullptr;
 
   // Puts the mixing port in front of the game's sound port and applies the shake switch.
   static void Install();

@@ -4,6 +4,7 @@
 #include "game/play_links.h"
 #include "platform/core/log.h"
 #include "platform/device/network.h"
+#include "platform/ui/button.h"
 #include "platform/window/app_events.h"
 #include "progress/user_data.h"
 
@@ -29,18 +30,41 @@ GameObject* UIParent::FindObj(const std::string& name) const {
 
 void UIParent::CloseSelf() { UIManager::CloseUI(gameObject()); }
 
+bool UIParent::PressBackButton() {
+  for (const auto& ref : backButtons) {
+    GameObject* o = ref.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    auto* b = o->GetComponent<eng::Button>();
+    if (!b || !b->interactable()) continue;
+    b->Press();
+    return true;
+  }
+  return false;
+}
+
 // ----------------------------------------------------------------------------------------- UIManager
 
 void UIManager::Awake() {
   instance_ = this;
   Uis.resize(kScreenCount);
   InstallLinks();
-  backHandler_ = eng::BackHandlers::Push([] {
-    UIManager* m = Instance();
-    GameObject* o = m ? m->findUi(m->curUIID) : nullptr;
-    UIParent* p = o && o->activeInHierarchy() ? o->GetComponent<UIParent>() : nullptr;
-    return p && p->OnBack();
-  });
+  backHandler_ = eng::BackHandlers::Push([] { return HandleBack(); });
+}
+
+bool UIManager::HandleBack() {
+  UIManager* m = Instance();
+  if (!m) return false;
+  auto screen = [m](UIID id) -> UIParent* {
+    GameObject* o = m->findUi(id);
+    return o && o->activeInHierarchy() ? o->GetComponent<UIParent>() : nullptr;
+  };
+  // The wallet bar lies over every screen: its settings panel, when open, is what the key closes.
+  if (UIParent* wallet = screen(UIID::UI_Gold); wallet && wallet->OnBack()) return true;
+  UIID cur = m->curUIID;
+  // A toast lying over the screens has nothing to close: the key belongs to the screen below it.
+  if (cur == UIID::UI_AchievePrompt) cur = ScreenToReturnTo(UIID::UI_None, m->findUi(UIID::UI_AchievePrompt));
+  UIParent* p = screen(cur);
+  return p && p->OnBack();
 }
 
 void UIManager::OnDestroy() {
@@ -67,7 +91,14 @@ void UIManager::InstallLinks() {
     if (GameObject* o = OpenUI(UIID::UI_TryOut, UIID::UI_None))
       if (auto* p = o->GetComponent<UIParent>()) p->OnOpenedWith(0);
   };
-  l.IsMainScreenTop = [] { return CurUIID() == UIID::UI_Main; };
+  // A toast lying over the level leaves it playing: the main screen is on top when it is current or
+  // is the screen the toast lies over.
+  l.IsMainScreenTop = [] {
+    UIID cur = CurUIID();
+    if (cur == UIID::UI_AchievePrompt && instance_)
+      cur = ScreenToReturnTo(UIID::UI_None, instance_->findUi(UIID::UI_AchievePrompt));
+    return cur == UIID::UI_Main;
+  };
 }
 
 void UIManager::Start() {

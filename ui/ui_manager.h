@@ -45,6 +45,9 @@ class UIManager : public eng::Component {
   static void CloseAllUI();
   static void SetCurUIID(UIID id);
   static UIID CurUIID();
+  // The back key: the wallet bar's settings panel first, then the current screen (the one below a
+  // toast). True when something acted.
+  static bool HandleBack();
   // A won level: today's count, then the result screen.
   static void ShowWin();
   static void ShowFail();

@@ -3,6 +3,7 @@
 // bar it shows while open, and the open and close steps each screen extends.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "config/zk_config.h"
 #include "platform/scene/scene.h"
@@ -34,8 +35,14 @@ class UIParent : public eng::Component {
   // Hides the screen's object; screens keep this as it is.
   virtual void ClosePanel();
   virtual void OnHubDataLoaded(int code, const std::map<std::string, std::string>& datax, int act) {}
-  // The back key while this screen is current; true when the screen acted on it.
-  virtual bool OnBack() { return false; }
+  // The buttons the back key stands for (close, continue, "no thanks"), in order of preference. The
+  // layout names them; the first one shown and pressable is pressed, as the player's tap would.
+  std::vector<eng::Ref<eng::GameObject>> backButtons;
+  // The back key while this screen is current; true when the screen acted on it. By default it
+  // presses the first pressable of `backButtons`.
+  virtual bool OnBack() { return PressBackButton(); }
+  // Presses the first of `backButtons` that is shown and interactable; false when none is.
+  bool PressBackButton();
   // Data handed over right after the screen manager itself opened the screen (the result screen
   // after a won level, the challenge-over dialog, the try-out offer).
   virtual void OnOpenedWith(int code) {}

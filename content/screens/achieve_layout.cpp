@@ -76,17 +76,20 @@ GameObject* Row(GameObject* list) {
   item->m_Tag_Img = Picture(row, "m_Tag_Img", StyleKit::Icon("trophy"), {160, 160}, {26, 8}, kLeft)->gameObject();
   item->m_TagNum_Img = TierBadge(row, "m_TagNum_Img", 70, {146, -62}, kLeft);
 
-  eng::Text* info = Text(row, "m_AchieveInfo_Text", "", 50, palette::Ink, {410, 72}, {214, -40}, kTopLeft,
+  // The title and the bar end short of the reward's plate (x 612 of the row's 980).
+  eng::Text* info = Text(row, "m_AchieveInfo_Text", "", 50, palette::Ink, {376, 84}, {214, -34}, kTopLeft,
                          eng::TextAnchor::MiddleLeft, false);
+  info->bestFit = true;
+  info->minSize = 26;
   item->m_AchieveInfo_Text = info;
   eng::Text* progress = nullptr;
   item->m_Achieve_Slider =
-      ProgressBar(row, "m_Achieve_Slider", "m_AchieveProgress_Text", {410, 56}, {214, 54}, kBottomLeft, palette::Green,
+      ProgressBar(row, "m_Achieve_Slider", "m_AchieveProgress_Text", {376, 56}, {214, 54}, kBottomLeft, palette::Green,
                   &progress);
   item->m_AchieveProgress_Text = progress;
 
   // The reward: a weapon picture, or the gold or key icon with the amount under it.
-  GameObject* award = Group(row, "m_Award_Obj", {170, 220}, {-240, 0}, kRight);
+  GameObject* award = Group(row, "m_Award_Obj", {150, 220}, {-228, 0}, kRight);
   Flat(award, "Plate", StyleKit::Circle(), {0.89f, 0.80f, 0.66f, 1.f}, {130, 130}, {0, 34});
   item->m_Weapon_Img = Picture(award, "m_Weapon_Img", nullptr, {118, 118}, {0, 34})->gameObject();
   item->m_Award_Img = Picture(award, "m_Award_Img", StyleKit::Icon("coin"), {96, 96}, {0, 34})->gameObject();

@@ -120,11 +120,12 @@ GameObject* BuildPromptScreen(GameObject* canvas) {
 GameObject* BuildRateScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Rate");
   auto* r = root->AddComponent<ZK_Rate>();
-  GameObject* card = Card(root, "txt_rate_title", {880, 900});
+  // The stars sit right under the ribbon, the question under them, then the two choices.
+  GameObject* card = Card(root, "txt_rate_title", {880, 800});
   for (int i = 0; i < 5; ++i)
-    Pulse(Icon(card, "Star_" + std::to_string(i), "star", {120, 120}, {-260.f + 130.f * i, 130})->gameObject(), 1.25f, 1,
+    Pulse(Icon(card, "Star_" + std::to_string(i), "star", {120, 120}, {-260.f + 130.f * i, 200})->gameObject(), 1.25f, 1,
           0.025f);
-  Label(card, "txt_rate_info", 46, palette::Ink, {760, 150}, {0, -40});
+  Label(card, "txt_rate_info", 46, palette::Ink, {760, 150}, {0, 45});
   r->m_Evaluate_Btn_Obj = Button(card, "m_Evaluate_Btn_Obj", "txt_rate_now", Btn::Green, {460, 160}, {0, 180}, kBottom)
                               ->gameObject();
   r->m_Retrun_Btn_Obj = TextButton(card, "m_Retrun_Btn_Obj", "txt_rate_later", {400, 90}, {0, 60}, kBottom)->gameObject();
@@ -150,6 +151,7 @@ GameObject* BuildReliveScreen(GameObject* canvas) {
   r->m_NoThanks_Btn_Obj = no;
   r->m_Skip_Btn_Obj = Button(card, "m_Skip_Btn_Obj", "txt_relive_skip", Btn::Green, {460, 160}, {0, 110}, kBottom)
                           ->gameObject();
+  r->backButtons = {r->m_NoThanks_Btn_Obj, r->m_Skip_Btn_Obj};
   return root;
 }
 

@@ -57,8 +57,8 @@ GameObject* Chest(GameObject* parent, const std::string& name, Vec2 size, Vec2 p
   return o;
 }
 
-GameObject* PrizeDisplay(GameObject* root, Vec2 pos) {
-  GameObject* award = Group(root, "m_Award_Obj", {600, 190}, pos, kTop);
+GameObject* PrizeDisplay(GameObject* root, Vec2 pos, float height = 190) {
+  GameObject* award = Group(root, "m_Award_Obj", {600, height}, pos, kTop);
   StyleKit::AddSliced(award, StyleKit::PanelDark(), {1, 1, 1, 0.9f})->raycastTarget = false;
   Label(award, "txt_gift_prize", 46, palette::Gold, {330, 80}, {40, 0}, kLeft, eng::TextAnchor::MiddleLeft, true);
   return award;
@@ -73,20 +73,22 @@ GameObject* BuildOpenGiftScreen(GameObject* canvas) {
   DropIn(Ribbon(root, "txt_gift_title", 760, {0, -180}, kTop));
   Shadowed(Label(root, "txt_gift_info", 46, palette::White, {900, 70}, {0, -340}, kTop));
 
-  GameObject* award = PrizeDisplay(root, {0, -430});
-  Pulse(Picture(award, "Prize", nullptr, {150, 150}, {-40, 0}, kRight)->gameObject());  // child 1
+  // From the top: the title, the line under it, the prize (to y 590), the three rows of chests
+  // (y 610 to 1400), then one row of controls that ends above the advert banner (y 1760).
+  GameObject* award = PrizeDisplay(root, {0, -420}, 170);
+  Pulse(Picture(award, "Prize", nullptr, {140, 140}, {-40, 0}, kRight)->gameObject());  // child 1
   g->m_Award_Obj = award;
 
-  GameObject* list = Group(root, "m_OpenGift_List_Obj", {940, 940}, {0, -70});
+  GameObject* list = Group(root, "m_OpenGift_List_Obj", {900, 790}, {0, -45});
   for (int i = 0; i < 9; ++i) {
-    GameObject* c = Chest(list, "Gift_" + std::to_string(i), {270, 270}, {-310.f + 310.f * (i % 3), 310.f - 310.f * (i / 3)});
+    GameObject* c = Chest(list, "Gift_" + std::to_string(i), {250, 250}, {-290.f + 290.f * (i % 3), 270.f - 270.f * (i / 3)});
     auto* item = c->AddComponent<ZK_OpenGift_Item>();
     item->m_Gift_Anim_Obj = c->GetChild(0);
     item->m_Award_Obj = c->GetChild(1);
   }
   g->m_OpenGift_List_Obj = list;
 
-  GameObject* keyBar = Group(root, "m_Bottom_Tra_0", {560, 150}, {0, 180}, kBottom);
+  GameObject* keyBar = Group(root, "m_Bottom_Tra_0", {560, 150}, {0, 220}, kBottom);
   StyleKit::AddSliced(keyBar, StyleKit::PanelDark(), {1, 1, 1, 0.9f})->raycastTarget = false;
   GameObject* slots = Group(keyBar, "Slots", {500, 130});
   GameObject* keys = Group(keyBar, "m_Key_List", {500, 130});
@@ -98,15 +100,17 @@ GameObject* BuildOpenGiftScreen(GameObject* canvas) {
   g->m_Bottom_Tra_0 = keyBar;
   g->m_Key_List = keys;
 
-  GameObject* outBar = Group(root, "m_Bottom_Tra_1", {900, 420}, {0, 60}, kBottom);
+  // The free keys and the way out side by side, in the row the key bar leaves.
+  GameObject* outBar = Group(root, "m_Bottom_Tra_1", {1000, 190}, {0, 200}, kBottom);
   g->m_FreeAddKey_Btn =
-      VideoButton(outBar, "m_FreeAddKey_Btn", "txt_gift_free_keys", Btn::Orange, {540, 180}, {0, 210}, kBottom)
+      VideoButton(outBar, "m_FreeAddKey_Btn", "txt_gift_free_keys", Btn::Orange, {520, 180}, {20, 0}, kLeft)
           ->gameObject();
-  g->m_Return_Btn = Button(outBar, "m_Return_Btn", "txt_gift_return", Btn::Green, {440, 150}, {0, 30}, kBottom)
+  g->m_Return_Btn = Button(outBar, "m_Return_Btn", "txt_gift_return", Btn::Green, {400, 160}, {-20, 0}, kRight)
                         ->gameObject();
   outBar->SetActive(false);
   UIAnimation::Add(outBar, Anim::MoveBottomIn)->movespeed = 40;
   g->m_Bottom_Tra_1 = outBar;
+  g->backButtons = {g->m_Return_Btn};
 
   if (eng::Scene::Current()) g->m_FlyGold_Tmpl = eng::Scene::Current()->LoadTemplate(kFlyGold);
   return root;
@@ -136,8 +140,9 @@ GameObject* BuildOpenGift2Screen(GameObject* canvas) {
   }
   g->m_OpenGift_List_Obj = list;
 
-  g->m_Return_Btn_Obj = Button(root, "m_Return_Btn_Obj", "txt_gift2_return", Btn::Green, {460, 160}, {0, 150}, kBottom)
+  g->m_Return_Btn_Obj = Button(root, "m_Return_Btn_Obj", "txt_gift2_return", Btn::Green, {460, 160}, {0, 210}, kBottom)
                             ->gameObject();
+  g->backButtons = {g->m_Return_Btn_Obj};
   return root;
 }
 

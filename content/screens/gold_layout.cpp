@@ -26,10 +26,9 @@ GameObject* Pill(GameObject* bar, const std::string& name, Vec2 size, Vec2 centr
   return o;
 }
 
-eng::Text* RowLabel(GameObject* card, const std::string& key, const std::string& fallback, float y) {
-  eng::Text* t = Text(card, key, ui::Txt(key, fallback), 50, palette::Ink, {360, 90}, {90, y}, kLeft,
-                      eng::TextAnchor::MiddleLeft, true);
-  return t;
+// A row's caption, bound to its language key so that a change of language redraws it at once.
+eng::Text* RowLabel(GameObject* card, const std::string& key, float y) {
+  return Label(card, key, 50, palette::Ink, {360, 90}, {90, y}, kLeft, eng::TextAnchor::MiddleLeft, true);
 }
 
 GameObject* Switch(GameObject* card, const std::string& name, const std::string& icon, float y) {
@@ -41,31 +40,43 @@ GameObject* Switch(GameObject* card, const std::string& name, const std::string&
 void BuildSettings(GameObject* root, ZK_Gold* g) {
   GameObject* panel = Fill(root, "m_Setting_UI_Obj");
   Shade(panel, 0.6f);
-  GameObject* card = Panel(panel, "Card", {880, 1000}, {0, -40});
+  GameObject* card = Panel(panel, "Card", {880, 1160}, {0, -40});
   UIAnimation::Add(card, Anim::ZoomIn)->scalespeed = 0.125f;
   Ribbon(card, "txt_setting_title", 680, {0, 80}, kTop);
 
-  Label(card, "txt_setting_sound", 50, palette::Ink, {360, 90}, {90, 280}, kLeft, eng::TextAnchor::MiddleLeft, true);
-  g->m_Sound_Btn = Switch(card, "m_Sound_Btn", "sound_on", 280);
-  Label(card, "txt_setting_vibration", 50, palette::Ink, {360, 90}, {90, 130}, kLeft, eng::TextAnchor::MiddleLeft, true);
-  g->m_Shake_Btn = Switch(card, "m_Shake_Btn", "vibration_on", 130);
+  RowLabel(card, "txt_setting_sound", 330);
+  g->m_Sound_Btn = Switch(card, "m_Sound_Btn", "sound_on", 330);
+  RowLabel(card, "txt_setting_vibration", 185);
+  g->m_Shake_Btn = Switch(card, "m_Shake_Btn", "vibration_on", 185);
   g->m_Sound_Sprites = {StyleKit::Icon("sound_on"), StyleKit::Icon("sound_off")};
   g->m_Shake_Sprites = {StyleKit::Icon("vibration_on"), StyleKit::Icon("vibration_off")};
 
-  RowLabel(card, "txt_setting_music", "Music", -10);
-  g->m_Music_Slider = DragSlider(card, "m_Music_Slider", {380, 44}, {-110, -10}, kRight);
-  RowLabel(card, "txt_setting_effects", "Effects", -150);
-  g->m_Effects_Slider = DragSlider(card, "m_Effects_Slider", {380, 44}, {-110, -150}, kRight);
+  RowLabel(card, "txt_setting_music", 50);
+  g->m_Music_Slider = DragSlider(card, "m_Music_Slider", {380, 44}, {-110, 50}, kRight);
+  RowLabel(card, "txt_setting_effects", -85);
+  g->m_Effects_Slider = DragSlider(card, "m_Effects_Slider", {380, 44}, {-110, -85}, kRight);
 
-  RowLabel(card, "txt_setting_screenshake", "Screen shake", -295);
+  RowLabel(card, "txt_setting_screenshake", -225);
   // Its children, in the order ZK_Gold reads them: the lamp (kShakeLamp), the "On"/"Off" (kShakeState).
-  eng::Button* shake = StyleKit::MakeButton(card, "m_ScreenShake_Btn", "", Btn::Green, {250, 130}, {-90, -295}, kRight);
-  auto* lamp = Group(shake->gameObject(), "Lamp", {44, 44}, {-70, 6})->AddComponent<eng::Image>();
+  // Wide enough for the longest state ("Desligado") at full size, clear of the lamp.
+  eng::Button* shake = StyleKit::MakeButton(card, "m_ScreenShake_Btn", "", Btn::Green, {330, 130}, {-90, -225}, kRight);
+  auto* lamp = Group(shake->gameObject(), "Lamp", {44, 44}, {-124, 6})->AddComponent<eng::Image>();
   lamp->sprite = StyleKit::Circle();
   lamp->color = palette::Gold;
   lamp->raycastTarget = false;
-  Text(shake->gameObject(), "State", "On", 48, palette::White, {130, 80}, {30, 6});
+  eng::Text* state = Text(shake->gameObject(), "State", "On", 44, palette::White, {230, 80}, {26, 6});
+  state->bestFit = true;
+  state->minSize = 18;
   g->m_ScreenShake_Btn = shake->gameObject();
+  g->m_ScreenShake_Looks = {StyleKit::ButtonPicture(Btn::Green).sprite, StyleKit::ButtonPicture(Btn::Gray).sprite};
+
+  // The language: each named in itself; a tap moves on to the next one.
+  RowLabel(card, "txt_setting_language", -370);
+  eng::Button* lang = StyleKit::MakeButton(card, "m_Language_Btn", "", Btn::Blue, {330, 130}, {-90, -370}, kRight);
+  eng::Text* name = Text(lang->gameObject(), "Name", "English", 44, palette::White, {280, 80}, {0, 6});
+  name->bestFit = true;
+  name->minSize = 18;
+  g->m_Language_Btn = lang->gameObject();
 
   eng::Button* close = StyleKit::MakeButton(card, "m_CloseSetting_Btn", "", Btn::Red, {120, 120}, {-20, -20}, kTopRight);
   Text(close->gameObject(), "X", "\xC3\x97", 84, palette::White, {100, 100}, {0, 8});
@@ -73,6 +84,26 @@ void BuildSettings(GameObject* root, ZK_Gold* g) {
 
   panel->SetActive(false);
   g->m_Setting_UI_Obj = panel;
+}
+
+// The system's language, offered once on a first start: each choice named in itself.
+void BuildLanguageOffer(GameObject* root, ZK_Gold* g) {
+  GameObject* panel = Fill(root, "m_LangOffer_Obj");
+  Shade(panel, 0.6f);
+  GameObject* card = Panel(panel, "Card", {760, 620}, {0, 0});
+  Text(card, "Globe", "\xF0\x9F\x8C\x90", 150, palette::White, {200, 190}, {0, -50}, kTop);
+  eng::Button* yes = StyleKit::MakeButton(card, "m_LangOfferYes_Btn", "", Btn::Green, {520, 150}, {0, 210}, kBottom);
+  eng::Text* yesName = Text(yes->gameObject(), "Name", "", 56, palette::White, {460, 100}, {0, 6});
+  yesName->bestFit = true;
+  yesName->minSize = 24;
+  eng::Button* no = StyleKit::MakeButton(card, "m_LangOfferNo_Btn", "", Btn::Gray, {520, 130}, {0, 50}, kBottom);
+  eng::Text* noName = Text(no->gameObject(), "Name", "", 48, palette::White, {460, 90}, {0, 6});
+  noName->bestFit = true;
+  noName->minSize = 24;
+  g->m_LangOfferYes_Btn = yes->gameObject();
+  g->m_LangOfferNo_Btn = no->gameObject();
+  panel->SetActive(false);
+  g->m_LangOffer_Obj = panel;
 }
 
 }  // namespace
@@ -84,7 +115,7 @@ GameObject* BuildGoldScreen(GameObject* canvas) {
 
   GameObject* gold = Pill(bar, "m_Gold_Obj", {350, 110}, {175, 62});
   Icon(gold, "Coin", "coin", {118, 118}, {10, 0}, kLeft);
-  eng::Text* amount = Text(gold, "m_GoldNum_Text", "0", 58, palette::White, {210, 90}, {-22, 2}, kRight,
+  eng::Text* amount = Text(gold, "m_GoldNum_Text", "0", 58, palette::White, {190, 90}, {-18, 2}, kRight,
                            eng::TextAnchor::MiddleCenter);
   Shadowed(amount);
   g->m_Gold_Obj = gold;
@@ -108,6 +139,7 @@ GameObject* BuildGoldScreen(GameObject* canvas) {
   UIAnimation::Add(bar, Anim::MoveTopIn)->movespeed = 20;
 
   BuildSettings(root, g);
+  BuildLanguageOffer(root, g);
   return root;
 }
 

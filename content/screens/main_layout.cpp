@@ -39,7 +39,8 @@ GameObject* HomeButton(GameObject* parent, const std::string& name, const std::s
   eng::Button* b = StyleKit::MakeButton(parent, name, "", color, size, pos, anchor);
   if (dot) Dot(b->gameObject(), size);
   Icon(b->gameObject(), "Icon", icon, size * 0.66f, {0, 8});
-  Shadowed(Label(b->gameObject(), caption, 38, palette::White, {300, 54}, {0, -size.y * 0.5f - 34}, kCenter,
+  // The caption may be wider than the button, but stays 35 px clear of the screen's edge.
+  Shadowed(Label(b->gameObject(), caption, 38, palette::White, {250, 54}, {0, -size.y * 0.5f - 34}, kCenter,
                  eng::TextAnchor::MiddleCenter, true));
   return b->gameObject();
 }
@@ -66,9 +67,9 @@ void BuildHome(GameObject* root, ZK_Main* m) {
 
   // Album on the left, achievements (with their dot) on the right of the start button.
   m->m_Handbook_Btn_Obj =
-      HomeButton(root, "m_Handbook_Btn_Obj", "handbook", Btn::Blue, "txt_main_handbook", {45, 340}, kBottomLeft, false);
+      HomeButton(root, "m_Handbook_Btn_Obj", "handbook", Btn::Blue, "txt_main_handbook", {70, 340}, kBottomLeft, false);
   m->m_Achieve_Btn_Obj =
-      HomeButton(root, "m_Achieve_Btn_Obj", "trophy", Btn::Purple, "txt_main_achieve", {-45, 340}, kBottomRight, true);
+      HomeButton(root, "m_Achieve_Btn_Obj", "trophy", Btn::Purple, "txt_main_achieve", {-70, 340}, kBottomRight, true);
   // They come in from their own edges.
   UIAnimation::Add(m->m_Handbook_Btn_Obj, Anim::MoveLeftIn)->movespeed = 24;
   UIAnimation::Add(m->m_Achieve_Btn_Obj, Anim::MoveRightIn)->movespeed = 24;
@@ -139,6 +140,15 @@ void BuildHud(GameObject* root, ZK_Main* m) {
   m->m_OpenArsenal_Btn = arsenal->gameObject();
   UIAnimation::Add(arsenal->gameObject(), Anim::MoveLeftIn)->movespeed = 25;
 
+  // The pause button in the top-left corner, clear of the wallet bar's keys and the level label.
+  eng::Button* pause = StyleKit::MakeButton(hud, "m_Pause_Btn", "", Btn::Gray, {116, 116}, {30, -30}, kTopLeft);
+  for (float x : {-17.f, 17.f}) {
+    auto* bar = Group(pause->gameObject(), x < 0 ? "Bar_L" : "Bar_R", {22, 64}, {x, 6})->AddComponent<eng::Image>();
+    bar->sprite = StyleKit::White();
+    bar->raycastTarget = false;
+  }
+  m->m_Pause_Btn = pause->gameObject();
+
   // The hand prompt: child 0 moves, its child 0 shows the hand (the fingertip at the hand's place).
   GameObject* prompt = Fill(root, "m_PromptAnim_Obj");
   GameObject* hand = Group(prompt, "Hand", {10, 10});
@@ -177,12 +187,27 @@ void BuildChallengeHud(GameObject* root, ZK_Main* m) {
   cheer->bouncecount = 2;
   cheer->bouncespeed = 0.02f;
   Label(card, "txt_challenge_title", 76, palette::Ink, {780, 100}, {0, -270}, kTop, eng::TextAnchor::MiddleCenter, true);
-  Label(card, "txt_challenge_info", 46, palette::Ink, {760, 150}, {0, -400}, kTop);
+  // The text ends 50 px above the start button.
+  Label(card, "txt_challenge_info", 46, palette::Ink, {760, 140}, {0, -380}, kTop);
   eng::Button* start =
-      Button(card, "m_StartChallengeGame_Btn_Obj", "txt_challenge_start", Btn::Green, {480, 170}, {0, 60}, kBottom);
+      Button(card, "m_StartChallengeGame_Btn_Obj", "txt_challenge_start", Btn::Green, {480, 160}, {0, 40}, kBottom);
   panel->SetActive(false);
   m->m_ChallengeGame_Panel = panel;
   m->m_StartChallengeGame_Btn_Obj = start->gameObject();
+}
+
+// The pause panel: the level stands still under it. No entrance animation: game time is stopped.
+void BuildPause(GameObject* root, ZK_Main* m) {
+  GameObject* panel = Fill(root, "m_Pause_Obj");
+  Shade(panel, 0.6f);
+  GameObject* card = Panel(panel, "Card", {820, 700}, {0, 0});
+  Ribbon(card, "txt_pause_title", 640, {0, 80}, kTop);
+  m->m_Resume_Btn = Button(card, "m_Resume_Btn", "txt_pause_resume", Btn::Green, {560, 170}, {0, 380}, kBottom)->gameObject();
+  m->m_Home_Btn = Button(card, "m_Home_Btn", "txt_pause_home", Btn::Blue, {560, 150}, {0, 210}, kBottom)->gameObject();
+  m->m_PauseSetting_Btn =
+      Button(card, "m_PauseSetting_Btn", "txt_pause_settings", Btn::Gray, {560, 150}, {0, 50}, kBottom)->gameObject();
+  panel->SetActive(false);
+  m->m_Pause_Obj = panel;
 }
 
 // The art other screens read from the main screen.
@@ -205,6 +230,7 @@ GameObject* BuildMainScreen(GameObject* canvas, GameObject* playAnchor) {
   BuildHud(root, m);
   BuildHome(root, m);
   BuildWinBanner(root, m);
+  BuildPause(root, m);
   SharedArt(m);
   if (eng::Scene::Current()) m->m_FlyGold_Tmpl = eng::Scene::Current()->LoadTemplate(kFlyGold);
   return root;

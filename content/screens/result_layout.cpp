@@ -66,8 +66,9 @@ void BuildAward(GameObject* card, ZK_Result* r) {
   fill->fillMethod = eng::Image::FillMethod::Vertical;
   fill->fillOrigin = 0;
   fill->fillAmount = 0;
-  eng::Text* pct = Text(award, "m_AwardWeaponProgress_Text", "0%", 60, palette::White, {300, 80}, {0, -10}, kBottom);
-  pct->shadowColor = {0.2f, 0.1f, 0.3f, 0.7f};
+  // On the cream card: the ink colour with a light shadow (white vanished against it).
+  eng::Text* pct = Text(award, "m_AwardWeaponProgress_Text", "0%", 60, palette::Purple, {300, 80}, {0, -10}, kBottom);
+  pct->shadowColor = {1.f, 1.f, 1.f, 0.6f};
   pct->shadowOffset = {3, -4};
   r->m_AwardWeaponProgress_Obj = award;
   r->m_Stroke_Img = stroke;
@@ -137,6 +138,8 @@ void BuildButtons(GameObject* card, ZK_Result* r) {
   list2->SetActive(false);
   RiseIn(list2);
   r->m_Btn_List_2 = list2;
+  // The back key takes the plain way on: give up the weapon, collect the gold, go to the next level.
+  r->backButtons = {r->m_GlveUp_Btn, r->m_DrawAward_Btn, r->m_Next_Btn, r->m_OpenGift_Btn};
 }
 
 }  // namespace

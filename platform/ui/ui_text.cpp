@@ -6,7 +6,45 @@ namespace eng {
 namespace {
 std::shared_ptr<Font> g_default;
 bool g_defaultTried = false;
+
+// The words of a text that must not be broken: runs between spaces and line breaks. A run holding
+// CJK characters, full-width forms or emoji (lead bytes from 0xE3) may break between them, unless it
+// is a short label (kShortCjk characters or fewer, "受け取る"), which stays on one line.
+constexpr int kShortCjk = 6;
+std::vector<std::string_view> UnbreakableWords(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\n')) ++i;
+    size_t start = i;
+    bool cjk = false;
+    int chars = 0;
+    while (i < text.size() && text[i] != ' ' && text[i] != '\n') {
+      unsigned char c = static_cast<unsigned char>(text[i]);
+      if (c >= 0xE3) cjk = true;
+      if ((c & 0xC0) != 0x80) ++chars;
+      ++i;
+    }
+    if (i > start && (!cjk || chars <= kShortCjk)) words.push_back(text.substr(start, i - start));
+  }
+  return words;
+}
 }  // namespace
+
+float Text::WordFitSize(std::string_view text, TextSettings s, float width, float size, float minSize) {
+  std::vector<std::string_view> words = UnbreakableWords(text);
+  for (; size > minSize; size -= 1.f) {
+    s.size = size;
+    bool fits = true;
+    for (std::string_view w : words)
+      if (TextEngine::Measure(w, s).x > width + 1e-3f) {
+        fits = false;
+        break;
+      }
+    if (fits) return size;
+  }
+  return std::max(size, minSize);
+}
 
 Text::Text(const Text& o)
     : Graphic(o),
@@ -61,7 +99,13 @@ const TextLayout& Text::Layout(float pixelScale) const {
   key += std::to_string(reinterpret_cast<uintptr_t>(s.font.get()));
   if (key != key_) {
     key_ = std::move(key);
-    usedSize_ = bestFit ? TextEngine::BestFitSize(text, s, {r.w, r.h}, minSize, fontSize) : fontSize;
+    usedSize_ = fontSize;
+    // Shrinking for the height can end at a size where a word is still wider than the line: the
+    // line would break inside it. A word always fits on a line; best fit then tries for the height
+    // again from there.
+    if (wrap) usedSize_ = WordFitSize(text, s, r.w, usedSize_, std::min(minSize, fontSize));
+    if (bestFit) usedSize_ = TextEngine::BestFitSize(text, s, {r.w, r.h}, minSize, usedSize_);
+    if (bestFit && wrap) usedSize_ = WordFitSize(text, s, r.w, usedSize_, std::min(minSize, fontSize));
     s.size = usedSize_;
     layout_ = TextEngine::Layout(text, s, {r.w, r.h});
   }

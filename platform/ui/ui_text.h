@@ -5,6 +5,8 @@
 // button's label never stands between the player and the button.
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/render/text.h"
 #include "platform/ui/graphic.h"
@@ -41,6 +43,11 @@ class Text : public Graphic {
   const TextLayout& Layout(float pixelScale) const;
 
   void Draw(const UIDrawContext& ctx) override;
+
+  // The largest size from `size` down to `minSize` (whole steps) at which every word of `text` that
+  // may not be broken (no CJK or emoji in it, or a CJK label of six characters or fewer) fits in
+  // `width` on its own.
+  static float WordFitSize(std::string_view text, TextSettings s, float width, float size, float minSize);
 
  private:
   TextSettings Settings(float pixelScale) const;

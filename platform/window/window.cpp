@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/device/haptics.h"
 #include "platform/input/input.h"
+#include "platform/resources/resources.h"
 #include "platform/store/settings_store.h"
 #include "platform/window/app_events.h"
 #include "platform/window/screen.h"
@@ -25,6 +26,7 @@ SDL_Renderer* g_renderer = nullptr;
 std::string g_rendererName;
 bool g_headless = false;
 bool g_fullscreen = false;
+bool g_iconSet = false;
 bool g_videoInit = false;
 bool g_redraw = true;
 
@@ -121,6 +123,7 @@ bool Window::Open(const WindowConfig& config) {
     return false;
   }
   SDL_SetWindowMinimumSize(g_window, kMinWidth, kMinHeight);
+  SetIcon(kIconResource);
   g_renderer = MakeRenderer(g_window, config.vsync && !config.headless);
   if (!g_renderer) {
     Log::Write(std::string("Window: no renderer: ") + SDL_GetError());
@@ -144,6 +147,7 @@ void Window::Close() {
   if (g_window) SDL_DestroyWindow(g_window);
   g_renderer = nullptr;
   g_window = nullptr;
+  g_iconSet = false;
   g_rendererName.clear();
   if (g_videoInit) {
     Haptics::CloseControllers();
@@ -207,6 +211,23 @@ void Window::ToggleFullscreen() {
 }
 
 bool Window::IsFullscreen() { return g_fullscreen; }
+
+bool Window::SetIcon(const std::string& resource) {
+  if (!g_window) return false;
+  std::shared_ptr<Texture> t = Resources::LoadTexture(resource);
+  if (!t || t->width <= 0 || t->height <= 0 || t->rgba.size() < size_t(t->width) * t->height * 4) return false;
+  // The pixels are top row first, R G B A bytes: what SDL's ABGR8888 reads on a little-endian machine
+  // and RGBA32 names on any.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(t->rgba.data(), t->width, t->height, 32, t->width * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return false;
+  SDL_SetWindowIcon(g_window, icon);
+  SDL_FreeSurface(icon);
+  g_iconSet = true;
+  return true;
+}
+
+bool Window::HasIcon() { return g_window && g_iconSet; }
 
 void Window::SimulateFocusLost() {
   Input::CancelAll();

@@ -29,6 +29,13 @@ class Window {
   static constexpr const char* kPrefHeight = "window.h";
   static constexpr const char* kPrefFullscreen = "window.fullscreen";
   static constexpr int kMinWidth = 270, kMinHeight = 480;
+  // The picture the window shows as its icon (the task bar, the window list), set when it opens.
+  static constexpr const char* kIconResource = "UI/app_icon";
+  // Sets the window's icon from a picture resource; false (and the icon unchanged) when there is no
+  // window or no such picture.
+  static bool SetIcon(const std::string& resource);
+  // An icon was set on the open window.
+  static bool HasIcon();
 
   // Opens SDL's video, the window and its renderer. False (with the reason logged) when it cannot.
   static bool Open(const WindowConfig& config);

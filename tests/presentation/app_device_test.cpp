@@ -316,3 +316,21 @@ TEST_F(AppDeviceTest, WindowEventsDriveTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window shows the game's icon (the task bar and window lists read it); a picture that is not
+// there leaves it unchanged.
+TEST(WindowIconTest, TheWindowCarriesTheGamesIcon) {
+  eng::Resources::SetRoot(PIXELSHOT_SOURCE_ASSETS);
+  if (!ptest::PresentationTest::OpenWindow()) GTEST_SKIP() << "no offscreen window here";
+  auto icon = eng::Resources::LoadTexture(eng::Window::kIconResource);
+  ASSERT_TRUE(icon) << "the icon ships with the game's pictures";
+  EXPECT_GE(icon->width, 64);
+  EXPECT_EQ(icon->width, icon->height);
+  EXPECT_TRUE(eng::Window::SetIcon(eng::Window::kIconResource));
+  EXPECT_TRUE(eng::Window::HasIcon());
+  EXPECT_FALSE(eng::Window::SetIcon("UI/no_such_icon"));
+}
+
+}  // namespace

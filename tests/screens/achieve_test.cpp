@@ -386,7 +386,7 @@ TEST_F(AchieveTest, AReachedTierOpensTheToastForFiveSeconds) {
   ASSERT_TRUE(t && t->gameObject()->activeSelf());
   EXPECT_EQ(UIManager::CurUIID(), UIID::UI_AchievePrompt);
   EXPECT_EQ(canvas->GetChild(canvas->childCount() - 1), t->gameObject()) << "drawn above every screen";
-  EXPECT_EQ(t->m_AchieveProgress_Text->text, "12 / 10");
+  EXPECT_EQ(t->m_AchieveProgress_Text->text, "10 / 10") << "held at the target";
   EXPECT_FLOAT_EQ(t->m_Achieve_Slider->value(), 10);
   EXPECT_EQ(t->m_Achieve_Info_Text->text, ZK_Config::GetTxt("txt_achieve_info_1"));
   EXPECT_EQ(ui::GetText(t->m_TagNum_Img.get()), "1");
@@ -396,7 +396,7 @@ TEST_F(AchieveTest, AReachedTierOpensTheToastForFiveSeconds) {
   Run(2.0);
   // The next tier reached while it shows: the toast tells of it and counts from 0 again.
   ZK_Config::SubMitAchive("test7", 40);
-  EXPECT_EQ(t->m_AchieveProgress_Text->text, "52 / 50");
+  EXPECT_EQ(t->m_AchieveProgress_Text->text, "50 / 50");
   EXPECT_EQ(ui::GetText(t->m_TagNum_Img.get()), "2");
   Run(4.9);
   EXPECT_TRUE(Shown("Canvas/UI_AchievePrompt"));
@@ -573,6 +573,35 @@ TEST_F(AchievePicturesTest, TheListAndTheToast) {
   ZK_Config::SubMitAchive("openGift", 3);
   Run(0.5);
   Shot("achieve_toast");
+}
+
+}  // namespace
+}  // namespace stest
+
+namespace stest {
+namespace {
+
+// A toast that comes up during a level (a tier reached by breaking blocks, after a relive) lies
+// over the field: the player goes on aiming and firing under it.
+TEST_F(AchieveTest, AToastOverALevelLeavesTheAimingFree) {
+  Use({Achievement(7, "10/50/100", "1/1/1", "35/40/50")});
+  StartPlay();
+  ZK_Config::SubMitAchive("test7", 12);
+  ZK_AchievePrompt* t = Toast();
+  ASSERT_TRUE(t && t->gameObject()->activeSelf());
+  GameObject* line = Find("GameRoot/Player/Subline");
+  ASSERT_NE(line, nullptr);
+  eng::Vec3 at = cam->WorldToScreenPoint(line->transform().position());
+  const int before = Game()->m_Buttle_Tra->childCount();
+  // The level-1 pistol fires while the finger is held on the line and drawn back.
+  eng::Input::InjectPress({at.x, at.y});
+  Frames(1);
+  eng::Input::InjectMove({at.x, at.y + 60});
+  Run(0.6);
+  eng::Input::InjectRelease();
+  Frames(1);
+  EXPECT_TRUE(t->gameObject()->activeSelf()) << "still within the toast's time";
+  EXPECT_GT(Game()->m_Buttle_Tra->childCount() + Stage().fallNums, before) << "shots were fired under the toast";
 }
 
 }  // namespace

@@ -664,3 +664,32 @@ TEST_F(ArsenalPicturesTest, PagesAndTheLottery) {
 
 }  // namespace
 }  // namespace stest
+
+namespace stest {
+namespace {
+
+// A lent weapon whose time ran out no longer looks owned: locked plate, the locked picture and
+// "Expired" in place of its time, both when the arsenal opens and the moment the time runs out.
+TEST_F(ArsenalTest, AnExpiredTryOutLooksExpired) {
+  StartPlay();
+  UserData::SetWeapon(20, 1);
+  UserData::SetWeaponUseTime(20, 0);
+  UserData::SetWeapon(21, 1);
+  UserData::SetWeaponUseTime(21, 2);
+  Press("Canvas/UI_Main/m_Play_UI_Obj/m_OpenArsenal_Btn");
+  auto [p20, s20] = Where(20);
+  auto [p21, s21] = Where(21);
+  GameObject* expired = SlotObj(p20, s20);
+  GameObject* running = SlotObj(p21, s21);
+  EXPECT_FALSE(expired->GetChild(0)->activeSelf()) << "the coloured picture is for weapons that can be used";
+  EXPECT_TRUE(expired->GetChild(1)->activeSelf());
+  EXPECT_EQ(ui::GetText(expired->GetChild(3)), ZK_Config::GetTxt("txt_arsenal_expired"));
+  EXPECT_TRUE(running->GetChild(0)->activeSelf());
+  eng::WallClock::Advance(3.0);
+  Frames(3);
+  EXPECT_FALSE(running->GetChild(0)->activeSelf()) << "it turns expired when its time runs out";
+  EXPECT_EQ(ui::GetText(running->GetChild(3)), ZK_Config::GetTxt("txt_arsenal_expired"));
+}
+
+}  // namespace
+}  // namespace stest

@@ -469,6 +469,30 @@ TEST_F(NewbieGuideTest, TheToastsTimerIsHeldWhileAStepShowsOverIt) {
 
 // ---------------------------------------------------------------------------- the shipped tutorial
 
+TEST_F(NewbieGuideTest, TheAimingStepsWordsFollowTheEquippedWeaponsAimingStyle) {
+  struct Case {
+    int weapon;
+    const char* key;
+  };
+  // Pistol: hold to fire. Bouncer: release to fire (the step's own words). Grenade launcher:
+  // released at the point aimed at.
+  const std::vector<Case> cases = {{0, "txt_guide_aim_hold"}, {4, "txt_loading_info_0"}, {1, "txt_guide_aim_target"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.weapon);
+    TearDown();
+    SetUp();
+    ToHome();
+    UntilPressable();
+    UserData::SetWeapon(c.weapon, 1);
+    UserData::SetRecentWeapon(c.weapon);
+    Tap(At("Canvas/UI_Main/m_StartGame_Btn_Obj"));
+    ASSERT_EQ(SavedStep(), 1);
+    UntilPressable();
+    ASSERT_EQ(Guide()->animType, 1);
+    EXPECT_EQ(Guide()->m_Info_Text->text, ZK_Config::GetTxt(c.key));
+  }
+}
+
 TEST_F(NewbieGuideTest, TheShippedTutorialLeadsFromTheStartButtonThroughAimingToTheArsenalAndBack) {
   const auto& steps = ZK_Config::newbieConfig.newbieGuide;
   ASSERT_EQ(steps.size(), 4u);
@@ -491,7 +515,8 @@ TEST_F(NewbieGuideTest, TheShippedTutorialLeadsFromTheStartButtonThroughAimingTo
   EXPECT_TRUE(frame->ScreenRect().Contains(line));
   EXPECT_EQ(Guide()->animType, 1);
   EXPECT_LT(Guide()->animEndPos.y, line.y) << "the hand drags down from the line";
-  EXPECT_EQ(Guide()->m_Info_Text->text, ZK_Config::GetTxt("txt_loading_info_0"));
+  // The level-1 pistol fires while held: the step says so rather than "let go".
+  EXPECT_EQ(Guide()->m_Info_Text->text, ZK_Config::GetTxt("txt_guide_aim_hold"));
   GameObject* shots = Game()->m_Buttle_Tra.get();
   const int before = shots->childCount();
   const Vec2 below = line - Ref({0, 150});

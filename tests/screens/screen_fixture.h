@@ -26,6 +26,8 @@
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/event_system.h"
 #include "platform/window/app_events.h"
 #include "platform/window/screen.h"
@@ -99,6 +101,7 @@ inline void ResetProcessState() {
   ScreenReports::Clear();
   UserDataReports::Clear();
   ZK_Config::OpenAchievePrompt = nullptr;
+  GameSettings::localeSource = nullptr;
 }
 
 class GameSceneTest : public ::testing::Test {
@@ -170,6 +173,22 @@ class GameSceneTest : public ::testing::Test {
     ASSERT_TRUE(b->interactable()) << path;
     b->Press();
   }
+  // The player's tap at the centre of the element at `path`: whatever the event system finds nearest
+  // there gets it, as a finger would (the element itself, or something lying over it).
+  void Tap(const std::string& path) {
+    GameObject* o = Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(o->activeInHierarchy()) << path << " is hidden";
+    auto* rt = o->GetComponent<eng::RectTransform>();
+    ASSERT_NE(rt, nullptr) << path;
+    eng::Canvas::RefreshAll();
+    eng::Input::InjectPress(rt->ScreenRect().center());
+    Frames(1);
+    eng::Input::InjectRelease();
+    Frames(1);
+  }
+  // The back key (Esc), as the window hands it over.
+  bool Back() { return eng::BackHandlers::HandleBack(); }
   bool Shown(const std::string& path) const {
     GameObject* o = Find(path);
     return o && o->activeInHierarchy();

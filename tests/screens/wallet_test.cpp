@@ -4,6 +4,7 @@
 
 #include "config/decimal_text.h"
 #include "platform/audio/audio.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
@@ -187,6 +188,42 @@ TEST_F(WalletTest, TheScreenShakeSwitchTurnsTheCameraShakeOff) {
   EXPECT_EQ(cam->rect, (eng::Rect{0, 0, 1, 1}));
   Press("Canvas/UI_Gold/m_Setting_UI_Obj/Card/m_ScreenShake_Btn");
   EXPECT_TRUE(shake->enabled());
+}
+
+}  // namespace
+}  // namespace stest
+
+namespace stest {
+namespace {
+
+// The settings panel says what is off: the screen-shake switch turns grey, the volume sliders dim
+// while the sound is off; both come back when switched on again.
+TEST_F(WalletTest, TheSettingsPanelShowsWhatIsSwitchedOff) {
+  ToHome();
+  Tap("Canvas/UI_Gold/Bar/m_Setting_Btn");
+  Run(0.6);
+  const std::string card = "Canvas/UI_Gold/m_Setting_UI_Obj/Card/";
+  auto* g = Screen<ZK_Gold>(UIID::UI_Gold);
+  auto look = [&] { return Find(card + "m_ScreenShake_Btn")->GetComponent<eng::Image>()->sprite; };
+  auto sliderAlpha = [&] {
+    std::vector<eng::Graphic*> parts;
+    Find(card + "m_Music_Slider")->GetComponentsInChildren<eng::Graphic>(parts, true);
+    float a = 1;
+    for (auto* p : parts) a = std::min(a, p->tint.a);
+    return a;
+  };
+  ASSERT_EQ(g->m_ScreenShake_Looks.size(), 2u);
+  EXPECT_EQ(look(), g->m_ScreenShake_Looks[0]);
+  EXPECT_EQ(sliderAlpha(), 1.f);
+  Tap(card + "m_ScreenShake_Btn");
+  EXPECT_EQ(look(), g->m_ScreenShake_Looks[1]) << "off is grey";
+  Tap(card + "m_Sound_Btn");
+  EXPECT_FALSE(UserData::IsOpenSound());
+  EXPECT_LT(sliderAlpha(), 0.5f) << "the sliders dim with the sound off";
+  Tap(card + "m_ScreenShake_Btn");
+  Tap(card + "m_Sound_Btn");
+  EXPECT_EQ(look(), g->m_ScreenShake_Looks[0]);
+  EXPECT_EQ(sliderAlpha(), 1.f);
 }
 
 }  // namespace
