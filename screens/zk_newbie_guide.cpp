@@ -237,9 +237,9 @@ std::string ZK_NewbieGuide::InfoTextOf() const {
   // a weapon that fires when let go.
   if (animType == 1)
     if (const WeaponData* w = ZK_Config::GetWeaponData(UserData::GetRecentWeapon())) {
-      int style = ZK_Weapon::AimStyle(static_cast<WeaponType>(w->weaponType));
-      if (style == 0) return ui::Txt("txt_guide_aim_hold", ui::Txt(infoText, ""));
-      if (style == 1) return ui::Txt("txt_guide_aim_target", ui::Txt(infoText, ""));
+      AimingStyle style = ZK_Weapon::AimStyle(static_cast<WeaponType>(w->weaponType));
+      if (style == AimingStyle::HoldToFire) return ui::Txt("txt_guide_aim_hold", ui::Txt(infoText, ""));
+      if (style == AimingStyle::ReleaseAtTarget) return ui::Txt("txt_guide_aim_target", ui::Txt(infoText, ""));
     }
   return ui::Txt(infoText, "");
 }

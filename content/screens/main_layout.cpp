@@ -143,9 +143,9 @@ void BuildHud(GameObject* root, ZK_Main* m) {
   // The pause button in the top-left corner, clear of the wallet bar's keys and the level label.
   eng::Button* pause = StyleKit::MakeButton(hud, "m_Pause_Btn", "", Btn::Gray, {116, 116}, {30, -30}, kTopLeft);
   for (float x : {-17.f, 17.f}) {
-    auto* bar = Group(pause->gameObject(), x < 0 ? "Bar_L" : "Bar_R", {22, 64}, {x, 6})->AddComponent<eng::Image>();
-    bar->sprite = StyleKit::White();
-    bar->raycastTarget = false;
+    auto* stripe = Group(pause->gameObject(), x < 0 ? "Bar_L" : "Bar_R", {22, 64}, {x, 6})->AddComponent<eng::Image>();
+    stripe->sprite = StyleKit::White();
+    stripe->raycastTarget = false;
   }
   m->m_Pause_Btn = pause->gameObject();
 

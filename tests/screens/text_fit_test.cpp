@@ -152,7 +152,9 @@ TEST(LanguageNamesTest, EveryCjkFaceDrawsEveryLanguagesOwnName) {
         int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
         for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(name[i + k]) & 0x3F);
-        if (n == 3) EXPECT_TRUE(font->HasGlyph(cp)) << face << " lacks U+" << std::hex << int(cp) << " of " << name;
+        if (n == 3) {
+          EXPECT_TRUE(font->HasGlyph(cp)) << face << " lacks U+" << std::hex << int(cp) << " of " << name;
+        }
         i += n;
       }
     }
