@@ -51,8 +51,8 @@ void PhysicsWorld::Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, c
     if (it == pairCounts_.end()) return;
     if (--it->second > 0) return;
     pairCounts_.erase(it);
-    events_.push_back({sensor ? Event::TriggerExit : Event::CollisionExit, Ref<Collider2D>(a),
-                       Ref<Collider2D>(b), {}, {}});
+    events_.emplace_back(sensor ? Event::TriggerExit : Event::CollisionExit, Ref<Collider2D>(a),
+                         Ref<Collider2D>(b));
   }
   (void)fa;
 }
@@ -61,7 +61,7 @@ void PhysicsWorld::QueueTriggerExitAll(Collider2D* c) {
   for (auto& other : c->touching_)
     if (other) {
       --other->touchedBy_;
-      events_.push_back({Event::TriggerExit, Ref<Collider2D>(c), other, {}, {}});
+      events_.emplace_back(Event::TriggerExit, Ref<Collider2D>(c), other);
     }
   c->touching_.clear();
 }

@@ -3,28 +3,24 @@
 #include <algorithm>
 
 namespace eng {
-namespace {
-thread_local CloneContext* t_clone = nullptr;
+namespace clone_detail {
+constinit thread_local CloneContext* current = nullptr;
 }
 
 RefBase::RefBase(const RefBase& o) : p_(o.p_), life_(o.life_) {
-  if (t_clone && p_) t_clone->pending_.push_back(this);
+  if (clone_detail::current && p_) clone_detail::current->pending_.push_back(this);
 }
 
 RefBase& RefBase::operator=(const RefBase& o) {
   p_ = o.p_;
   life_ = o.life_;
-  if (t_clone && p_) t_clone->pending_.push_back(this);
+  if (clone_detail::current && p_) clone_detail::current->pending_.push_back(this);
   return *this;
 }
 
-RefBase::~RefBase() {
-  if (t_clone) t_clone->Forget(this);
-}
-
-CloneContext::CloneContext() : outer_(t_clone) { t_clone = this; }
-CloneContext::~CloneContext() { t_clone = outer_; }
-CloneContext* CloneContext::Current() { return t_clone; }
+CloneContext::CloneContext() : outer_(clone_detail::current) { clone_detail::current = this; }
+CloneContext::~CloneContext() { clone_detail::current = outer_; }
+CloneContext* CloneContext::Current() { return clone_detail::current; }
 
 void CloneContext::Forget(const RefBase* r) {
   // A temporary Ref made during the copy went away again: drop it from the list.

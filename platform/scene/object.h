@@ -8,6 +8,13 @@
 
 namespace eng {
 
+class CloneContext;
+class RefBase;
+namespace clone_detail {
+// The copy being made on this thread, if any.
+extern constinit thread_local CloneContext* current;
+}  // namespace clone_detail
+
 struct LifeToken {
   bool alive = true;
 };
@@ -36,7 +43,7 @@ class RefBase {
   RefBase& operator=(const RefBase& o);
   RefBase(RefBase&&) noexcept = default;
   RefBase& operator=(RefBase&&) noexcept = default;
-  ~RefBase();
+  inline ~RefBase();
   Object* raw() const { return life_ && life_->alive ? const_cast<Object*>(p_) : nullptr; }
   void Set(const Object* o) {
     p_ = o;
@@ -88,5 +95,11 @@ class CloneContext {
   std::vector<RefBase*> pending_;
   CloneContext* outer_;
 };
+
+// Inline: references come and go by the thousand in a physics step, and only a copy in progress
+// needs to hear of it.
+inline RefBase::~RefBase() {
+  if (clone_detail::current) clone_detail::current->Forget(this);
+}
 
 }  // namespace eng
