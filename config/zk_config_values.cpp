@@ -170,7 +170,7 @@ float ZK_Config::Angle_360(eng::Vec3 from, eng::Vec3 to) {
   float angle = 0.f;
   if (denominator >= 1e-15f) {
     const float dot = std::clamp((from.x * to.x + from.y * to.y + from.z * to.z) / denominator, -1.f, 1.f);
-    angle = std::acos(dot) * eng::kRad2Deg;
+    angle = eng::det::Acos(dot) * eng::kRad2Deg;
   }
   const float crossZ = from.x * to.y - from.y * to.x;
   return crossZ > 0.f ? angle : 360.f - angle;

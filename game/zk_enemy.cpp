@@ -132,9 +132,9 @@ void ZK_Enemy::OnUpdate_BlackHoleAnim() {
   blackHole_Value -= blackHole_ValueSpeed * dt / 100.f;
   float radius = eng::Lerp(0, blackHole_Distance, eng::Clamp01(blackHole_Value));
   Vec3 from = t.position() - blackHole_Pos;
-  float a = std::atan2(from.y, from.x) + blackHole_AngleSpeed * eng::kDeg2Rad;
+  float a = eng::det::Atan2(from.y, from.x) + blackHole_AngleSpeed * eng::kDeg2Rad;
   if (from.x == 0 && from.y == 0) a = 0;
-  t.SetPosition({blackHole_Pos.x + std::cos(a) * radius, blackHole_Pos.y + std::sin(a) * radius, blackHole_Pos.z});
+  t.SetPosition({blackHole_Pos.x + eng::det::Cos(a) * radius, blackHole_Pos.y + eng::det::Sin(a) * radius, blackHole_Pos.z});
   Vec3 s = t.localScale();
   if (s.x >= 0.06f) {
     float d = blackHole_ScaleSpeed * dt / 100.f;
@@ -303,7 +303,7 @@ void EnemyDestroyAnim::OnEnable() {
     if (auto* rb = p->GetComponent<eng::Rigidbody2D>()) {
       float a = eng::Random::Range(0.f, 2 * eng::kPi);
       float v = eng::Random::Range(minSpeed, maxSpeed);
-      rb->SetVelocity({std::cos(a) * v, std::sin(a) * v});
+      rb->SetVelocity({eng::det::Cos(a) * v, eng::det::Sin(a) * v});
     }
     // The pieces go with the burst.
     GameObject::Destroy(p, destroyTime + 0.05f);

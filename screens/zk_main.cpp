@@ -278,7 +278,7 @@ void ZK_Main::ApproachSize(float target, bool placeWalls) {
   CameraSize = s;
   if (s == target) return;
   if (s > target) {
-    s += eng::Time::deltaTime() * -15.f * std::sin(s / target);
+    s += eng::Time::deltaTime() * -15.f * eng::det::Sin(s / target);
     cam->orthographicSize = s;
     CameraSize = s;
   } else {

@@ -118,7 +118,7 @@ void BouncingBullet::Rebound(Vec2 n) {
   Vec2 b{-r.x, -r.y};
   const float d = Vec2::Dot(b, n);
   b = b - n * (2 * d);
-  transform().SetEulerAngles({0, 0, std::atan2(b.y, b.x) * 57.29578f});
+  transform().SetEulerAngles({0, 0, eng::det::Atan2(b.y, b.x) * 57.29578f});
 }
 
 void BouncingBullet::PlayOn(const std::shared_ptr<eng::SoundClip>& clip, float volume) {

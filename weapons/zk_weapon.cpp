@@ -197,7 +197,7 @@ void ZK_Weapon::OnOperate_1() {
     const Vec3 here = transform().position();
     const float z = transform().eulerAngles().z;
     const float d = Vec3::Distance(here, mousePos);
-    endPos = here + Vec3{5 * d * std::cos((z + 90) * eng::kDeg2Rad), 5 * d * std::sin((z + 90) * eng::kDeg2Rad), 0};
+    endPos = here + Vec3{5 * d * eng::det::Cos((z + 90) * eng::kDeg2Rad), 5 * d * eng::det::Sin((z + 90) * eng::kDeg2Rad), 0};
   }
   if (p.up) {
     // Hiding first keeps the gunsight that the sky weapons and the bomb show when they fire.

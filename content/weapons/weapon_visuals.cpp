@@ -47,7 +47,7 @@ void PlaneFlyBy::OnEnable() {
 
 void FlickerAnim::Update() {
   t_ += eng::Time::deltaTime();
-  const float f = 0.5f + 0.5f * std::sin(t_ * rate * 2 * eng::kPi);
+  const float f = 0.5f + 0.5f * eng::det::Sin(t_ * rate * 2 * eng::kPi);
   transform().SetLocalScale(minScale + (maxScale - minScale) * f);
 }
 

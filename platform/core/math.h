@@ -3,6 +3,8 @@
 #include <cmath>
 #include <algorithm>
 
+#include "platform/core/det_math.h"
+
 namespace eng {
 
 constexpr float kPi = 3.14159265358979323846f;
@@ -87,7 +89,7 @@ struct Affine2 {
     return r;
   }
   static Affine2 TRS(Vec2 t, float degrees, Vec2 s) {
-    float cs = std::cos(degrees * kDeg2Rad), sn = std::sin(degrees * kDeg2Rad);
+    float cs = eng::det::Cos(degrees * kDeg2Rad), sn = eng::det::Sin(degrees * kDeg2Rad);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
   }
 };

@@ -60,8 +60,8 @@ const Affine2& Transform::WorldMatrix() const {
   if (dirty_) {
     // An x or y turn is seen edge-on in the picture plane: it shortens (and at 180 mirrors) the
     // axis it turns about the other.
-    Vec2 s{localScale_.x * std::cos(localEuler_.y * kDeg2Rad),
-           localScale_.y * std::cos(localEuler_.x * kDeg2Rad)};
+    Vec2 s{localScale_.x * eng::det::Cos(localEuler_.y * kDeg2Rad),
+           localScale_.y * eng::det::Cos(localEuler_.x * kDeg2Rad)};
     Affine2 local = Affine2::TRS(localPos_.xy(), localEuler_.z, s);
     if (Transform* p = parent()) {
       world_ = p->WorldMatrix() * local;
@@ -123,7 +123,7 @@ Vec3 Transform::right() const {
 
 void Transform::SetUp(Vec3 dir) {
   if (dir.x == 0 && dir.y == 0) return;
-  float angle = std::atan2(-dir.x, dir.y) * kRad2Deg;
+  float angle = eng::det::Atan2(-dir.x, dir.y) * kRad2Deg;
   Vec3 e = eulerAngles();
   SetEulerAngles({e.x, e.y, angle});
 }

@@ -69,7 +69,7 @@ float EaseValue(Ease e, float t, float overshoot, float period) {
       float r = t - 1;
       return 1 + (overshoot + 1) * r * r * r + overshoot * r * r;
     }
-    case Ease::InOutSine: return t >= 1 ? 1.f : (1 - std::cos(kPi * t)) / 2;
+    case Ease::InOutSine: return t >= 1 ? 1.f : (1 - eng::det::Cos(kPi * t)) / 2;
     case Ease::Flash:
     case Ease::InFlash:
     case Ease::OutFlash:

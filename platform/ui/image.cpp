@@ -16,7 +16,7 @@ void PushQuad(std::vector<V>& out, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1) {
 
 // Where a ray from c (inside or on the unit square) at `deg` leaves the square.
 Vec2 RayExit(Vec2 c, float deg) {
-  Vec2 d{std::cos(deg * kDeg2Rad), std::sin(deg * kDeg2Rad)};
+  Vec2 d{eng::det::Cos(deg * kDeg2Rad), eng::det::Sin(deg * kDeg2Rad)};
   float t = 1e9f;
   if (d.x > 1e-6f) t = std::min(t, (1 - c.x) / d.x);
   if (d.x < -1e-6f) t = std::min(t, -c.x / d.x);
@@ -39,7 +39,7 @@ std::vector<Vec2> RadialPolygon(Vec2 c, float start, float sweep) {
   for (Vec2 k : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) {
     Vec2 v = k - c;
     if (v.SqrLength() < 1e-10f) continue;
-    float a = std::atan2(v.y, v.x) * kRad2Deg;
+    float a = eng::det::Atan2(v.y, v.x) * kRad2Deg;
     float off = std::fmod(dir * (a - start), 360.f);
     if (off < 0) off += 360.f;
     if (off > 1e-4f && off < amount - 1e-4f) corners.emplace_back(off, k);

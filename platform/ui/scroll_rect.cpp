@@ -132,7 +132,7 @@ void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 void ScrollRect::LateUpdate() {
   if (dragging_ || !inertia || (velocity.x == 0 && velocity.y == 0)) return;
   float dt = Time::unscaledDeltaTime();
-  velocity = velocity * std::pow(decelerationRate, dt);
+  velocity = velocity * eng::det::Pow(decelerationRate, dt);
   if (velocity.Length() < 1.f) {
     velocity = {};
     return;

@@ -180,10 +180,11 @@ checks.e2e = async () => {
   replies.push(...await driveAll(page, script.slice(from).filter(isCommand)));
   figures.e2eSeconds = ((Date.now() - t0) / 1000).toFixed(1);
   fs.writeFileSync(path.join(shots, 'level_loop.web.replies'), replies.join('\n') + '\n');
-  // The replies must be the desktop's through level 1 and its result screen. Past that the web
-  // build's maths library (musl's sinf, cosf, atan2f, not glibc's) rounds the last bit of a few
-  // results differently, and the bouncer's shots of level 2 amplify that into other blocks broken:
-  // the rest is compared and reported, not required (docs/web.md).
+  // The replies must be the desktop's through level 1 and its result screen. Past that the bouncer's
+  // shots of level 2 break other blocks in the browser than on the desktop; the trigonometry is the
+  // game's own on both (eng::det, same bits, checked by the maths check) and replacing the physics
+  // library's sinf/cosf/atan2f with it changes nothing, so the cause lies elsewhere: the rest is
+  // compared and reported, not required (docs/web.md).
   const level1 = indexOfLine('wait 1.2', indexOfLine('click Canvas/UI_Result/Card/m_Btn_List_1/m_DrawAward_Btn')) + 2;
   let same = 0;
   while (same < expected.length && replies[same] === expected[same]) same++;

@@ -40,6 +40,14 @@ t0=$SECONDS
 "$root/tools/web/build.sh" --bench "$web"
 echo "web check: built in $((SECONDS - t0)) s"
 
+# The game's own maths functions, built for WebAssembly and run under node: the same bits as the desktop's
+# (the digest the desktop tests hold).
+mkdir -p "$web/maths"
+NODE_PATH=${NODE_PATH:-/usr/share/nodejs} em++ -std=c++20 -O2 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 \
+  -I"$root" "$root/tools/web/det_math_check.cpp" "$root/platform/core/det_math.cpp" -o "$web/maths/check.js" \
+  || fail "the maths check did not build"
+node "$web/maths/check.js" || fail "the browser build's maths functions give other bits than the desktop's"
+
 # The desktop's busy frame, offscreen, in this same run (the build/ tree of ./test.sh when there is one).
 desktop=$root/build
 if [ ! -f "$desktop/CMakeCache.txt" ]; then
