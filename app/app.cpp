@@ -29,8 +29,8 @@
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/web/browser.h"
-#include "platform/window/screen.h"
 #include "platform/window/app_events.h"
+#include "platform/window/screen.h"
 #endif
 
 namespace app {
@@ -59,9 +59,7 @@ constexpr float kHeadlessFrame = 1.f / 60;
 
 // The command line, --help and the manual page: app/options.cpp.
 
-void App::SetPresenterFactory(std::function<std::unique_ptr<Presenter>(App&)> f) {
-  PresenterFactory() = std::move(f);
-}
+void App::SetPresenterFactory(std::function<std::unique_ptr<Presenter>(App&)> f) { PresenterFactory() = std::move(f); }
 App* App::Current() { return g_app; }
 
 App::App(Options opts) : opts_(std::move(opts)) { g_app = this; }
@@ -159,7 +157,8 @@ bool App::TakeDataFolder() {
   std::string error;
   std::string copy = MakeThrowawayCopy(dataDir_, &error);
   if (copy.empty()) {
-    eng::Startup::Fail("the data folder " + dataDir_ + " is in use (" + holder + ") and no copy could be made: " + error);
+    eng::Startup::Fail("the data folder " + dataDir_ + " is in use (" + holder +
+                       ") and no copy could be made: " + error);
     failStatus_ = kStatusFolderInUse;
     return false;
   }
@@ -182,9 +181,9 @@ void App::Frame(float dt) {
 }
 
 void App::AddDriverVerbs() {
-  using nlohmann::json;
   using eng::DriverArgs;
   using eng::DriverError;
+  using nlohmann::json;
   auto& d = driver_;
   d.AddVerb("frames", "frames N", [this](const DriverArgs& a) -> json {
     if (a.size() != 1) throw DriverError("one count expected");
@@ -208,8 +207,8 @@ void App::AddDriverVerbs() {
       Frame(kHeadlessFrame);
       still = eng::Time::time() > before ? 0 : still + 1;
       if (still >= 600)
-        throw DriverError("game time stopped during the wait (time scale " +
-                          std::to_string(eng::Time::timeScale()) + ")");
+        throw DriverError("game time stopped during the wait (time scale " + std::to_string(eng::Time::timeScale()) +
+                          ")");
     }
     return {{"time", eng::Time::time()}};
   });
@@ -273,9 +272,7 @@ void App::AddDriverVerbs() {
     driver_.quitRequested = true;
     return nullptr;
   });
-  d.AddVerb("help", "help", [](const DriverArgs&) -> json {
-    return {{"calls", eng::CallRegistry::Names()}};
-  });
+  d.AddVerb("help", "help", [](const DriverArgs&) -> json { return {{"calls", eng::CallRegistry::Names()}}; });
   d.AddStateField("frame", [] { return eng::Time::frameCount(); });
   d.AddStateField("time", [] { return eng::Time::time(); });
   d.AddStateField("time_scale", [] { return eng::Time::timeScale(); });
@@ -321,7 +318,9 @@ int App::RunScript() {
     in = &file;
   }
   std::string line, pending;
-  auto next = [&] { return in == &std::cin ? ReadInputLine(line, pending) : static_cast<bool>(std::getline(*in, line)); };
+  auto next = [&] {
+    return in == &std::cin ? ReadInputLine(line, pending) : static_cast<bool>(std::getline(*in, line));
+  };
   while (!driver_.quitRequested && !g_stop && next()) {
     std::string reply = driver_.RunLine(line);
     if (!reply.empty()) {

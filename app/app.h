@@ -19,12 +19,12 @@ struct Options {
   std::string dataDir;  // progress store and log; default: the user's data folder
   std::string assets;   // assets folder; default: the shipped one
   std::optional<uint64_t> seed;
-  int frames = -1;      // headless without a script: stop after this many frames
+  int frames = -1;        // headless without a script: stop after this many frames
   bool tutorial = false;  // show the tutorial although the shipped tuning keeps it off
   // The game plays itself (app/autoplay.h).
   bool autoplay = false;
-  int levels = -1;           // autoplay: stop after this many levels (-1: play on)
-  int levelFrames = 30000;   // autoplay: a level not over after this many frames ends the run
+  int levels = -1;             // autoplay: stop after this many levels (-1: play on)
+  int levelFrames = 30000;     // autoplay: a level not over after this many frames ends the run
   bool progressLines = false;  // autoplay: a line per level and per change to the stored progress
   bool frameJitter = false;    // autoplay, headless: frames of uneven length drawn from the seed
   bool copyIfBusy = false;     // the data folder in use by another game: play on a throw-away copy
@@ -79,8 +79,8 @@ class App {
   // In a browser (WebAssembly build): the page's animation frames run the game and the driver.
   void RunInBrowser();
   void BrowserFrame();
-  double browserLast_ = 0;     // the browser's clock at the last real-time frame, ms
-  bool deferRender_ = false;   // frames run by driver lines draw once, at the end of the browser's frame
+  double browserLast_ = 0;    // the browser's clock at the last real-time frame, ms
+  bool deferRender_ = false;  // frames run by driver lines draw once, at the end of the browser's frame
 
   // The data folder: locked for this game alone (app/instance_lock.h), or a throw-away copy.
   bool TakeDataFolder();

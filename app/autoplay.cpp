@@ -29,14 +29,14 @@ using UIID = ZK_Config::UIID;
 
 // How a player takes it in, in frames of the run.
 constexpr int kReactMin = 12, kReactSpread = 18;  // from a button showing up to the tap
-constexpr int kTapGap = 6;                         // between two taps
-constexpr int kRetapWait = 120;                    // before the same button is tapped again
-constexpr int kRetargetFrames = 9;                 // a held weapon swings to another block
-constexpr int kHoldFrames = 240;                   // a held finger lifts now and then
-constexpr int kAdvertGlance = 60;                  // an advert is looked at before it is closed
-constexpr int kUnknownWait = 120;                  // a screen the player does not know, before leaving it
-constexpr int kLongWait = 1200;                    // any screen on top this long is left as an unknown one
-constexpr int kElementsEvery = 3;                  // the clickable elements are looked at again
+constexpr int kTapGap = 6;                        // between two taps
+constexpr int kRetapWait = 120;                   // before the same button is tapped again
+constexpr int kRetargetFrames = 9;                // a held weapon swings to another block
+constexpr int kHoldFrames = 240;                  // a held finger lifts now and then
+constexpr int kAdvertGlance = 60;                 // an advert is looked at before it is closed
+constexpr int kUnknownWait = 120;                 // a screen the player does not know, before leaving it
+constexpr int kLongWait = 1200;                   // any screen on top this long is left as an unknown one
+constexpr int kElementsEvery = 3;                 // the clickable elements are looked at again
 
 // The chances a player takes a video for a reward.
 constexpr double kClaimWeapon = 0.5, kTripleGold = 0.3, kMoreKeys = 0.3, kMoreChests = 0.3, kRelive = 0.3,
@@ -262,8 +262,8 @@ void Autoplay::AfterFrame() {
       for (int i = 0; i < UIManager::kScreenCount; ++i)
         if (eng::GameObject* o = ui->findUi(static_cast<UIID>(i)); o && o->activeSelf())
           open += std::string(open.empty() ? "" : " ") + ZK_Config::UIIDName(static_cast<UIID>(i));
-    std::string where = std::string("on top ") + ZK_Config::UIIDName(static_cast<UIID>(TopScreen())) +
-                        ", current " + ZK_Config::UIIDName(UIManager::CurUIID()) + ", open: " + open +
+    std::string where = std::string("on top ") + ZK_Config::UIIDName(static_cast<UIID>(TopScreen())) + ", current " +
+                        ZK_Config::UIIDName(UIManager::CurUIID()) + ", open: " + open +
                         (adShowing_ != "none" ? ", advert " + adShowing_ : "") + ", " +
                         std::to_string(g ? g->LiveBlockCount() : 0) + " blocks left, weapon " +
                         std::to_string(UserData::GetRecentWeapon());
@@ -518,8 +518,7 @@ void Autoplay::HandleDialog(int screen) {
   bool ready = VideoReady();
   switch (id) {
     case UIID::UI_Loading:
-    case UIID::UI_Prompt:
-      break;  // they go by themselves
+    case UIID::UI_Prompt: break;  // they go by themselves
     case UIID::UI_Result:
       if (Find("m_Clam_Btn") && ready && Decide("claim", kClaimWeapon)) {
         click("m_Clam_Btn");
@@ -562,21 +561,15 @@ void Autoplay::HandleDialog(int screen) {
       }
       break;
     }
-    case UIID::UI_Gain:
-      click("m_Return_Btn");
-      break;
+    case UIID::UI_Gain: click("m_Return_Btn"); break;
     case UIID::UI_Rate:
       click("m_Retrun_Btn_Obj");  // later: the rating page is not for a run that plays itself
       break;
     case UIID::UI_TryOut:
       if (!(Find("m_FreeGet_Btn") && Decide("try", kTryOut) && click("m_FreeGet_Btn"))) click("m_Return_Btn");
       break;
-    case UIID::UI_Network:
-      click("m_Refresh_Btn_Obj");
-      break;
-    default:
-      HandleUnknown(screen);
-      return;
+    case UIID::UI_Network: click("m_Refresh_Btn_Obj"); break;
+    default: HandleUnknown(screen); return;
   }
   if (Now() - screenSince_ > kLongWait) HandleUnknown(screen);
 }

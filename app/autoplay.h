@@ -33,8 +33,8 @@ class Autoplay {
   };
   // Exit statuses besides 0.
   static constexpr int kInterrupted = 1;
-  static constexpr int kStuck = 3;       // a level did not end within the frame limit
-  static constexpr int kBadEnding = 4;   // a level ended in a way the rules do not allow
+  static constexpr int kStuck = 3;      // a level did not end within the frame limit
+  static constexpr int kBadEnding = 4;  // a level ended in a way the rules do not allow
   // RSS after warm-up is taken when this many levels have been played (or at the end of a shorter run).
   static constexpr int kWarmupLevels = 20;
 
@@ -130,10 +130,10 @@ class Autoplay {
 
   // Levels.
   int played_ = 0, won_ = 0, timedOut_ = 0;
-  int countedLevel_ = -1;      // the last level counted in this run
-  int relivedLevel_ = -1;      // the challenge level that took more time for a video
+  int countedLevel_ = -1;  // the last level counted in this run
+  int relivedLevel_ = -1;  // the challenge level that took more time for a video
   bool wasSuccess_ = false;
-  uint64_t levelStart_ = 0;    // frame the current level's count began
+  uint64_t levelStart_ = 0;  // frame the current level's count began
   uint64_t startFrame_ = 0;
   double warmRss_ = -1, finalRss_ = -1;
 
@@ -152,8 +152,8 @@ class Autoplay {
   std::vector<Element> elements_;
   uint64_t elementsAt_ = 0;
   bool elementsFresh_ = false;
-  std::map<std::string, uint64_t> seenAt_;   // element path -> frame the player may tap it
-  std::map<std::string, bool> decisions_;    // taken on this screen, until the next tap
+  std::map<std::string, uint64_t> seenAt_;    // element path -> frame the player may tap it
+  std::map<std::string, bool> decisions_;     // taken on this screen, until the next tap
   std::map<std::string, std::string> picks_;  // the chest chosen among several, until the next tap
   uint64_t lastTap_ = 0;
   nlohmann::json ads_;

@@ -42,9 +42,12 @@ std::vector<std::string> Wrap(const std::string& text, size_t width) {
 std::string Roff(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\\') out += "\\e";
-    else if (c == '-') out += "\\-";
-    else out += c;
+    if (c == '\\')
+      out += "\\e";
+    else if (c == '-')
+      out += "\\-";
+    else
+      out += c;
   }
   if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
   return out;
@@ -150,17 +153,21 @@ const std::vector<OptionSpec>& OptionTable() {
 
 const std::vector<ExitStatus>& ExitStatusTable() {
   static const std::vector<ExitStatus> table = {
-      {0, "the game ended normally: the window was closed, a script reached quit or its end, the frames asked "
-          "for were played, or the self-playing run played the levels asked for"},
+      {0,
+       "the game ended normally: the window was closed, a script reached quit or its end, the frames asked "
+       "for were played, or the self-playing run played the levels asked for"},
       {1, "the run was stopped by SIGINT or SIGTERM (a self-playing run, or a script during frames or wait)"},
-      {2, "a bad command line, a broken configuration or language file (the message names the file, line, column "
-          "and field), missing assets, or no window could be opened"},
+      {2,
+       "a bad command line, a broken configuration or language file (the message names the file, line, column "
+       "and field), missing assets, or no window could be opened"},
       {3, "a self-playing run's level did not end within the frames of --level-frames"},
       {4, "a self-playing run's level ended in a way the rules do not allow"},
-      {5, "the data folder is in use by another running game (start with --copy-if-busy to play on a throw-away "
-          "copy)"},
-      {kExitNoDisplay, "no display was found for the window (neither DISPLAY nor WAYLAND_DISPLAY leads to one); "
-                       "run with --headless, or choose a video driver with SDL_VIDEODRIVER"},
+      {5,
+       "the data folder is in use by another running game (start with --copy-if-busy to play on a throw-away "
+       "copy)"},
+      {kExitNoDisplay,
+       "no display was found for the window (neither DISPLAY nor WAYLAND_DISPLAY leads to one); "
+       "run with --headless, or choose a video driver with SDL_VIDEODRIVER"},
   };
   return table;
 }

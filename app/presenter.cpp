@@ -29,9 +29,9 @@
 
 namespace app {
 namespace {
-using nlohmann::json;
 using eng::DriverArgs;
 using eng::DriverError;
+using nlohmann::json;
 
 // ----------------------------------------------------------------------------------- presenter
 
@@ -291,7 +291,8 @@ void DrawPauseOverlay() {
                         toDrawable.Apply({cx + r, cy + r}), toDrawable.Apply({cx - r, cy + r})};
       eng::Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
       eng::Graphics::Quad(tex, p, uv, eng::Graphics::ToSDL(eng::palette::Green));
-      SDL_Vertex tri[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}}, {{0, 0}, {255, 255, 255, 255}, {0, 0}},
+      SDL_Vertex tri[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}},
+                           {{0, 0}, {255, 255, 255, 255}, {0, 0}},
                            {{0, 0}, {255, 255, 255, 255}, {0, 0}}};
       eng::Vec2 a = toDrawable.Apply({cx - 40, cy - 60}), b = toDrawable.Apply({cx - 40, cy + 60}),
                 c = toDrawable.Apply({cx + 64, cy});

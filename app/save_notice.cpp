@@ -27,13 +27,14 @@ struct Notice {
 // Above every screen, over the top of the play area; it takes no taps, so the game below plays on.
 eng::GameObject* Build() {
   eng::Canvas* canvas = eng::Canvas::Create("SaveNotice", nullptr, 1000);
-  eng::GameObject* panel = eng::StyleKit::MakePanel(canvas->gameObject(), "m_SaveNotice_Obj", {980, 210}, {0, -40},
-                                                    {0.5f, 1.f}, true);
+  eng::GameObject* panel =
+      eng::StyleKit::MakePanel(canvas->gameObject(), "m_SaveNotice_Obj", {980, 210}, {0, -40}, {0.5f, 1.f}, true);
   std::string text = ZK_Config::GetTxt(kTextKey);
   if (text.empty()) text = "Your progress cannot be saved on this device.";
   eng::Text* t = eng::StyleKit::MakeText(panel, kTextKey, text, 40, eng::palette::White, {920, 180});
   t->bestFit = true;
-  for (eng::Graphic* g : {static_cast<eng::Graphic*>(panel->GetComponent<eng::Graphic>()), static_cast<eng::Graphic*>(t)})
+  for (eng::Graphic* g :
+       {static_cast<eng::Graphic*>(panel->GetComponent<eng::Graphic>()), static_cast<eng::Graphic*>(t)})
     if (g) g->raycastTarget = false;
   return canvas->gameObject();
 }

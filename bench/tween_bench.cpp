@@ -39,8 +39,7 @@ void BM_TweenUpdateTransforms(benchmark::State& state) {
   root->transform().SetLocalPosition({1, 2, 0});
   for (int i = 0; i < n; ++i) {
     eng::GameObject* o = eng::GameObject::Create("Block", root);
-    eng::Tweens::DOMove(o->transform(), {static_cast<float>(i % 30), 5, 0}, 1.f)
-        .SetLoops(-1, eng::LoopType::Yoyo);
+    eng::Tweens::DOMove(o->transform(), {static_cast<float>(i % 30), 5, 0}, 1.f).SetLoops(-1, eng::LoopType::Yoyo);
   }
   for (auto _ : state) eng::Tweens::Update(kFrame);
   eng::Tweens::KillAll();

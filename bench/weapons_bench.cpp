@@ -95,8 +95,19 @@ void BM_WeaponStreamFrame(benchmark::State& state) {
   const int perFrame = static_cast<int>(state.range(0));
   auto fire = [&] {
     f.launcher->transform().SetEulerAngles({0, 0, eng::Random::Range(-20.f, 20.f)});
-    f.launcher->OnLaunchButtle_Firearm({bullet, perFrame, "", 1, ShapeStyle::Circle, 22, 6, 7, 0, 0,
-                                       {0, StaticData::startPos_Weapon + 0.55f, 0}, {}, f.container});
+    f.launcher->OnLaunchButtle_Firearm({bullet,
+                                        perFrame,
+                                        "",
+                                        1,
+                                        ShapeStyle::Circle,
+                                        22,
+                                        6,
+                                        7,
+                                        0,
+                                        0,
+                                        {0, StaticData::startPos_Weapon + 0.55f, 0},
+                                        {},
+                                        f.container});
   };
   for (int i = 0; i < 60; ++i) {  // warm up to a steady stream
     fire();

@@ -12,12 +12,12 @@
 // ENG_JSON_RECORD plus the way back: ToJson() writes every field under its own name (the driver's
 // "call" answers with records this way).
 #define PS_JSON_WRITE_FIELD(f) out[#f] = f;
-#define PS_CONFIG_RECORD(Type, ...)                                       \
-  ENG_JSON_RECORD(Type, __VA_ARGS__)                                      \
-  nlohmann::json ToJson() const {                                         \
-    nlohmann::json out = nlohmann::json::object();                        \
-    ENG_JSON_FOR_EACH(PS_JSON_WRITE_FIELD, __VA_ARGS__)                   \
-    return out;                                                           \
+#define PS_CONFIG_RECORD(Type, ...)                     \
+  ENG_JSON_RECORD(Type, __VA_ARGS__)                    \
+  nlohmann::json ToJson() const {                       \
+    nlohmann::json out = nlohmann::json::object();      \
+    ENG_JSON_FOR_EACH(PS_JSON_WRITE_FIELD, __VA_ARGS__) \
+    return out;                                         \
   }
 
 // One level of the normal sequence.
@@ -32,8 +32,8 @@ struct LevelData {
   std::string fallGoldValue;  // gold per broken block, decimal text; empty means "10"
   int awardKeyOdds = 0;       // key threshold out of 10000
   std::string explain;        // designer's note
-  PS_CONFIG_RECORD(LevelData, mode, level, minAwardProgress, maxAwardProgress, passAwardType, passAwardNum,
-                   fallGoldNum, fallGoldValue, awardKeyOdds, explain)
+  PS_CONFIG_RECORD(LevelData, mode, level, minAwardProgress, maxAwardProgress, passAwardType, passAwardNum, fallGoldNum,
+                   fallGoldValue, awardKeyOdds, explain)
 };
 
 // One weapon.
@@ -73,8 +73,8 @@ struct WeaponData {
 
   PS_CONFIG_RECORD(WeaponData, id, name, getType, weaponType, useType, odd, initNum, maxNum, useTime, shapeStyle,
                    maxBulletNum, minAttack, maxAttack, bulletSpeed, bulletNum, eachBulletNum, deflectionType,
-                   deflection, launchInterval, refreshInterval, sprite, prefab, bulletUrl, launchPos,
-                   launchButtleSound, launchVolume, refreshButtleSound, refreshVolume, explain)
+                   deflection, launchInterval, refreshInterval, sprite, prefab, bulletUrl, launchPos, launchButtleSound,
+                   launchVolume, refreshButtleSound, refreshVolume, explain)
 };
 
 // One map picture.
@@ -84,7 +84,7 @@ struct MapData {
   int rowSum = 0;   // tile rows the picture is cut into
   int colSum = 0;   // tile columns
   std::string sprite;
-  int bgType = 0;   // handbook card background
+  int bgType = 0;  // handbook card background
   PS_CONFIG_RECORD(MapData, id, mapType, rowSum, colSum, sprite, bgType)
 };
 
@@ -92,9 +92,9 @@ struct MapData {
 struct AchieveData {
   int id = 0;
   std::string name;
-  std::string info;       // language key of the description
-  std::string type;       // the kind of event that feeds it ("level", "destroyBlock", ...)
-  int daily = 0;          // 2 leaves it out of the main screen's reward-ready test
+  std::string info;  // language key of the description
+  std::string type;  // the kind of event that feeds it ("level", "destroyBlock", ...)
+  int daily = 0;     // 2 leaves it out of the main screen's reward-ready test
   int game = 0;
   std::string target;     // progress needed per tier
   std::string reward;     // reward kind per tier: 0 none, 1 gold, 2 keys, 3 a weapon
@@ -150,8 +150,8 @@ struct StageCache {
   int stageid = 1;
   int star = 0;
   int grades = 0;
-  int blocks = 0;    // blocks created in this level, across all its pictures
-  int fallNums = 0;  // blocks destroyed in this level
+  int blocks = 0;          // blocks created in this level, across all its pictures
+  int fallNums = 0;        // blocks destroyed in this level
   std::string gold = "0";  // gold taken in this level, decimal text
   float time = 0;
 

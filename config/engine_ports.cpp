@@ -68,8 +68,8 @@ void SoundPort::Install(std::unique_ptr<SoundPort> port) {
   SoundSlot() = port ? std::move(port) : std::make_unique<AudioSourcePort>();
 }
 
-eng::Component* AudioSourcePort::StartSource(eng::GameObject* obj, std::shared_ptr<eng::SoundClip> clip,
-                                             float volume, bool loop) {
+eng::Component* AudioSourcePort::StartSource(eng::GameObject* obj, std::shared_ptr<eng::SoundClip> clip, float volume,
+                                             bool loop) {
   auto* s = obj->AddComponent<eng::AudioSource>();
   s->SetVolume(volume);
   s->clip = std::move(clip);

@@ -16,7 +16,7 @@ class StaticData {
   static constexpr std::array<int, 2> startWeaponIDs{0, 4};  // current weapon at levels 1 and 2
   static constexpr int startAwardWeaponID = 2;
   static constexpr std::array<int, 4> startMapIDs{0, 1, 2, 3};  // maps of levels 1 to 4
-  static constexpr int createMapOdds = 25;  // cool-down a map gets when it is chosen
+  static constexpr int createMapOdds = 25;                      // cool-down a map gets when it is chosen
   static constexpr int firstRateOdds = 10;
   static constexpr int minRateOdds = 15;
   static constexpr int maxRateOdds = 30;  // exclusive

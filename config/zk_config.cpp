@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <climits>
 #include <clocale>
-#include <map>
 #include <locale>
+#include <map>
 #include <set>
 
 #include "config/decimal_text.h"
@@ -61,8 +61,8 @@ class RangeCheck {
   }
   RangeCheck& Number(const char* field, double v, double lo, double hi) {
     if (!bad_ && !(v >= lo && v <= hi))
-      bad_ = {std::string("/") + field, DecimalText::Format(v) + " is outside " + DecimalText::Format(lo) + " to " +
-                                            DecimalText::Format(hi)};
+      bad_ = {std::string("/") + field,
+              DecimalText::Format(v) + " is outside " + DecimalText::Format(lo) + " to " + DecimalText::Format(hi)};
     return *this;
   }
   RangeCheck& Rule(const char* field, bool ok, const std::string& what) {
@@ -77,8 +77,8 @@ class RangeCheck {
 
 // A key that two records share: the second one is refused, naming the first.
 template <class T, class Key>
-bool Unique(const std::vector<T>& list, Key key, const std::string& path, const std::string& member,
-            const char* field, std::string* error) {
+bool Unique(const std::vector<T>& list, Key key, const std::string& path, const std::string& member, const char* field,
+            std::string* error) {
   std::map<int, size_t> seen;
   for (size_t i = 0; i < list.size(); ++i) {
     auto [it, fresh] = seen.emplace(key(list[i]), i);
@@ -100,16 +100,16 @@ bool Report(const Bad& bad, const std::string& path, const std::string& at, std:
 
 // Limits of what the game plays. Far beyond the shipped values; they keep every sum and product the
 // game works out inside 32 bits and every level buildable.
-constexpr int kMaxOdds = 10000;           // odds are out of 10000
-constexpr int kMaxWeight = 1000000;       // a weapon's weight in the draws (22 weapons stay far below 2^31)
-constexpr int kMaxCount = 1000000;        // weapon counts and caps
-constexpr int kMaxSeconds = 100000000;    // seconds of use (about three years)
+constexpr int kMaxOdds = 10000;         // odds are out of 10000
+constexpr int kMaxWeight = 1000000;     // a weapon's weight in the draws (22 weapons stay far below 2^31)
+constexpr int kMaxCount = 1000000;      // weapon counts and caps
+constexpr int kMaxSeconds = 100000000;  // seconds of use (about three years)
 constexpr int kMaxAttack = 1000000;
-constexpr int kMaxMagazine = 1000;        // projectiles in a magazine
-constexpr int kMaxPerShot = 100;          // projectiles in one shot
-constexpr double kMaxSpeed = 1000;        // world units per second
-constexpr double kMaxInterval = 3600;     // seconds between shots or to refill
-constexpr int kMaxTiles = 64;             // tile rows or columns of a map picture
+constexpr int kMaxMagazine = 1000;     // projectiles in a magazine
+constexpr int kMaxPerShot = 100;       // projectiles in one shot
+constexpr double kMaxSpeed = 1000;     // world units per second
+constexpr double kMaxInterval = 3600;  // seconds between shots or to refill
+constexpr int kMaxTiles = 64;          // tile rows or columns of a map picture
 
 bool CheckLevels(const LevelConfig& cfg, std::string* error) {
   const std::string& path = StaticData::LevelUrl;
@@ -131,7 +131,8 @@ bool CheckLevels(const LevelConfig& cfg, std::string* error) {
         .Int("awardKeyOdds", l.awardKeyOdds, 0, kMaxOdds);
     if (!Report(c.result(), path, "/levels/" + std::to_string(i), error)) return false;
   }
-  return Unique(cfg.levels, [](const LevelData& l) { return l.level; }, path, "levels", "level", error);
+  return Unique(
+      cfg.levels, [](const LevelData& l) { return l.level; }, path, "levels", "level", error);
 }
 
 bool CheckWeapons(const WeaponConfig& cfg, std::string* error) {
@@ -146,7 +147,8 @@ bool CheckWeapons(const WeaponConfig& cfg, std::string* error) {
       what = std::to_string(w.weaponType) + " is not a weapon kind (0 to " + std::to_string(kWeaponTypeCount - 1) + ")";
     } else if (w.shapeStyle < 0 || w.shapeStyle >= kShapeStyleCount) {
       field = "/shapeStyle";
-      what = std::to_string(w.shapeStyle) + " is not a collider shape (0 to " + std::to_string(kShapeStyleCount - 1) + ")";
+      what =
+          std::to_string(w.shapeStyle) + " is not a collider shape (0 to " + std::to_string(kShapeStyleCount - 1) + ")";
     } else if (w.launchPos.size() != 2 || !DecimalText::Parse(w.launchPos[0]) || !DecimalText::Parse(w.launchPos[1])) {
       field = "/launchPos";
       what = "expected two decimal numbers as texts (x and y)";
@@ -173,7 +175,8 @@ bool CheckWeapons(const WeaponConfig& cfg, std::string* error) {
         .Number("launchVolume", w.launchVolume, 0, 1);
     if (!Report(c.result(), path, at, error)) return false;
   }
-  return Unique(cfg.weapons, [](const WeaponData& w) { return w.id; }, path, "weapons", "id", error);
+  return Unique(
+      cfg.weapons, [](const WeaponData& w) { return w.id; }, path, "weapons", "id", error);
 }
 
 bool CheckMaps(const MapConfig& cfg, std::string* error) {
@@ -195,7 +198,8 @@ bool CheckMaps(const MapConfig& cfg, std::string* error) {
         .Int("bgType", m.bgType, 0, INT_MAX - 1);
     if (!Report(c.result(), path, "/maps/" + std::to_string(i), error)) return false;
   }
-  return Unique(cfg.maps, [](const MapData& m) { return m.id; }, path, "maps", "id", error);
+  return Unique(
+      cfg.maps, [](const MapData& m) { return m.id; }, path, "maps", "id", error);
 }
 
 bool CheckAchieves(const AchieveConfig& cfg, std::string* error) {
@@ -246,7 +250,8 @@ bool CheckAchieves(const AchieveConfig& cfg, std::string* error) {
       return false;
     }
   }
-  return Unique(cfg.achieves, [](const AchieveData& a) { return a.id; }, path, "achieves", "id", error);
+  return Unique(
+      cfg.achieves, [](const AchieveData& a) { return a.id; }, path, "achieves", "id", error);
 }
 
 bool CheckGuide(const NewbieGuideConfig& cfg, std::string* error) {
@@ -264,8 +269,8 @@ bool CheckGuide(const NewbieGuideConfig& cfg, std::string* error) {
              std::to_string(g.uiIds[u]) + " is not a screen (0 to " + std::to_string(ZK_Config::kUIIDCount - 1) + ")");
     if (!Report(c.result(), path, "/newbieGuide/" + std::to_string(i), error)) return false;
   }
-  return Unique(cfg.newbieGuide, [](const NewbieGuideData& g) { return g.step; }, path, "newbieGuide", "step",
-                error);
+  return Unique(
+      cfg.newbieGuide, [](const NewbieGuideData& g) { return g.step; }, path, "newbieGuide", "step", error);
 }
 
 // A map picture the level builder can read pixel by pixel.
@@ -291,17 +296,16 @@ bool ValidUtf8(const std::string& s, size_t& badAt) {
 }  // namespace
 
 const char* ZK_Config::LangName(int lang) {
-  static const char* const kNames[kLangCount] = {"English", "Chinese", "TraditionalChinese", "Spain",
-                                                 "Portugal", "Russian", "Japanese"};
+  static const char* const kNames[kLangCount] = {"English", "Chinese", "TraditionalChinese", "Spain", "Portugal",
+                                                 "Russian", "Japanese"};
   return lang >= 0 && lang < kLangCount ? kNames[lang] : nullptr;
 }
 
 const char* ZK_Config::UIIDName(UIID id) {
   static const char* const kNames[kUIIDCount] = {
-      "UI_Main",    "UI_Result",   "UI_OpenGift", "UI_Arsenal", "UI_AddGold",  "UI_Gain",
-      "UI_Gold",    "UI_Prompt",   "UI_Rate",     "UI_Relive",  "UI_OpenGift_2", "UI_Loading",
-      "UI_Network", "UI_TryOut",   "UI_Achieve",  "UI_Handbook", "UI_AchievePrompt", "UI_NewGuide",
-      "UI_None"};
+      "UI_Main",    "UI_Result",   "UI_OpenGift",      "UI_Arsenal",    "UI_AddGold", "UI_Gain",    "UI_Gold",
+      "UI_Prompt",  "UI_Rate",     "UI_Relive",        "UI_OpenGift_2", "UI_Loading", "UI_Network", "UI_TryOut",
+      "UI_Achieve", "UI_Handbook", "UI_AchievePrompt", "UI_NewGuide",   "UI_None"};
   int i = static_cast<int>(id);
   return i >= 0 && i < kUIIDCount ? kNames[i] : "";
 }
@@ -585,7 +589,8 @@ bool ZK_Config::ParseLanguage(const std::string& raw, const std::string& file,
   std::string copy(text);
   if (!ValidUtf8(copy, badAt)) {
     if (error) {
-      int line = 1 + static_cast<int>(std::count(copy.begin(), copy.begin() + static_cast<std::ptrdiff_t>(badAt), '\n'));
+      int line =
+          1 + static_cast<int>(std::count(copy.begin(), copy.begin() + static_cast<std::ptrdiff_t>(badAt), '\n'));
       *error = file + ": line " + std::to_string(line) + ": not UTF-8 text";
     }
     return false;
@@ -598,7 +603,8 @@ bool ZK_Config::ParseLanguage(const std::string& raw, const std::string& file,
     // A file saved with Windows line ends: the carriage return is not part of the text.
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     size_t eq = line.find('=');
-    if (eq != std::string_view::npos && eq > 0) read[std::string(line.substr(0, eq))] = std::string(line.substr(eq + 1));
+    if (eq != std::string_view::npos && eq > 0)
+      read[std::string(line.substr(0, eq))] = std::string(line.substr(eq + 1));
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
@@ -613,8 +619,9 @@ bool ZK_Config::ParseLanguage(const std::string& raw, const std::string& file,
 bool ZK_Config::LoadLangFile(int lang, std::string* error) {
   const char* name = LangName(lang);
   if (!name) {
-    if (error) *error = "language " + std::to_string(lang) + " is not one of the game's languages (0 to " +
-                        std::to_string(kLangCount - 1) + ")";
+    if (error)
+      *error = "language " + std::to_string(lang) + " is not one of the game's languages (0 to " +
+               std::to_string(kLangCount - 1) + ")";
     return false;
   }
   const std::string path = std::string("Language/") + name;

@@ -69,12 +69,12 @@ class ZK_Config : public eng::Component {
   // ----------------------------------------------------------------------------------- state
   static inline ZK_Config* Instance = nullptr;
 
-  eng::Ref<eng::Camera> MainCamera;  // the game's orthographic camera, set in the scene
-  static inline float ScreenWidth = 0.f;   // world x of the screen's right edge
-  static inline float ScreenHeight = 0.f;  // world y of the screen's top edge
+  eng::Ref<eng::Camera> MainCamera;                           // the game's orthographic camera, set in the scene
+  static inline float ScreenWidth = 0.f;                      // world x of the screen's right edge
+  static inline float ScreenHeight = 0.f;                     // world y of the screen's top edge
   std::shared_ptr<eng::Sprite> m_Gold_Sprite, m_Gift_Sprite;  // set in the scene
-  bool isPauseSound = false;               // while true no sound starts
-  static inline bool isNewPlayer = false;  // started on this install and not past level 5
+  bool isPauseSound = false;                                  // while true no sound starts
+  static inline bool isNewPlayer = false;                     // started on this install and not past level 5
 
   static inline LevelConfig levelConfig;
   static inline AchieveConfig achieveConfig;

@@ -198,8 +198,8 @@ std::optional<std::vector<int>> ZK_Config::SplitTiers(const std::string& list) {
   size_t start = 0;
   for (;;) {
     size_t slash = list.find('/', start);
-    auto v = DecimalText::ParseInt(std::string_view(list).substr(start, slash == std::string::npos ? std::string::npos
-                                                                                                  : slash - start));
+    auto v = DecimalText::ParseInt(
+        std::string_view(list).substr(start, slash == std::string::npos ? std::string::npos : slash - start));
     if (!v) return std::nullopt;
     out.push_back(*v);
     if (slash == std::string::npos) return out;

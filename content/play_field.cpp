@@ -9,10 +9,10 @@
 #include "platform/pool/pool.h"
 #include "platform/render/renderer2d.h"
 #include "platform/render/world_text.h"
-#include "platform/ui/style_kit.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/style_kit.h"
 
 using eng::GameObject;
 using eng::Scene;

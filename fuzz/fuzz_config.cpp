@@ -5,10 +5,10 @@
 // folder whose other four files are valid, through the whole start-up read (ReadConfigFiles: the five
 // files, their checks and the weapon and map tables). The promises: nothing crashes or throws; a file
 // the mapping refuses makes the start-up read fail with the very same message; every message is one
-// line of well-formed UTF-8 that starts with the file's path; a failed read leaves every table empty; a read that succeeds
-// leaves levels and weapons to play with and tables that agree with the records.
-#include <set>
+// line of well-formed UTF-8 that starts with the file's path; a failed read leaves every table empty; a read that
+// succeeds leaves levels and weapons to play with and tables that agree with the records.
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "config/config_records.h"
@@ -31,8 +31,10 @@ bool Map(const std::string& text, const std::string& file, std::string* error) {
 }
 
 const Kind kKinds[] = {
-    {"Config/Levels.json", &Map<LevelConfig>},       {"Config/Achieves.json", &Map<AchieveConfig>},
-    {"Config/Weapons.json", &Map<WeaponConfig>},     {"Config/Maps.json", &Map<MapConfig>},
+    {"Config/Levels.json", &Map<LevelConfig>},
+    {"Config/Achieves.json", &Map<AchieveConfig>},
+    {"Config/Weapons.json", &Map<WeaponConfig>},
+    {"Config/Maps.json", &Map<MapConfig>},
     {"Config/NewbieGuide.json", &Map<NewbieGuideConfig>},
 };
 

@@ -169,8 +169,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static fuzzing::TempAssets assets;  // the resource root while the fuzzer runs
   std::string error;
   if (!ZK_Config::ReadConfigFiles(&error)) fuzzing::Broken("the fixture's configuration does not read", error);
-  if (!ZK_Config::ParseLanguage(fuzzing::ValidFiles().at("Language/English.txt"), "English.txt",
-                                ZK_Config::langtxt, &error))
+  if (!ZK_Config::ParseLanguage(fuzzing::ValidFiles().at("Language/English.txt"), "English.txt", ZK_Config::langtxt,
+                                &error))
     fuzzing::Broken("the fixture's language file does not read", error);
   g_texts = ZK_Config::langtxt;
   RegisterConfigCalls();

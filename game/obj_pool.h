@@ -11,11 +11,11 @@ class ObjPool : public eng::Component {
  public:
   static ObjPool* instance;
 
-  eng::Ref<eng::SpawnPool> spawnPool;            // the pool group
-  eng::Ref<eng::GameObject> enemyTra;            // block template
-  eng::Ref<eng::GameObject> enemyDestroyAnimTra; // block break effect template
-  eng::Ref<eng::GameObject> goldTra;             // gold piece template
-  eng::Ref<eng::GameObject> bulletTra;           // projectile template (OnPoolInit_Buttle)
+  eng::Ref<eng::SpawnPool> spawnPool;             // the pool group
+  eng::Ref<eng::GameObject> enemyTra;             // block template
+  eng::Ref<eng::GameObject> enemyDestroyAnimTra;  // block break effect template
+  eng::Ref<eng::GameObject> goldTra;              // gold piece template
+  eng::Ref<eng::GameObject> bulletTra;            // projectile template (OnPoolInit_Buttle)
   std::shared_ptr<eng::PrefabPool> enemyRefabPool, enemyDestroyAnimRefabPool, goldRefabPool, bulletRefabPool;
 
   void Awake() override;
@@ -23,9 +23,8 @@ class ObjPool : public eng::Component {
   void OnDestroy() override;
 
   void OnPoolInit();
-  void AddSpawnPool(std::shared_ptr<eng::PrefabPool>& refabPool, int preloadAmount, bool limitInstances,
-                    bool limitFIFO, int limitAmount, bool cullDespawned, int cullAbove, float cullDelay,
-                    int cullMaxPerPass);
+  void AddSpawnPool(std::shared_ptr<eng::PrefabPool>& refabPool, int preloadAmount, bool limitInstances, bool limitFIFO,
+                    int limitAmount, bool cullDespawned, int cullAbove, float cullDelay, int cullMaxPerPass);
   void OnPoolInit_Buttle(eng::GameObject* tra);
   eng::GameObject* GetPoolObj_Enemy();
   eng::GameObject* GetPoolObj_EnemyDestroyAnim();

@@ -1,7 +1,7 @@
 #include "game/play_links.h"
 
-#include "platform/scene/scene.h"
 #include "platform/render/world_text.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/ui_text.h"
 
 PlayLinks::PlayLinks() {

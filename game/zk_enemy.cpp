@@ -134,7 +134,8 @@ void ZK_Enemy::OnUpdate_BlackHoleAnim() {
   Vec3 from = t.position() - blackHole_Pos;
   float a = eng::det::Atan2(from.y, from.x) + blackHole_AngleSpeed * eng::kDeg2Rad;
   if (from.x == 0 && from.y == 0) a = 0;
-  t.SetPosition({blackHole_Pos.x + eng::det::Cos(a) * radius, blackHole_Pos.y + eng::det::Sin(a) * radius, blackHole_Pos.z});
+  t.SetPosition(
+      {blackHole_Pos.x + eng::det::Cos(a) * radius, blackHole_Pos.y + eng::det::Sin(a) * radius, blackHole_Pos.z});
   Vec3 s = t.localScale();
   if (s.x >= 0.06f) {
     float d = blackHole_ScaleSpeed * dt / 100.f;

@@ -4,9 +4,9 @@
 
 #include "config/game_types.h"
 #include "platform/core/math.h"
-#include "platform/resources/resources.h"
 #include "platform/physics/physics.h"
 #include "platform/render/renderer2d.h"
+#include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
 
 class ZK_Enemy : public eng::Component {

@@ -71,7 +71,7 @@ void ZK_Game::OnStart() {
     GameObject* root = GameObject::Instantiate(gameTra_Tmpl.get(), Vec3{0, 0, 0}, Vec3{}, nullptr);
     root->SetActive(true);
     gameTra_Obj = root;
-    eng::Ref<GameObject>* slots[] = {&m_Player_Tra, &m_Enemy_Tra, &m_Effect_Tra,
+    eng::Ref<GameObject>* slots[] = {&m_Player_Tra, &m_Enemy_Tra,  &m_Effect_Tra,
                                      &m_Other_Tra,  &m_Buttle_Tra, &m_DestroyEnemy_Tra};
     for (int i = 0; i < 6; ++i) *slots[i] = root->GetChild(i);
   }
@@ -346,7 +346,8 @@ void ZK_Game::OnStartGame_Wall() {
 void ZK_Game::OnNextMap() {
   DestroyChildren(m_Enemy_Tra.get());
   if (const MapData* map = ZK_Config::GetMapData(mapId))
-    if (auto tex = ZK_Config::LoadTexture2D(map->sprite)) PlaceBlocks(PictureBlocks(*tex, distance, StaticData::startPos_Map), false);
+    if (auto tex = ZK_Config::LoadTexture2D(map->sprite))
+      PlaceBlocks(PictureBlocks(*tex, distance, StaticData::startPos_Map), false);
   int count = static_cast<int>(ZK_Config::mapConfig.maps.size());
   mapId = count > 0 ? (mapId + 1) % count : 0;
 }
@@ -442,9 +443,7 @@ eng::Co ZK_Game::IOnUpdate_Success_2() {
   if (L().OpenRelive) L().OpenRelive();
 }
 
-void ZK_Game::ShowClockText() {
-  SetText(m_Time_Text_Obj.get(), ZK_Config::GetTimeText_Minute(challengeTime));
-}
+void ZK_Game::ShowClockText() { SetText(m_Time_Text_Obj.get(), ZK_Config::GetTimeText_Minute(challengeTime)); }
 
 void ZK_Game::OnShow_ChallengeTime_Update() {
   bool mainOnTop = L().IsMainScreenTop ? L().IsMainScreenTop() : true;

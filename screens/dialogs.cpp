@@ -51,7 +51,9 @@ void ZK_Loading::Update() {
 
 // ------------------------------------------------------------------------------------------- network
 
-void ZK_Network::Start() { ui::OnClick(m_Refresh_Btn_Obj, [this] { OnClick_Refresh_Btn(); }); }
+void ZK_Network::Start() {
+  ui::OnClick(m_Refresh_Btn_Obj, [this] { OnClick_Refresh_Btn(); });
+}
 
 void ZK_Network::OpenPanel() {
   ui::Show(m_Refresh_Btn_Obj, false);
@@ -78,7 +80,9 @@ void ZK_Network::OnClick_Refresh_Btn() {
 
 // ---------------------------------------------------------------------------------------------- gain
 
-void ZK_Gain::Start() { ui::OnClick(m_Return_Btn, [this] { OnClick_Return_Btn(); }); }
+void ZK_Gain::Start() {
+  ui::OnClick(m_Return_Btn, [this] { OnClick_Return_Btn(); });
+}
 
 void ZK_Gain::OpenPanel() { UIParent::OpenPanel(); }
 
@@ -314,7 +318,9 @@ void ZK_Handbook_Item::Init(const MapData& data, std::shared_ptr<eng::Sprite> bg
   }
 }
 
-void ZK_Handbook::Start() { ui::OnClick(m_Return_Btn_Obj, [this] { OnClick_Return_Btn(); }); }
+void ZK_Handbook::Start() {
+  ui::OnClick(m_Return_Btn_Obj, [this] { OnClick_Return_Btn(); });
+}
 
 void ZK_Handbook::OpenPanel() {
   Init();
@@ -330,8 +336,9 @@ void ZK_Handbook::Init() {
   if (!m_Map_List || m_Map_List->childCount() == 0) return;
   const auto& maps = ZK_Config::mapConfig.maps;
   for (int i = 0; i < static_cast<int>(maps.size()); ++i) {
-    GameObject* item = i < m_Map_List->childCount() ? m_Map_List->GetChild(i)
-                                                     : GameObject::Instantiate(m_Map_List->GetChild(0), m_Map_List.get());
+    GameObject* item = i < m_Map_List->childCount()
+                           ? m_Map_List->GetChild(i)
+                           : GameObject::Instantiate(m_Map_List->GetChild(0), m_Map_List.get());
     item->SetActive(true);
     auto* h = item->GetComponent<ZK_Handbook_Item>();
     if (!h) continue;

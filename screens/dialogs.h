@@ -22,8 +22,8 @@ class ZK_Loading : public UIParent {
   eng::Ref<eng::GameObject> m_Panel_Obj;
   eng::Ref<eng::Slider> m_Loading_Slider;
   eng::Ref<eng::Text> m_LoadingInfo_Text;
-  int infoSum = 0;             // loading tips "txt_loading_info_0" ...
-  float loadingSpeed = 5.f;    // per second
+  int infoSum = 0;           // loading tips "txt_loading_info_0" ...
+  float loadingSpeed = 5.f;  // per second
   float maxValue = 10.f;
   float curValue = 0;
   bool isStart = false;

@@ -13,7 +13,8 @@ void VideoBadge::Refresh(bool force) {
   eng::GameObject* caption = nullptr;
   for (int i = 0; i < gameObject()->childCount(); ++i)
     if (gameObject()->GetChild(i)->name() == "Video") caption = gameObject()->GetChild(i);
-  ui::SetText(caption, ready ? ui::Txt("txt_video", "Watch a video")
-                             : ui::Txt(kVideoUnavailableKey, kVideoUnavailableText));
-  if (auto* img = ui::FindImage(gameObject())) img->color = ready ? eng::Color::White() : eng::Color{0.6f, 0.6f, 0.6f, 1.f};
+  ui::SetText(caption,
+              ready ? ui::Txt("txt_video", "Watch a video") : ui::Txt(kVideoUnavailableKey, kVideoUnavailableText));
+  if (auto* img = ui::FindImage(gameObject()))
+    img->color = ready ? eng::Color::White() : eng::Color{0.6f, 0.6f, 0.6f, 1.f};
 }

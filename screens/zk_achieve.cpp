@@ -171,9 +171,7 @@ void ZK_Achieve_Item::IsDrawAwardInit() {
       ui::SetSprite(m_Award_Img.get(), SharedArt(&ZK_Main::m_Award_Sprites, awardType - 1));
       if (m_AwardNum_Text) m_AwardNum_Text->text = awardNum;
       break;
-    default:
-      ui::Show(m_Award_Obj, false);
-      break;
+    default: ui::Show(m_Award_Obj, false); break;
   }
 
   const bool reached = progress >= target;
@@ -274,8 +272,7 @@ void ZK_Achieve_Item::OnDrawAward() {
       if (auto* gain = UIManager::Open<ZK_Gain>(UIID::UI_Gain, UIID::UI_None)) gain->Init(weapon);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -306,7 +303,9 @@ void ZK_Achieve::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void ZK_Achieve::Start() { ui::OnClick(m_Return_Btn_Obj, [this] { OnClick_Return_Btn(); }); }
+void ZK_Achieve::Start() {
+  ui::OnClick(m_Return_Btn_Obj, [this] { OnClick_Return_Btn(); });
+}
 
 void ZK_Achieve::OpenPanel() {
   Init();
@@ -332,7 +331,8 @@ void ZK_Achieve::Init() {
   for (const AchieveData& a : ZK_Config::achieveConfig.achieves) {
     const int tiers = static_cast<int>(SplitEntries(a.target).size());
     for (int num = 0; num < tiers; ++num, ++index) {
-      GameObject* row = index < list->childCount() ? list->GetChild(index) : GameObject::Instantiate(list->GetChild(0), list);
+      GameObject* row =
+          index < list->childCount() ? list->GetChild(index) : GameObject::Instantiate(list->GetChild(0), list);
       row->SetName("Item_" + std::to_string(index));
       row->SetActive(true);
       if (auto* item = row->GetComponent<ZK_Achieve_Item>()) item->Init(index, a, num);
@@ -351,7 +351,8 @@ void ZK_Achieve::ScrollToFirstClaimable() {
   if (!scroll || !list || !scroll->content) return;
   scroll->StopMovement();
   if (auto* grid = list->GetComponent<GridLayout>()) grid->Arrange();
-  const eng::RectTransform* view = scroll->viewport ? scroll->viewport.get() : scroll->GetComponent<eng::RectTransform>();
+  const eng::RectTransform* view =
+      scroll->viewport ? scroll->viewport.get() : scroll->GetComponent<eng::RectTransform>();
   if (!view) return;
   const float viewHeight = view->size().y;
   const float travel = scroll->content->size().y - viewHeight;
@@ -473,6 +474,7 @@ void ZK_AchievePrompt::InstallAnnouncer() {
     // toast goes (a toast already showing keeps the screen it came over).
     auto* shown = UIManager::GetScreen<ZK_AchievePrompt>(UIID::UI_AchievePrompt);
     UIID under = shown && shown->gameObject()->activeSelf() ? shown->fromuiid : UIManager::CurUIID();
-    if (auto* p = UIManager::Open<ZK_AchievePrompt>(UIID::UI_AchievePrompt, under)) p->Init(data, tier, progress, target);
+    if (auto* p = UIManager::Open<ZK_AchievePrompt>(UIID::UI_AchievePrompt, under))
+      p->Init(data, tier, progress, target);
   };
 }

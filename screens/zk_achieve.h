@@ -21,14 +21,14 @@ class ZK_Achieve_Item : public eng::Component {
   ENG_COMPONENT(ZK_Achieve_Item)
 
  public:
-  int itemID = 0;            // row index over all tiers of all achievements
-  AchieveData achieveData;   // the achievement
-  int targetID = 0;          // the tier within the achievement
-  int target = 0;            // the tier's threshold
-  int progress = 0;          // the achievement's stored progress
-  int awardType = 0;         // 0 none, 1 gold, 2 keys, 3 a weapon
-  std::string awardNum;      // the amount, or the weapon id, as the record writes it
-  bool isDraw = false;       // the reward can be claimed now
+  int itemID = 0;           // row index over all tiers of all achievements
+  AchieveData achieveData;  // the achievement
+  int targetID = 0;         // the tier within the achievement
+  int target = 0;           // the tier's threshold
+  int progress = 0;         // the achievement's stored progress
+  int awardType = 0;        // 0 none, 1 gold, 2 keys, 3 a weapon
+  std::string awardNum;     // the amount, or the weapon id, as the record writes it
+  bool isDraw = false;      // the reward can be claimed now
 
   eng::Ref<eng::GameObject> m_Tag_Img, m_TagNum_Img;  // the badge; the tier number (a picture or its digits)
   eng::Ref<eng::Text> m_AchieveInfo_Text;

@@ -51,7 +51,9 @@ eng::RectTransform* Rect(const GameObject* o) { return o ? o->GetComponent<eng::
 
 // ------------------------------------------------------------------------------------------ a slot
 
-void ZK_Arsenal_Item::Start() { ui::OnClick(gameObject(), [this] { OnClick_EquipCurWeapon(); }); }
+void ZK_Arsenal_Item::Start() {
+  ui::OnClick(gameObject(), [this] { OnClick_EquipCurWeapon(); });
+}
 
 void ZK_Arsenal_Item::Init(int _weaponId) {
   weaponID = _weaponId;

@@ -83,7 +83,7 @@ class ZK_Arsenal : public UIParent {
   eng::Ref<eng::GameObject> m_Key_Obj;   // child 2 shows half a second after the rest
   eng::Ref<eng::GameObject> m_Key_List;  // three key icons
   eng::Ref<eng::GameObject> m_Retrun_Btn;
-  eng::Ref<eng::GameObject> m_Panle_Obj;  // covers the screen while a draw animates
+  eng::Ref<eng::GameObject> m_Panle_Obj;                     // covers the screen while a draw animates
   std::vector<std::shared_ptr<eng::Sprite>> m_Item_Sprites;  // plates: owned, locked, lit
   int curPage = 0;
   int pageSum = 0;

@@ -170,7 +170,8 @@ void ZK_Gold::ShowSwitches() {
   ShowSwitch(m_Sound_Btn, m_Sound_Sprites, UserData::IsOpenSound());
   ShowSwitch(m_Shake_Btn, m_Shake_Sprites, UserData::IsOpenShake());
   bool shake = GameSettings::IsScreenShakeOn();
-  ui::SetText(ui::Child(m_ScreenShake_Btn, kShakeState), shake ? ui::Txt("txt_setting_on", "On") : ui::Txt("txt_setting_off", "Off"));
+  ui::SetText(ui::Child(m_ScreenShake_Btn, kShakeState),
+              shake ? ui::Txt("txt_setting_on", "On") : ui::Txt("txt_setting_off", "Off"));
   if (auto* img = ui::FindImage(ui::Child(m_ScreenShake_Btn, kShakeLamp))) img->color.a = shake ? 1.f : 0.35f;
   // Off, the switch turns grey: green would still say "on".
   size_t look = shake ? 0 : 1;
@@ -189,8 +190,9 @@ void ZK_Gold::ShowSwitches() {
 
 const char* ZK_Gold::NativeLanguageName(int lang) {
   static const char* const kNames[ZK_Config::kLangCount] = {
-      "English", "\u7B80\u4F53\u4E2D\u6587", "\u7E41\u9AD4\u4E2D\u6587", "Espa\u00F1ol",
-      "Portugu\u00EAs", "\u0420\u0443\u0441\u0441\u043A\u0438\u0439", "\u65E5\u672C\u8A9E"};
+      "English",           "\u7B80\u4F53\u4E2D\u6587", "\u7E41\u9AD4\u4E2D\u6587",
+      "Espa\u00F1ol",      "Portugu\u00EAs",           "\u0420\u0443\u0441\u0441\u043A\u0438\u0439",
+      "\u65E5\u672C\u8A9E"};
   return lang >= 0 && lang < ZK_Config::kLangCount ? kNames[lang] : kNames[0];
 }
 

@@ -9,12 +9,12 @@
 #include "game/zk_game.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
-#include "platform/window/app_events.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
+#include "platform/window/app_events.h"
 #include "progress/user_data.h"
 #include "screens/zk_gold.h"
 #include "ui/game_settings.h"
@@ -460,8 +460,9 @@ void ZK_Main::OnShow_RedDot() {
     if (redDotTime_Arsenal <= 0) {
       double gold = DecimalText::Parse(UserData::GetGold()).value_or(0);
       double price = DecimalText::Parse(ZK_Config::GetGoldLottoPrice()).value_or(0);
-      if (auto* anim = ui::Child(m_OpenArsenal_Btn, 1) ? ui::Child(m_OpenArsenal_Btn, 1)->GetComponent<RotateAndScale_Anim>()
-                                                        : nullptr) {
+      if (auto* anim = ui::Child(m_OpenArsenal_Btn, 1)
+                           ? ui::Child(m_OpenArsenal_Btn, 1)->GetComponent<RotateAndScale_Anim>()
+                           : nullptr) {
         if (!ZK_Config::IsHasAllWeapon(0) && gold >= price)
           anim->OnPlay();
         else

@@ -107,7 +107,8 @@ void ZK_NewbieGuide::OnGetCurStepTerm() {
   targetNames = d->targetNames;
   targetOffset = Pair(d->targetOffset);
   targetScale = Pair(d->targetScale);
-  for (const auto& [name, pair] : {std::pair{"targetOffset", &d->targetOffset}, std::pair{"targetScale", &d->targetScale}})
+  for (const auto& [name, pair] :
+       {std::pair{"targetOffset", &d->targetOffset}, std::pair{"targetScale", &d->targetScale}})
     if (pair->size() != 2)
       eng::Log::Write("Tutorial step " + std::to_string(curStep) + ": " + name + " wants two numbers, has " +
                       std::to_string(pair->size()) + " (missing ones read as 0)");

@@ -19,8 +19,8 @@
 #include "ui/ui_manager.h"
 
 using eng::GameObject;
-using services::GameAdvert;
 using eng::Vec3;
+using services::GameAdvert;
 using UIID = ZK_Config::UIID;
 
 namespace {
@@ -88,7 +88,9 @@ void ShowWeapon(GameObject* content, const std::shared_ptr<eng::Sprite>& picture
 
 // ------------------------------------------------------------------------------------- a key chest
 
-void ZK_OpenGift_Item::Start() { ui::OnClick(gameObject(), [this] { OnClick_OpenGift_Btn(); }); }
+void ZK_OpenGift_Item::Start() {
+  ui::OnClick(gameObject(), [this] { OnClick_OpenGift_Btn(); });
+}
 
 void ZK_OpenGift_Item::Init(int i) {
   ItemId = i;
@@ -361,7 +363,9 @@ void ZK_OpenGift_2::OnDisable() {
   pendingGold_ = 0;
 }
 
-void ZK_OpenGift_2::Start() { ui::OnClick(m_Return_Btn_Obj, [this] { OnClick_Retrun_Btn(); }); }
+void ZK_OpenGift_2::Start() {
+  ui::OnClick(m_Return_Btn_Obj, [this] { OnClick_Retrun_Btn(); });
+}
 
 void ZK_OpenGift_2::OpenPanel() {
   Init();

@@ -79,7 +79,7 @@ class ZK_OpenGift : public UIParent {
   int ClosedChests() const;
   // Keys held in the screen, stored at once: the store always holds the keys still to spend.
   void SetKeys(int keys);
-  int pendingGold_ = 0;  // gold of coins still flying (already stored), shown at once if the screen closes
+  int pendingGold_ = 0;            // gold of coins still flying (already stored), shown at once if the screen closes
   eng::SequenceHandle bottomBar_;  // the out-of-keys bar's sequence
   // A free-keys video was started and its keys may still come: its button and the return take no tap.
   bool videoClaimPending_ = false;

@@ -25,8 +25,8 @@
 #include "ui/ui_manager.h"
 
 using eng::GameObject;
-using services::GameAdvert;
 using eng::Vec3;
+using services::GameAdvert;
 using UIID = ZK_Config::UIID;
 
 namespace {

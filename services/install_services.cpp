@@ -14,8 +14,8 @@
 #include "ui/ui_manager.h"
 
 namespace {
-using nlohmann::json;
 using eng::ads::SampleAdProvider;
+using nlohmann::json;
 
 // Rewards the driver's "ads reward" requests were given, by placement, oldest first.
 std::vector<std::string>& DriverRewards() {
@@ -65,39 +65,38 @@ void AddServiceVerbs(eng::Driver& driver, SampleAdProvider& provider) {
   const char* usage =
       "ads [fill|fail|noshow|slow|off|on|close|tap_banner|auto on|auto off|reward NAME|interstitial WEIGHT]";
   driver.AddVerb("ads", usage, [p](const eng::DriverArgs& a) -> json {
-                   services::GameAdvert* c = services::GameAdvert::instance;
-                   if (a.empty()) return {{"ads", AdsState(*p)}};
-                   const std::string& op = a[0].text;
-                   SampleAdProvider::Mode mode;
-                   if (a.size() == 1 && SampleAdProvider::ParseMode(op, mode)) {
-                     p->SetMode(mode);
-                   } else if (a.size() == 1 && (op == "off" || op == "on")) {
-                     if (!c) throw eng::DriverError("there is no advertising controller");
-                     c->SetAdvertsOff(op == "off");
-                   } else if (a.size() == 1 && op == "close") {
-                     if (p->showing() == SampleAdProvider::Showing::None)
-                       throw eng::DriverError("no advert covers the screen");
-                     p->CloseShowing();
-                   } else if (a.size() == 1 && op == "tap_banner") {
-                     if (!p->bannerVisible()) throw eng::DriverError("no banner is showing");
-                     p->TapBanner();
-                   } else if (a.size() == 2 && op == "auto" && (a[1].text == "on" || a[1].text == "off")) {
-                     p->SetAutoClose(a[1].text == "on");
-                   } else if (a.size() == 2 && op == "reward") {
-                     std::string name = a[1].text;
-                     bool shown = services::GameAdvert::ShowRequestRewardBasedVideo(
-                         name, [name] { DriverRewards().push_back(name); });
-                     json j = {{"ads", AdsState(*p)}};
-                     j["shown"] = shown;
-                     return j;
-                   } else if (a.size() == 2 && op == "interstitial") {
-                     services::GameAdvert::IsShowInterstitial(eng::DriverInt(a[1]));
-                   } else {
-                     throw eng::DriverError("ads takes fill, fail, noshow, slow, off, on, close, tap_banner, "
-                                            "auto on|off, reward NAME or interstitial WEIGHT");
-                   }
-                   return {{"ads", AdsState(*p)}};
-                 });
+    services::GameAdvert* c = services::GameAdvert::instance;
+    if (a.empty()) return {{"ads", AdsState(*p)}};
+    const std::string& op = a[0].text;
+    SampleAdProvider::Mode mode;
+    if (a.size() == 1 && SampleAdProvider::ParseMode(op, mode)) {
+      p->SetMode(mode);
+    } else if (a.size() == 1 && (op == "off" || op == "on")) {
+      if (!c) throw eng::DriverError("there is no advertising controller");
+      c->SetAdvertsOff(op == "off");
+    } else if (a.size() == 1 && op == "close") {
+      if (p->showing() == SampleAdProvider::Showing::None) throw eng::DriverError("no advert covers the screen");
+      p->CloseShowing();
+    } else if (a.size() == 1 && op == "tap_banner") {
+      if (!p->bannerVisible()) throw eng::DriverError("no banner is showing");
+      p->TapBanner();
+    } else if (a.size() == 2 && op == "auto" && (a[1].text == "on" || a[1].text == "off")) {
+      p->SetAutoClose(a[1].text == "on");
+    } else if (a.size() == 2 && op == "reward") {
+      std::string name = a[1].text;
+      bool shown = services::GameAdvert::ShowRequestRewardBasedVideo(name, [name] { DriverRewards().push_back(name); });
+      json j = {{"ads", AdsState(*p)}};
+      j["shown"] = shown;
+      return j;
+    } else if (a.size() == 2 && op == "interstitial") {
+      services::GameAdvert::IsShowInterstitial(eng::DriverInt(a[1]));
+    } else {
+      throw eng::DriverError(
+          "ads takes fill, fail, noshow, slow, off, on, close, tap_banner, "
+          "auto on|off, reward NAME or interstitial WEIGHT");
+    }
+    return {{"ads", AdsState(*p)}};
+  });
   // analytics                         whether usage events are sent
   // analytics off|on                  for this run
   driver.AddVerb("analytics", "analytics [off|on]", [](const eng::DriverArgs& a) -> json {
@@ -115,8 +114,7 @@ void InstallServices(const std::string& dataDir, eng::Driver& driver) {
   auto ads = std::make_shared<SampleAdProvider>();
   eng::ads::AdsSdk::Install(ads);
   eng::ads::AnalyticsSdk::Install(std::make_shared<eng::ads::JsonLinesAnalytics>(dataDir + "/analytics.jsonl"));
-  eng::ads::AttributionSdk::Install(
-      std::make_shared<eng::ads::JsonLinesAttribution>(dataDir + "/attribution.jsonl"));
+  eng::ads::AttributionSdk::Install(std::make_shared<eng::ads::JsonLinesAttribution>(dataDir + "/attribution.jsonl"));
 
   StatisticData::CurrentScreenName = [] { return std::string(ZK_Config::UIIDName(UIManager::CurUIID())); };
   eng::GameObject::Create("StatisticData")->AddComponent<StatisticData>();

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "config/engine_ports.h"
-#include "platform/window/window.h"
 #include "config/zk_config.h"
 #include "config/zk_music.h"
 #include "platform/audio/audio.h"
 #include "platform/render/camera.h"
 #include "platform/store/settings_store.h"
+#include "platform/window/window.h"
 #include "progress/user_data.h"
 #include "weapons/weapon_effects.h"
 

@@ -11,7 +11,7 @@ class GridLayout : public eng::Component {
  public:
   eng::Vec2 cellSize{300, 300};  // reference pixels
   eng::Vec2 spacing{20, 20};
-  eng::Vec2 padding{20, 20};     // left and top margin
+  eng::Vec2 padding{20, 20};  // left and top margin
   int columns = 3;
   bool fitHeight = true;
 

@@ -118,19 +118,13 @@ void UIAnimation::ResetPose() {
       startposy = srcposy - srcrecth;
       SetPos({srcposx, startposy});
       break;
-    case Type::ZoomIn:
-      transform().SetLocalScale(Vec3{0, 0, 0});
-      break;
-    case Type::ZoomOut:
-      transform().SetLocalScale(Vec3{srcscalex, srcscaley, srcscalez});
-      break;
+    case Type::ZoomIn: transform().SetLocalScale(Vec3{0, 0, 0}); break;
+    case Type::ZoomOut: transform().SetLocalScale(Vec3{srcscalex, srcscaley, srcscalez}); break;
     case Type::Bounce:
       bounncstep = 0;
       bounceiter = 0;
       break;
-    case Type::RotateZ:
-      transform().SetLocalEulerAngles({0, 0, 0});
-      break;
+    case Type::RotateZ: transform().SetLocalEulerAngles({0, 0, 0}); break;
     case Type::Alpha:
       // Full alpha is written as 255 over a channel whose full value is 1: the element shows fully
       // opaque until the fade has brought the alpha below 1.
@@ -148,8 +142,7 @@ void UIAnimation::ResetPose() {
       else
         Warn("has no panel to turn");
       break;
-    default:
-      break;
+    default: break;
   }
   if (IsSlide(animtype) || animtype == Type::MoveX)
     if (!recttransform) Warn("is not on an interface element, so it cannot slide");
@@ -184,18 +177,10 @@ void UIAnimation::Update() {
 bool UIAnimation::Step() {
   bool done = false;
   switch (animtype) {
-    case Type::MoveLeftIn:
-      done = OnMoveLeftIn() == State::Ended && OnBounceLeftIn();
-      break;
-    case Type::MoveRightIn:
-      done = OnMoveRightIn() == State::Ended && OnBounceRightIn();
-      break;
-    case Type::MoveTopIn:
-      done = OnMoveTopIn() == State::Ended && OnBounceTopIn();
-      break;
-    case Type::MoveBottomIn:
-      done = OnMoveBottomIn() == State::Ended && OnBounceBottomIn();
-      break;
+    case Type::MoveLeftIn: done = OnMoveLeftIn() == State::Ended && OnBounceLeftIn(); break;
+    case Type::MoveRightIn: done = OnMoveRightIn() == State::Ended && OnBounceRightIn(); break;
+    case Type::MoveTopIn: done = OnMoveTopIn() == State::Ended && OnBounceTopIn(); break;
+    case Type::MoveBottomIn: done = OnMoveBottomIn() == State::Ended && OnBounceBottomIn(); break;
     case Type::ZoomIn: done = OnZoomIn() == State::Ended; break;
     case Type::ZoomOut: done = OnZoomOut() == State::Ended; break;
     case Type::Bounce: done = OnBounce() == State::Ended; break;

@@ -54,8 +54,8 @@ class UIAnimation : public eng::Component {
   int rotatecount = 0;     // swings (RotatePPZ)
   float rotatespeed = 0;   // degrees per frame
   float rotateaddspeed = 0;
-  float bouncesize = 0;  // the largest scale of a pulse
-  int bouncecount = 0;   // pulses
+  float bouncesize = 0;   // the largest scale of a pulse
+  int bouncecount = 0;    // pulses
   float bouncespeed = 0;  // scale per frame
   float bounceaddspeed = 0;
   float scalespeed = 0;  // scale per frame (ZoomIn, ZoomOut)
@@ -79,9 +79,9 @@ class UIAnimation : public eng::Component {
   float startposx = 0, startposy = 0;
   // The configured speeds, put back at every start (running makes them grow).
   float _mvoespeed = 0, _rotatespeed = 0, _alphspeed = 0, _scalespeed = 0, _bouncespeed = 0;
-  int _bouncestep = 0;  // the overshoot after a slide: 0 out, 1 back, 2 done
-  int bounncstep = 0;   // Bounce: 0 growing, 1 shrinking
-  int bounceiter = 0;   // Bounce: pulses done
+  int _bouncestep = 0;    // the overshoot after a slide: 0 out, 1 back, 2 done
+  int bounncstep = 0;     // Bounce: 0 growing, 1 shrinking
+  int bounceiter = 0;     // Bounce: pulses done
   int rotateppzstep = 0;  // RotatePPZ: 0 forwards, 1 backwards
   int rotateppziter = 0;  // RotatePPZ: swings done
   AnimationState state = AnimationState::Start;

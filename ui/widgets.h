@@ -25,8 +25,8 @@ class ScrollPageTool : public eng::Component, public eng::IBeginDragHandler, pub
   static constexpr float kTurnDistance = 70.f;  // reference pixels
 
   float scrollSpeed = 8.f;
-  eng::Ref<eng::GameObject> uUIGrid;         // its children are the pages
-  eng::Ref<eng::GameObject> m_Parent_Obj;    // the screen that owns the pager
+  eng::Ref<eng::GameObject> uUIGrid;       // its children are the pages
+  eng::Ref<eng::GameObject> m_Parent_Obj;  // the screen that owns the pager
   // Told the new page after ToLeft/ToRight changed it (the arsenal shows its page dots).
   std::function<void(int page)> onPageChanged;
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "config/zk_config.h"
 #include "config/static_data.h"
+#include "config/zk_config.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"

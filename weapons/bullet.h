@@ -20,12 +20,12 @@ class Bullet : public eng::Component {
   // projectile's own object when the template leaves it empty (filled in by Init).
   eng::Ref<eng::GameObject> m_Collider_Obj;
   WeaponType weaponType = WeaponType::Firearm;
-  int attack = 0;           // remaining budget; never below 0
-  float speed = 0;          // launch speed (a force for the force-driven kinds)
+  int attack = 0;            // remaining budget; never below 0
+  float speed = 0;           // launch speed (a force for the force-driven kinds)
   bool isSimulated = false;  // gravity on
   ShapeStyle shapeStyle = ShapeStyle::Box;
-  bool isTrigger = false;    // last trigger state asked for
-  bool isCompute = true;     // deals damage; while false GetAttack reports 0
+  bool isTrigger = false;  // last trigger state asked for
+  bool isCompute = true;   // deals damage; while false GetAttack reports 0
 
   // Hooks. OnSubAttack runs at the end of every SubAttack that spent something; OnDestroyBullet is
   // the kind's end step.

@@ -151,8 +151,8 @@ void DestroyBullet::OnLaunchDebris(GameObject* debrisObj) {
   // Meteors and values outside the kinds make no debris.
   const WeaponKind* kind = FindWeaponKind(debrisType);
   if (!kind || !kind->launchesDebris) return;
-  lb->Launch(debrisType, {debrisObj, 1, "", 1.f, debrisShapeStyle, debrisSpeed, debrisMinAttack, debrisMaxAttack, 1, 0.f,
-                          from, debrisEndPos, weapon_field::BulletContainer(gameObject())});
+  lb->Launch(debrisType, {debrisObj, 1, "", 1.f, debrisShapeStyle, debrisSpeed, debrisMinAttack, debrisMaxAttack, 1,
+                          0.f, from, debrisEndPos, weapon_field::BulletContainer(gameObject())});
 }
 
 eng::Component* DestroyBullet::PlaySound(const std::shared_ptr<eng::SoundClip>& clip, float volume) {

@@ -272,8 +272,8 @@ bool LobbedBullet::OnUpdate_Move() {
   // The frame that reaches the flight time lands on the target itself; a shot whose end is delayed
   // flies on along the arc after that, past the target and sinking.
   const float t = (t0 < T && deltaTime >= T) ? T : deltaTime;
-  transform().SetPosition({startPos.x + vec.x * moveSpeed * t,
-                           startPos.y + vec.y * moveSpeed * t + moveA * t * (t - T), 0});
+  transform().SetPosition(
+      {startPos.x + vec.x * moveSpeed * t, startPos.y + vec.y * moveSpeed * t + moveA * t * (t - T), 0});
   return deltaTime >= T;
 }
 

@@ -16,8 +16,8 @@ float Deg360(float deg) {
 
 }  // namespace
 
-std::vector<Vec3> LaunchBullet::GetRotationVector3(const eng::Transform& thisTra, int deflectionType,
-                                                   float deflection, int sum) {
+std::vector<Vec3> LaunchBullet::GetRotationVector3(const eng::Transform& thisTra, int deflectionType, float deflection,
+                                                   int sum) {
   std::vector<Vec3> out;
   if (sum < 1) return out;
   out.reserve(sum);

@@ -37,8 +37,8 @@ class LaunchBullet : public eng::Component {
   // `sum` rotations (Euler degrees, (0, 0, z)) around the current z rotation of `thisTra`:
   // deflectionType 1 opens a fan counter-clockwise up to 2 x deflection, any other value scatters
   // each entry at random within +-deflection.
-  static std::vector<eng::Vec3> GetRotationVector3(const eng::Transform& thisTra, int deflectionType,
-                                                   float deflection, int sum);
+  static std::vector<eng::Vec3> GetRotationVector3(const eng::Transform& thisTra, int deflectionType, float deflection,
+                                                   int sum);
 
   // An attack from minAttack to maxAttack - 1 (minAttack when they are equal).
   static int DrawAttack(int minAttack, int maxAttack);

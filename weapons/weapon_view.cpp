@@ -16,7 +16,9 @@ std::function<Pointer()>& Source() {
   return s;
 }
 
-eng::SpriteRenderer* Sprite(const eng::GameObject* obj) { return obj ? obj->GetComponent<eng::SpriteRenderer>() : nullptr; }
+eng::SpriteRenderer* Sprite(const eng::GameObject* obj) {
+  return obj ? obj->GetComponent<eng::SpriteRenderer>() : nullptr;
+}
 
 // The camera on `obj`, else the main one.
 eng::Camera* CameraOf(const eng::GameObject* obj) {

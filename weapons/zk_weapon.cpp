@@ -197,7 +197,8 @@ void ZK_Weapon::OnOperate_1() {
     const Vec3 here = transform().position();
     const float z = transform().eulerAngles().z;
     const float d = Vec3::Distance(here, mousePos);
-    endPos = here + Vec3{5 * d * eng::det::Cos((z + 90) * eng::kDeg2Rad), 5 * d * eng::det::Sin((z + 90) * eng::kDeg2Rad), 0};
+    endPos = here +
+             Vec3{5 * d * eng::det::Cos((z + 90) * eng::kDeg2Rad), 5 * d * eng::det::Sin((z + 90) * eng::kDeg2Rad), 0};
   }
   if (p.up) {
     // Hiding first keeps the gunsight that the sky weapons and the bomb show when they fire.
@@ -274,9 +275,8 @@ void ZK_Weapon::Shoot(WeaponType type) {
   if (kind->haptic) kind->haptic();
   const WeaponData& d = weaponData;
   lb->Launch(type, {m_Bullet_Template.get(), d.eachBulletNum, d.launchButtleSound, static_cast<float>(d.launchVolume),
-                    d.GetShapeStyle(), static_cast<float>(d.bulletSpeed), d.minAttack, d.maxAttack,
-                    d.deflectionType, static_cast<float>(d.deflection), from, endPos,
-                    weapon_field::BulletContainer(gameObject())});
+                    d.GetShapeStyle(), static_cast<float>(d.bulletSpeed), d.minAttack, d.maxAttack, d.deflectionType,
+                    static_cast<float>(d.deflection), from, endPos, weapon_field::BulletContainer(gameObject())});
 }
 
 void ZK_Weapon::EndLaunch() {

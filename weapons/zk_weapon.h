@@ -20,18 +20,18 @@ class ZK_Weapon : public eng::Component {
   eng::Ref<eng::GameObject> m_Muzzle_Anim_Obj;  // optional muzzle flash
   int id = 0;
   WeaponType weaponType = WeaponType::Firearm;
-  int useType = 0;  // 3: time-limited
+  int useType = 0;                    // 3: time-limited
   eng::Ref<eng::GameObject> timeObj;  // the use-time label of a time-limited weapon
-  float useTime = 0;   // seconds left, as last read from the progress store
-  float use_time = 0;  // play time since the last whole second
+  float useTime = 0;                  // seconds left, as last read from the progress store
+  float use_time = 0;                 // play time since the last whole second
   bool isTwoGuns = false;
   eng::Ref<eng::GameObject> m_Weapon_Sprite_Obj_Right, m_Weapon_Sprite_Obj_Left;  // default child 0 and 1
-  int curWeapon = 0;  // the gun that fires next: 0 left, 1 right
+  int curWeapon = 0;                                      // the gun that fires next: 0 left, 1 right
   eng::Vec3 weaponMovePos_Right{}, weaponMovePos_Left{};  // recoil positions (local)
   WeaponData weaponData;
-  eng::Vec3 startPos{};  // the weapon's position when the touch began
-  eng::Vec3 endPos{};    // target point of the release-at-target style
-  eng::Vec3 mousePos{};  // the touch point now, z = 0
+  eng::Vec3 startPos{};                         // the weapon's position when the touch began
+  eng::Vec3 endPos{};                           // target point of the release-at-target style
+  eng::Vec3 mousePos{};                         // the touch point now, z = 0
   eng::Ref<eng::GameObject> m_Bullet_Template;  // the weapon's own inactive projectile, cloned per shot
   eng::Ref<eng::GameObject> m_Launch_Pos_Obj_Right, m_Launch_Pos_Obj_Left;
   int bulletNum = 0;

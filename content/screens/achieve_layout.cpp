@@ -36,7 +36,8 @@ eng::Image* Flat(GameObject* parent, const std::string& name, std::shared_ptr<en
 GameObject* Tick(GameObject* parent, const std::string& name, float size, Vec2 pos, Vec2 anchor) {
   eng::Image* disc = Flat(parent, name, StyleKit::Circle(), palette::Green, {size, size}, pos, anchor);
   const float k = size / 110.f;
-  Flat(disc->gameObject(), "Short", StyleKit::White(), palette::White, {42 * k, 17 * k}, {-19 * k, -8 * k}, kCenter, -45);
+  Flat(disc->gameObject(), "Short", StyleKit::White(), palette::White, {42 * k, 17 * k}, {-19 * k, -8 * k}, kCenter,
+       -45);
   Flat(disc->gameObject(), "Long", StyleKit::White(), palette::White, {76 * k, 17 * k}, {13 * k, 6 * k}, kCenter, 52);
   return disc->gameObject();
 }
@@ -53,7 +54,8 @@ GameObject* TierBadge(GameObject* parent, const std::string& name, float size, V
 eng::Slider* ProgressBar(GameObject* parent, const std::string& name, const std::string& textName, Vec2 size, Vec2 pos,
                          Vec2 anchor, eng::Color fill, eng::Text** text) {
   eng::Slider* bar = Bar(parent, name, size, pos, anchor, fill);
-  eng::Text* t = Text(bar->gameObject(), textName, "0 / 0", size.y * 0.68f, palette::White, {size.x - 20, size.y}, {0, 1});
+  eng::Text* t =
+      Text(bar->gameObject(), textName, "0 / 0", size.y * 0.68f, palette::White, {size.x - 20, size.y}, {0, 1});
   Shadowed(t);
   *text = t;
   return bar;
@@ -83,9 +85,8 @@ GameObject* Row(GameObject* list) {
   info->minSize = 26;
   item->m_AchieveInfo_Text = info;
   eng::Text* progress = nullptr;
-  item->m_Achieve_Slider =
-      ProgressBar(row, "m_Achieve_Slider", "m_AchieveProgress_Text", {376, 56}, {214, 54}, kBottomLeft, palette::Green,
-                  &progress);
+  item->m_Achieve_Slider = ProgressBar(row, "m_Achieve_Slider", "m_AchieveProgress_Text", {376, 56}, {214, 54},
+                                       kBottomLeft, palette::Green, &progress);
   item->m_AchieveProgress_Text = progress;
 
   // The reward: a weapon picture, or the gold or key icon with the amount under it.
@@ -93,7 +94,8 @@ GameObject* Row(GameObject* list) {
   Flat(award, "Plate", StyleKit::Circle(), {0.89f, 0.80f, 0.66f, 1.f}, {130, 130}, {0, 34});
   item->m_Weapon_Img = Picture(award, "m_Weapon_Img", nullptr, {118, 118}, {0, 34})->gameObject();
   item->m_Award_Img = Picture(award, "m_Award_Img", StyleKit::Icon("coin"), {96, 96}, {0, 34})->gameObject();
-  eng::Text* amount = Text(award, "m_AwardNum_Text", "", 44, palette::Orange, {200, 54}, {0, 2}, kBottom, eng::TextAnchor::MiddleCenter, true);
+  eng::Text* amount = Text(award, "m_AwardNum_Text", "", 44, palette::Orange, {200, 54}, {0, 2}, kBottom,
+                           eng::TextAnchor::MiddleCenter, true);
   amount->shadowColor = {0.35f, 0.18f, 0.05f, 0.5f};
   amount->shadowOffset = {2.f, -3.f};
   item->m_AwardNum_Text = amount;
@@ -128,7 +130,8 @@ GameObject* BuildAchieveScreen(GameObject* canvas) {
   UIAnimation::Add(Ribbon(root, "txt_achieve_title", 720, {0, -172}, kTop), Anim::MoveTopIn)->movespeed = 20;
 
   // The rows scroll in a clipped view between the title and the bottom banner's strip.
-  ScrollingGrid list = ScrollGrid(root, "m_Achieve_List", {1020, 1400}, {0, -336}, 0.05f, kRowSize, {0, 18}, {20, 16}, 1);
+  ScrollingGrid list =
+      ScrollGrid(root, "m_Achieve_List", {1020, 1400}, {0, -336}, 0.05f, kRowSize, {0, 18}, {20, 16}, 1);
   Row(list.content);
   a->m_Achieve_List = list.content;
   a->m_Achieve_Scroll = list.scroll;

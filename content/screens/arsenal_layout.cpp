@@ -76,8 +76,8 @@ eng::Button* GoldButton(GameObject* parent, const std::string& name, const std::
       ->shadowColor = palette::TextShadow;
   Icon(o, "Coin", "coin", {78, 78}, {-90, row});
   if (video) {
-    eng::Text* v = Text(o, "Video", "", 30, {1, 1, 1, 0.9f}, {420, 38}, {0, -54}, kCenter,
-                        eng::TextAnchor::MiddleCenter, false);
+    eng::Text* v =
+        Text(o, "Video", "", 30, {1, 1, 1, 0.9f}, {420, 38}, {0, -54}, kCenter, eng::TextAnchor::MiddleCenter, false);
     v->shadowColor = palette::TextShadow;
     o->AddComponent<VideoBadge>();
   }
@@ -143,8 +143,8 @@ void BuildPages(GameObject* root, ZK_Arsenal* a) {
 void BuildBottom(GameObject* root, ZK_Arsenal* a) {
   GameObject* gold = Group(root, "m_GoldBtn_List", {1000, 190}, {0, -1552}, kTop);
   // The free-gold button first (ZK_Arsenal::kFreeGoldButton).
-  a->m_AddGold_Btn_Obj = GoldButton(gold, "m_AddGold_Btn_Obj", "txt_arsenal_free_gold", Btn::Green, {-250, 0}, true)
-                             ->gameObject();
+  a->m_AddGold_Btn_Obj =
+      GoldButton(gold, "m_AddGold_Btn_Obj", "txt_arsenal_free_gold", Btn::Green, {-250, 0}, true)->gameObject();
   a->m_Buy_Btn_obj = GoldButton(gold, "m_Buy_Btn_obj", "txt_arsenal_lotto", Btn::Orange, {250, 0}, false)->gameObject();
   // The buttons rise in each time a page offers them.
   UIAnimation::Add(gold, Anim::MoveBottomIn)->movespeed = 40;
@@ -172,7 +172,8 @@ void BuildBottom(GameObject* root, ZK_Arsenal* a) {
 GameObject* BuildArsenalScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Arsenal");
   ZK_Arsenal* a = root->AddComponent<ZK_Arsenal>();
-  a->m_Item_Sprites = {eng::Resources::LoadSprite("UI/Plates/slot_owned"), eng::Resources::LoadSprite("UI/Plates/slot_locked"),
+  a->m_Item_Sprites = {eng::Resources::LoadSprite("UI/Plates/slot_owned"),
+                       eng::Resources::LoadSprite("UI/Plates/slot_locked"),
                        eng::Resources::LoadSprite("UI/Plates/slot_highlight")};
   Backdrop(root);
   // The title drops in; the equipped weapon's card grows in under it.

@@ -100,7 +100,8 @@ GameObject* BuildGainScreen(GameObject* canvas) {
   g->m_WeaponName_Text_Obj = name->gameObject();
   g->m_Award_Obj = award;
   Label(card, "txt_gain_info", 42, palette::Ink, {760, 70}, {0, 250}, kBottom);
-  g->m_Return_Btn = Button(card, "m_Return_Btn", "txt_gain_return", Btn::Green, {460, 160}, {0, 60}, kBottom)->gameObject();
+  g->m_Return_Btn =
+      Button(card, "m_Return_Btn", "txt_gain_return", Btn::Green, {460, 160}, {0, 60}, kBottom)->gameObject();
   return root;
 }
 
@@ -123,12 +124,13 @@ GameObject* BuildRateScreen(GameObject* canvas) {
   // The stars sit right under the ribbon, the question under them, then the two choices.
   GameObject* card = Card(root, "txt_rate_title", {880, 800});
   for (int i = 0; i < 5; ++i)
-    Pulse(Icon(card, "Star_" + std::to_string(i), "star", {120, 120}, {-260.f + 130.f * i, 200})->gameObject(), 1.25f, 1,
-          0.025f);
+    Pulse(Icon(card, "Star_" + std::to_string(i), "star", {120, 120}, {-260.f + 130.f * i, 200})->gameObject(), 1.25f,
+          1, 0.025f);
   Label(card, "txt_rate_info", 46, palette::Ink, {760, 150}, {0, 45});
-  r->m_Evaluate_Btn_Obj = Button(card, "m_Evaluate_Btn_Obj", "txt_rate_now", Btn::Green, {460, 160}, {0, 180}, kBottom)
-                              ->gameObject();
-  r->m_Retrun_Btn_Obj = TextButton(card, "m_Retrun_Btn_Obj", "txt_rate_later", {400, 90}, {0, 60}, kBottom)->gameObject();
+  r->m_Evaluate_Btn_Obj =
+      Button(card, "m_Evaluate_Btn_Obj", "txt_rate_now", Btn::Green, {460, 160}, {0, 180}, kBottom)->gameObject();
+  r->m_Retrun_Btn_Obj =
+      TextButton(card, "m_Retrun_Btn_Obj", "txt_rate_later", {400, 90}, {0, 60}, kBottom)->gameObject();
   if (auto* t = r->m_Retrun_Btn_Obj->GetComponentInChildren<eng::Text>()) t->color = {0.35f, 0.3f, 0.28f, 1};
   return root;
 }
@@ -144,13 +146,14 @@ GameObject* BuildReliveScreen(GameObject* canvas) {
   GameObject* strip = Group(card, "m_MapProgress_List", {700, 120}, {0, 60});
   strip->SetActive(false);
   r->m_MapProgress_List = strip;
-  r->m_Relive_Btn_Obj = VideoButton(card, "m_Relive_Btn_Obj", "txt_relive_btn", Btn::Orange, {520, 180}, {0, 190}, kBottom)
-                            ->gameObject();
-  GameObject* no = TextButton(card, "m_NoThanks_Btn_Obj", "txt_relive_nothanks", {400, 90}, {0, 70}, kBottom)->gameObject();
+  r->m_Relive_Btn_Obj =
+      VideoButton(card, "m_Relive_Btn_Obj", "txt_relive_btn", Btn::Orange, {520, 180}, {0, 190}, kBottom)->gameObject();
+  GameObject* no =
+      TextButton(card, "m_NoThanks_Btn_Obj", "txt_relive_nothanks", {400, 90}, {0, 70}, kBottom)->gameObject();
   if (auto* t = no->GetComponentInChildren<eng::Text>()) t->color = {0.35f, 0.3f, 0.28f, 1};
   r->m_NoThanks_Btn_Obj = no;
-  r->m_Skip_Btn_Obj = Button(card, "m_Skip_Btn_Obj", "txt_relive_skip", Btn::Green, {460, 160}, {0, 110}, kBottom)
-                          ->gameObject();
+  r->m_Skip_Btn_Obj =
+      Button(card, "m_Skip_Btn_Obj", "txt_relive_skip", Btn::Green, {460, 160}, {0, 110}, kBottom)->gameObject();
   r->backButtons = {r->m_NoThanks_Btn_Obj, r->m_Skip_Btn_Obj};
   return root;
 }
@@ -166,7 +169,8 @@ GameObject* BuildTryOutScreen(GameObject* canvas) {
   Pulse(t->m_Weapon_Img_Obj, 1.15f, 2, 0.015f);
   t->m_Award_Obj = award;
   Label(card, "txt_tryout_info", 42, palette::Ink, {760, 80}, {0, -130});
-  t->m_FreeGet_Btn = Button(card, "m_FreeGet_Btn", "txt_tryout_get", Btn::Green, {460, 160}, {0, 150}, kBottom)->gameObject();
+  t->m_FreeGet_Btn =
+      Button(card, "m_FreeGet_Btn", "txt_tryout_get", Btn::Green, {460, 160}, {0, 150}, kBottom)->gameObject();
   GameObject* back = TextButton(card, "m_Return_Btn", "txt_tryout_return", {400, 90}, {0, 40}, kBottom)->gameObject();
   if (auto* tx = back->GetComponentInChildren<eng::Text>()) tx->color = {0.35f, 0.3f, 0.28f, 1};
   t->m_Return_Btn = back;
@@ -184,7 +188,8 @@ GameObject* BuildHandbookScreen(GameObject* canvas) {
   Shadowed(Label(root, "txt_handbook_info", 42, palette::White, {900, 60}, {0, -200}, kTop));
 
   // A scrolling list of cards, three to a row.
-  ScrollingGrid list = ScrollGrid(root, "m_Map_List", {1040, 1560}, {0, -280}, 0.04f, {310, 380}, {25, 28}, {25, 20}, 3);
+  ScrollingGrid list =
+      ScrollGrid(root, "m_Map_List", {1040, 1560}, {0, -280}, 0.04f, {310, 380}, {25, 28}, {25, 20}, 3);
   GameObject* content = list.content;
 
   // The pattern card: plate, picture, the whole-picture mask and the four quarter masks.
@@ -217,7 +222,8 @@ GameObject* BuildHandbookScreen(GameObject* canvas) {
 
   h->m_Map_List = content;
   h->m_ItemUnlock_Sprite = eng::Resources::LoadSprite("UI/Plates/handbook_locked");
-  for (int i = 0; i < 4; ++i) h->m_ItemBG_Sprites.push_back(eng::Resources::LoadSprite("UI/Plates/handbook_" + std::to_string(i)));
+  for (int i = 0; i < 4; ++i)
+    h->m_ItemBG_Sprites.push_back(eng::Resources::LoadSprite("UI/Plates/handbook_" + std::to_string(i)));
 
   eng::Button* ret = StyleKit::MakeButton(root, "m_Return_Btn_Obj", "", Btn::Red, {130, 130}, {30, -30}, kTopLeft);
   Text(ret->gameObject(), "X", "\xC3\x97", 90, palette::White, {110, 110}, {0, 8});

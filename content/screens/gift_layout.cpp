@@ -50,7 +50,8 @@ GameObject* Chest(GameObject* parent, const std::string& name, Vec2 size, Vec2 p
   eng::Image* plate = Picture(open, "Plate", StyleKit::Circle(), size * 0.8f);
   plate->color = {1.f, 0.97f, 0.88f, 0.9f};
   GameObject* gold = Group(open, "Gold", size);
-  Shadowed(Text(gold, "Amount", "+ 0", size.y * 0.26f, palette::Orange, {size.x * 1.1f, size.y * 0.34f}, {0, -size.y * 0.3f}));
+  Shadowed(Text(gold, "Amount", "+ 0", size.y * 0.26f, palette::Orange, {size.x * 1.1f, size.y * 0.34f},
+                {0, -size.y * 0.3f}));
   Icon(gold, "Coin", "coin", size * 0.46f, {0, size.y * 0.08f});
   Picture(open, "Weapon", nullptr, size * 0.7f);
   open->SetActive(false);
@@ -81,7 +82,8 @@ GameObject* BuildOpenGiftScreen(GameObject* canvas) {
 
   GameObject* list = Group(root, "m_OpenGift_List_Obj", {900, 790}, {0, -45});
   for (int i = 0; i < 9; ++i) {
-    GameObject* c = Chest(list, "Gift_" + std::to_string(i), {250, 250}, {-290.f + 290.f * (i % 3), 270.f - 270.f * (i / 3)});
+    GameObject* c =
+        Chest(list, "Gift_" + std::to_string(i), {250, 250}, {-290.f + 290.f * (i % 3), 270.f - 270.f * (i / 3)});
     auto* item = c->AddComponent<ZK_OpenGift_Item>();
     item->m_Gift_Anim_Obj = c->GetChild(0);
     item->m_Award_Obj = c->GetChild(1);
@@ -105,8 +107,8 @@ GameObject* BuildOpenGiftScreen(GameObject* canvas) {
   g->m_FreeAddKey_Btn =
       VideoButton(outBar, "m_FreeAddKey_Btn", "txt_gift_free_keys", Btn::Orange, {520, 180}, {20, 0}, kLeft)
           ->gameObject();
-  g->m_Return_Btn = Button(outBar, "m_Return_Btn", "txt_gift_return", Btn::Green, {400, 160}, {-20, 0}, kRight)
-                        ->gameObject();
+  g->m_Return_Btn =
+      Button(outBar, "m_Return_Btn", "txt_gift_return", Btn::Green, {400, 160}, {-20, 0}, kRight)->gameObject();
   outBar->SetActive(false);
   UIAnimation::Add(outBar, Anim::MoveBottomIn)->movespeed = 40;
   g->m_Bottom_Tra_1 = outBar;
@@ -140,8 +142,8 @@ GameObject* BuildOpenGift2Screen(GameObject* canvas) {
   }
   g->m_OpenGift_List_Obj = list;
 
-  g->m_Return_Btn_Obj = Button(root, "m_Return_Btn_Obj", "txt_gift2_return", Btn::Green, {460, 160}, {0, 210}, kBottom)
-                            ->gameObject();
+  g->m_Return_Btn_Obj =
+      Button(root, "m_Return_Btn_Obj", "txt_gift2_return", Btn::Green, {460, 160}, {0, 210}, kBottom)->gameObject();
   g->backButtons = {g->m_Return_Btn_Obj};
   return root;
 }

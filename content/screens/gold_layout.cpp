@@ -78,7 +78,8 @@ void BuildSettings(GameObject* root, ZK_Gold* g) {
   name->minSize = 18;
   g->m_Language_Btn = lang->gameObject();
 
-  eng::Button* close = StyleKit::MakeButton(card, "m_CloseSetting_Btn", "", Btn::Red, {120, 120}, {-20, -20}, kTopRight);
+  eng::Button* close =
+      StyleKit::MakeButton(card, "m_CloseSetting_Btn", "", Btn::Red, {120, 120}, {-20, -20}, kTopRight);
   Text(close->gameObject(), "X", "\xC3\x97", 84, palette::White, {100, 100}, {0, 8});
   g->m_CloseSetting_Btn = close->gameObject();
 
@@ -115,8 +116,8 @@ GameObject* BuildGoldScreen(GameObject* canvas) {
 
   GameObject* gold = Pill(bar, "m_Gold_Obj", {350, 110}, {175, 62});
   Icon(gold, "Coin", "coin", {118, 118}, {10, 0}, kLeft);
-  eng::Text* amount = Text(gold, "m_GoldNum_Text", "0", 58, palette::White, {190, 90}, {-18, 2}, kRight,
-                           eng::TextAnchor::MiddleCenter);
+  eng::Text* amount =
+      Text(gold, "m_GoldNum_Text", "0", 58, palette::White, {190, 90}, {-18, 2}, kRight, eng::TextAnchor::MiddleCenter);
   Shadowed(amount);
   g->m_Gold_Obj = gold;
   g->m_GoldNum_Text = amount;

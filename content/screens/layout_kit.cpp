@@ -4,8 +4,8 @@
 #include "config/zk_config.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
@@ -52,8 +52,8 @@ GameObject* Backdrop(GameObject* parent, float alpha) {
   back->color = palette::Night;
   auto* drift = o->AddComponent<BG_Anim>();
   for (int i = 0; i < 3; ++i) {
-    eng::Image* piece = Picture(o, "Piece_" + std::to_string(i), StyleKit::Backdrop(), {1080, 1920},
-                                {-1080.f + 1080.f * i, 0});
+    eng::Image* piece =
+        Picture(o, "Piece_" + std::to_string(i), StyleKit::Backdrop(), {1080, 1920}, {-1080.f + 1080.f * i, 0});
     piece->preserveAspect = false;
     piece->color = {1, 1, 1, alpha};
     drift->map.emplace_back(piece->gameObject());
@@ -114,18 +114,18 @@ GameObject* Ribbon(GameObject* parent, const std::string& key, float width, Vec2
   GameObject* r = Group(parent, "Ribbon", {width, 150}, pos, anchor);
   eng::Image* img = StyleKit::AddSliced(r, StyleKit::Ribbon());
   img->raycastTarget = false;
-  eng::Text* t = Label(r, key, 66, palette::White, {width - 200, 100}, {0, 14}, kCenter, eng::TextAnchor::MiddleCenter,
-                       true);
+  eng::Text* t =
+      Label(r, key, 66, palette::White, {width - 200, 100}, {0, 14}, kCenter, eng::TextAnchor::MiddleCenter, true);
   Shadowed(t);
   return r;
 }
 
-eng::Button* Button(GameObject* parent, const std::string& name, const std::string& key, Btn color, Vec2 size,
-                    Vec2 pos, Vec2 anchor) {
+eng::Button* Button(GameObject* parent, const std::string& name, const std::string& key, Btn color, Vec2 size, Vec2 pos,
+                    Vec2 anchor) {
   eng::Button* b = StyleKit::MakeButton(parent, name, "", color, size, pos, anchor);
   if (!key.empty()) {
-    eng::Text* t = Label(b->gameObject(), key, std::min(64.f, size.y * 0.42f), palette::White, {size.x - 48, size.y - 30},
-                         {0, 5}, kCenter, eng::TextAnchor::MiddleCenter, true);
+    eng::Text* t = Label(b->gameObject(), key, std::min(64.f, size.y * 0.42f), palette::White,
+                         {size.x - 48, size.y - 30}, {0, 5}, kCenter, eng::TextAnchor::MiddleCenter, true);
     t->shadowColor = palette::TextShadow;
   }
   return b;
@@ -146,8 +146,8 @@ eng::Button* IconButton(GameObject* parent, const std::string& name, const std::
 eng::Button* VideoButton(GameObject* parent, const std::string& name, const std::string& key, Btn color, Vec2 size,
                          Vec2 pos, Vec2 anchor) {
   eng::Button* b = StyleKit::MakeButton(parent, name, "", color, size, pos, anchor);
-  eng::Text* t = Label(b->gameObject(), key, std::min(56.f, size.y * 0.36f), palette::White, {size.x - 48, size.y * 0.5f},
-                       {0, size.y * 0.12f}, kCenter, eng::TextAnchor::MiddleCenter, true);
+  eng::Text* t = Label(b->gameObject(), key, std::min(56.f, size.y * 0.36f), palette::White,
+                       {size.x - 48, size.y * 0.5f}, {0, size.y * 0.12f}, kCenter, eng::TextAnchor::MiddleCenter, true);
   t->shadowColor = palette::TextShadow;
   eng::Text* v = Text(b->gameObject(), "Video", "", 32, {1.f, 1.f, 1.f, 0.9f}, {size.x - 40, 40}, {0, -size.y * 0.22f},
                       kCenter, eng::TextAnchor::MiddleCenter, false);

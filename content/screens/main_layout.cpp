@@ -105,7 +105,8 @@ void BuildHud(GameObject* root, ZK_Main* m) {
   // Level label and clearing bar: child 2 is the level label.
   GameObject* progress = Group(hud, "m_Progress_Tra_Obj", {720, 150}, {0, -160}, kTop);
   m->m_Progress_Tra_Obj = progress;
-  StyleKit::AddSliced(Group(progress, "Back", {720, 150}), StyleKit::PanelDark(), {1, 1, 1, 0.82f})->raycastTarget = false;
+  StyleKit::AddSliced(Group(progress, "Back", {720, 150}), StyleKit::PanelDark(), {1, 1, 1, 0.82f})->raycastTarget =
+      false;
   eng::Slider* bar = Bar(progress, "m_GameProgress_Slider", {520, 46}, {-60, -30}, kCenter, palette::Green);
   m->m_GameProgress_Slider = bar;
   eng::Text* level = Text(progress, "Level", "LEVEL 1", 52, palette::White, {640, 64}, {0, 32}, kCenter);
@@ -132,7 +133,8 @@ void BuildHud(GameObject* root, ZK_Main* m) {
 
   // The arsenal: child 1 is the icon that tilts when a lucky draw is affordable. It stands clear of
   // the advert banner along the bottom edge, caption included.
-  eng::Button* arsenal = StyleKit::MakeButton(hud, "m_OpenArsenal_Btn", "", Btn::Orange, {180, 180}, {70, 240}, kBottomLeft);
+  eng::Button* arsenal =
+      StyleKit::MakeButton(hud, "m_OpenArsenal_Btn", "", Btn::Orange, {180, 180}, {70, 240}, kBottomLeft);
   Shadowed(Label(arsenal->gameObject(), "txt_main_arsenal", 36, palette::White, {280, 50}, {0, -124}, kCenter,
                  eng::TextAnchor::MiddleCenter, true));
   eng::Image* icon = Icon(arsenal->gameObject(), "Icon", "chest_toolbox", {120, 120}, {0, 6});
@@ -182,11 +184,13 @@ void BuildChallengeHud(GameObject* root, ZK_Main* m) {
   Shade(panel, 0.55f);
   GameObject* card = Panel(panel, "Card", {880, 760}, {0, 40});
   UIAnimation::Add(card, Anim::ZoomIn)->scalespeed = 0.125f;
-  UIAnimation* cheer = UIAnimation::Add(Icon(card, "Trophy", "trophy", {190, 190}, {0, -40}, kTop)->gameObject(), Anim::Bounce);
+  UIAnimation* cheer =
+      UIAnimation::Add(Icon(card, "Trophy", "trophy", {190, 190}, {0, -40}, kTop)->gameObject(), Anim::Bounce);
   cheer->bouncesize = 1.2f;
   cheer->bouncecount = 2;
   cheer->bouncespeed = 0.02f;
-  Label(card, "txt_challenge_title", 76, palette::Ink, {780, 100}, {0, -270}, kTop, eng::TextAnchor::MiddleCenter, true);
+  Label(card, "txt_challenge_title", 76, palette::Ink, {780, 100}, {0, -270}, kTop, eng::TextAnchor::MiddleCenter,
+        true);
   // The text ends 50 px above the start button.
   Label(card, "txt_challenge_info", 46, palette::Ink, {760, 140}, {0, -380}, kTop);
   eng::Button* start =
@@ -202,7 +206,8 @@ void BuildPause(GameObject* root, ZK_Main* m) {
   Shade(panel, 0.6f);
   GameObject* card = Panel(panel, "Card", {820, 700}, {0, 0});
   Ribbon(card, "txt_pause_title", 640, {0, 80}, kTop);
-  m->m_Resume_Btn = Button(card, "m_Resume_Btn", "txt_pause_resume", Btn::Green, {560, 170}, {0, 380}, kBottom)->gameObject();
+  m->m_Resume_Btn =
+      Button(card, "m_Resume_Btn", "txt_pause_resume", Btn::Green, {560, 170}, {0, 380}, kBottom)->gameObject();
   m->m_Home_Btn = Button(card, "m_Home_Btn", "txt_pause_home", Btn::Blue, {560, 150}, {0, 210}, kBottom)->gameObject();
   m->m_PauseSetting_Btn =
       Button(card, "m_PauseSetting_Btn", "txt_pause_settings", Btn::Gray, {560, 150}, {0, 50}, kBottom)->gameObject();

@@ -24,10 +24,12 @@ using Anim = UIAnimation::AnimationType;
 void RiseIn(GameObject* group) { UIAnimation::Add(group, Anim::MoveBottomIn)->movespeed = 40; }
 
 void BuildChallengeStrip(GameObject* card, ZK_Result* r) {
-  Label(card, "txt_result_challenge", 40, palette::Ink, {700, 56}, {0, -140}, kTop, eng::TextAnchor::MiddleCenter, true);
+  Label(card, "txt_result_challenge", 40, palette::Ink, {700, 56}, {0, -140}, kTop, eng::TextAnchor::MiddleCenter,
+        true);
   GameObject* bars = Group(card, "m_ChallengeProgress_Slider_List", {800, 40}, {0, -240}, kTop);
   for (int i = 0; i < 4; ++i) {
-    eng::Slider* s = Bar(bars, "Segment_" + std::to_string(i), {84, 26}, {-240.f + 160.f * i, 0}, kCenter, palette::Gold);
+    eng::Slider* s =
+        Bar(bars, "Segment_" + std::to_string(i), {84, 26}, {-240.f + 160.f * i, 0}, kCenter, palette::Gold);
     s->SetValueWithoutNotify(0);
   }
   GameObject* marks = Group(card, "m_ChallengeProgress_Obj", {800, 120}, {0, -200}, kTop);
@@ -116,8 +118,8 @@ GameObject* CollectButton(GameObject* parent, const std::string& name, const std
 
 void BuildButtons(GameObject* card, ZK_Result* r) {
   GameObject* list0 = Group(card, "m_Btn_List_0", {880, 360}, {0, 40}, kBottom);
-  r->m_Clam_Btn = VideoButton(list0, "m_Clam_Btn", "txt_result_claim", Btn::Green, {540, 180}, {0, 150}, kBottom)
-                      ->gameObject();
+  r->m_Clam_Btn =
+      VideoButton(list0, "m_Clam_Btn", "txt_result_claim", Btn::Green, {540, 180}, {0, 150}, kBottom)->gameObject();
   r->m_GlveUp_Btn = TextButton(list0, "m_GlveUp_Btn", "txt_result_giveup", {420, 90}, {0, 30}, kBottom)->gameObject();
   list0->SetActive(false);
   RiseIn(list0);
@@ -125,15 +127,17 @@ void BuildButtons(GameObject* card, ZK_Result* r) {
 
   GameObject* list1 = Group(card, "m_Btn_List_1", {880, 470}, {0, 30}, kBottom);
   Label(list1, "txt_result_gold", 40, palette::Ink, {600, 50}, {0, -10}, kTop, eng::TextAnchor::MiddleCenter, true);
-  r->m_DoubleDraw_Btn = CollectButton(list1, "m_DoubleDraw_Btn", "txt_result_triple", Btn::Orange, {560, 200}, {0, 160}, true);
-  r->m_DrawAward_Btn = CollectButton(list1, "m_DrawAward_Btn", "txt_result_collect", Btn::Green, {420, 140}, {0, 10}, false);
+  r->m_DoubleDraw_Btn =
+      CollectButton(list1, "m_DoubleDraw_Btn", "txt_result_triple", Btn::Orange, {560, 200}, {0, 160}, true);
+  r->m_DrawAward_Btn =
+      CollectButton(list1, "m_DrawAward_Btn", "txt_result_collect", Btn::Green, {420, 140}, {0, 10}, false);
   list1->SetActive(false);
   RiseIn(list1);
   r->m_Btn_List_1 = list1;
 
   GameObject* list2 = Group(card, "m_Btn_List_2", {880, 360}, {0, 40}, kBottom);
-  r->m_OpenGift_Btn = Button(list2, "m_OpenGift_Btn", "txt_result_open_gift", Btn::Orange, {520, 170}, {0, 170}, kBottom)
-                          ->gameObject();
+  r->m_OpenGift_Btn =
+      Button(list2, "m_OpenGift_Btn", "txt_result_open_gift", Btn::Orange, {520, 170}, {0, 170}, kBottom)->gameObject();
   r->m_Next_Btn = Button(list2, "m_Next_Btn", "txt_result_next", Btn::Green, {520, 170}, {0, 0}, kBottom)->gameObject();
   list2->SetActive(false);
   RiseIn(list2);

@@ -27,7 +27,6 @@ void RegisterScreenTemplates() {
   });
 }
 
-
 GameObject* BuildInterface() {
   ui::InstallTextWriter();
   GameObject* play = BuildPlayAnchor();
@@ -40,22 +39,14 @@ GameObject* BuildInterface() {
     GameObject* obj;
   };
   std::vector<Entry> built = {
-      {UIID::UI_Main, BuildMainScreen(root, play)},
-      {UIID::UI_Arsenal, BuildArsenalScreen(root)},
-      {UIID::UI_Result, BuildResultScreen(root)},
-      {UIID::UI_OpenGift, BuildOpenGiftScreen(root)},
-      {UIID::UI_Gain, BuildGainScreen(root)},
-      {UIID::UI_Gold, BuildGoldScreen(root)},
-      {UIID::UI_Prompt, BuildPromptScreen(root)},
-      {UIID::UI_Rate, BuildRateScreen(root)},
-      {UIID::UI_Relive, BuildReliveScreen(root)},
-      {UIID::UI_OpenGift_2, BuildOpenGift2Screen(root)},
-      {UIID::UI_Loading, BuildLoadingScreen(root)},
-      {UIID::UI_Network, BuildNetworkScreen(root)},
-      {UIID::UI_TryOut, BuildTryOutScreen(root)},
-      {UIID::UI_Handbook, BuildHandbookScreen(root)},
-      {UIID::UI_Achieve, BuildAchieveScreen(root)},
-      {UIID::UI_AchievePrompt, BuildAchievePromptScreen(root)},
+      {UIID::UI_Main, BuildMainScreen(root, play)},   {UIID::UI_Arsenal, BuildArsenalScreen(root)},
+      {UIID::UI_Result, BuildResultScreen(root)},     {UIID::UI_OpenGift, BuildOpenGiftScreen(root)},
+      {UIID::UI_Gain, BuildGainScreen(root)},         {UIID::UI_Gold, BuildGoldScreen(root)},
+      {UIID::UI_Prompt, BuildPromptScreen(root)},     {UIID::UI_Rate, BuildRateScreen(root)},
+      {UIID::UI_Relive, BuildReliveScreen(root)},     {UIID::UI_OpenGift_2, BuildOpenGift2Screen(root)},
+      {UIID::UI_Loading, BuildLoadingScreen(root)},   {UIID::UI_Network, BuildNetworkScreen(root)},
+      {UIID::UI_TryOut, BuildTryOutScreen(root)},     {UIID::UI_Handbook, BuildHandbookScreen(root)},
+      {UIID::UI_Achieve, BuildAchieveScreen(root)},   {UIID::UI_AchievePrompt, BuildAchievePromptScreen(root)},
       {UIID::UI_NewGuide, BuildNewGuideScreen(root)},
   };
 

@@ -24,7 +24,8 @@ void PopAnim::OnEnable() {
   }
   auto apply = [this](float alpha) {
     for (auto& [ref, base] : colors_)
-      if (auto* r = static_cast<eng::SpriteRenderer*>(ref.get())) r->color = eng::Color{base.r, base.g, base.b, base.a * alpha};
+      if (auto* r = static_cast<eng::SpriteRenderer*>(ref.get()))
+        r->color = eng::Color{base.r, base.g, base.b, base.a * alpha};
   };
   apply(1);
   transform().SetLocalScale(fromScale);

@@ -60,7 +60,7 @@ struct SampleAdProvider::Core : std::enable_shared_from_this<SampleAdProvider::C
 
   Showing showing = Showing::None;
   bool autoClose = false;
-  float shownFor = 0;  // unscaled seconds on the screen (after paying, for a rewarded video)
+  float shownFor = 0;                // unscaled seconds on the screen (after paying, for a rewarded video)
   std::shared_ptr<Slot> shownSlot;   // the full-screen advert on the screen
   std::shared_ptr<Slot> bannerSlot;  // the banner on the screen
   float videoLeft = 0;
@@ -335,8 +335,8 @@ void Badge(GameObject* parent, Vec2 pos, Vec2 anchor, float scale = 1.f) {
 
 Text* Line(GameObject* parent, const char* name, const std::string& text, float size, Color color, Vec2 box, float y,
            bool display = false) {
-  Text* t = StyleKit::MakeText(parent, name, text, size, color, box, {0, y}, {0.5f, 1.f}, TextAnchor::MiddleCenter,
-                               display);
+  Text* t =
+      StyleKit::MakeText(parent, name, text, size, color, box, {0, y}, {0.5f, 1.f}, TextAnchor::MiddleCenter, display);
   t->bestFit = true;
   t->minSize = 16;
   return t;
@@ -384,8 +384,8 @@ void SampleAdProvider::Core::EnsureView() {
     GameObject* o = FullScreen(r, "Interstitial", kBackdrop);
     GameObject* card = StyleKit::MakePanel(o, "Card", {920, 1180});
     Badge(card, {40, -40}, {0.f, 1.f});
-    auto* close = StyleKit::MakeButton(card, "Close_Btn", "Close", StyleKit::ButtonColor::Gray, {240, 110},
-                                       {-36, -36}, {1.f, 1.f});
+    auto* close = StyleKit::MakeButton(card, "Close_Btn", "Close", StyleKit::ButtonColor::Gray, {240, 110}, {-36, -36},
+                                       {1.f, 1.f});
     close->onClick.AddListener(onClick(&Core::CloseShowing));
     Line(card, "Title", "SAMPLE ADVERT", 88, palette::Ink, {820, 110}, -190, true);
     Line(card, "Kind", "Interstitial placeholder", 44, palette::Gray, {820, 60}, -290);
@@ -405,8 +405,8 @@ void SampleAdProvider::Core::EnsureView() {
     GameObject* o = FullScreen(r, "Rewarded", kBackdrop);
     GameObject* card = StyleKit::MakePanel(o, "Card", {920, 1260});
     Badge(card, {40, -40}, {0.f, 1.f});
-    auto* close = StyleKit::MakeButton(card, "Close_Btn", "Skip (no reward)", StyleKit::ButtonColor::Gray,
-                                       {340, 110}, {-36, -36}, {1.f, 1.f});
+    auto* close = StyleKit::MakeButton(card, "Close_Btn", "Skip (no reward)", StyleKit::ButtonColor::Gray, {340, 110},
+                                       {-36, -36}, {1.f, 1.f});
     close->onClick.AddListener(onClick(&Core::CloseShowing));
     if (GameObject* label = close->gameObject()->Find("Text")) rewardClose = label->GetComponent<Text>();
     Line(card, "Title", "SAMPLE REWARDED VIDEO", 76, palette::Ink, {840, 110}, -190, true);
@@ -429,11 +429,10 @@ void SampleAdProvider::Core::EnsureView() {
     GameObject* card = StyleKit::MakePanel(o, "Card", {920, 760});
     Badge(card, {40, -40}, {0.f, 1.f});
     Line(card, "Title", "You tapped the sample banner", 60, palette::Ink, {820, 100}, -190, true);
-    Line(card, "Info",
-         "A real advert would open its page here. Nothing was opened and nothing is tracked.", 38, palette::Ink,
-         {800, 200}, -300);
-    auto* back = StyleKit::MakeButton(card, "Back_Btn", "Back to the game", StyleKit::ButtonColor::Green,
-                                      {520, 130}, {0, 60}, {0.5f, 0.f});
+    Line(card, "Info", "A real advert would open its page here. Nothing was opened and nothing is tracked.", 38,
+         palette::Ink, {800, 200}, -300);
+    auto* back = StyleKit::MakeButton(card, "Back_Btn", "Back to the game", StyleKit::ButtonColor::Green, {520, 130},
+                                      {0, 60}, {0.5f, 0.f});
     back->onClick.AddListener(onClick(&Core::CloseShowing));
     o->SetActive(false);
     bannerPage = o;

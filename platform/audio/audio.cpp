@@ -16,9 +16,9 @@ Audio::Backend g_backend = Audio::Backend::Closed;
 float g_master = 1.f;
 bool g_muted = false;
 bool g_subsystem = false;
-std::vector<AudioSource*> g_owner;             // per mixer channel: the source playing on it
-std::map<std::string, Mix_Chunk*> g_chunks;    // decoded clips by file
-std::vector<AudioSource*> g_silentPlaying;     // silent back-end: sources started
+std::vector<AudioSource*> g_owner;           // per mixer channel: the source playing on it
+std::map<std::string, Mix_Chunk*> g_chunks;  // decoded clips by file
+std::vector<AudioSource*> g_silentPlaying;   // silent back-end: sources started
 
 constexpr int kFirstChannels = 32, kMaxChannels = 256;
 
@@ -176,8 +176,7 @@ void AudioSource::Stop() {
   }
   if (startedAt_ >= 0) {
     startedAt_ = -1;
-    g_silentPlaying.erase(std::remove(g_silentPlaying.begin(), g_silentPlaying.end(), this),
-                          g_silentPlaying.end());
+    g_silentPlaying.erase(std::remove(g_silentPlaying.begin(), g_silentPlaying.end(), this), g_silentPlaying.end());
   }
   playing_ = false;
 }

@@ -66,8 +66,8 @@ class AudioSource : public Component {
   friend class Audio;
   void ApplyVolume();
   float volume_ = 1.f;
-  int channel_ = -1;           // device back-end
-  double startedAt_ = -1;      // silent back-end: unscaled time of Play, -1 when stopped
+  int channel_ = -1;       // device back-end
+  double startedAt_ = -1;  // silent back-end: unscaled time of Play, -1 when stopped
   bool playing_ = false;
 };
 

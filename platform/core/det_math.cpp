@@ -55,25 +55,25 @@ double Pow2(int k) { return FromBits(static_cast<std::uint64_t>(k + 1023) << 52)
 // sin and cos on [-pi/4, pi/4] (Taylor series; the first dropped term is below 1e-19).
 double SinKernel(double r) {
   double z = r * r;
-  double p = 1.0 / 355687428096000.0;          // 1/17!
-  p = p * z - 1.0 / 1307674368000.0;           // 1/15!
-  p = p * z + 1.0 / 6227020800.0;              // 1/13!
-  p = p * z - 1.0 / 39916800.0;                // 1/11!
-  p = p * z + 1.0 / 362880.0;                  // 1/9!
-  p = p * z - 1.0 / 5040.0;                    // 1/7!
-  p = p * z + 1.0 / 120.0;                     // 1/5!
-  p = p * z - 1.0 / 6.0;                       // 1/3!
+  double p = 1.0 / 355687428096000.0;  // 1/17!
+  p = p * z - 1.0 / 1307674368000.0;   // 1/15!
+  p = p * z + 1.0 / 6227020800.0;      // 1/13!
+  p = p * z - 1.0 / 39916800.0;        // 1/11!
+  p = p * z + 1.0 / 362880.0;          // 1/9!
+  p = p * z - 1.0 / 5040.0;            // 1/7!
+  p = p * z + 1.0 / 120.0;             // 1/5!
+  p = p * z - 1.0 / 6.0;               // 1/3!
   return r + r * z * p;
 }
 double CosKernel(double r) {
   double z = r * r;
-  double p = 1.0 / 20922789888000.0;           // 1/16!
-  p = p * z - 1.0 / 87178291200.0;             // 1/14!
-  p = p * z + 1.0 / 479001600.0;               // 1/12!
-  p = p * z - 1.0 / 3628800.0;                 // 1/10!
-  p = p * z + 1.0 / 40320.0;                   // 1/8!
-  p = p * z - 1.0 / 720.0;                     // 1/6!
-  p = p * z + 1.0 / 24.0;                      // 1/4!
+  double p = 1.0 / 20922789888000.0;  // 1/16!
+  p = p * z - 1.0 / 87178291200.0;    // 1/14!
+  p = p * z + 1.0 / 479001600.0;      // 1/12!
+  p = p * z - 1.0 / 3628800.0;        // 1/10!
+  p = p * z + 1.0 / 40320.0;          // 1/8!
+  p = p * z - 1.0 / 720.0;            // 1/6!
+  p = p * z + 1.0 / 24.0;             // 1/4!
   return 1.0 - 0.5 * z + z * z * p;
 }
 
@@ -242,9 +242,12 @@ float Pow(float base, float exponent) {
     b = -b;
   }
   double r;
-  if (b == 0) r = e > 0 ? 0.0 : kInf;
-  else if (b == kInf) r = e > 0 ? kInf : 0.0;
-  else r = ExpD(e * LogD(b));
+  if (b == 0)
+    r = e > 0 ? 0.0 : kInf;
+  else if (b == kInf)
+    r = e > 0 ? kInf : 0.0;
+  else
+    r = ExpD(e * LogD(b));
   return static_cast<float>(negate ? -r : r);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The debug log: one plain line per message, to stderr and to a log file in the data directory.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <functional>
 
 namespace eng {
 

@@ -47,8 +47,7 @@ std::tm WallClock::Now() {
 
 int64_t WallClock::NowSeconds() {
   if (!set_) {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
   }
   return base_ + static_cast<int64_t>(offset_);
@@ -71,10 +70,9 @@ void WallClock::Set(int year, int month, int day, int hour, int minute, int seco
 bool WallClock::SetFromText(const std::string& text) {
   int y, mo, d, h, mi, s;
   char tail;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d-%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
-    return false;
-  if (y < 1971 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 ||
-      mi > 59 || s < 0 || s > 60)
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d-%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return false;
+  if (y < 1971 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
+      s > 60)
     return false;
   Set(y, mo, d, h, mi, s);
   return true;

@@ -11,10 +11,10 @@ class Time {
   static constexpr float kFixedDeltaTime = 0.02f;
   static constexpr float kMaxDeltaTime = 0.1f;  // a long stall never runs more than 5 physics steps
 
-  static float deltaTime() { return delta_; }                // scaled frame time
+  static float deltaTime() { return delta_; }  // scaled frame time
   static float unscaledDeltaTime() { return unscaledDelta_; }
   static float fixedDeltaTime() { return kFixedDeltaTime * (scale_ > 0 ? 1.f : 0.f); }
-  static double time() { return time_; }                     // scaled game time since start
+  static double time() { return time_; }  // scaled game time since start
   static double unscaledTime() { return unscaledTime_; }
   static double fixedTime() { return fixedTime_; }
   static float timeScale() { return scale_; }

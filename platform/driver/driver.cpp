@@ -100,8 +100,8 @@ int DriverInt(const DriverToken& t) {
 
 long long DriverInteger(const DriverToken& t, long long lo, long long hi) {
   auto refuse = [&] {
-    return DriverError("not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ": \"" +
-                       t.text + "\"");
+    return DriverError("not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ": \"" + t.text +
+                       "\"");
   };
   if (!IntegerText(t.text)) throw refuse();
   errno = 0;
@@ -154,8 +154,7 @@ std::string Driver::RunLine(const std::string& raw) {
   if (!Tokenize(line, tokens, error)) return Dump({{"ok", false}, {"error", error}});
   const std::string verb = tokens.front().text;
   auto it = verbs_.find(verb);
-  if (it == verbs_.end())
-    return Dump({{"ok", false}, {"error", "unknown command \"" + verb + "\""}});
+  if (it == verbs_.end()) return Dump({{"ok", false}, {"error", "unknown command \"" + verb + "\""}});
   DriverArgs args(tokens.begin() + 1, tokens.end());
   try {
     nlohmann::json extra = it->second.verb(args);

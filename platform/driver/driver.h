@@ -74,10 +74,14 @@ class CallRegistry {
   template <class T>
   static auto Convert(const DriverToken& t) {
     using U = std::remove_cvref_t<T>;
-    if constexpr (std::is_same_v<U, bool>) return DriverBool(t);
-    else if constexpr (std::is_integral_v<U> || std::is_enum_v<U>) return static_cast<U>(DriverInt(t));
-    else if constexpr (std::is_floating_point_v<U>) return static_cast<U>(DriverNumber(t));
-    else return std::string(t.text);
+    if constexpr (std::is_same_v<U, bool>)
+      return DriverBool(t);
+    else if constexpr (std::is_integral_v<U> || std::is_enum_v<U>)
+      return static_cast<U>(DriverInt(t));
+    else if constexpr (std::is_floating_point_v<U>)
+      return static_cast<U>(DriverNumber(t));
+    else
+      return std::string(t.text);
   }
   template <class R, class... A, size_t... I>
   static nlohmann::json Invoke(R (*f)(A...), const DriverArgs& args, std::index_sequence<I...>) {

@@ -10,10 +10,10 @@ namespace {
 constexpr uint64_t kNever = 0;
 
 struct Pointer {
-  bool pressed = false;        // after every event so far
-  int64_t owner = 0;           // -1 mouse, else the finger id that holds the primary pointer
+  bool pressed = false;  // after every event so far
+  int64_t owner = 0;     // -1 mouse, else the finger id that holds the primary pointer
   uint64_t downFrame = kNever, upFrame = kNever, movedFrame = kNever;
-  Vec2 pos, deltaBase;         // deltaBase: where it was when the frame that sees the move began
+  Vec2 pos, deltaBase;  // deltaBase: where it was when the frame that sees the move began
 };
 Pointer g_p;
 std::vector<std::pair<int64_t, Vec2>> g_extraFingers;

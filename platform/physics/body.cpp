@@ -142,9 +142,7 @@ void Rigidbody2D::SetVelocity(Vec2 v) {
     if (v.x != 0 || v.y != 0) body_->SetAwake(true);
   }
 }
-float Rigidbody2D::angularVelocity() const {
-  return body_ ? body_->GetAngularVelocity() * kRad2Deg : angularVelocity_;
-}
+float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRad2Deg : angularVelocity_; }
 void Rigidbody2D::SetAngularVelocity(float d) {
   angularVelocity_ = d;
   if (body_) body_->SetAngularVelocity(d * kDeg2Rad);

@@ -37,8 +37,7 @@ Collider2D::~Collider2D() {
 Rigidbody2D* Collider2D::attachedRigidbody() const {
   for (GameObject* o = gameObject(); o; o = o->parent())
     for (auto& comp : o->components())
-      if (auto* r = comp->AsRigidbody2D(); r && !r->destroyed() && r->isActiveAndEnabled() && r->body_)
-        return r;
+      if (auto* r = comp->AsRigidbody2D(); r && !r->destroyed() && r->isActiveAndEnabled() && r->body_) return r;
   return nullptr;
 }
 
@@ -87,8 +86,8 @@ void BoxCollider2D::SetSize(Vec2 s) {
 void BoxCollider2D::BuildShapes(const Affine2& m, std::vector<std::unique_ptr<b2Shape>>& out) const {
   Vec2 h = size_ * 0.5f;
   Vec2 c = offset();
-  std::array<Vec2, 4> pts{Vec2{c.x - h.x, c.y - h.y}, Vec2{c.x + h.x, c.y - h.y},
-                          Vec2{c.x + h.x, c.y + h.y}, Vec2{c.x - h.x, c.y + h.y}};
+  std::array<Vec2, 4> pts{Vec2{c.x - h.x, c.y - h.y}, Vec2{c.x + h.x, c.y - h.y}, Vec2{c.x + h.x, c.y + h.y},
+                          Vec2{c.x - h.x, c.y + h.y}};
   b2Vec2 v[4];
   for (int i = 0; i < 4; ++i) {
     Vec2 p = m.Apply(pts[i]);

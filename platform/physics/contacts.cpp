@@ -32,8 +32,7 @@ void PhysicsWorld::Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, c
   uint64_t key = PairKey(a, b);
   if (begin) {
     if (pairCounts_[key]++ > 0) return;
-    Event e{sensor ? Event::TriggerEnter : Event::CollisionEnter, Ref<Collider2D>(a),
-            Ref<Collider2D>(b), {}, {}};
+    Event e{sensor ? Event::TriggerEnter : Event::CollisionEnter, Ref<Collider2D>(a), Ref<Collider2D>(b), {}, {}};
     if (!sensor && contact) {
       b2WorldManifold wm;
       contact->GetWorldManifold(&wm);
@@ -51,8 +50,7 @@ void PhysicsWorld::Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, c
     if (it == pairCounts_.end()) return;
     if (--it->second > 0) return;
     pairCounts_.erase(it);
-    events_.emplace_back(sensor ? Event::TriggerExit : Event::CollisionExit, Ref<Collider2D>(a),
-                         Ref<Collider2D>(b));
+    events_.emplace_back(sensor ? Event::TriggerExit : Event::CollisionExit, Ref<Collider2D>(a), Ref<Collider2D>(b));
   }
   (void)fa;
 }

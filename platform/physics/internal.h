@@ -29,8 +29,7 @@ inline b2Vec2 ToB2(Vec2 v) { return {v.x * k, v.y * k}; }
 
 inline bool NearlyEqual(const Affine2& a, const Affine2& b) {
   auto eq = [](float x, float y) { return std::fabs(x - y) < 1e-5f; };
-  return eq(a.a, b.a) && eq(a.b, b.b) && eq(a.c, b.c) && eq(a.d, b.d) && eq(a.tx, b.tx) &&
-         eq(a.ty, b.ty);
+  return eq(a.a, b.a) && eq(a.b, b.b) && eq(a.c, b.c) && eq(a.d, b.d) && eq(a.tx, b.tx) && eq(a.ty, b.ty);
 }
 
 inline uint64_t PairKey(const Collider2D* a, const Collider2D* b) {

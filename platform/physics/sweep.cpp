@@ -263,8 +263,7 @@ void Bounds(const b2Shape* s, b2Vec2& centre, float& radius) {
   auto* poly = static_cast<const b2PolygonShape*>(s);
   centre = poly->m_centroid;
   radius = 0;
-  for (int i = 0; i < poly->m_count; ++i)
-    radius = std::max(radius, (poly->m_vertices[i] - centre).Length());
+  for (int i = 0; i < poly->m_count; ++i) radius = std::max(radius, (poly->m_vertices[i] - centre).Length());
   radius += poly->m_radius;
 }
 
@@ -346,15 +345,17 @@ void PhysicsWorld::SweepTimeOfImpact(const SweepShape& s) {
       ++sweepCandidates_;
       const sweep::Box& b = g.grid->core;
       bool atEnd = s.kind == SweepShape::Circle ? sweep::CircleTouchesBox(s.to, s.radius, b)
-                                                 : sweep::BoxTouchesBox(s.to, s.half, b);
+                                                : sweep::BoxTouchesBox(s.to, s.half, b);
       if (!s.moved) {
         if (atEnd) add(other, 0, 1, true);
         continue;
       }
       sweep::Span span = s.kind == SweepShape::Circle ? sweep::CircleBox(s.from, s.to, s.radius, b)
                                                       : sweep::BoxBox(s.from, s.to, s.half, b);
-      if (atEnd) add(other, span.hit ? span.tIn : 1.f, 1, true);
-      else if (span.hit) add(other, span.tIn, span.tOut, false);
+      if (atEnd)
+        add(other, span.hit ? span.tIn : 1.f, 1, true);
+      else if (span.hit)
+        add(other, span.tIn, span.tOut, false);
       continue;
     }
     b2AABB gbox;
@@ -389,8 +390,7 @@ void PhysicsWorld::SweepTimeOfImpact(const SweepShape& s) {
     in.tMax = 1;
     b2TOIOutput out;
     b2TimeOfImpact(&out, &in);
-    if (out.state == b2TOIOutput::e_touching || out.state == b2TOIOutput::e_overlapped)
-      add(other, out.t, out.t, false);
+    if (out.state == b2TOIOutput::e_touching || out.state == b2TOIOutput::e_overlapped) add(other, out.t, out.t, false);
   }
 
   // Other moving triggers, where they stand now (found at the step's end). The pair belongs to the
@@ -439,8 +439,10 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c) {
     Collider2D* o = r.get();
     if (!o) continue;
     const SweepHit* h = hitOf(o);
-    if (!h) pendingEvents_.push_back({0.f, 0, o});
-    else if (!h->atEnd) pendingEvents_.push_back({h->tOut, 0, o});
+    if (!h)
+      pendingEvents_.push_back({0.f, 0, o});
+    else if (!h->atEnd)
+      pendingEvents_.push_back({h->tOut, 0, o});
   }
   for (const SweepHit& h : hits_) {
     if (wasTouching(h.other)) continue;
@@ -448,7 +450,9 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c) {
     if (!h.atEnd) pendingEvents_.push_back({h.tOut, h.tOut > h.tIn ? 0 : 2, h.other});
   }
   // A handful each: sorted in place, keeping the order found among equals.
-  auto before_ = [](const PendingEvent& a, const PendingEvent& b) { return a.t < b.t || (a.t == b.t && a.rank < b.rank); };
+  auto before_ = [](const PendingEvent& a, const PendingEvent& b) {
+    return a.t < b.t || (a.t == b.t && a.rank < b.rank);
+  };
   for (size_t i = 1; i < pendingEvents_.size(); ++i)
     for (size_t j = i; j > 0 && before_(pendingEvents_[j], pendingEvents_[j - 1]); --j)
       std::swap(pendingEvents_[j], pendingEvents_[j - 1]);

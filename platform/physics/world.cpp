@@ -146,8 +146,7 @@ void PhysicsWorld::Build(Collider2D* c) {
   IndexAdd(c);
 }
 
-void PhysicsWorld::BuildDetached(Collider2D* c, Rigidbody2D* rb,
-                                 std::vector<std::unique_ptr<b2Shape>>& shapes) {
+void PhysicsWorld::BuildDetached(Collider2D* c, Rigidbody2D* rb, std::vector<std::unique_ptr<b2Shape>>& shapes) {
   const b2Transform& xf = rb->body_->GetTransform();
   for (auto& s : shapes) {
     b2AABB box;

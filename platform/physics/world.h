@@ -121,8 +121,7 @@ class PhysicsWorld {
   uint32_t triggerLayers_ = 0;
   bool triggerTreeStale_ = false;
   void QueueTriggerExitAll(Collider2D* c);
-  void Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, const b2Fixture* fa,
-            b2Contact* contact);
+  void Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, const b2Fixture* fa, b2Contact* contact);
   void DeliverTo(Collider2D* self, const Event& e, bool selfIsA);
   void AddCollider(Collider2D* c);
   void AddBody(Rigidbody2D* r);

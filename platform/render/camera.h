@@ -19,8 +19,8 @@ class Camera : public Component {
   float orthographicSize = 5.f;  // half the height of the view, world units
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
   bool clearBackground = true;
-  Rect rect{0, 0, 1, 1};         // viewport, fractions of the screen (x, y from the bottom-left)
-  int depth = 0;                 // cameras draw in increasing depth
+  Rect rect{0, 0, 1, 1};               // viewport, fractions of the screen (x, y from the bottom-left)
+  int depth = 0;                       // cameras draw in increasing depth
   uint32_t cullingMask = 0xFFFFFFFFu;  // object layers it shows
 
   // The camera tagged "MainCamera", else the first enabled camera; null when there is none.

@@ -32,15 +32,14 @@ FrameStats g_stats;
 // What is sent to SDL: immediately, or kept in a recording and sent at its end.
 struct Command {
   enum Kind : uint8_t { Clip, NoClip, Clear, Geometry } kind;
-  SDL_Rect rect{};        // Clip
-  SDL_Color color{};      // Clear
+  SDL_Rect rect{};    // Clip
+  SDL_Color color{};  // Clear
   SDL_Texture* tex = nullptr;
   int vBegin = 0, vCount = 0, iBegin = 0, iCount = 0;  // Geometry: ranges of the recording's arrays
   bool operator==(const Command& o) const {
-    return kind == o.kind && rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w &&
-           rect.h == o.rect.h && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
-           color.a == o.color.a && tex == o.tex && vBegin == o.vBegin && vCount == o.vCount &&
-           iBegin == o.iBegin && iCount == o.iCount;
+    return kind == o.kind && rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h &&
+           color.r == o.color.r && color.g == o.color.g && color.b == o.color.b && color.a == o.color.a &&
+           tex == o.tex && vBegin == o.vBegin && vCount == o.vCount && iBegin == o.iBegin && iCount == o.iCount;
   }
 };
 struct Recording {
@@ -62,19 +61,15 @@ struct Recording {
   }
 };
 bool g_recording = false;
-size_t g_sent = 0;      // commands of the open recording already sent (a texture had to go mid-frame)
+size_t g_sent = 0;  // commands of the open recording already sent (a texture had to go mid-frame)
 bool g_haveLast = false;
 Recording g_now, g_last;
 uint64_t g_textureGeneration = 0;
 
 void Send(const Command& c, const Recording* from) {
   switch (c.kind) {
-    case Command::Clip:
-      SDL_RenderSetClipRect(g_r, &c.rect);
-      break;
-    case Command::NoClip:
-      SDL_RenderSetClipRect(g_r, nullptr);
-      break;
+    case Command::Clip: SDL_RenderSetClipRect(g_r, &c.rect); break;
+    case Command::NoClip: SDL_RenderSetClipRect(g_r, nullptr); break;
     case Command::Clear:
       SDL_RenderSetClipRect(g_r, nullptr);
       SDL_SetRenderDrawColor(g_r, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -91,8 +86,10 @@ void SendRecorded() {
 }
 
 void Issue(const Command& c) {
-  if (g_recording) g_now.commands.push_back(c);
-  else Send(c, nullptr);
+  if (g_recording)
+    g_now.commands.push_back(c);
+  else
+    Send(c, nullptr);
 }
 
 void DestroyTexture(SDL_Texture* tex) {

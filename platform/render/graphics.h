@@ -17,7 +17,7 @@
 namespace eng {
 
 struct FrameStats {
-  int drawCalls = 0;    // SDL_RenderGeometry calls
+  int drawCalls = 0;  // SDL_RenderGeometry calls
   int triangles = 0;
   int textureUploads = 0;
 };

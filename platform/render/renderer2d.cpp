@@ -11,7 +11,8 @@ std::vector<Renderer2D*>& List() {
 uint64_t g_seq = 0;
 }  // namespace
 
-Renderer2D::Renderer2D(const Renderer2D& o) : Component(o), sortingLayer(o.sortingLayer), sortingOrder(o.sortingOrder) {}
+Renderer2D::Renderer2D(const Renderer2D& o)
+    : Component(o), sortingLayer(o.sortingLayer), sortingOrder(o.sortingOrder) {}
 
 Renderer2D::~Renderer2D() { Renderer2D::OnDisable(); }
 

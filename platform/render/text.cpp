@@ -79,13 +79,14 @@ std::unordered_map<std::string, int>& WidthCache() {
 
 struct FaceMetrics {
   float ascent, height, lineSkip;  // pixels (emoji already scaled to the text)
-  float scale;                      // emoji: bitmap pixels to text pixels; 1 otherwise
+  float scale;                     // emoji: bitmap pixels to text pixels; 1 otherwise
 };
 
 FaceMetrics MetricsOf(Font* face, int px, Font* primary) {
   TTF_Font* f = face->AtSize(px);
   if (!f) return {float(px), float(px), float(px) * 1.2f, 1.f};
-  if (!face->isBitmapEmoji()) return {float(TTF_FontAscent(f)), float(TTF_FontHeight(f)), float(TTF_FontLineSkip(f)), 1.f};
+  if (!face->isBitmapEmoji())
+    return {float(TTF_FontAscent(f)), float(TTF_FontHeight(f)), float(TTF_FontLineSkip(f)), 1.f};
   TTF_Font* p = primary ? primary->AtSize(px) : nullptr;
   float target = p ? float(TTF_FontAscent(p) - TTF_FontDescent(p)) : float(px) * 1.2f;
   float h = float(std::max(1, TTF_FontHeight(f)));
@@ -256,7 +257,8 @@ std::shared_ptr<Font> Font::TextFace(bool bold, const std::string& systemDir) {
       Log::Write(why + "; using the copy in the assets, " + f->file());
       return f;
     }
-  const std::string dejavu = std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans") + (bold ? "-Bold" : "") + ".ttf";
+  const std::string dejavu =
+      std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans") + (bold ? "-Bold" : "") + ".ttf";
   if (std::filesystem::is_regular_file(dejavu, ec))
     if (auto f = Load(dejavu)) {
       Log::Write(why + "; using DejaVu Sans, " + dejavu);

@@ -60,9 +60,15 @@ class Font {
 };
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 struct TextSettings {
@@ -70,9 +76,9 @@ struct TextSettings {
   float size = 32.f;        // layout units
   float lineSpacing = 1.f;  // times the font's line height
   TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wrap = true;         // break lines at the box's width
-  bool truncate = false;    // drop lines that do not fit the box's height
-  float pixelScale = 1.f;   // screen pixels per layout unit
+  bool wrap = true;        // break lines at the box's width
+  bool truncate = false;   // drop lines that do not fit the box's height
+  float pixelScale = 1.f;  // screen pixels per layout unit
 };
 
 // One piece of one face on one line, placed in the box (layout units, y down from the box's top).

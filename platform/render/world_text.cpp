@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 namespace eng {
 namespace {
 // Texts are laid out in hundredths of a world unit.

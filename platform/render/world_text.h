@@ -16,8 +16,8 @@ class WorldText : public Renderer2D {
   std::shared_ptr<Font> font;  // nothing is drawn without one
   float size = 0.35f;          // letter height, world units
   Color color = Color::White();
-  Color outline{0, 0, 0, 0};   // drawn offset behind the text while not transparent
-  Vec2 box{4.f, 1.f};          // the rectangle the text is laid out in, world units, centred
+  Color outline{0, 0, 0, 0};  // drawn offset behind the text while not transparent
+  Vec2 box{4.f, 1.f};         // the rectangle the text is laid out in, world units, centred
   TextAnchor alignment = TextAnchor::MiddleCenter;
 
   void Draw(const WorldDrawContext& ctx) override;

@@ -107,7 +107,10 @@ std::optional<T> ParseJsonRecord(const std::string& text, const std::string& fil
 
 // Field list helper: ENG_JSON_RECORD(Type, a, b, c) gives Type a FromJson reading those fields.
 #define ENG_JSON_EXPAND(x) x
-#define ENG_JSON_GET_MACRO(_1,_2,_3,_4,_5,_6,_7,_8,_9,_10,_11,_12,_13,_14,_15,_16,_17,_18,_19,_20,_21,_22,_23,_24,_25,_26,_27,_28,_29,_30,_31,_32,_33,_34,_35,_36,_37,_38,_39,_40,_41,_42,_43,_44,_45,_46,_47,_48,NAME,...) NAME
+#define ENG_JSON_GET_MACRO(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, \
+                           _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34, _35, _36, _37, _38,  \
+                           _39, _40, _41, _42, _43, _44, _45, _46, _47, _48, NAME, ...)                               \
+  NAME
 #define ENG_JSON_F1(F, a) F(a)
 #define ENG_JSON_F2(F, a, ...) F(a) ENG_JSON_EXPAND(ENG_JSON_F1(F, __VA_ARGS__))
 #define ENG_JSON_F3(F, a, ...) F(a) ENG_JSON_EXPAND(ENG_JSON_F2(F, __VA_ARGS__))
@@ -156,7 +159,15 @@ std::optional<T> ParseJsonRecord(const std::string& text, const std::string& fil
 #define ENG_JSON_F46(F, a, ...) F(a) ENG_JSON_EXPAND(ENG_JSON_F45(F, __VA_ARGS__))
 #define ENG_JSON_F47(F, a, ...) F(a) ENG_JSON_EXPAND(ENG_JSON_F46(F, __VA_ARGS__))
 #define ENG_JSON_F48(F, a, ...) F(a) ENG_JSON_EXPAND(ENG_JSON_F47(F, __VA_ARGS__))
-#define ENG_JSON_FOR_EACH(F, ...) ENG_JSON_EXPAND(ENG_JSON_GET_MACRO(__VA_ARGS__, ENG_JSON_F48, ENG_JSON_F47, ENG_JSON_F46, ENG_JSON_F45, ENG_JSON_F44, ENG_JSON_F43, ENG_JSON_F42, ENG_JSON_F41, ENG_JSON_F40, ENG_JSON_F39, ENG_JSON_F38, ENG_JSON_F37, ENG_JSON_F36, ENG_JSON_F35, ENG_JSON_F34, ENG_JSON_F33, ENG_JSON_F32, ENG_JSON_F31, ENG_JSON_F30, ENG_JSON_F29, ENG_JSON_F28, ENG_JSON_F27, ENG_JSON_F26, ENG_JSON_F25, ENG_JSON_F24, ENG_JSON_F23, ENG_JSON_F22, ENG_JSON_F21, ENG_JSON_F20, ENG_JSON_F19, ENG_JSON_F18, ENG_JSON_F17, ENG_JSON_F16, ENG_JSON_F15, ENG_JSON_F14, ENG_JSON_F13, ENG_JSON_F12, ENG_JSON_F11, ENG_JSON_F10, ENG_JSON_F9, ENG_JSON_F8, ENG_JSON_F7, ENG_JSON_F6, ENG_JSON_F5, ENG_JSON_F4, ENG_JSON_F3, ENG_JSON_F2, ENG_JSON_F1)(F, __VA_ARGS__))
+#define ENG_JSON_FOR_EACH(F, ...)                                                                                     \
+  ENG_JSON_EXPAND(ENG_JSON_GET_MACRO(                                                                                 \
+      __VA_ARGS__, ENG_JSON_F48, ENG_JSON_F47, ENG_JSON_F46, ENG_JSON_F45, ENG_JSON_F44, ENG_JSON_F43, ENG_JSON_F42,  \
+      ENG_JSON_F41, ENG_JSON_F40, ENG_JSON_F39, ENG_JSON_F38, ENG_JSON_F37, ENG_JSON_F36, ENG_JSON_F35, ENG_JSON_F34, \
+      ENG_JSON_F33, ENG_JSON_F32, ENG_JSON_F31, ENG_JSON_F30, ENG_JSON_F29, ENG_JSON_F28, ENG_JSON_F27, ENG_JSON_F26, \
+      ENG_JSON_F25, ENG_JSON_F24, ENG_JSON_F23, ENG_JSON_F22, ENG_JSON_F21, ENG_JSON_F20, ENG_JSON_F19, ENG_JSON_F18, \
+      ENG_JSON_F17, ENG_JSON_F16, ENG_JSON_F15, ENG_JSON_F14, ENG_JSON_F13, ENG_JSON_F12, ENG_JSON_F11, ENG_JSON_F10, \
+      ENG_JSON_F9, ENG_JSON_F8, ENG_JSON_F7, ENG_JSON_F6, ENG_JSON_F5, ENG_JSON_F4, ENG_JSON_F3, ENG_JSON_F2,         \
+      ENG_JSON_F1)(F, __VA_ARGS__))
 #define ENG_JSON_READ_FIELD(f) in.Field(#f, f);
 #define ENG_JSON_RECORD(Type, ...) \
   void FromJson(const ::eng::JsonIn& in) { ENG_JSON_FOR_EACH(ENG_JSON_READ_FIELD, __VA_ARGS__) }

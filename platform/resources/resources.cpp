@@ -196,8 +196,8 @@ std::shared_ptr<Texture> Resources::LoadTexture(const std::string& path) {
   };
   auto tooLarge = [](int w, int h) { return w > kMaxPictureSide || h > kMaxPictureSide; };
   auto sizeText = [](int w, int h) {
-    return std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
-           std::to_string(kMaxPictureSide) + " x " + std::to_string(kMaxPictureSide) + " a picture may have";
+    return std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " + std::to_string(kMaxPictureSide) +
+           " x " + std::to_string(kMaxPictureSide) + " a picture may have";
   };
   if (auto [w, h] = PictureSize(file); tooLarge(w, h)) return refuse(sizeText(w, h));
   SDL_Surface* raw = IMG_Load(file.c_str());

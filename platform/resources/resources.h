@@ -21,7 +21,7 @@ struct Texture {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  // top row first, as in the file: 4 bytes per pixel
   std::string name;
-  uint32_t id = 0;            // unique per loaded texture, for renderer caches
+  uint32_t id = 0;  // unique per loaded texture, for renderer caches
   Color GetPixel(int x, int y) const;
   // A w x h block starting at (x, y), rows from the bottom up, left to right.
   std::vector<Color> GetPixels(int x, int y, int w, int h) const;

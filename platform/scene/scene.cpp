@@ -21,9 +21,7 @@ std::map<std::string, Scene::TemplateFactory>& TemplateTable() {
 // ---------------------------------------------------------------------------------------------
 // Transform
 
-Transform* Transform::parent() const {
-  return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
-}
+Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
 int Transform::childCount() const { return owner_->childCount(); }
 Transform* Transform::GetChild(int index) const {
   GameObject* c = owner_->GetChild(index);
@@ -431,8 +429,7 @@ GameObject* GameObject::Instantiate(const GameObject* source, GameObject* parent
   return root;
 }
 
-GameObject* GameObject::Instantiate(const GameObject* source, Vec3 position, Vec3 euler,
-                                    GameObject* parent) {
+GameObject* GameObject::Instantiate(const GameObject* source, Vec3 position, Vec3 euler, GameObject* parent) {
   if (!source) return nullptr;
   // Place before activation so that bodies and colliders start where they belong.
   bool wasActive = source->activeSelf_;
@@ -456,7 +453,6 @@ Component::~Component() { MarkDead(); }
 Transform& Component::transform() const { return owner_->transform(); }
 
 uint8_t Component::FrameCalls() const { return kFrameCallsAll; }
-
 
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
@@ -587,7 +583,8 @@ void Scene::PrepareLive(LiveList& l, int k) {
   if (!l.unsorted && l.holes * 4 <= l.items.size()) return;
   std::erase(l.items, nullptr);
   if (l.unsorted)
-    std::sort(l.items.begin(), l.items.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    std::sort(l.items.begin(), l.items.end(),
+              [](const Component* a, const Component* b) { return a->order_ < b->order_; });
   for (size_t i = 0; i < l.items.size(); ++i) l.items[i]->live_[k] = static_cast<int32_t>(i);
   l.holes = 0;
   l.unsorted = false;
@@ -703,8 +700,7 @@ void Scene::Frame(float dt) {
 
 void Scene::ProcessDestroyQueue() {
   // Destruction can request more destruction (OnDestroy destroying another object): loop.
-  for (int guard = 0; guard < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty());
-       ++guard) {
+  for (int guard = 0; guard < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
     std::vector<Component*> comps;
     comps.swap(componentDestroyQueue_);
     for (Component* c : comps) {
@@ -738,8 +734,7 @@ void Scene::ProcessDestroyQueue() {
   if (components_.size() > 64) {
     size_t nulls = std::count(components_.begin(), components_.end(), nullptr);
     if (nulls * 2 > components_.size()) {
-      components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                        components_.end());
+      components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
       for (size_t i = 0; i < components_.size(); ++i) components_[i]->sceneIndex_ = static_cast<int32_t>(i);
     }
   }
@@ -852,8 +847,7 @@ int Scene::AddFrameHook(FrameHook hook) {
 }
 
 void Scene::RemoveFrameHook(int id) {
-  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](auto& h) { return h.first == id; }),
-               hooks_.end());
+  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](auto& h) { return h.first == id; }), hooks_.end());
 }
 
 void Scene::AddClearHook(std::function<void()> hook) { clearHooks_.push_back(std::move(hook)); }

@@ -84,8 +84,7 @@ class GameObject : public Object {
   static void Destroy(GameObject* obj, float delaySeconds);
   // An independent copy of `source` and its subtree, under `parent`, keeping local placement.
   static GameObject* Instantiate(const GameObject* source, GameObject* parent = nullptr);
-  static GameObject* Instantiate(const GameObject* source, Vec3 position, Vec3 euler,
-                                 GameObject* parent = nullptr);
+  static GameObject* Instantiate(const GameObject* source, Vec3 position, Vec3 euler, GameObject* parent = nullptr);
 
   ~GameObject() override;
   GameObject(const GameObject&) = delete;
@@ -181,17 +180,14 @@ struct Collision2D {
 // Every component type declares its copy for cloning with this macro in its class body.
 // It also tells the scene which of FixedUpdate, Update and LateUpdate the type has, so that a frame
 // calls only those (a type below it without the macro is taken to have them all).
-#define ENG_COMPONENT(Type)                                             \
- public:                                                                \
-  std::unique_ptr<::eng::Component> CloneComponent() const override {   \
-    return std::make_unique<Type>(*this);                               \
-  }                                                                     \
-  const char* TypeName() const override { return #Type; }               \
-  uint8_t FrameCalls() const override {                                 \
-    return &typeid(*this) == &typeid(Type) ? ::eng::FrameCallsOf<Type>() \
-                                         : uint8_t{::eng::kFrameCallsAll}; \
-  }                                                                     \
-                                                                        \
+#define ENG_COMPONENT(Type)                                                                                   \
+ public:                                                                                                      \
+  std::unique_ptr<::eng::Component> CloneComponent() const override { return std::make_unique<Type>(*this); } \
+  const char* TypeName() const override { return #Type; }                                                     \
+  uint8_t FrameCalls() const override {                                                                       \
+    return &typeid(*this) == &typeid(Type) ? ::eng::FrameCallsOf<Type>() : uint8_t{::eng::kFrameCallsAll};    \
+  }                                                                                                           \
+                                                                                                              \
  private:
 
 class Component : public Object {
@@ -205,13 +201,13 @@ class Component : public Object {
   Transform& transform() const;
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  bool isActiveAndEnabled() const {
-    return owner_ && owner_->activeInHierarchy() && enabled_ && !destroyRequested_;
-  }
+  bool isActiveAndEnabled() const { return owner_ && owner_->activeInHierarchy() && enabled_ && !destroyRequested_; }
   bool destroyed() const { return destroyRequested_; }
 
   template <class T>
-  T* GetComponent() const { return owner_->GetComponent<T>(); }
+  T* GetComponent() const {
+    return owner_->GetComponent<T>();
+  }
 
   // Lifecycle (docs/architecture.md). Awake once, when the object is first active in the hierarchy;
   // OnEnable each time it becomes active and enabled; Start once before its first update; Update
@@ -254,10 +250,10 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   bool destroyRequested_ = false;
   bool registered_ = false;
-  int32_t sceneIndex_ = -1;  // slot in the scene's list of components
-  int32_t startIndex_ = -1;  // slot in the list waiting for Start
-  uint32_t order_ = 0;       // registration order, the order of every per-frame call
-  uint8_t calls_ = 0;        // the per-frame calls it has
+  int32_t sceneIndex_ = -1;         // slot in the scene's list of components
+  int32_t startIndex_ = -1;         // slot in the list waiting for Start
+  uint32_t order_ = 0;              // registration order, the order of every per-frame call
+  uint8_t calls_ = 0;               // the per-frame calls it has
   int32_t live_[3] = {-1, -1, -1};  // slots in the scene's lists of live components, per call
 };
 
@@ -366,7 +362,7 @@ class Scene {
   SequenceHandle StartSequence(Component* owner, Co co);
 
   std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<Component*> components_;   // creation order; null where destroyed
+  std::vector<Component*> components_;  // creation order; null where destroyed
   // Per call (FixedUpdate, Update, LateUpdate): the components that may take it, those active and
   // enabled with the call among others that stopped since the last walk, in registration order.
   struct LiveList {

@@ -5,9 +5,9 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <climits>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -76,15 +76,13 @@ std::string ErrorText(sqlite3* db) {
 
 // Binds a text without copying; an empty view still binds an empty text, never NULL.
 int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-  return sqlite3_bind_text64(stmt, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
-                             SQLITE_UTF8);
+  return sqlite3_bind_text64(stmt, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
   const unsigned char* p = sqlite3_column_text(stmt, column);
   if (!p) return {};
-  return std::string(reinterpret_cast<const char*>(p),
-                     static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+  return std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
 // Ends a statement's run however the caller leaves, so no read stays open on the file.
@@ -251,9 +249,7 @@ void LogMemoryFallback(const std::string& file, const std::string& reason) {
 
 }  // namespace
 
-std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
-  return std::unique_ptr<SettingsStore>(new SettingsStore());
-}
+std::unique_ptr<SettingsStore> SettingsStore::InMemory() { return std::unique_ptr<SettingsStore>(new SettingsStore()); }
 
 bool SettingsStore::CopyFile(const std::string& from, const std::string& to, std::string* error) {
   sqlite3* src = nullptr;
@@ -314,8 +310,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
   std::string error;
   std::string aside = MoveAside(file, &error);
   if (aside.empty()) {
-    WriteLine("settings store: " + file + " is damaged (" + first.reason +
-              ") and could not be moved aside (" + error +
+    WriteLine("settings store: " + file + " is damaged (" + first.reason + ") and could not be moved aside (" + error +
               "); progress is kept in memory only and will not be saved");
     return store;
   }
@@ -360,8 +355,8 @@ bool SettingsStore::ReadIntoMemory(const std::string& file) {
     }
   }
   uri += "?immutable=1";
-  for (auto [name, flags] : {std::pair{file, SQLITE_OPEN_READONLY},
-                             std::pair{uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}}) {
+  for (auto [name, flags] :
+       {std::pair{file, SQLITE_OPEN_READONLY}, std::pair{uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}}) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     int n = rc == SQLITE_OK ? LoadAll(db) : -1;
@@ -379,7 +374,8 @@ void SettingsStore::GoOnInMemory() {
   std::string why = std::move(failedWrite_);
   failedWrite_.clear();
   // Everything the file holds comes along, so nothing the player had disappears.
-  if (LoadAll(db_) < 0) WriteLine("settings store: cannot read " + path_ + " any more; values not read yet show their defaults");
+  if (LoadAll(db_) < 0)
+    WriteLine("settings store: cannot read " + path_ + " any more; values not read yet show their defaults");
   const std::string file = path_;
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   Release();
@@ -453,16 +449,15 @@ SettingsStore::Attempt SettingsStore::OpenFile(const std::string& file) {
     if (rc != SQLITE_OK) return failWithMessage(rc);
   }
 
-  for (auto [sql, stmt] : {std::pair{kSelect, &select_}, std::pair{kUpsert, &upsert_},
-                           std::pair{kErase, &erase_}, std::pair{kEraseAll, &eraseAll_}}) {
+  for (auto [sql, stmt] : {std::pair{kSelect, &select_}, std::pair{kUpsert, &upsert_}, std::pair{kErase, &erase_},
+                           std::pair{kEraseAll, &eraseAll_}}) {
     rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
     if (rc != SQLITE_OK) return failWithMessage(rc);
   }
   // A file whose header forbids writing (or a lock that refuses it) shows only when a write begins:
   // try one now rather than fail every save later.
-  rc = sqlite3_exec(db_,
-                    "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs (key, type) VALUES ('', 0); ROLLBACK",
-                    nullptr, nullptr, nullptr);
+  rc = sqlite3_exec(db_, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs (key, type) VALUES ('', 0); ROLLBACK", nullptr,
+                    nullptr, nullptr);
   if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
     std::string why = ErrorText(db_);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -508,8 +503,7 @@ void SettingsStore::Close() {
 }
 
 const SettingsStore::Entry* SettingsStore::Find(std::string_view key) {
-  if (auto it = cache_.find(key); it != cache_.end())
-    return it->second.type == PrefType::None ? nullptr : &it->second;
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second.type == PrefType::None ? nullptr : &it->second;
   if (complete_ || !db_) return nullptr;
 
   ResetOnExit reset{select_};
@@ -677,9 +671,7 @@ std::string Prefs::SaveProblem() { return Current().SaveProblem(); }
 bool Prefs::HasKey(std::string_view key) { return Current().HasKey(key); }
 PrefType Prefs::TypeOf(std::string_view key) { return Current().TypeOf(key); }
 int Prefs::GetInt(std::string_view key, int def) { return Current().GetInt(key, def); }
-std::string Prefs::GetString(std::string_view key, std::string_view def) {
-  return Current().GetString(key, def);
-}
+std::string Prefs::GetString(std::string_view key, std::string_view def) { return Current().GetString(key, def); }
 void Prefs::SetInt(std::string_view key, int value) { Current().SetInt(key, value); }
 void Prefs::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
 void Prefs::DeleteKey(std::string_view key) { Current().DeleteKey(key); }

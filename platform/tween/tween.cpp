@@ -12,10 +12,10 @@ namespace tween_detail {
 
 struct Item {
   float at = 0;
-  std::shared_ptr<Node> tween;   // a child tween, or
+  std::shared_ptr<Node> tween;     // a child tween, or
   std::function<void()> callback;  // a callback
-  float span = 0;                // the child's slot: delay + duration * loops
-  float last = -1;               // the child's local time last applied (-1: before its slot)
+  float span = 0;                  // the child's slot: delay + duration * loops
+  float last = -1;                 // the child's local time last applied (-1: before its slot)
 };
 
 struct Node {
@@ -44,10 +44,10 @@ struct Node {
   bool started = false;
   bool dead = false;  // completed or killed
   bool paused = false;
-  bool busy = false;      // being stepped; a kill meanwhile is deferred
-  int killRequest = 0;    // deferred: 1 kill, 2 complete
+  bool busy = false;    // being stepped; a kill meanwhile is deferred
+  int killRequest = 0;  // deferred: 1 kill, 2 complete
   float delayDone = 0;
-  float pos = 0;          // seconds into the current pass
+  float pos = 0;  // seconds into the current pass
   long long completed = 0;
   // Sequence pass state
   float head = 0;         // timeline position last played
@@ -401,8 +401,7 @@ void Register(const NodePtr& n) { M().nodes.push_back(n); }
 void Compact() {
   if (M().walking > 0) return;
   auto& v = M().nodes;
-  v.erase(std::remove_if(v.begin(), v.end(), [](const NodePtr& n) { return n->dead || n->inSequence; }),
-          v.end());
+  v.erase(std::remove_if(v.begin(), v.end(), [](const NodePtr& n) { return n->dead || n->inSequence; }), v.end());
 }
 
 class FloatBinding : public TweenBinding {
@@ -670,8 +669,7 @@ bool Sequence::Place(float at, Tween& t, const char* op) {
   it.at = at;
   it.tween = c;
   it.span = c->delay + c->duration * static_cast<float>(c->loops);
-  auto pos = std::upper_bound(s->items.begin(), s->items.end(), at,
-                              [](float v, const Item& i) { return v < i.at; });
+  auto pos = std::upper_bound(s->items.begin(), s->items.end(), at, [](float v, const Item& i) { return v < i.at; });
   s->items.insert(pos, std::move(it));
   s->duration = std::max(s->duration, at + c->delay + c->duration * static_cast<float>(c->loops));
   s->lastAddedAt = at;
@@ -730,8 +728,8 @@ Sequence& Sequence::InsertCallback(float atTime, std::function<void()> fn) {
     Item it;
     it.at = atTime;
     it.callback = std::move(fn);
-    auto pos = std::upper_bound(s->items.begin(), s->items.end(), atTime,
-                                [](float v, const Item& i) { return v < i.at; });
+    auto pos =
+        std::upper_bound(s->items.begin(), s->items.end(), atTime, [](float v, const Item& i) { return v < i.at; });
     s->items.insert(pos, std::move(it));
     s->duration = std::max(s->duration, atTime);
     s->lastAddedAt = atTime;
@@ -830,8 +828,7 @@ Tween Tweens::Make(std::unique_ptr<TweenBinding> binding, float duration) {
   return Tween(n);
 }
 
-Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end,
-                 float duration) {
+Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
   if (!getter || !setter) {
     Log::Write("Tweens::To: missing getter or setter; nothing tweened");
     return Tween();
@@ -839,8 +836,7 @@ Tween Tweens::To(std::function<float()> getter, std::function<void(float)> sette
   return Make(std::make_unique<FloatBinding>(std::move(getter), std::move(setter), end), duration);
 }
 
-Tween Tweens::To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end,
-                 float duration) {
+Tween Tweens::To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end, float duration) {
   if (!getter || !setter) {
     Log::Write("Tweens::To: missing getter or setter; nothing tweened");
     return Tween();

@@ -118,7 +118,7 @@ class TweenControl {
   bool IsStarted() const;
   float Duration() const;  // one pass, seconds (a sequence: its timeline)
   float Delay() const;
-  int Loops() const;       // -1 endless
+  int Loops() const;  // -1 endless
   // Seconds into the current pass, and the passes completed so far (0 for a finished handle).
   float Elapsed() const;
   int CompletedLoops() const;
@@ -185,10 +185,8 @@ class Tweens {
 
   // Value tweens. The getter is read once, at the start; the setter gets every new value. Null
   // functions give an empty handle and a log line; a negative duration counts as 0.
-  static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end,
-                  float duration);
-  static Tween To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end,
-                  float duration);
+  static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
+  static Tween To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end, float duration);
   // A tween of any binding (the transform tweens are built on it).
   static Tween Make(std::unique_ptr<TweenBinding> binding, float duration);
 

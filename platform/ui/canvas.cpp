@@ -52,7 +52,8 @@ void Canvas::Refresh() {
   if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
   auto* rt = GetComponent<RectTransform>();
   if (rt) {
-    if (rt->anchorMin() != Vec2{0.5f, 0.5f} || rt->anchorMax() != Vec2{0.5f, 0.5f}) rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    if (rt->anchorMin() != Vec2{0.5f, 0.5f} || rt->anchorMax() != Vec2{0.5f, 0.5f})
+      rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     if (rt->pivot() != Vec2{0.5f, 0.5f}) rt->SetPivot({0.5f, 0.5f});
     rt->SetSizeDelta({kReferenceWidth, kReferenceHeight});
   }
@@ -115,6 +116,8 @@ Vec3 UISpace::WorldToUI(const Camera& cam, Vec3 world) {
   return {s.x, s.y, 0};
 }
 
-Vec3 UISpace::UIToWorld(const Camera& cam, Vec3 ui) { return cam.ScreenToWorldPoint({ui.x, ui.y, -cam.gameObject()->transform().position().z}); }
+Vec3 UISpace::UIToWorld(const Camera& cam, Vec3 ui) {
+  return cam.ScreenToWorldPoint({ui.x, ui.y, -cam.gameObject()->transform().position().z});
+}
 
 }  // namespace eng

@@ -74,9 +74,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
   return hits;
 }
 
-bool EventSystem::IsPointerOverUI() {
-  return !RaycastAll(Input::mousePosition().xy()).empty();
-}
+bool EventSystem::IsPointerOverUI() { return !RaycastAll(Input::mousePosition().xy()).empty(); }
 
 const PointerEventData* EventSystem::current() { return g_active ? &g_data : nullptr; }
 
@@ -98,15 +96,16 @@ void EventSystem::Process() {
     d.pointerCurrentRaycast = d.pointerPressRaycast = hit;
     d.rawPointerPress = hit.gameObject;
     GameObject* pressed = FindHandler<IPointerDownHandler>(hit.gameObject);
-    if (pressed) Execute<IPointerDownHandler>(pressed, [&](IPointerDownHandler* h) { h->OnPointerDown(d); });
-    else pressed = FindHandler<IPointerClickHandler>(hit.gameObject);
+    if (pressed)
+      Execute<IPointerDownHandler>(pressed, [&](IPointerDownHandler* h) { h->OnPointerDown(d); });
+    else
+      pressed = FindHandler<IPointerClickHandler>(hit.gameObject);
     d.pointerPress = pressed;
     d.eligibleForClick = pressed != nullptr;
     d.pointerDrag = FindDragHandler(hit.gameObject);
     if (d.pointerDrag)
-      Execute<IInitializePotentialDragHandler>(d.pointerDrag.get(), [&](IInitializePotentialDragHandler* h) {
-        h->OnInitializePotentialDrag(d);
-      });
+      Execute<IInitializePotentialDragHandler>(
+          d.pointerDrag.get(), [&](IInitializePotentialDragHandler* h) { h->OnInitializePotentialDrag(d); });
     g_active = true;
     g_last = pos;
   }

@@ -40,7 +40,7 @@ void HollowOutMask::Draw(const UIDrawContext& ctx) {
     parts.push_back(all);
   } else {
     hole = Rect::Intersect(all, hole);
-    parts.push_back({all.x, hole.yMax(), all.w, all.yMax() - hole.yMax()});  // above
+    parts.push_back({all.x, hole.yMax(), all.w, all.yMax() - hole.yMax()});    // above
     parts.push_back({all.x, all.y, all.w, hole.y - all.y});                    // below
     parts.push_back({all.x, hole.y, hole.x - all.x, hole.h});                  // left
     parts.push_back({hole.xMax(), hole.y, all.xMax() - hole.xMax(), hole.h});  // right

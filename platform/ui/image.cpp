@@ -123,8 +123,7 @@ std::vector<Image::Vertex> Image::BuildMesh() const {
       PushQuad(out, at({0, a}), at({1, b}), {0, a}, {1, b});
       return out;
     }
-    default:
-      break;
+    default: break;
   }
   Vec2 c;
   float lo = 0, total = 360;  // the angle range the fill sweeps, counter-clockwise from lo

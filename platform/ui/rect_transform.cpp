@@ -54,15 +54,21 @@ void RectTransform::KeepLayout(F change) {
   for (auto& [rt, pos] : keep) rt->SetAnchoredPosition(pos);
 }
 
-void RectTransform::SetAnchorMin(Vec2 a) { KeepLayout([&] { anchorMin_ = a; }); }
-void RectTransform::SetAnchorMax(Vec2 a) { KeepLayout([&] { anchorMax_ = a; }); }
+void RectTransform::SetAnchorMin(Vec2 a) {
+  KeepLayout([&] { anchorMin_ = a; });
+}
+void RectTransform::SetAnchorMax(Vec2 a) {
+  KeepLayout([&] { anchorMax_ = a; });
+}
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   KeepLayout([&] {
     anchorMin_ = min;
     anchorMax_ = max;
   });
 }
-void RectTransform::SetPivot(Vec2 p) { KeepLayout([&] { pivot_ = p; }); }
+void RectTransform::SetPivot(Vec2 p) {
+  KeepLayout([&] { pivot_ = p; });
+}
 void RectTransform::SetSizeDelta(Vec2 s) {
   if (s == sizeDelta_) return;
   KeepLayout([&] { sizeDelta_ = s; });

@@ -89,7 +89,7 @@ Vec2 ScrollRect::ClampOffset(Vec2 d) const {
   Rect view, c;
   if (!Bounds(view, c)) return d;
   auto clampAxis = [](float delta, float vmin, float vs, float cmin, float cs) {
-    if (cs <= vs) return vmin - cmin;  // smaller than the view: held at the start edge
+    if (cs <= vs) return vmin - cmin;      // smaller than the view: held at the start edge
     float lo = vmin + vs - cs, hi = vmin;  // where the content's start edge may go
     return std::clamp(cmin + delta, lo, hi) - cmin;
   };

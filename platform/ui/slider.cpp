@@ -59,8 +59,10 @@ void Slider::UpdateVisuals() {
   int axis = horizontal ? 0 : 1;
   if (RectTransform* f = fillRect.get()) {
     Vec2 mn{0, 0}, mx{1, 1};
-    if (reversed) (axis ? mn.y : mn.x) = 1 - n;
-    else (axis ? mx.y : mx.x) = n;
+    if (reversed)
+      (axis ? mn.y : mn.x) = 1 - n;
+    else
+      (axis ? mx.y : mx.x) = n;
     if (f->anchorMin() != mn || f->anchorMax() != mx) f->SetAnchors(mn, mx);
   }
   if (RectTransform* h = handleRect.get()) {

@@ -79,7 +79,8 @@ void StyleKit::Load() {
 void StyleKit::PreferCjkFor(const std::string& language) {
   std::vector<std::string> order = {"Fonts/NotoSansCJKsc-Bold", "Fonts/NotoSansCJKtc-Bold", "Fonts/NotoSansCJKjp-Bold"};
   if (language == "TraditionalChinese") std::swap(order[0], order[1]);
-  if (language == "Japanese") order = {"Fonts/NotoSansCJKjp-Bold", "Fonts/NotoSansCJKsc-Bold", "Fonts/NotoSansCJKtc-Bold"};
+  if (language == "Japanese")
+    order = {"Fonts/NotoSansCJKjp-Bold", "Fonts/NotoSansCJKsc-Bold", "Fonts/NotoSansCJKtc-Bold"};
   std::vector<std::shared_ptr<Font>> faces;
   for (auto& p : order)
     if (!Resources::Resolve(p, {".otf", ".ttf"}).empty())

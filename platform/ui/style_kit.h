@@ -18,9 +18,9 @@ class Slider;
 class Text;
 
 namespace palette {
-inline constexpr Color Ink{0.227f, 0.180f, 0.165f, 1.f};       // dark text on light panels
-inline constexpr Color Paper{1.f, 0.965f, 0.902f, 1.f};        // panel face
-inline constexpr Color Night{0.118f, 0.165f, 0.267f, 1.f};     // dark panels, screen background
+inline constexpr Color Ink{0.227f, 0.180f, 0.165f, 1.f};    // dark text on light panels
+inline constexpr Color Paper{1.f, 0.965f, 0.902f, 1.f};     // panel face
+inline constexpr Color Night{0.118f, 0.165f, 0.267f, 1.f};  // dark panels, screen background
 inline constexpr Color White{1.f, 1.f, 1.f, 1.f};
 inline constexpr Color Gold{1.f, 0.788f, 0.235f, 1.f};
 inline constexpr Color Green{0.298f, 0.780f, 0.392f, 1.f};
@@ -29,7 +29,7 @@ inline constexpr Color Orange{1.f, 0.624f, 0.110f, 1.f};
 inline constexpr Color Red{0.949f, 0.361f, 0.329f, 1.f};
 inline constexpr Color Purple{0.608f, 0.420f, 0.949f, 1.f};
 inline constexpr Color Gray{0.627f, 0.655f, 0.706f, 1.f};
-inline constexpr Color Shade{0.f, 0.f, 0.f, 0.65f};            // dimming behind dialogs
+inline constexpr Color Shade{0.f, 0.f, 0.f, 0.65f};  // dimming behind dialogs
 inline constexpr Color TextShadow{0.f, 0.f, 0.f, 0.35f};
 inline constexpr Color Backdrop{0.443f, 0.498f, 0.596f, 1.f};  // the play field's mid-tone
 }  // namespace palette
@@ -75,8 +75,8 @@ class StyleKit {
                                Vec2 anchor = {0.5f, 0.5f}, bool dark = false);
   static Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label, ButtonColor color,
                             Vec2 size, Vec2 pos = {}, Vec2 anchor = {0.5f, 0.5f});
-  static Text* MakeText(GameObject* parent, const std::string& name, const std::string& text, float size,
-                        Color color, Vec2 box, Vec2 pos = {}, Vec2 anchor = {0.5f, 0.5f},
+  static Text* MakeText(GameObject* parent, const std::string& name, const std::string& text, float size, Color color,
+                        Vec2 box, Vec2 pos = {}, Vec2 anchor = {0.5f, 0.5f},
                         TextAnchor align = TextAnchor::MiddleCenter, bool display = false);
   static Image* MakeImage(GameObject* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Vec2 size,
                           Vec2 pos = {}, Vec2 anchor = {0.5f, 0.5f});

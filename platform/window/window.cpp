@@ -93,8 +93,10 @@ bool Window::Open(const WindowConfig& config) {
     std::string why = SDL_GetError();
     if (config.headless) {
       SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) why += std::string("; dummy: ") + SDL_GetError();
-      else why.clear();
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        why += std::string("; dummy: ") + SDL_GetError();
+      else
+        why.clear();
     }
     if (!why.empty()) {
       Log::Write("Window: no video (" + why + ")");
@@ -218,8 +220,8 @@ bool Window::SetIcon(const std::string& resource) {
   if (!t || t->width <= 0 || t->height <= 0 || t->rgba.size() < size_t(t->width) * t->height * 4) return false;
   // The pixels are top row first, R G B A bytes: what SDL's ABGR8888 reads on a little-endian machine
   // and RGBA32 names on any.
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(t->rgba.data(), t->width, t->height, 32, t->width * 4,
-                                                         SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(t->rgba.data(), t->width, t->height, 32, t->width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!icon) return false;
   SDL_SetWindowIcon(g_window, icon);
   SDL_FreeSurface(icon);
@@ -238,20 +240,14 @@ bool Window::HandleEvent(const SDL_Event& e) {
   auto toScreen = [](float wx, float wy) { return Screen::WindowToScreen({wx, wy}); };
   bool paused = GamePause::IsPaused();
   switch (e.type) {
-    case SDL_QUIT:
-      return false;
+    case SDL_QUIT: return false;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      g_redraw = true;
-      break;
+    case SDL_RENDER_DEVICE_RESET: g_redraw = true; break;
     case SDL_WINDOWEVENT:
       g_redraw = true;  // exposed, shown, resized, moved to another display: draw the next frame in full
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          return false;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          RefreshDrawable();
-          break;
+        case SDL_WINDOWEVENT_CLOSE: return false;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: RefreshDrawable(); break;
         case SDL_WINDOWEVENT_RESIZED:
           RefreshDrawable();
           RememberSize();
@@ -264,8 +260,7 @@ bool Window::HandleEvent(const SDL_Event& e) {
           Input::CancelAll();
           GamePause::Pause("minimised");
           break;
-        default:
-          break;
+        default: break;
       }
       break;
     case SDL_APP_WILLENTERBACKGROUND:
@@ -286,8 +281,10 @@ bool Window::HandleEvent(const SDL_Event& e) {
     }
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      if (paused) GamePause::Resume();
-      else Input::PointerDown(toScreen(float(e.button.x), float(e.button.y)));
+      if (paused)
+        GamePause::Resume();
+      else
+        Input::PointerDown(toScreen(float(e.button.x), float(e.button.y)));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || paused) break;
@@ -306,19 +303,17 @@ bool Window::HandleEvent(const SDL_Event& e) {
         if (e.type == SDL_FINGERDOWN) GamePause::Resume();
         break;
       }
-      if (e.type == SDL_FINGERDOWN) Input::PointerDown(p, static_cast<int64_t>(e.tfinger.fingerId));
-      else if (e.type == SDL_FINGERMOTION) Input::PointerMove(p, static_cast<int64_t>(e.tfinger.fingerId));
-      else Input::PointerUp(p, static_cast<int64_t>(e.tfinger.fingerId));
+      if (e.type == SDL_FINGERDOWN)
+        Input::PointerDown(p, static_cast<int64_t>(e.tfinger.fingerId));
+      else if (e.type == SDL_FINGERMOTION)
+        Input::PointerMove(p, static_cast<int64_t>(e.tfinger.fingerId));
+      else
+        Input::PointerUp(p, static_cast<int64_t>(e.tfinger.fingerId));
       break;
     }
-    case SDL_CONTROLLERDEVICEADDED:
-      Haptics::OpenController(e.cdevice.which);
-      break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      Haptics::ControllerRemoved(e.cdevice.which);
-      break;
-    default:
-      break;
+    case SDL_CONTROLLERDEVICEADDED: Haptics::OpenController(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: Haptics::ControllerRemoved(e.cdevice.which); break;
+    default: break;
   }
   return true;
 }

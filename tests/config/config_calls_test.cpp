@@ -79,14 +79,30 @@ TEST_F(ConfigCalls, BadArgumentsAreRefusedWithAReason) {
 
 TEST_F(ConfigCalls, EveryStoreOperationIsRegistered) {
   // A sample across the groups, spelled as in the code.
-  for (const char* name :
-       {"UserData.SetGoldSum", "UserData.IsCreateMap", "UserData.SetModeAddLevelStar", "UserData.RefreshWeaponUseTime",
-        "UserData.AddLottoSum", "UserData.IsPromptAchive", "UserData.IsCanRate", "UserData.AddContinuousLoginDays",
-        "UserData.NextNewbieGuideCurStep", "UserData.IsPassDay_1", "UserData.IsPassDayTime",
-        "UserData.RefreshEveryDay_SubGold", "UserData.GetLoginGameDayNum", "ZK_Config.SetLang", "ZK_Config.GetTxt",
-        "ZK_Config.GetTimeDifference_Days", "ZK_Config.SubMitAchive_2", "ZK_Config.IsDrawAchieve",
-        "ZK_Config.FreshData", "ZK_Config.IsPauseSound_True", "ZK_Config.OnPlayShake_Init",
-        "ZK_Config.GetNewbieGuideData", "ZK_Config.GetRecentMapID", "ZK_Config.IsLoadedDone"})
+  for (const char* name : {"UserData.SetGoldSum",
+                           "UserData.IsCreateMap",
+                           "UserData.SetModeAddLevelStar",
+                           "UserData.RefreshWeaponUseTime",
+                           "UserData.AddLottoSum",
+                           "UserData.IsPromptAchive",
+                           "UserData.IsCanRate",
+                           "UserData.AddContinuousLoginDays",
+                           "UserData.NextNewbieGuideCurStep",
+                           "UserData.IsPassDay_1",
+                           "UserData.IsPassDayTime",
+                           "UserData.RefreshEveryDay_SubGold",
+                           "UserData.GetLoginGameDayNum",
+                           "ZK_Config.SetLang",
+                           "ZK_Config.GetTxt",
+                           "ZK_Config.GetTimeDifference_Days",
+                           "ZK_Config.SubMitAchive_2",
+                           "ZK_Config.IsDrawAchieve",
+                           "ZK_Config.FreshData",
+                           "ZK_Config.IsPauseSound_True",
+                           "ZK_Config.OnPlayShake_Init",
+                           "ZK_Config.GetNewbieGuideData",
+                           "ZK_Config.GetRecentMapID",
+                           "ZK_Config.IsLoadedDone"})
     EXPECT_TRUE(CallRegistry::Has(name)) << name;
 }
 

@@ -128,9 +128,9 @@ TEST_F(ConfigSound, SoundObjectCalls) {
 class ConfigShake : public ConfigSound {};
 
 TEST_F(ConfigShake, EachKindAndNothingWhenSwitchedOff) {
-  const std::vector<ShakeKind> kinds = {ShakeKind::Default,      ShakeKind::Vibrate,     ShakeKind::Selection,
-                                         ShakeKind::Success,      ShakeKind::Warning,     ShakeKind::Failure,
-                                         ShakeKind::LightImpact, ShakeKind::MediumImpact, ShakeKind::HeavyImpact};
+  const std::vector<ShakeKind> kinds = {ShakeKind::Default,     ShakeKind::Vibrate,      ShakeKind::Selection,
+                                        ShakeKind::Success,     ShakeKind::Warning,      ShakeKind::Failure,
+                                        ShakeKind::LightImpact, ShakeKind::MediumImpact, ShakeKind::HeavyImpact};
   for (int type = -1; type <= 9; ++type) ZK_Config::PlayShakeType(type);
   EXPECT_EQ(Played(), kinds) << "types 0 to 8 in order, -1 and 9 nothing";
   eng::Haptics::ClearHistory();

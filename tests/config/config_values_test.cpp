@@ -20,13 +20,13 @@ TEST(ConfigValues, ShortNumberForm) {
   const std::vector<Case> cases = {
       {0, 2, "0"},
       {999, 2, "999"},
-      {999.5, 2, "999"},          // below a thousand: the whole part only
-      {999.996, 2, "1K"},         // printed with two decimals first: 1,000.00
+      {999.5, 2, "999"},   // below a thousand: the whole part only
+      {999.996, 2, "1K"},  // printed with two decimals first: 1,000.00
       {1000, 2, "1K"},
-      {1005, 2, "1K"},            // the dropped digits are zeros
+      {1005, 2, "1K"},  // the dropped digits are zeros
       {1050, 2, "1.05K"},
       {1500, 2, "1.5K"},
-      {1999, 2, "1.99K"},         // cut, never rounded up
+      {1999, 2, "1.99K"},  // cut, never rounded up
       {1234567, 2, "1.23M"},
       {1234567, 0, "1M"},
       {1234567, 3, "1.234M"},
@@ -37,10 +37,10 @@ TEST(ConfigValues, ShortNumberForm) {
       {4.5e15, 2, "4.5E+15"},
       {7e18, 2, "7E+18"},
       {999999999999999868928.0, 2, "999.99E+18"},  // the largest double below 1e21
-      {1e21, 2, ""},              // beyond the suffixes
+      {1e21, 2, ""},                               // beyond the suffixes
       {-1500, 2, "-1.5K"},
       {-12, 2, "-12"},
-      {1234567, 9, "1.234M"},     // decimals are at most 3
+      {1234567, 9, "1.234M"},  // decimals are at most 3
   };
   for (const auto& c : cases)
     EXPECT_EQ(ZK_Config::OnNumConversions(c.num, c.decimals), c.expected) << c.num << " with " << c.decimals;
@@ -65,12 +65,9 @@ TEST(ConfigValues, TimeTexts) {
     const char* hour;
   };
   const std::vector<Case> cases = {
-      {0, "00", "00:00", "00:00:00"},
-      {5.9f, "05", "00:05", "00:00:05"},
-      {75.9f, "75", "01:15", "00:01:15"},
-      {3725, "3725", "62:05", "01:02:05"},
-      {6000, "6000", "100:00", "01:40:00"},
-      {360000, "360000", "6000:00", "100:00:00"},
+      {0, "00", "00:00", "00:00:00"},       {5.9f, "05", "00:05", "00:00:05"},
+      {75.9f, "75", "01:15", "00:01:15"},   {3725, "3725", "62:05", "01:02:05"},
+      {6000, "6000", "100:00", "01:40:00"}, {360000, "360000", "6000:00", "100:00:00"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ZK_Config::GetTimeText_Second(c.t), c.second) << c.t;
@@ -93,13 +90,10 @@ TEST_F(ConfigDates, TodayAndDifferencesOnTheWallClock) {
     int seconds;
   };
   const std::vector<Case> cases = {
-      {"2024-02-29-07:05:09", 0, 0},
-      {"2024-02-29-07:05:00", 0, 9},
-      {"2024-02-28-07:05:10", 0, 86399},   // 23:59:59 ago: no whole day
-      {"2024-02-28-07:05:09", 1, 86400},
-      {"2024-02-27-08:05:09", 1, 169200},  // one day 23 hours
-      {"2024-02-27-07:05:09", 2, 172800},
-      {"2023-02-28-07:05:09", 366, 366 * 86400},
+      {"2024-02-29-07:05:09", 0, 0},       {"2024-02-29-07:05:00", 0, 9},
+      {"2024-02-28-07:05:10", 0, 86399},                                        // 23:59:59 ago: no whole day
+      {"2024-02-28-07:05:09", 1, 86400},   {"2024-02-27-08:05:09", 1, 169200},  // one day 23 hours
+      {"2024-02-27-07:05:09", 2, 172800},  {"2023-02-28-07:05:09", 366, 366 * 86400},
       {"2024-03-01-07:05:09", -1, -86400},  // a moment ahead of the clock
       {"2024-2-9-7:5:9", 20, 20 * 86400},   // fields without leading zeros read too
   };
@@ -125,14 +119,10 @@ TEST(ConfigValues, Angle360RunsCounterClockwiseFromTheFirstDirection) {
     float expected;
   };
   const std::vector<Case> cases = {
-      {{0, 1, 0}, {-1, 0, 0}, 90},
-      {{0, 1, 0}, {1, 0, 0}, 270},
-      {{0, 1, 0}, {0, -1, 0}, 180},
-      {{0, 1, 0}, {0, 3, 0}, 360},   // equal directions
-      {{0, 1, 0}, {-1, 1, 0}, 45},
-      {{0, 1, 0}, {1, 1, 0}, 315},
-      {{1, 0, 0}, {0, 1, 0}, 90},
-      {{0, 1, 0}, {0, 0, 0}, 360},   // no direction at all
+      {{0, 1, 0}, {-1, 0, 0}, 90},  {{0, 1, 0}, {1, 0, 0}, 270},
+      {{0, 1, 0}, {0, -1, 0}, 180}, {{0, 1, 0}, {0, 3, 0}, 360},  // equal directions
+      {{0, 1, 0}, {-1, 1, 0}, 45},  {{0, 1, 0}, {1, 1, 0}, 315},
+      {{1, 0, 0}, {0, 1, 0}, 90},   {{0, 1, 0}, {0, 0, 0}, 360},  // no direction at all
   };
   for (const auto& c : cases)
     EXPECT_NEAR(ZK_Config::Angle_360(c.from, c.to), c.expected, 1e-3f)
@@ -155,9 +145,18 @@ TEST(ConfigValues, DecimalTextsAreInvariantAndShortest) {
     const char* text;
   };
   const std::vector<Out> outs = {
-      {1250, "1250"},     {0, "0"},          {-0.0, "0"},         {12.5, "12.5"},
-      {0.1 + 0.2, "0.30000000000000004"},    {1e6, "1000000"},    {100000000000000, "100000000000000"},
-      {1e15, "1E+15"},    {2.5e-6, "2.5E-06"}, {0.0001, "0.0001"}, {-42, "-42"}, {4294967294.0, "4294967294"},
+      {1250, "1250"},
+      {0, "0"},
+      {-0.0, "0"},
+      {12.5, "12.5"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1e6, "1000000"},
+      {100000000000000, "100000000000000"},
+      {1e15, "1E+15"},
+      {2.5e-6, "2.5E-06"},
+      {0.0001, "0.0001"},
+      {-42, "-42"},
+      {4294967294.0, "4294967294"},
   };
   for (const auto& o : outs) {
     EXPECT_EQ(DecimalText::Format(o.v), o.text) << o.v;
@@ -171,7 +170,7 @@ TEST(ConfigValues, DecimalTextsAreInvariantAndShortest) {
     double v;
   };
   const std::vector<In> ins = {
-      {"1000", true, 1000}, {" 12.5 ", true, 12.5}, {"+5", true, 5},   {"-3", true, -3},   {"2.5e3", true, 2500},
+      {"1000", true, 1000}, {" 12.5 ", true, 12.5}, {"+5", true, 5},     {"-3", true, -3},  {"2.5e3", true, 2500},
       {"", false, 0},       {"abc", false, 0},      {"1,000", false, 0}, {"inf", false, 0}, {"nan", false, 0},
       {"0x10", false, 0},   {"1e400", false, 0},    {"12abc", false, 0}, {"--1", false, 0}, {"+-1", false, 0},
   };

@@ -13,8 +13,8 @@
 #include "config/text_node.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
-#include "platform/window/screen.h"
 #include "platform/window/app_events.h"
+#include "platform/window/screen.h"
 #include "tests/config/config_test_util.h"
 
 namespace {
@@ -127,8 +127,8 @@ TEST_F(ConfigShipped, TheScreenIsMeasuredThroughTheGameCamera) {
   eng::Screen::SetDrawableSize(540, 960);
   struct Case {
     const char* what;
-    eng::Vec3 mainAt;      // the camera tagged "MainCamera"
-    bool setInScene;       // a second camera set as the service's MainCamera
+    eng::Vec3 mainAt;  // the camera tagged "MainCamera"
+    bool setInScene;   // a second camera set as the service's MainCamera
     float width, height;
   };
   const std::vector<Case> cases = {
@@ -205,13 +205,15 @@ TEST_F(ConfigBroken, ABrokenFileStopsStartUpWithItsPlaceAndLeavesTheGameInert) {
       {"a fraction where an integer belongs",
        [](auto& a) { a.Write("Config/Maps.json", "{\"maps\": [{\"id\": 0, \"rowSum\": 1.5}]}"); },
        {"Maps.json", "/maps/0/rowSum"}},
-      {"a missing file", [](auto& a) { a.Remove("Config/Achieves.json"); },
-       {"Config/Achieves", "file not found"}},
-      {"a missing tutorial file", [](auto& a) { a.Remove("Config/NewbieGuide.json"); },
+      {"a missing file", [](auto& a) { a.Remove("Config/Achieves.json"); }, {"Config/Achieves", "file not found"}},
+      {"a missing tutorial file",
+       [](auto& a) { a.Remove("Config/NewbieGuide.json"); },
        {"Config/NewbieGuide", "file not found"}},
-      {"an empty level list", [](auto& a) { a.Write("Config/Levels.json", "{\"levels\": []}"); },
+      {"an empty level list",
+       [](auto& a) { a.Write("Config/Levels.json", "{\"levels\": []}"); },
        {"Levels.json", "/levels", "no records"}},
-      {"the wrong member name", [](auto& a) { a.Write("Config/Weapons.json", "{\"weapon\": [{\"id\": 0}]}"); },
+      {"the wrong member name",
+       [](auto& a) { a.Write("Config/Weapons.json", "{\"weapon\": [{\"id\": 0}]}"); },
        {"Weapons.json", "/weapons", "no records"}},
       {"a weapon kind outside the enumeration",
        [](auto& a) {
@@ -239,11 +241,14 @@ TEST_F(ConfigBroken, ABrokenFileStopsStartUpWithItsPlaceAndLeavesTheGameInert) {
       {"a gold value that is no number",
        [](auto& a) { a.Write("Config/Levels.json", "{\"levels\": [{\"level\": 1, \"fallGoldValue\": \"ten\"}]}"); },
        {"Levels.json", "/levels/0/fallGoldValue"}},
-      {"the English file missing", [](auto& a) { a.Remove("Language/English.txt"); },
+      {"the English file missing",
+       [](auto& a) { a.Remove("Language/English.txt"); },
        {"Language/English", "file not found"}},
-      {"a language file that is not text", [](auto& a) { a.Write("Language/English.txt", "a=1\nb=\xff\xfe\n"); },
+      {"a language file that is not text",
+       [](auto& a) { a.Write("Language/English.txt", "a=1\nb=\xff\xfe\n"); },
        {"English.txt", "line 2", "not UTF-8"}},
-      {"a language file without a single key", [](auto& a) { a.Write("Language/English.txt", "just words\n"); },
+      {"a language file without a single key",
+       [](auto& a) { a.Write("Language/English.txt", "just words\n"); },
        {"English.txt", "no key=value line"}},
       {"the stored language's file missing",
        [](auto& a) {

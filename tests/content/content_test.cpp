@@ -112,35 +112,83 @@ struct FileFormat {
 };
 
 const std::vector<FileFormat> kFormats = {
-    {"Levels", "levels",
-     {{"mode", Kind::Int}, {"level", Kind::Int}, {"minAwardProgress", Kind::Int},
-      {"maxAwardProgress", Kind::Int}, {"passAwardType", Kind::Int}, {"passAwardNum", Kind::Text},
-      {"fallGoldNum", Kind::Int}, {"fallGoldValue", Kind::Text}, {"awardKeyOdds", Kind::Int},
+    {"Levels",
+     "levels",
+     {{"mode", Kind::Int},
+      {"level", Kind::Int},
+      {"minAwardProgress", Kind::Int},
+      {"maxAwardProgress", Kind::Int},
+      {"passAwardType", Kind::Int},
+      {"passAwardNum", Kind::Text},
+      {"fallGoldNum", Kind::Int},
+      {"fallGoldValue", Kind::Text},
+      {"awardKeyOdds", Kind::Int},
       {"explain", Kind::Text}}},
-    {"Weapons", "weapons",
-     {{"id", Kind::Int}, {"name", Kind::Text}, {"getType", Kind::Int}, {"weaponType", Kind::Int},
-      {"useType", Kind::Int}, {"odd", Kind::Int}, {"initNum", Kind::Int}, {"maxNum", Kind::Int},
-      {"useTime", Kind::Int}, {"shapeStyle", Kind::Int}, {"maxBulletNum", Kind::Int},
-      {"minAttack", Kind::Int}, {"maxAttack", Kind::Int}, {"bulletSpeed", Kind::Number},
-      {"bulletNum", Kind::Int}, {"eachBulletNum", Kind::Int}, {"deflectionType", Kind::Int},
-      {"deflection", Kind::Number}, {"launchInterval", Kind::Number},
-      {"refreshInterval", Kind::Number}, {"sprite", Kind::Text}, {"prefab", Kind::Text},
-      {"bulletUrl", Kind::Text}, {"launchPos", Kind::TextList},
-      {"launchButtleSound", Kind::Text}, {"launchVolume", Kind::Number},
-      {"refreshButtleSound", Kind::Text}, {"refreshVolume", Kind::Number},
+    {"Weapons",
+     "weapons",
+     {{"id", Kind::Int},
+      {"name", Kind::Text},
+      {"getType", Kind::Int},
+      {"weaponType", Kind::Int},
+      {"useType", Kind::Int},
+      {"odd", Kind::Int},
+      {"initNum", Kind::Int},
+      {"maxNum", Kind::Int},
+      {"useTime", Kind::Int},
+      {"shapeStyle", Kind::Int},
+      {"maxBulletNum", Kind::Int},
+      {"minAttack", Kind::Int},
+      {"maxAttack", Kind::Int},
+      {"bulletSpeed", Kind::Number},
+      {"bulletNum", Kind::Int},
+      {"eachBulletNum", Kind::Int},
+      {"deflectionType", Kind::Int},
+      {"deflection", Kind::Number},
+      {"launchInterval", Kind::Number},
+      {"refreshInterval", Kind::Number},
+      {"sprite", Kind::Text},
+      {"prefab", Kind::Text},
+      {"bulletUrl", Kind::Text},
+      {"launchPos", Kind::TextList},
+      {"launchButtleSound", Kind::Text},
+      {"launchVolume", Kind::Number},
+      {"refreshButtleSound", Kind::Text},
+      {"refreshVolume", Kind::Number},
       {"explain", Kind::Text}}},
-    {"Maps", "maps",
-     {{"id", Kind::Int}, {"mapType", Kind::Int}, {"rowSum", Kind::Int}, {"colSum", Kind::Int},
-      {"sprite", Kind::Text}, {"bgType", Kind::Int}}},
-    {"Achieves", "achieves",
-     {{"id", Kind::Int}, {"name", Kind::Text}, {"info", Kind::Text}, {"type", Kind::Text},
-      {"daily", Kind::Int}, {"game", Kind::Int}, {"target", Kind::Text}, {"reward", Kind::Text},
-      {"rewardnum", Kind::Text}, {"tagSprite", Kind::Text}, {"explain", Kind::Text}}},
-    {"NewbieGuide", "newbieGuide",
-     {{"step", Kind::Int}, {"guideType", Kind::Int}, {"restoreStep", Kind::Int},
-      {"uiIds", Kind::IntList}, {"targetType", Kind::Int}, {"targetNames", Kind::TextList},
-      {"targetOffset", Kind::NumberList}, {"targetScale", Kind::NumberList},
-      {"infoText", Kind::Text}, {"infoPos", Kind::Number}, {"animType", Kind::Int},
+    {"Maps",
+     "maps",
+     {{"id", Kind::Int},
+      {"mapType", Kind::Int},
+      {"rowSum", Kind::Int},
+      {"colSum", Kind::Int},
+      {"sprite", Kind::Text},
+      {"bgType", Kind::Int}}},
+    {"Achieves",
+     "achieves",
+     {{"id", Kind::Int},
+      {"name", Kind::Text},
+      {"info", Kind::Text},
+      {"type", Kind::Text},
+      {"daily", Kind::Int},
+      {"game", Kind::Int},
+      {"target", Kind::Text},
+      {"reward", Kind::Text},
+      {"rewardnum", Kind::Text},
+      {"tagSprite", Kind::Text},
+      {"explain", Kind::Text}}},
+    {"NewbieGuide",
+     "newbieGuide",
+     {{"step", Kind::Int},
+      {"guideType", Kind::Int},
+      {"restoreStep", Kind::Int},
+      {"uiIds", Kind::IntList},
+      {"targetType", Kind::Int},
+      {"targetNames", Kind::TextList},
+      {"targetOffset", Kind::NumberList},
+      {"targetScale", Kind::NumberList},
+      {"infoText", Kind::Text},
+      {"infoPos", Kind::Number},
+      {"animType", Kind::Int},
       {"animAngle", Kind::Number}}},
 };
 
@@ -155,8 +203,8 @@ TEST_P(ConfigFormat, EveryRecordHasEveryFieldWithItsType) {
     ASSERT_TRUE(r.is_object()) << format.file << " record " << i;
     for (const Field& f : format.fields) {
       ASSERT_TRUE(r.contains(f.name)) << format.file << " record " << i << " lacks " << f.name;
-      EXPECT_TRUE(HasKind(r[f.name], f.kind)) << format.file << " record " << i << ": " << f.name
-                                              << " has the wrong type: " << r[f.name].dump();
+      EXPECT_TRUE(HasKind(r[f.name], f.kind))
+          << format.file << " record " << i << ": " << f.name << " has the wrong type: " << r[f.name].dump();
     }
     EXPECT_EQ(r.size(), format.fields.size())
         << format.file << " record " << i << " has fields the game does not know: " << r.dump();
@@ -345,8 +393,8 @@ std::map<std::string, std::string> ReadLanguage(const std::string& lang) {
   return texts;
 }
 
-const std::vector<std::string> kLanguages = {"English", "Chinese", "TraditionalChinese", "Spain",
-                                             "Portugal", "Russian", "Japanese"};
+const std::vector<std::string> kLanguages = {"English", "Chinese", "TraditionalChinese", "Spain", "Portugal",
+                                             "Russian", "Japanese"};
 
 TEST(Languages, EveryFileHasEnglishsKeys) {
   const auto english = ReadLanguage("English");

@@ -282,7 +282,8 @@ TEST_F(PlayFieldTest, BuiltLevelIsDrawnBlockByBlock) {
   // The relive badge and a weapon's remaining time, drawn as world texts.
   GameObject* badge = GameObject::Instantiate(g->timeAdd_Tmpl.get(), eng::Vec3{0, -1.2f, 0}, eng::Vec3{}, nullptr);
   PlayLinks::Get().SetText(badge->GetChild(2), "00:20");
-  GameObject* useTime = GameObject::Instantiate(g->weaponUseTime_Tmpl.get(), eng::Vec3{0, -3.9f, 0}, eng::Vec3{}, nullptr);
+  GameObject* useTime =
+      GameObject::Instantiate(g->weaponUseTime_Tmpl.get(), eng::Vec3{0, -3.9f, 0}, eng::Vec3{}, nullptr);
   PlayLinks::Get().SetText(useTime, "00:04:59");
   std::string file = ::testing::TempDir() + "/play_field_level1.png";
   if (const char* d = std::getenv("PIXELSHOT_SHOT_DIR")) file = std::string(d) + "/play_field_level1.png";

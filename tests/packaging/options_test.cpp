@@ -31,7 +31,8 @@ TEST(CommandLine, EveryOptionIsParsedHelpedAndInTheManualPage) {
     SCOPED_TRACE(spec.name);
     std::string usage = std::string(spec.name) + (spec.value ? std::string(" ") + spec.value : "");
     EXPECT_NE(help.find("  " + usage + " "), std::string::npos) << help;
-    std::string manEntry = ".TP\n.B " + InRoff(spec.name) + (spec.value ? std::string(" \\fI") + spec.value + "\\fR" : "");
+    std::string manEntry =
+        ".TP\n.B " + InRoff(spec.name) + (spec.value ? std::string(" \\fI") + spec.value + "\\fR" : "");
     EXPECT_NE(man.find(manEntry + "\n"), std::string::npos) << man;
 
     // Accepted as written, with a value where it takes one (the autoplay settings, whose help starts

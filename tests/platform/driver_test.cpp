@@ -11,7 +11,9 @@ using nlohmann::json;
 namespace {
 
 int Twice(int x) { return 2 * x; }
-std::string Join(std::string a, double b, bool c) { return a + "|" + std::to_string(static_cast<int>(b)) + (c ? "|y" : "|n"); }
+std::string Join(std::string a, double b, bool c) {
+  return a + "|" + std::to_string(static_cast<int>(b)) + (c ? "|y" : "|n");
+}
 int g_calls = 0;
 void Bump() { ++g_calls; }
 
@@ -66,9 +68,9 @@ TEST(DriverTest, EveryCommandGetsExactlyOneJsonReply) {
     const char* line;
     const char* errorPart;
   };
-  for (Case c : {Case{"nope", "unknown command"}, Case{"frames", "usage: frames N"},
-                 Case{"frames 1.5", "not an integer"}, Case{"frames 99999999999", "not an integer"},
-                 Case{"frames \"3", "unterminated quote"}}) {
+  for (Case c :
+       {Case{"nope", "unknown command"}, Case{"frames", "usage: frames N"}, Case{"frames 1.5", "not an integer"},
+        Case{"frames 99999999999", "not an integer"}, Case{"frames \"3", "unterminated quote"}}) {
     json r = json::parse(d.RunLine(c.line));
     EXPECT_FALSE(r["ok"].get<bool>()) << c.line;
     EXPECT_NE(r["error"].get<std::string>().find(c.errorPart), std::string::npos) << c.line << ": " << r;

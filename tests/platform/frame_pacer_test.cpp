@@ -18,8 +18,7 @@ TEST(FramePacerTest, PeriodFollowsTheRefreshRate) {
     int hz;
     Dur want;
   } cases[] = {
-      {60, 16666666ns},   {144, 6944444ns}, {30, 33333333ns}, {1, 1s},
-      {0, 16666666ns},    // unknown: 60 Hz assumed
+      {60, 16666666ns},  {144, 6944444ns}, {30, 33333333ns}, {1, 1s}, {0, 16666666ns},  // unknown: 60 Hz assumed
       {-75, 16666666ns},  // nonsense from a driver: likewise
   };
   for (const Case& c : cases) {

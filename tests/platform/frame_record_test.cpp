@@ -24,9 +24,7 @@ struct Rgb {
   int r, g, b;
   bool operator==(const Rgb&) const = default;
 };
-std::ostream& operator<<(std::ostream& o, const Rgb& c) {
-  return o << "(" << c.r << "," << c.g << "," << c.b << ")";
-}
+std::ostream& operator<<(std::ostream& o, const Rgb& c) { return o << "(" << c.r << "," << c.g << "," << c.b << ")"; }
 
 constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0};
 constexpr Rgb kMagenta{255, 0, 255};  // painted straight through SDL: shows what was not redrawn
@@ -125,7 +123,13 @@ TEST_F(FrameRecordTest, OnlyAChangedOrForcedFrameIsDrawnAgain) {
       {"nothing changed", [](Scene&) {}, false, false, kMagenta},
       {"nothing changed, forced (window exposed)", [](Scene&) {}, true, true, kRed},
       {"moved by one pixel", [](Scene& s) { s.x += 1; }, false, true, kRed},
-      {"tinted", [](Scene& s) { s.tint = {0, 255, 255, 255}; }, false, true, {0, 0, 0}},
+      {"tinted",
+       [](Scene& s) {
+         s.tint = {0, 255, 255, 255};
+       },
+       false,
+       true,
+       {0, 0, 0}},
       {"another picture", [](Scene& s) { s.picture = Solid(kGreen); }, false, true, kGreen},
       {"the picture's pixels changed in place",
        [](Scene& s) {

@@ -54,10 +54,14 @@ TEST_F(InstallPathsTest, ChoosesTheFirstPlaceThatHoldsTheAssets) {
       {"installed under a prefix", {"prefix/share/games/pixelshot/assets"}, {}, Installed},
       {"beside wins over installed", {"prefix/games/assets", "prefix/share/games/pixelshot/assets"}, {}, Beside},
       {"a build tree reads the source tree's", {"src/assets"}, {"prefix/games/CMakeCache.txt"}, Source},
-      {"a build tree still prefers assets beside it", {"src/assets", "prefix/games/assets"},
-       {"prefix/games/CMakeCache.txt"}, Beside},
-      {"a build tree still prefers an install", {"src/assets", "prefix/share/games/pixelshot/assets"},
-       {"prefix/games/CMakeCache.txt"}, Installed},
+      {"a build tree still prefers assets beside it",
+       {"src/assets", "prefix/games/assets"},
+       {"prefix/games/CMakeCache.txt"},
+       Beside},
+      {"a build tree still prefers an install",
+       {"src/assets", "prefix/share/games/pixelshot/assets"},
+       {"prefix/games/CMakeCache.txt"},
+       Installed},
       {"not a build tree: the source tree is never read", {"src/assets"}, {}, Installed},
       {"a folder named CMakeCache.txt is no build tree", {"src/assets", "prefix/games/CMakeCache.txt"}, {}, Installed},
       {"a build tree without the source tree", {}, {"prefix/games/CMakeCache.txt"}, Installed},
@@ -76,8 +80,8 @@ TEST_F(InstallPathsTest, ChoosesTheFirstPlaceThatHoldsTheAssets) {
                                                 : base_ / "src/assets";
     const std::string source = (base_ / "src/assets").string();
     // SDL's base path ends in a slash; a path given by hand may not.
-    for (const std::string& bin : {(base_ / "prefix/games").string(), (base_ / "prefix/games/").string(),
-                                   (base_ / "prefix/games//").string()}) {
+    for (const std::string& bin :
+         {(base_ / "prefix/games").string(), (base_ / "prefix/games/").string(), (base_ / "prefix/games//").string()}) {
       std::string got = eng::FindAssetsFolder(bin, source);
       EXPECT_EQ(Norm(got), Norm(want)) << "binary in " << bin << " gave " << got;
       EXPECT_EQ(got.find("//"), std::string::npos) << got;

@@ -306,9 +306,14 @@ TEST_F(SceneTest, FrameCallsFollowRegistrationOrderThroughSwitching) {
       {"all on", {}, {}, {"a.Update", "s.Update", "b.Update", "c.Update"}},
       {"b off since the frame before", {{'b', false}}, {}, {"a.Update", "s.Update", "c.Update"}},
       {"b switched off during the walk", {}, {{'b', false}}, {"a.Update", "s.Update", "c.Update"}},
-      {"b back on during the walk, after s", {{'b', false}}, {{'b', true}}, {"a.Update", "s.Update", "b.Update", "c.Update"}},
+      {"b back on during the walk, after s",
+       {{'b', false}},
+       {{'b', true}},
+       {"a.Update", "s.Update", "b.Update", "c.Update"}},
       {"a back on during the walk, before s", {{'a', false}}, {{'a', true}}, {"s.Update", "b.Update", "c.Update"}},
-      {"c and b back on in the walk, in reverse", {{'c', false}, {'b', false}}, {{'c', true}, {'b', true}},
+      {"c and b back on in the walk, in reverse",
+       {{'c', false}, {'b', false}},
+       {{'c', true}, {'b', true}},
        {"a.Update", "s.Update", "b.Update", "c.Update"}},
   };
   for (const Case& k : cases) {

@@ -28,16 +28,15 @@
 namespace eng {
 namespace {
 namespace fs = std::filesystem;
+using testfiles::RandomBytes;
 using testfiles::ReadBytes;
 using testfiles::WriteBytes;
-using testfiles::RandomBytes;
 
 // A second, independent connection to a store's file: what is really on disk.
 class RawDb {
  public:
   explicit RawDb(const std::string& path) {
-    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-              SQLITE_OK);
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
   }
   ~RawDb() { sqlite3_close_v2(db_); }
   RawDb(const RawDb&) = delete;
@@ -58,8 +57,7 @@ class RawDb {
   // The stored text of `key` (an int is read as its decimal text); nullopt when absent.
   std::optional<std::string> Value(const std::string& key) {
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db_, "SELECT coalesce(int_value, text_value) FROM prefs WHERE key = ?", -1, &s,
-                       nullptr);
+    sqlite3_prepare_v2(db_, "SELECT coalesce(int_value, text_value) FROM prefs WHERE key = ?", -1, &s, nullptr);
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     std::optional<std::string> v;
     if (sqlite3_step(s) == SQLITE_ROW)
@@ -190,14 +188,8 @@ TEST_F(StoreTest, AbsentKeysReadAsTheDefaultAndReadsWriteNothing) {
     const char* textDefault;
   };
   const Absent cases[] = {
-      {"Gold", 0, "1000"},
-      {"today", 0, ""},
-      {"today_Statistic", 0, "2017-1-1"},
-      {"key", 1, ""},
-      {"RateOdds", 10, ""},
-      {"AwardWeaponID", -1, ""},
-      {"ContinuousLoginDays", 1, ""},
-      {"weapon_14", INT_MIN, "x"},
+      {"Gold", 0, "1000"},  {"today", 0, ""},          {"today_Statistic", 0, "2017-1-1"}, {"key", 1, ""},
+      {"RateOdds", 10, ""}, {"AwardWeaponID", -1, ""}, {"ContinuousLoginDays", 1, ""},     {"weapon_14", INT_MIN, "x"},
   };
   auto check = [&](SettingsStore& store) {
     for (auto& c : cases) {
@@ -320,9 +312,7 @@ TEST_F(StoreTest, NestedFoldersAreCreated) {
 TEST_F(StoreTest, WritesReportedDoneSurviveSigkill) {
   const int killAfter[] = {150, 400, 900, 1600};  // writes reported before the kill, per round
   std::vector<int> lastReported;
-  auto textOf = [](int round, int i) {
-    return "round " + std::to_string(round) + " text " + std::to_string(i);
-  };
+  auto textOf = [](int round, int i) { return "round " + std::to_string(round) + " text " + std::to_string(i); };
   auto keyOf = [](int round, int i) { return std::to_string(round) + "_" + std::to_string(i); };
 
   for (int round = 0; round < static_cast<int>(std::size(killAfter)); ++round) {
@@ -370,8 +360,7 @@ TEST_F(StoreTest, WritesReportedDoneSurviveSigkill) {
     for (int r = 0; r <= round; ++r) {
       int missing = 0;
       for (int i = 0; i <= lastReported[r]; ++i) {
-        bool ok = i % 2 ? store->GetInt(keyOf(r, i), -1) == i * 7 + r
-                        : store->GetString(keyOf(r, i)) == textOf(r, i);
+        bool ok = i % 2 ? store->GetInt(keyOf(r, i), -1) == i * 7 + r : store->GetString(keyOf(r, i)) == textOf(r, i);
         if (!ok) ++missing;
       }
       EXPECT_EQ(missing, 0) << "round " << r << ", writes 0.." << lastReported[r];
@@ -440,8 +429,7 @@ TEST_F(StoreTest, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
       std::string moved = path_ + ".corrupt-";
       auto isMainFile = [](const std::string& f) {
         for (const char* side : {"-wal", "-shm", "-journal"})
-          if (f.size() > std::strlen(side) &&
-              f.compare(f.size() - std::strlen(side), std::string::npos, side) == 0)
+          if (f.size() > std::strlen(side) && f.compare(f.size() - std::strlen(side), std::string::npos, side) == 0)
             return false;
         return true;
       };
@@ -632,7 +620,8 @@ TEST_F(StoreTest, ALogThatCannotBeReplayedIsKeptAsideAndSaidNeverDroppedInSilenc
          WriteBytes(c + "-wal", b);
        },
        "", true},
-      {"the log cut inside its header", [](const std::string& c) { WriteBytes(c + "-wal", ReadBytes(c + "-wal").substr(0, 20)); },
+      {"the log cut inside its header",
+       [](const std::string& c) { WriteBytes(c + "-wal", ReadBytes(c + "-wal").substr(0, 20)); },
        "cannot be replayed (it is cut short inside its header)", false},
       {"the log removed", [](const std::string& c) { fs::remove(c + "-wal"); }, "is missing; the ", false},
   };
@@ -694,16 +683,28 @@ TEST_F(StoreTest, AFileThatCannotBeWrittenIsReadAndPlayedInMemory) {
     store->SetInt("recentlevel", 12);
   };
   const std::vector<Case> cases = {
-      {"a read-only file", [&](StoreTest& t) { withValues(t); fs::permissions(t.path_, fs::perms(0444)); }, true},
+      {"a read-only file",
+       [&](StoreTest& t) {
+         withValues(t);
+         fs::permissions(t.path_, fs::perms(0444));
+       },
+       true},
       {"a file in a folder that cannot be written",
-       [&](StoreTest& t) { withValues(t); fs::permissions(t.dir_, fs::perms(0555)); }, true},
+       [&](StoreTest& t) {
+         withValues(t);
+         fs::permissions(t.dir_, fs::perms(0555));
+       },
+       true},
       {"a killed run's log in a folder that cannot be written",
        [&](StoreTest& t) {
          fs::permissions(t.dir_, fs::perms(0777));
-         std::string copy = KilledRunCopy(t.dir_, [](SettingsStore& s) {
-           s.SetString("Gold", "5000");
-           s.SetInt("recentlevel", 12);
-         }, "killed");
+         std::string copy = KilledRunCopy(
+             t.dir_,
+             [](SettingsStore& s) {
+               s.SetString("Gold", "5000");
+               s.SetInt("recentlevel", 12);
+             },
+             "killed");
          for (const char* side : {"", "-wal", "-shm"}) fs::rename(copy + side, t.path_ + side);
          fs::remove(t.dir_ + "/live-killed.db-shm");
          fs::permissions(t.dir_, fs::perms(0555));
@@ -763,7 +764,8 @@ TEST_F(StoreTest, AFolderThatFillsUpDuringPlayKeepsThePlayInMemory) {
       setrlimit(RLIMIT_FSIZE, &lim);
       LogCapture log;
       int i = 0;
-      for (; i < 200 && store->IsPersistent(); ++i) store->SetString("note_" + std::to_string(i), std::string(900, 'n'));
+      for (; i < 200 && store->IsPersistent(); ++i)
+        store->SetString("note_" + std::to_string(i), std::string(900, 'n'));
       bool ok = !store->IsPersistent() && !store->SaveProblem().empty() && store->GetString("Gold") == "5000" &&
                 store->GetString("note_" + std::to_string(i - 1)) == std::string(900, 'n') &&
                 log.Count("will not be saved") == 1;

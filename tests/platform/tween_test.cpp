@@ -25,8 +25,7 @@ class TweenTest : public ::testing::Test {
   }
   // A linear tween of a plain float.
   static Tween Lin(float& v, float end, float duration) {
-    return Tweens::To([&v] { return v; }, [&v](float x) { v = x; }, end, duration)
-        .SetEase(Ease::Linear);
+    return Tweens::To([&v] { return v; }, [&v](float x) { v = x; }, end, duration).SetEase(Ease::Linear);
   }
 };
 
@@ -89,9 +88,9 @@ TEST(Eases, ValuesAtChosenTimes) {
 }
 
 TEST(Eases, EveryEaseStartsAtZeroAndEndsAtOne) {
-  for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,
-                 Ease::OutCubic, Ease::InOutCubic, Ease::OutBack, Ease::InOutSine, Ease::Flash,
-                 Ease::InFlash, Ease::OutFlash, Ease::InOutFlash}) {
+  for (Ease e :
+       {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic, Ease::InOutCubic,
+        Ease::OutBack, Ease::InOutSine, Ease::Flash, Ease::InFlash, Ease::OutFlash, Ease::InOutFlash}) {
     EXPECT_EQ(EaseValue(e, 0), 0.f) << EaseName(e);
     EXPECT_EQ(EaseValue(e, 1), 1.f) << EaseName(e);
   }
@@ -323,9 +322,10 @@ TEST_F(TweenTest, ALinkedTweenIsDroppedWithoutTouchingItsGoneTarget) {
   // Any owner as a link, and a completing kill of a gone target.
   auto box = std::make_shared<float>(0.f);
   float* b = box.get();
-  Tween k = Tweens::To([b] { return *b; }, [b](float x) { *b = x; }, 1, 1)
-                .SetLink(std::weak_ptr<void>(box))
-                .OnComplete([&] { ++done; });
+  Tween k =
+      Tweens::To([b] { return *b; }, [b](float x) { *b = x; }, 1, 1).SetLink(std::weak_ptr<void>(box)).OnComplete([&] {
+        ++done;
+      });
   box.reset();
   k.Kill(true);
   EXPECT_FALSE(k.IsActive());
@@ -437,7 +437,8 @@ TEST_F(TweenTest, BadInputIsRefusedWithALogLine) {
   EXPECT_EQ(t.Loops(), 1);
   EXPECT_EQ(t.Delay(), 0);
 
-  Tween n = Tweens::To(nullptr, [&v](float x) { v = x; }, 1, 1);
+  Tween n = Tweens::To(
+      nullptr, [&v](float x) { v = x; }, 1, 1);
   EXPECT_TRUE(log.Contains("missing getter or setter"));
   EXPECT_FALSE(n.IsActive());
 
@@ -477,11 +478,10 @@ TEST_F(TweenTest, SequenceTimingOfAppendJoinInsertIntervalAndCallbacks) {
     int cb1, cb2;
   };
   const Row rows[] = {
-      {0.25f, 0.25f, 0, 0, 0, 0, 0},  {0.5f, 0.5f, 0, 0, 0.5f, 0, 0},
-      {0.75f, 0.75f, 0, 0, 1, 0, 0},  {1.f, 1, 0, 0, 1, 0, 0},
-      {1.25f, 1, 0, 0, 1, 0, 0},      {1.5f, 1, 0, 0, 1, 1, 0},
-      {1.75f, 1, 0.25f, 0.5f, 1, 1, 0}, {2.f, 1, 0.5f, 1, 1, 1, 0},
-      {2.25f, 1, 0.75f, 1, 1, 1, 0},  {2.5f, 1, 1, 1, 1, 1, 1},
+      {0.25f, 0.25f, 0, 0, 0, 0, 0},    {0.5f, 0.5f, 0, 0, 0.5f, 0, 0}, {0.75f, 0.75f, 0, 0, 1, 0, 0},
+      {1.f, 1, 0, 0, 1, 0, 0},          {1.25f, 1, 0, 0, 1, 0, 0},      {1.5f, 1, 0, 0, 1, 1, 0},
+      {1.75f, 1, 0.25f, 0.5f, 1, 1, 0}, {2.f, 1, 0.5f, 1, 1, 1, 0},     {2.25f, 1, 0.75f, 1, 1, 1, 0},
+      {2.5f, 1, 1, 1, 1, 1, 1},
   };
   for (const Row& r : rows) {
     Tweens::Update(0.25f);
@@ -503,9 +503,7 @@ TEST_F(TweenTest, SequenceChildrenReadTheirStartWhenReached) {
   // previous one left the value, and a callback before a move runs before it reads its start.
   float v = 100;
   Sequence s = Tweens::Sequence();
-  s.Append(Lin(v, 25, 1).SetRelative())
-      .AppendCallback([&] { v += 1000; })
-      .Append(Lin(v, 0, 1));
+  s.Append(Lin(v, 25, 1).SetRelative()).AppendCallback([&] { v += 1000; }).Append(Lin(v, 0, 1));
   Tweens::Update(0.5f);
   EXPECT_NEAR(v, 112.5f, kEps);
   Tweens::Update(1.f);  // 0.5 s into the second move, which started from 1125
@@ -570,10 +568,8 @@ TEST_F(TweenTest, SequenceYoyoPlaysTheTimelineBackwards) {
   int turnCalls = 0, startCalls = 0;
   Sequence s = Tweens::Sequence();
   s.AppendCallback([&] { ++startCalls; })
-      .Append(Tweens::To([&] { return scale; }, [&](float v) { scale = v; }, 1.2f, 0.5f)
-                  .SetEase(Ease::InOutQuad))
-      .Join(Tweens::To([&] { return angle; }, [&](float v) { angle = v; }, 40, 0.5f)
-                .SetEase(Ease::InOutQuad))
+      .Append(Tweens::To([&] { return scale; }, [&](float v) { scale = v; }, 1.2f, 0.5f).SetEase(Ease::InOutQuad))
+      .Join(Tweens::To([&] { return angle; }, [&](float v) { angle = v; }, 40, 0.5f).SetEase(Ease::InOutQuad))
       .AppendCallback([&] { ++turnCalls; })
       .SetLoops(-1, LoopType::Yoyo);
   Tweens::Update(0.125f);
@@ -604,9 +600,7 @@ TEST_F(TweenTest, SequenceLargeDtRunsEveryPassAndCompletesOnce) {
   float v = 0;
   int calls = 0, done = 0;
   Sequence s = Tweens::Sequence();
-  s.Append(Lin(v, 1, 1)).InsertCallback(0.5f, [&] { ++calls; }).SetLoops(4).OnComplete([&] {
-    ++done;
-  });
+  s.Append(Lin(v, 1, 1)).InsertCallback(0.5f, [&] { ++calls; }).SetLoops(4).OnComplete([&] { ++done; });
   Tweens::Update(3.75f);
   EXPECT_EQ(calls, 4);
   EXPECT_EQ(s.CompletedLoops(), 3);
@@ -678,9 +672,7 @@ TEST_F(TweenTest, SequenceKill) {
   float e = 0;
   after = 0;
   Sequence k = Tweens::Sequence();
-  k.Append(Lin(e, 1, 1)).InsertCallback(0.5f, [&] { k.Kill(); }).InsertCallback(0.5f, [&] {
-    ++after;
-  });
+  k.Append(Lin(e, 1, 1)).InsertCallback(0.5f, [&] { k.Kill(); }).InsertCallback(0.5f, [&] { ++after; });
   Tweens::Update(0.75f);
   EXPECT_EQ(after, 0);  // stopped at the killing callback
   EXPECT_FALSE(k.IsActive());
@@ -857,10 +849,10 @@ TEST_F(TransformTweenTest, AnObjectDestroyedMidTweenDropsItsTweens) {
   GameObject* picture = GameObject::Create("Picture", key);
   GameObject* other = GameObject::Create("Other");
   int updates = 0, done = 0;
-  Tween move = Tweens::DOMove(key->transform(), {0, 4, 0}, 1)
-                   .SetEase(Ease::Linear)
-                   .OnUpdate([&] { ++updates; })
-                   .OnComplete([&] { ++done; });
+  Tween move =
+      Tweens::DOMove(key->transform(), {0, 4, 0}, 1).SetEase(Ease::Linear).OnUpdate([&] { ++updates; }).OnComplete([&] {
+        ++done;
+      });
   Tween grow = Tweens::DOScale(picture->transform(), 0.15f, 1).OnComplete([&] { ++done; });
   Sequence seq = Tweens::Sequence().Append(Tweens::DOLocalMoveX(picture->transform(), 3, 1));
   Tween survivor = Tweens::DOMoveX(other->transform(), 2, 1).SetEase(Ease::Linear);

@@ -40,10 +40,15 @@ TEST_F(InputTest, PressesAndReleasesShowForExactlyOneFrame) {
       {"idle", [] {}, false, false, false, 0},
       {"press", [&] { Input::InjectPress(p); }, true, true, false, 1},
       {"held", [] {}, false, true, false, 1},
-      {"held and moved", [] { Input::InjectMove({120, 210}); }, false, true, false, 1},
+      {"held and moved",
+       [] {
+         Input::InjectMove({120, 210});
+       },
+       false, true, false, 1},
       {"release", [] { Input::InjectRelease(); }, false, false, true, 1},
       {"after", [] {}, false, false, false, 0},
-      {"press and release between two frames", [&] {
+      {"press and release between two frames",
+       [&] {
          Input::InjectPress(p);
          Input::InjectRelease();
        },
@@ -145,8 +150,8 @@ TEST_F(InputTest, DriverPointerAndInterfaceVerbs) {
   struct Bad {
     const char* line;
   };
-  for (const char* line : {"click Canvas/Panel/Nothing", "click", "tap 2000 10", "tap 5", "release", "move 1",
-                           "screenshot shot.bmp"}) {
+  for (const char* line :
+       {"click Canvas/Panel/Nothing", "click", "tap 2000 10", "tap 5", "release", "move 1", "screenshot shot.bmp"}) {
     json b = run(line);
     EXPECT_FALSE(b["ok"]) << line;
     EXPECT_TRUE(b.contains("error")) << line;

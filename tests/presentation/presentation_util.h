@@ -53,7 +53,6 @@ class PresentationTest : public ::testing::Test {
   // Reference pixels (origin top-left) to screen pixels.
   static eng::Vec2 Ref(float x, float y) { return eng::UISpace::ReferenceToScreen({x, y}); }
 
-
  public:
   // The offscreen window for drawing tests; false (and the test should skip) when it cannot open.
   static bool OpenWindow() {

@@ -33,7 +33,8 @@ class Picture {
     h = s->h;
     px.resize(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
-      std::memcpy(px.data() + size_t(y) * w * 4, static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch, size_t(w) * 4);
+      std::memcpy(px.data() + size_t(y) * w * 4, static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch,
+                  size_t(w) * 4);
     SDL_FreeSurface(s);
     return true;
   }
@@ -136,8 +137,7 @@ TEST_F(RenderScreenshotTest, SmallSceneIsDrawnWhereItShouldBe) {
   Rect panelRect = panel->GetComponent<RectTransform>()->ScreenRect();
   Rect buttonRect = button->GetComponent<RectTransform>()->ScreenRect();
   EXPECT_TRUE(Near(pic.AtScreen({panelRect.x + 40, panelRect.center().y}), {255, 246, 230})) << "panel face";
-  EXPECT_TRUE(Near(pic.AtScreen({buttonRect.x + 30, buttonRect.center().y + 10}), {76, 199, 100}, 20))
-      << "button face";
+  EXPECT_TRUE(Near(pic.AtScreen({buttonRect.x + 30, buttonRect.center().y + 10}), {76, 199, 100}, 20)) << "button face";
 
   // The text: white glyph pixels and the emoji's yellow, inside the text's rectangle.
   Rect tr = text->GetComponent<RectTransform>()->ScreenRect();

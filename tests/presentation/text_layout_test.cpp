@@ -42,7 +42,8 @@ TEST_F(TextLayoutTest, EmojiGetTheirOwnRuns) {
   EXPECT_GT(l.runs[1].h, 30.f);
   EXPECT_LT(l.runs[1].h, 70.f);
   // A joined sequence (family) and a flag pair stay whole.
-  TextLayout seq = TextEngine::Layout("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 \xF0\x9F\x87\xAF\xF0\x9F\x87\xB5", s, {1000, 200});
+  TextLayout seq = TextEngine::Layout("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 \xF0\x9F\x87\xAF\xF0\x9F\x87\xB5",
+                                      s, {1000, 200});
   ASSERT_GE(seq.runs.size(), 1u);
   for (auto& r : seq.runs) EXPECT_TRUE(r.emoji || r.text == " ");
 }

@@ -42,7 +42,7 @@ TEST_F(UILayoutTest, AnchoredElementsKeepTheirReferenceLayoutAtEveryWindowSize) 
   };
   std::vector<Size> sizes = {{540, 960, {0, 0, 540, 960}},
                              {1080, 1920, {0, 0, 1080, 1920}},
-                             {1000, 960, {230, 0, 540, 960}},  // wider: bars left and right
+                             {1000, 960, {230, 0, 540, 960}},    // wider: bars left and right
                              {720, 1600, {0, 160, 720, 1280}}};  // taller: bars above and below
   for (auto& sz : sizes) {
     Screen::SetDrawableSize(sz.w, sz.h);
@@ -131,7 +131,7 @@ bool Covers(const std::vector<Image::Vertex>& mesh, Vec2 pt) {
   for (size_t i = 0; i + 2 < mesh.size(); i += 3) {
     float d1 = cross(mesh[i].pos, mesh[i + 1].pos, pt), d2 = cross(mesh[i + 1].pos, mesh[i + 2].pos, pt),
           d3 = cross(mesh[i + 2].pos, mesh[i].pos, pt);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     if (!(neg && pos)) return true;
   }
   return false;
@@ -159,7 +159,7 @@ TEST_F(UILayoutTest, FillAmountsCoverTheRightPart) {
       // Full turn from the top, clockwise: the first quarter is the top-right quadrant.
       {M::Radial360, 2, true, 0.25f, {0.7f, 0.8f}, {0.3f, 0.8f}},
       {M::Radial360, 2, false, 0.25f, {0.3f, 0.8f}, {0.7f, 0.8f}},
-      {M::Radial360, 0, true, 0.5f, {0.2f, 0.5f}, {0.8f, 0.5f}},  // from the bottom, clockwise: the left half
+      {M::Radial360, 0, true, 0.5f, {0.2f, 0.5f}, {0.8f, 0.5f}},    // from the bottom, clockwise: the left half
       {M::Radial360, 2, true, 0.9f, {0.2f, 0.9f}, {0.45f, 0.95f}},  // all but the wedge left of the top
       {M::Radial90, 0, true, 0.5f, {0.1f, 0.9f}, {0.9f, 0.1f}},     // about the bottom-left corner
       {M::Radial180, 0, true, 0.5f, {0.2f, 0.5f}, {0.8f, 0.5f}},    // about the bottom edge

@@ -96,97 +96,244 @@ TEST_F(ProgressStore, OperationsStoreExactlyTheseValues) {
     std::vector<std::pair<std::string, json>> stored;
   };
   const std::vector<Case> cases = {
-      {"AddKey caps at three", [] { UserData::AddKey(5); return json(nullptr); }, nullptr, {{"key", 3}}},
-      {"SubKey refuses more than held",
-       [] { return json(UserData::SubKey(2)); }, false, {{"key", nullptr}}},
+      {"AddKey caps at three",
+       [] {
+         UserData::AddKey(5);
+         return json(nullptr);
+       },
+       nullptr,
+       {{"key", 3}}},
+      {"SubKey refuses more than held", [] { return json(UserData::SubKey(2)); }, false, {{"key", nullptr}}},
       {"SubKey takes what is held",
-       [] { UserData::SetKey(3); return json(UserData::SubKey(3)); }, true, {{"key", 0}}},
+       [] {
+         UserData::SetKey(3);
+         return json(UserData::SubKey(3));
+       },
+       true,
+       {{"key", 0}}},
       {"SubGold refuses more than the balance",
-       [] { return json(UserData::SubGold("1500")); }, false, {{"Gold", nullptr}}},
+       [] { return json(UserData::SubGold("1500")); },
+       false,
+       {{"Gold", nullptr}}},
       {"SubGold of the whole balance", [] { return json(UserData::SubGold("1000")); }, true, {{"Gold", "0"}}},
       {"AddGold adds to balance and lifetime sum",
-       [] { UserData::AddGold("250"); return json(UserData::GetGold()); }, "1250", {{"Gold", "1250"}, {"GoldSum", 250}}},
+       [] {
+         UserData::AddGold("250");
+         return json(UserData::GetGold());
+       },
+       "1250",
+       {{"Gold", "1250"}, {"GoldSum", 250}}},
       {"AddGold beyond 32 bits stays a whole number",
-       [] { UserData::SetGold("2147483647"); UserData::AddGold("2147483647"); return json(nullptr); }, nullptr,
+       [] {
+         UserData::SetGold("2147483647");
+         UserData::AddGold("2147483647");
+         return json(nullptr);
+       },
+       nullptr,
        {{"Gold", "4294967294"}, {"GoldSum", 2147483647}}},
       {"a million is written out, not in exponent form",
-       [] { UserData::SetGold("999999"); UserData::AddGold("1"); return json(nullptr); }, nullptr,
+       [] {
+         UserData::SetGold("999999");
+         UserData::AddGold("1");
+         return json(nullptr);
+       },
+       nullptr,
        {{"Gold", "1000000"}}},
       {"AddGold refuses a text that is no number",
-       [] { UserData::AddGold("12abc"); UserData::AddGold("1,000"); UserData::AddGold(""); return json(nullptr); },
-       nullptr, {{"Gold", nullptr}, {"GoldSum", nullptr}}},
-      {"SubGold refuses a text that is no number", [] { return json(UserData::SubGold("lots")); }, false,
+       [] {
+         UserData::AddGold("12abc");
+         UserData::AddGold("1,000");
+         UserData::AddGold("");
+         return json(nullptr);
+       },
+       nullptr,
+       {{"Gold", nullptr}, {"GoldSum", nullptr}}},
+      {"SubGold refuses a text that is no number",
+       [] { return json(UserData::SubGold("lots")); },
+       false,
        {{"Gold", nullptr}}},
       {"a balance put in by hand as an integer reads as that amount",
-       [] { Prefs::SetInt("Gold", 500); UserData::AddGold("25"); return json(UserData::SubGold("600")); }, false,
+       [] {
+         Prefs::SetInt("Gold", 500);
+         UserData::AddGold("25");
+         return json(UserData::SubGold("600"));
+       },
+       false,
        {{"Gold", "525"}}},
       {"a fractional amount keeps its fraction but stays out of the lifetime sum",
-       [] { UserData::AddGold("0.5"); return json(nullptr); }, nullptr, {{"Gold", "1000.5"}, {"GoldSum", nullptr}}},
+       [] {
+         UserData::AddGold("0.5");
+         return json(nullptr);
+       },
+       nullptr,
+       {{"Gold", "1000.5"}, {"GoldSum", nullptr}}},
       {"SetGoldSum and SetDestroyBlockSum add",
-       [] { UserData::SetGoldSum(5); UserData::SetGoldSum(7); UserData::SetDestroyBlockSum(3);
-            UserData::SetDestroyBlockSum(4); return json(nullptr); },
-       nullptr, {{"GoldSum", 12}, {"DestroyBlockSum", 7}}},
+       [] {
+         UserData::SetGoldSum(5);
+         UserData::SetGoldSum(7);
+         UserData::SetDestroyBlockSum(3);
+         UserData::SetDestroyBlockSum(4);
+         return json(nullptr);
+       },
+       nullptr,
+       {{"GoldSum", 12}, {"DestroyBlockSum", 7}}},
       {"lifetime sums saturate instead of wrapping",
-       [] { UserData::SetGoldSum(2147483647); UserData::SetGoldSum(10); return json(nullptr); }, nullptr,
+       [] {
+         UserData::SetGoldSum(2147483647);
+         UserData::SetGoldSum(10);
+         return json(nullptr);
+       },
+       nullptr,
        {{"GoldSum", 2147483647}}},
       {"SetRecentMap starts the cool-down",
-       [] { UserData::SetRecentMap(7); return json(nullptr); }, nullptr, {{"recentMap", 7}, {"CurMapIDOdds_7", 25}}},
+       [] {
+         UserData::SetRecentMap(7);
+         return json(nullptr);
+       },
+       nullptr,
+       {{"recentMap", 7}, {"CurMapIDOdds_7", 25}}},
       {"GetCurMapIDOdds counts down once per read and stops at 0",
-       [] { UserData::SetCurMapIDOdds(9, 2);
-            return json({UserData::GetCurMapIDOdds(9), UserData::GetCurMapIDOdds(9), UserData::GetCurMapIDOdds(9)}); },
-       json({1, 0, 0}), {{"CurMapIDOdds_9", 0}}},
+       [] {
+         UserData::SetCurMapIDOdds(9, 2);
+         return json({UserData::GetCurMapIDOdds(9), UserData::GetCurMapIDOdds(9), UserData::GetCurMapIDOdds(9)});
+       },
+       json({1, 0, 0}),
+       {{"CurMapIDOdds_9", 0}}},
       {"IsCreateMap is true while the counter stays above 0",
-       [] { UserData::SetCurMapIDOdds(4, 2); return json({UserData::IsCreateMap(4), UserData::IsCreateMap(4)}); },
-       json({true, false}), {{"CurMapIDOdds_4", 0}}},
-      {"unlocked map pieces", [] { UserData::SetUnlockedMap(12, 1, 0); UserData::SetUnlockedMap(12, 1, 3);
-                                  return json({UserData::IsUnlockedMap(12, 0), UserData::IsUnlockedMap(12, 1)}); },
-       json({true, false}), {{"UnlockedMap_12_0", 1}, {"UnlockedMap_12_3", 1}, {"UnlockedMap_12_1", nullptr}}},
+       [] {
+         UserData::SetCurMapIDOdds(4, 2);
+         return json({UserData::IsCreateMap(4), UserData::IsCreateMap(4)});
+       },
+       json({true, false}),
+       {{"CurMapIDOdds_4", 0}}},
+      {"unlocked map pieces",
+       [] {
+         UserData::SetUnlockedMap(12, 1, 0);
+         UserData::SetUnlockedMap(12, 1, 3);
+         return json({UserData::IsUnlockedMap(12, 0), UserData::IsUnlockedMap(12, 1)});
+       },
+       json({true, false}),
+       {{"UnlockedMap_12_0", 1}, {"UnlockedMap_12_3", 1}, {"UnlockedMap_12_1", nullptr}}},
       {"stars keep the higher count",
-       [] { UserData::SetModeAddLevelStar(1, 3, 3); UserData::SetModeAddLevelStar(1, 3, 2);
-            return json(UserData::GetModeAddLevelStar(1, 3)); },
-       3, {{"game__1_3", 3}}},
-      {"level passed", [] { UserData::SetPastModeAddLevel(2, 10); return json(UserData::GetPastModeAddLevel(2, 10)); },
-       1, {{"PastGame__2_10", 1}}},
+       [] {
+         UserData::SetModeAddLevelStar(1, 3, 3);
+         UserData::SetModeAddLevelStar(1, 3, 2);
+         return json(UserData::GetModeAddLevelStar(1, 3));
+       },
+       3,
+       {{"game__1_3", 3}}},
+      {"level passed",
+       [] {
+         UserData::SetPastModeAddLevel(2, 10);
+         return json(UserData::GetPastModeAddLevel(2, 10));
+       },
+       1,
+       {{"PastGame__2_10", 1}}},
       {"lotteries count themselves and one each in the total",
-       [] { UserData::AddGoldLottoNum(3); UserData::AddKeyLottoNum(2); UserData::AddLottoSum(10); return json(nullptr); },
-       nullptr, {{"GoldLottoNum", 3}, {"KeyLottoNum", 2}, {"LottoSum", 12}}},
+       [] {
+         UserData::AddGoldLottoNum(3);
+         UserData::AddKeyLottoNum(2);
+         UserData::AddLottoSum(10);
+         return json(nullptr);
+       },
+       nullptr,
+       {{"GoldLottoNum", 3}, {"KeyLottoNum", 2}, {"LottoSum", 12}}},
       {"achievement progress and flags",
-       [] { UserData::SetAchiveProgress(4, 5); UserData::AddAchiveProgress(4, 3); UserData::SetAchiveIsDraw(4, 1, 1);
-            UserData::SetAchiveIsPrompt(4, 2, 1);
-            return json({UserData::IsDrawAchive(4, 1), UserData::IsDrawAchive(4, 2), UserData::IsPromptAchive(4, 2)}); },
-       json({true, false, true}), {{"achive_4", 8}, {"achivedraw_4_1", 1}, {"achivePrompt_4_2", 1}}},
+       [] {
+         UserData::SetAchiveProgress(4, 5);
+         UserData::AddAchiveProgress(4, 3);
+         UserData::SetAchiveIsDraw(4, 1, 1);
+         UserData::SetAchiveIsPrompt(4, 2, 1);
+         return json({UserData::IsDrawAchive(4, 1), UserData::IsDrawAchive(4, 2), UserData::IsPromptAchive(4, 2)});
+       },
+       json({true, false, true}),
+       {{"achive_4", 8}, {"achivedraw_4_1", 1}, {"achivePrompt_4_2", 1}}},
       {"sound and vibration switches store 1 for off",
-       [] { UserData::CloseSound(); UserData::CloseShake();
-            return json({UserData::IsOpenSound(), UserData::IsOpenShake()}); },
-       json({false, false}), {{"sound", 1}, {"Shake", 1}}},
+       [] {
+         UserData::CloseSound();
+         UserData::CloseShake();
+         return json({UserData::IsOpenSound(), UserData::IsOpenShake()});
+       },
+       json({false, false}),
+       {{"sound", 1}, {"Shake", 1}}},
       {"aiming hints count as shown only at 1",
-       [] { UserData::SetIsPrompt(1, 1); UserData::SetIsPrompt(2, 2);
-            return json({UserData::IsPrompt(1), UserData::IsPrompt(2)}); },
-       json({false, true}), {{"IsPrompt_1", 1}, {"IsPrompt_2", 2}}},
-      {"new-player flag counts when not 0", [] { UserData::SetIsNewPayer(2); return json(UserData::IsNewPayer()); },
-       true, {{"IsNewPayer", 2}}},
-      {"sign flag counts only at 1", [] { UserData::SetIsSign(2); return json(UserData::IsSign()); }, false,
+       [] {
+         UserData::SetIsPrompt(1, 1);
+         UserData::SetIsPrompt(2, 2);
+         return json({UserData::IsPrompt(1), UserData::IsPrompt(2)});
+       },
+       json({false, true}),
+       {{"IsPrompt_1", 1}, {"IsPrompt_2", 2}}},
+      {"new-player flag counts when not 0",
+       [] {
+         UserData::SetIsNewPayer(2);
+         return json(UserData::IsNewPayer());
+       },
+       true,
+       {{"IsNewPayer", 2}}},
+      {"sign flag counts only at 1",
+       [] {
+         UserData::SetIsSign(2);
+         return json(UserData::IsSign());
+       },
+       false,
        {{"isSign", 2}}},
       {"shares run out at three",
-       [] { UserData::AddShareSum(); UserData::AddShareSum(); bool before = UserData::IsShare(); UserData::AddShareSum();
-            return json({before, UserData::IsShare()}); },
-       json({true, false}), {{"ShareSum", 3}}},
-      {"first login", [] { UserData::SetFirstLoginGame(); return json(nullptr); }, nullptr, {{"FirstLoginGame", 1}}},
+       [] {
+         UserData::AddShareSum();
+         UserData::AddShareSum();
+         bool before = UserData::IsShare();
+         UserData::AddShareSum();
+         return json({before, UserData::IsShare()});
+       },
+       json({true, false}),
+       {{"ShareSum", 3}}},
+      {"first login",
+       [] {
+         UserData::SetFirstLoginGame();
+         return json(nullptr);
+       },
+       nullptr,
+       {{"FirstLoginGame", 1}}},
       {"weapon use time stamps its moment",
-       [] { UserData::SetWeaponUseTime(2, 90); return json(nullptr); }, nullptr,
+       [] {
+         UserData::SetWeaponUseTime(2, 90);
+         return json(nullptr);
+       },
+       nullptr,
        {{"weaponTime_2", 90}, {"time_weapon_2", "2024-03-10-12:00:00"}}},
       {"daily gold sums are texts",
-       [] { UserData::SetEveryDay_AddGold("40"); UserData::SetEveryDay_SubGold("7"); return json(nullptr); }, nullptr,
+       [] {
+         UserData::SetEveryDay_AddGold("40");
+         UserData::SetEveryDay_SubGold("7");
+         return json(nullptr);
+       },
+       nullptr,
        {{"EveryDay_AddGold", "40"}, {"EveryDay_SubGold", "7"}}},
       {"plain counters",
-       [] { UserData::SetEveryDay_LoginGameNum(2); UserData::SetEveryDay_RewardAdvert(4); UserData::SetLoginGameDayNum(9);
-            UserData::SetAwardWeaponID(-1); UserData::SetAwardWeaponProgress(40); UserData::SetRecentWeapon(3);
-            UserData::SetRecentLevel(12); UserData::SetRecentMode(2); UserData::SetLang(5);
-            UserData::SetNewbieGuideRestoreStep(2);
-            return json(nullptr); },
+       [] {
+         UserData::SetEveryDay_LoginGameNum(2);
+         UserData::SetEveryDay_RewardAdvert(4);
+         UserData::SetLoginGameDayNum(9);
+         UserData::SetAwardWeaponID(-1);
+         UserData::SetAwardWeaponProgress(40);
+         UserData::SetRecentWeapon(3);
+         UserData::SetRecentLevel(12);
+         UserData::SetRecentMode(2);
+         UserData::SetLang(5);
+         UserData::SetNewbieGuideRestoreStep(2);
+         return json(nullptr);
+       },
        nullptr,
-       {{"EveryDay_LoginGameNum", 2}, {"EveryDay_RewardAdvert", 4}, {"LoginGameDayNum", 9}, {"AwardWeaponID", -1},
-        {"AwardWeaponProgress", 40}, {"recentWeapon", 3}, {"recentlevel", 12}, {"recentmode", 2}, {"lang", 5},
+       {{"EveryDay_LoginGameNum", 2},
+        {"EveryDay_RewardAdvert", 4},
+        {"LoginGameDayNum", 9},
+        {"AwardWeaponID", -1},
+        {"AwardWeaponProgress", 40},
+        {"recentWeapon", 3},
+        {"recentlevel", 12},
+        {"recentmode", 2},
+        {"lang", 5},
         {"NewbieGuideRestoreStep", 2}}},
   };
   for (const auto& c : cases) {
@@ -347,11 +494,11 @@ TEST_F(ProgressStore, ConsecutiveDays) {
   };
   // From the first start on 10 March at noon.
   const std::vector<Step> steps = {
-      {10, 12, 0, 1},   // fresh store: default stamp lies years back
-      {11, 12, 0, 2},   // one day later
-      {13, 11, 0, 3},   // one day 23 hours later
-      {15, 11, 0, 1},   // two whole days later: start again
-      {15, 18, 0, 2},   // a second call the same day counts on: the day rollover is what calls it once a day
+      {10, 12, 0, 1},  // fresh store: default stamp lies years back
+      {11, 12, 0, 2},  // one day later
+      {13, 11, 0, 3},  // one day 23 hours later
+      {15, 11, 0, 1},  // two whole days later: start again
+      {15, 18, 0, 2},  // a second call the same day counts on: the day rollover is what calls it once a day
   };
   for (const auto& s : steps) {
     eng::WallClock::Set(2024, 3, s.day, s.hour, s.minute, 0);
@@ -407,8 +554,12 @@ TEST_F(ProgressStore, DailyResetRunsOncePerDay) {
 TEST_F(ProgressStore, DailyCountersReportToAnalytics) {
   std::vector<std::pair<std::string, std::string>> got, spent;
   std::vector<int> levels, steps;
-  UserDataReports::OnStatistic_EveryDay_GetGold = [&](const std::string& n, const std::string& s) { got.emplace_back(n, s); };
-  UserDataReports::OnStatistic_EveryDay_SubGold = [&](const std::string& n, const std::string& s) { spent.emplace_back(n, s); };
+  UserDataReports::OnStatistic_EveryDay_GetGold = [&](const std::string& n, const std::string& s) {
+    got.emplace_back(n, s);
+  };
+  UserDataReports::OnStatistic_EveryDay_SubGold = [&](const std::string& n, const std::string& s) {
+    spent.emplace_back(n, s);
+  };
   UserDataReports::OnStatistic_EveryDay_LevelNum = [&](int sum) { levels.push_back(sum); };
   UserDataReports::OnStatistic_NewbieGuide = [&](int step) { steps.push_back(step); };
 
@@ -447,10 +598,23 @@ TEST_F(ProgressStore, GoldSaturatesInsteadOfOverflowing) {
     std::function<void()> run;
   };
   const std::vector<Case> cases = {
-      {"two gains of 1e308", [] { UserData::AddGold("1e308"); UserData::AddGold("1e308"); }},
-      {"a gain on the largest balance", [] { UserData::SetGold("1.7976931348623157e308"); UserData::AddGold("1e308"); }},
-      {"the daily sum too", [] { UserData::AddGold("1e308"); UserData::AddGold("1e308");
-                                 UserData::AddEveryDay_AddGold("1e308", "Result"); UserData::AddEveryDay_AddGold("1e308", "Result"); }},
+      {"two gains of 1e308",
+       [] {
+         UserData::AddGold("1e308");
+         UserData::AddGold("1e308");
+       }},
+      {"a gain on the largest balance",
+       [] {
+         UserData::SetGold("1.7976931348623157e308");
+         UserData::AddGold("1e308");
+       }},
+      {"the daily sum too",
+       [] {
+         UserData::AddGold("1e308");
+         UserData::AddGold("1e308");
+         UserData::AddEveryDay_AddGold("1e308", "Result");
+         UserData::AddEveryDay_AddGold("1e308", "Result");
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

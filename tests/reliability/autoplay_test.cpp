@@ -31,8 +31,8 @@ int Parse(std::vector<std::string> args, app::Options& o, std::string& out) {
 TEST(AutoplayOptions, AutoplaySettingsAreParsedAndMisuseIsRefused) {
   struct Case {
     std::vector<std::string> args;
-    int status;            // -1: the run goes on
-    std::string message;   // part of the message for a refused line
+    int status;           // -1: the run goes on
+    std::string message;  // part of the message for a refused line
   };
   const Case cases[] = {
       {{"--autoplay"}, -1, ""},
@@ -134,9 +134,9 @@ class AutoplayStoreTest : public ::testing::Test {
 TEST_F(AutoplayStoreTest, TheStoredLineShowsWhatTheStoreHolds) {
   LoadShippedConfig();
   // A fresh profile owns the two starting weapons.
-  EXPECT_EQ(app::Autoplay::StoredLine(app::Autoplay::ReadStored()),
-            "stored gold=" + UserData::GetGold() + " keys=" + std::to_string(StaticData::startKey) +
-                " weapons=0,4 level=1");
+  EXPECT_EQ(
+      app::Autoplay::StoredLine(app::Autoplay::ReadStored()),
+      "stored gold=" + UserData::GetGold() + " keys=" + std::to_string(StaticData::startKey) + " weapons=0,4 level=1");
   UserData::SetGold("5935");
   UserData::SetKey(2);
   UserData::AddWeapon(18, 1);

@@ -17,15 +17,15 @@
 #include "config/config_records.h"
 #include "platform/audio/audio.h"
 #include "platform/driver/driver.h"
-#include "tests/config/config_test_util.h"
 #include "tests/common/file_bytes.h"
+#include "tests/config/config_test_util.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testfiles::ReadBytes;
-using testfiles::RandomBytes;
 using nlohmann::json;
+using testfiles::RandomBytes;
+using testfiles::ReadBytes;
 
 std::string Shipped(const std::string& path) { return ReadBytes(fs::path(PIXELSHOT_SOURCE_ASSETS) / path); }
 
@@ -72,7 +72,7 @@ std::string At(const std::string& text, std::pair<int, int> place) {
   for (int i = 0; i < place.first && std::getline(in, line); ++i) {
   }
   return place.second >= 1 && static_cast<size_t>(place.second) <= line.size() + 1 ? line.substr(place.second - 1)
-                                                                                  : std::string("<nowhere>");
+                                                                                   : std::string("<nowhere>");
 }
 
 class BadConfigFiles : public cfgtest::CleanState {};
@@ -92,7 +92,8 @@ TEST_F(BadConfigFiles, CutOrOverwrittenFilesAreRefusedWithTheirNameAndNothingSta
       {"random bytes", [](const std::string& s) { return RandomBytes(s.size(), 7); }},
       {"zero bytes", [](const std::string& s) { return std::string(s.size(), '\0'); }},
       {"a picture under its name", [&](const std::string&) { return picture; }},
-      {"the middle overwritten", [](const std::string& s) {
+      {"the middle overwritten",
+       [](const std::string& s) {
          std::string t = s;
          t.replace(t.size() / 2, 16, RandomBytes(16, 9));
          return t;
@@ -173,7 +174,7 @@ TEST_F(BadConfigFiles, DuplicateKeysAndValuesOutsideWhatTheGamePlaysAreRefused) 
     const char* file;
     const char* pointer;  // the value changed
     json value;
-    const char* field;    // the field the message names
+    const char* field;  // the field the message names
     const char* says;
   };
   const int kMin = std::numeric_limits<int>::min();
@@ -185,14 +186,16 @@ TEST_F(BadConfigFiles, DuplicateKeysAndValuesOutsideWhatTheGamePlaysAreRefused) 
       {"Config/NewbieGuide.json", "/newbieGuide/1/step", 0, "/newbieGuide/1/step", "0 is already the step of"},
       {"Config/Weapons.json", "/weapons/0/odd", kMin, "/weapons/0/odd", "-2147483648 is outside 0 to"},
       {"Config/Weapons.json", "/weapons/1/maxNum", kMin, "/weapons/1/maxNum", "is outside 0 to"},
-      {"Config/Weapons.json", "/weapons/2/eachBulletNum", 2147483647, "/weapons/2/eachBulletNum", "is outside 0 to 100"},
+      {"Config/Weapons.json", "/weapons/2/eachBulletNum", 2147483647, "/weapons/2/eachBulletNum",
+       "is outside 0 to 100"},
       {"Config/Weapons.json", "/weapons/3/minAttack", kMin, "/weapons/3/minAttack", "is outside 0 to"},
       {"Config/Weapons.json", "/weapons/3/maxAttack", 0, "/weapons/3/maxAttack", "0 is outside"},
       {"Config/Weapons.json", "/weapons/4/bulletSpeed", -1e300, "/weapons/4/bulletSpeed", "is outside 0 to 1000"},
       {"Config/Weapons.json", "/weapons/4/id", kMin, "/weapons/4/id", "is outside 0 to"},
       {"Config/Levels.json", "/levels/0/awardKeyOdds", kMin, "/levels/0/awardKeyOdds", "is outside 0 to 10000"},
       {"Config/Levels.json", "/levels/1/level", kMin, "/levels/1/level", "is outside 1 to"},
-      {"Config/Levels.json", "/levels/2/maxAwardProgress", 1, "/levels/2/maxAwardProgress", "is below minAwardProgress"},
+      {"Config/Levels.json", "/levels/2/maxAwardProgress", 1, "/levels/2/maxAwardProgress",
+       "is below minAwardProgress"},
       {"Config/Maps.json", "/maps/7/colSum", 100000, "/maps/7/colSum", "100000 is outside 1 to 64"},
       {"Config/Maps.json", "/maps/8/mapType", kMin, "/maps/8/mapType", "is outside 0 to"},
       {"Config/Achieves.json", "/achieves/0/id", kMin, "/achieves/0/id", "is below 0"},
@@ -239,8 +242,8 @@ TEST_F(BadConfigFiles, NumbersBeyondWhatTheFileCanHoldAreRefusedWithTheirPlace) 
   cfgtest::TempAssets assets;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
-    const std::string text = std::string("{\"levels\": [\n  {\"level\": 1},\n  {\"level\": 2, \"awardKeyOdds\": ") +
-                             c.number + "}\n]}";
+    const std::string text =
+        std::string("{\"levels\": [\n  {\"level\": 1},\n  {\"level\": 2, \"awardKeyOdds\": ") + c.number + "}\n]}";
     assets.Write("Config/Levels.json", text);
     std::string error;
     ASSERT_NO_THROW(EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error)));
@@ -254,8 +257,9 @@ TEST_F(BadConfigFiles, NumbersBeyondWhatTheFileCanHoldAreRefusedWithTheirPlace) 
 // characters included, which broke the message's line.
 TEST_F(BadConfigFiles, ControlCharactersInTheBrokenTextAreWrittenOutInTheMessage) {
   cfgtest::TempAssets assets;
-  for (std::string bad : {std::string("{\"newbieGuide\": [tru\x7f" "e]}"), std::string("{\"levels\": [\x01]}"),
-                          std::string("{\"levels\": [{\"level\": tru\te}]}")}) {
+  for (std::string bad : {std::string("{\"newbieGuide\": [tru\x7f"
+                                      "e]}"),
+                          std::string("{\"levels\": [\x01]}"), std::string("{\"levels\": [{\"level\": tru\te}]}")}) {
     assets.Write("Config/NewbieGuide.json", bad);
     std::string error;
     EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error));
@@ -278,8 +282,8 @@ TEST_F(BadConfigFiles, ControlCharactersInTheBrokenTextAreWrittenOutInTheMessage
 TEST_F(BadConfigFiles, DeepNestingAheadOfTheBrokenFieldIsWalkedOver) {
   cfgtest::TempAssets assets;
   const size_t depth = 200000;
-  std::string text = "{\"levels\": [{\"notes\": " + std::string(depth, '[') + std::string(depth, ']') +
-                     ",\n \"level\": \"1\"}]}";
+  std::string text =
+      "{\"levels\": [{\"notes\": " + std::string(depth, '[') + std::string(depth, ']') + ",\n \"level\": \"1\"}]}";
   assets.Write("Config/Levels.json", text);
   std::string error;
   EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error));
@@ -341,8 +345,8 @@ TEST_F(BadLanguageFiles, BrokenTextIsRefusedWithItsLineAndTheTextsStayAsTheyWere
   // The same characters written well are taken.
   std::unordered_map<std::string, std::string> table;
   std::string error;
-  EXPECT_TRUE(ZK_Config::ParseLanguage("txt_a=\xF4\x8F\xBF\xBF \xED\x9F\xBF \xE0\xA0\x80 \xF0\x90\x80\x80\n", "Spain.txt",
-                                       table, &error))
+  EXPECT_TRUE(ZK_Config::ParseLanguage("txt_a=\xF4\x8F\xBF\xBF \xED\x9F\xBF \xE0\xA0\x80 \xF0\x90\x80\x80\n",
+                                       "Spain.txt", table, &error))
       << error;
 }
 
@@ -427,9 +431,7 @@ std::string BlackPng(uint32_t w, uint32_t h) {
     }
     return c ^ 0xFFFFFFFFu;
   };
-  auto be32 = [](uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-  };
+  auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
   auto chunk = [&](const std::string& type, const std::string& data) {
     return be32(static_cast<uint32_t>(data.size())) + type + data + be32(crc(type + data));
   };
@@ -472,14 +474,16 @@ TEST_F(BadMedia, MapPicturesThatCannotBeBuiltStopStartUpOrAreLeftOut) {
   };
   const std::string apple = Shipped("Maps/start_1_apple.png");  // 24 x 24
   const std::vector<Case> cases = {
-      {"a level-2 map's picture missing", 1, 1, 1, "", "field /maps/1/sprite: the picture \"Maps/second\" of a map of levels 1 to 4 cannot be read"},
+      {"a level-2 map's picture missing", 1, 1, 1, "",
+       "field /maps/1/sprite: the picture \"Maps/second\" of a map of levels 1 to 4 cannot be read"},
       {"a level-3 map's picture is garbage", 2, 1, 1, RandomBytes(300, 4), "of a map of levels 1 to 4 cannot be read"},
       {"a level-2 map's picture of 6000 x 6000", 1, 1, 1, BlackPng(6000, 6000),
        "field /maps/1/sprite: the picture \"Maps/second\" of a map of levels 1 to 4 cannot be read (6000 x 6000 "
        "pixels, more than the 2048 x 2048 a picture may have)"},
       {"an optional map's picture of 6000 x 6000", 7, 1, 1, BlackPng(6000, 6000), ""},
       {"a picture taller than wide in one tile", 7, 1, 1, BlackPng(16, 300),
-       "field /maps/1/rowSum: cuts the 16 x 300 picture \"Maps/second\" into tiles of 16 x 300 pixels, more than the 64 x 64"},
+       "field /maps/1/rowSum: cuts the 16 x 300 picture \"Maps/second\" into tiles of 16 x 300 pixels, more than the "
+       "64 x 64"},
       {"more tile rows than the picture has pixels", 7, 30, 1, apple,
        "field /maps/1/rowSum: cuts the 24 x 24 picture \"Maps/second\" into tiles with no pixel"},
       {"a fine cut of a good picture", 7, 24, 24, apple, ""},
@@ -489,8 +493,9 @@ TEST_F(BadMedia, MapPicturesThatCannotBeBuiltStopStartUpOrAreLeftOut) {
     auto files = cfgtest::BaseFiles();
     files["Config/Maps.json"] =
         R"({"maps": [{"id": 0, "mapType": 0, "rowSum": 1, "colSum": 1, "sprite": "Maps/pic"},
-                     {"id": )" + std::to_string(c.id) + R"(, "mapType": 0, "rowSum": )" + std::to_string(c.rows) +
-        R"(, "colSum": )" + std::to_string(c.cols) + R"(, "sprite": "Maps/second"}]})";
+                     {"id": )" +
+        std::to_string(c.id) + R"(, "mapType": 0, "rowSum": )" + std::to_string(c.rows) + R"(, "colSum": )" +
+        std::to_string(c.cols) + R"(, "sprite": "Maps/second"}]})";
     cfgtest::TempAssets assets(files);
     if (!c.bytes.empty()) assets.Write("Maps/second.png", c.bytes);
     eng::LogCapture log;

@@ -103,7 +103,8 @@ TEST_F(DriverEdges, NumbersOutsideTheirRangeAreRefused) {
 TEST_F(DriverEdges, SignalsStopARunThatIsAdvancingFrames) {
   for (int sig : {SIGTERM, SIGINT}) {
     for (bool busy : {true, false}) {
-      SCOPED_TRACE(std::string(sig == SIGTERM ? "SIGTERM" : "SIGINT") + (busy ? ", in frames" : ", waiting for a line"));
+      SCOPED_TRACE(std::string(sig == SIGTERM ? "SIGTERM" : "SIGINT") +
+                   (busy ? ", in frames" : ", waiting for a line"));
       GameProcess game({"--headless", "--seed", "1", "--data-dir", (dir_ / "data").string(), "--script", "-"}, dir_,
                        "signal");
       ASSERT_TRUE(game.started());

@@ -22,9 +22,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testfiles::RandomBytes;
 using testfiles::ReadBytes;
 using testfiles::WriteBytes;
-using testfiles::RandomBytes;
 
 void Exec(const fs::path& db, const char* sql) {
   sqlite3* h = nullptr;
@@ -136,7 +136,9 @@ TEST_F(ProgressFile, ADamagedFileIsMovedAsideAsItWasAndTheGameStartsFresh) {
          WriteBytes(db, bytes);
        }},
       {"a database whose prefs table has another layout",
-       [](const fs::path& db) { Exec(db, "CREATE TABLE prefs (name TEXT, value BLOB); INSERT INTO prefs VALUES ('Gold', 4321)"); }},
+       [](const fs::path& db) {
+         Exec(db, "CREATE TABLE prefs (name TEXT, value BLOB); INSERT INTO prefs VALUES ('Gold', 4321)");
+       }},
       {"a picture under its name",
        [](const fs::path& db) { fs::copy_file(fs::path(PIXELSHOT_SOURCE_ASSETS) / "Maps/start_1_apple.png", db); }},
   };
@@ -176,7 +178,9 @@ TEST_F(ProgressFile, AFileTheStoreCanUseLosesNothing) {
   const std::vector<Case> cases = {
       {"an empty file", [](const fs::path& db) { WriteBytes(db, ""); }, "1000", nullptr},
       {"a database without the store's table",
-       [](const fs::path& db) { Exec(db, "CREATE TABLE scores (level INTEGER, stars INTEGER); INSERT INTO scores VALUES (1, 3), (2, 2)"); },
+       [](const fs::path& db) {
+         Exec(db, "CREATE TABLE scores (level INTEGER, stars INTEGER); INSERT INTO scores VALUES (1, 3), (2, 2)");
+       },
        "1000", [](const fs::path& db) { EXPECT_EQ(CountRows(db, "scores"), 2) << "the other table is kept"; }},
       {"a good file with a damaged log beside it",
        [](const fs::path& db) {

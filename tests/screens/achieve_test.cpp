@@ -479,8 +479,8 @@ TEST_F(AchieveTest, AToastThatOutlivesTheScreenBelowLeavesTheCurrentScreenAlone)
   ToHome();
   struct Case {
     const char* name;
-    bool closeButton;   // the toast goes by its close button, else by its timer
-    bool openAnother;   // another screen opens after the one below closed
+    bool closeButton;  // the toast goes by its close button, else by its timer
+    bool openAnother;  // another screen opens after the one below closed
     UIID expected;
   };
   const Case cases[] = {

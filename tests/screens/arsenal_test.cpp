@@ -147,7 +147,8 @@ TEST_F(ArsenalTest, TheShippedTableFillsOnePageGroupPerWayOfWinningWithDotsAndMa
   EXPECT_FALSE(grenade->gameObject()->GetChild(2)->activeSelf());
   EXPECT_FALSE(grenade->gameObject()->GetChild(3)->activeSelf()) << "no lending time outside the try-out page";
   EXPECT_FALSE(ui::GetButton(grenade->gameObject())->interactable());
-  EXPECT_EQ(ui::GetSprite(grenade->gameObject()->GetChild(1)), ZK_Config::LoadSprite(ZK_Config::GetWeaponData(1)->sprite));
+  EXPECT_EQ(ui::GetSprite(grenade->gameObject()->GetChild(1)),
+            ZK_Config::LoadSprite(ZK_Config::GetWeaponData(1)->sprite));
   EXPECT_TRUE(Item(4, 0)->gameObject()->GetChild(3)->activeSelf()) << "a try-out slot shows its time";
 
   // A weapon won elsewhere shows on the next opening.
@@ -218,12 +219,11 @@ TEST_P(ArsenalPagesTest, NineToAPageAndNoPageForAnEmptyGroup) {
   EXPECT_EQ(Find(kRoot + "/m_Page_List")->childCount(), std::max(1, a->pageSum));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, ArsenalPagesTest,
-    ::testing::Values(PagesCase{"nine", {9}, {0}, {9}}, PagesCase{"ten", {10}, {0, 0}, {9, 1}},
-                      PagesCase{"emptyGroupSkipped", {0, 9, 3}, {1, 2}, {9, 3}},
-                      PagesCase{"nineteen", {19}, {0, 0, 0}, {9, 9, 1}}),
-    [](const ::testing::TestParamInfo<PagesCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tables, ArsenalPagesTest,
+                         ::testing::Values(PagesCase{"nine", {9}, {0}, {9}}, PagesCase{"ten", {10}, {0, 0}, {9, 1}},
+                                           PagesCase{"emptyGroupSkipped", {0, 9, 3}, {1, 2}, {9, 3}},
+                                           PagesCase{"nineteen", {19}, {0, 0, 0}, {9, 9, 1}}),
+                         [](const ::testing::TestParamInfo<PagesCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ArsenalTest, ATryOutSlotShowsItsLendingTimeAndCountsItDownEveryStep) {
   StartPlay();
@@ -389,7 +389,7 @@ struct HopCase {
   const char* name;
   std::set<int> left;  // un-owned slots of the first lottery page
   size_t hops;
-  double seconds;      // from the press to the gain dialog, frame rounding aside
+  double seconds;  // from the press to the gain dialog, frame rounding aside
 };
 
 void PrintTo(const HopCase& c, std::ostream* os) { *os << c.name; }
@@ -453,14 +453,13 @@ TEST_P(ArsenalHopsTest, TheLightHopsFasterThenSlowerAndRestsOnThePrize) {
   EXPECT_FALSE(SlotObj(0, 0)->GetChild(2)->activeSelf()) << "the pistol's mark moved on";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Candidates, ArsenalHopsTest,
-    ::testing::Values(
-        // 9 hops speeding up (0.25 s down by 0.01), 6 slowing (0.05 s up by 0.01), then 0.75 s.
-        HopCase{"four", {2, 3, 5, 7}, 15, 1.89 + 0.45 + 0.75},
-        // A single candidate: one hop of 0.25 s on it and no slowing down.
-        HopCase{"one", {6}, 1, 0.25 + 0.75}),
-    [](const ::testing::TestParamInfo<HopCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Candidates, ArsenalHopsTest,
+                         ::testing::Values(
+                             // 9 hops speeding up (0.25 s down by 0.01), 6 slowing (0.05 s up by 0.01), then 0.75 s.
+                             HopCase{"four", {2, 3, 5, 7}, 15, 1.89 + 0.45 + 0.75},
+                             // A single candidate: one hop of 0.25 s on it and no slowing down.
+                             HopCase{"one", {6}, 1, 0.25 + 0.75}),
+                         [](const ::testing::TestParamInfo<HopCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ArsenalTest, LeavingDuringTheLightLosesNothing) {
   UserData::SetGold("5000");

@@ -88,10 +88,10 @@ TEST_F(GiftTest, KeyChestOddsRiseByThirdsAndTheNinthIsCertain) {
     int chest, draw;
     bool prize;
   };
-  for (const Case& c : {Case{1, 0, true}, Case{1, 299, true}, Case{1, 300, false}, Case{3, 299, true},
-                        Case{3, 300, false}, Case{4, 1499, true}, Case{4, 1500, false}, Case{6, 1499, true},
-                        Case{7, 4999, true}, Case{7, 5000, false}, Case{8, 4999, true}, Case{8, 10000, false},
-                        Case{9, 10000, true}})
+  for (const Case& c :
+       {Case{1, 0, true}, Case{1, 299, true}, Case{1, 300, false}, Case{3, 299, true}, Case{3, 300, false},
+        Case{4, 1499, true}, Case{4, 1500, false}, Case{6, 1499, true}, Case{7, 4999, true}, Case{7, 5000, false},
+        Case{8, 4999, true}, Case{8, 10000, false}, Case{9, 10000, true}})
     EXPECT_EQ(ZK_OpenGift::ChestHoldsPrize(c.chest, c.draw), c.prize) << "chest " << c.chest << ", draw " << c.draw;
 }
 
@@ -325,8 +325,8 @@ TEST_F(GiftTest, WhileAChallengeChestsVideoMayPayNoOtherVideoStartsAndTheWayBack
   TapOn("Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_0/m_FreeOpen_Btn");
   ASSERT_EQ(ads->shown.size(), 1u);
   Run(0.3);
-  for (const char* button : {"m_OpenGift_List_Obj/Gift_0/m_FreeOpen_Btn", "m_OpenGift_List_Obj/Gift_2/m_FreeOpen_Btn",
-                             "m_Return_Btn_Obj"}) {
+  for (const char* button :
+       {"m_OpenGift_List_Obj/Gift_0/m_FreeOpen_Btn", "m_OpenGift_List_Obj/Gift_2/m_FreeOpen_Btn", "m_Return_Btn_Obj"}) {
     SCOPED_TRACE(button);
     TapOn(std::string("Canvas/UI_OpenGift_2/") + button);
     EXPECT_EQ(ads->shown.size(), 1u) << "no second video while the first may still pay";
@@ -373,7 +373,8 @@ TEST_F(GiftTest, TheFirstChallengeChestIsFreeAndTheOthersNeedAVideo) {
   ASSERT_GE(g->award_WeaponID, 0);
   EXPECT_EQ(ZK_Config::GetWeaponData(g->award_WeaponID)->getType, StaticData::challengeGiftAwardType);
   EXPECT_NE(g->award_WeaponID, UserData::GetAwardWeaponID());
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(ChallengeChest(i)->GetComponent<ZK_OpenGift_Item_2>()->m_FreeOpen_Btn->activeSelf());
+  for (int i = 0; i < 3; ++i)
+    EXPECT_FALSE(ChallengeChest(i)->GetComponent<ZK_OpenGift_Item_2>()->m_FreeOpen_Btn->activeSelf());
 
   double before = Gold();
   Press("Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_1");

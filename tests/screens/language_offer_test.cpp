@@ -26,9 +26,9 @@ TEST_F(LanguageTest, LocalesMapToTheGamesLanguages) {
     const char* country;
     int lang;
   };
-  const Case cases[] = {{"en", "US", 0}, {"zh", "CN", 1}, {"zh", "", 1},      {"zh", "TW", 2}, {"zh-Hant", "", 2},
-                        {"es", "MX", 3}, {"pt", "BR", 4}, {"pt_PT", "", 4}, {"ru", "", 5},   {"ja", "JP", 6},
-                        {"de", "DE", -1}, {"", "", -1}};
+  const Case cases[] = {{"en", "US", 0},    {"zh", "CN", 1}, {"zh", "", 1},    {"zh", "TW", 2},
+                        {"zh-Hant", "", 2}, {"es", "MX", 3}, {"pt", "BR", 4},  {"pt_PT", "", 4},
+                        {"ru", "", 5},      {"ja", "JP", 6}, {"de", "DE", -1}, {"", "", -1}};
   for (const Case& c : cases)
     EXPECT_EQ(GameSettings::LanguageOfLocale(c.language, c.country), c.lang) << c.language << "_" << c.country;
 }

@@ -60,14 +60,22 @@ TEST_F(LayoutTest, EveryScreenSitsAtItsIdentifier) {
     return [](GameObject* o) { return o && o->GetComponent<T>() != nullptr; };
   };
   std::vector<Slot> slots = {
-      {UIID::UI_Main, of((ZK_Main*)nullptr)},           {UIID::UI_Result, of((ZK_Result*)nullptr)},
-      {UIID::UI_OpenGift, of((ZK_OpenGift*)nullptr)},   {UIID::UI_Gain, of((ZK_Gain*)nullptr)},
-      {UIID::UI_Gold, of((ZK_Gold*)nullptr)},           {UIID::UI_Prompt, of((ZK_Prompt*)nullptr)},
-      {UIID::UI_Rate, of((ZK_Rate*)nullptr)},           {UIID::UI_Relive, of((ZK_Relive*)nullptr)},
-      {UIID::UI_OpenGift_2, of((ZK_OpenGift_2*)nullptr)}, {UIID::UI_Loading, of((ZK_Loading*)nullptr)},
-      {UIID::UI_Network, of((ZK_Network*)nullptr)},     {UIID::UI_TryOut, of((ZK_TryOut*)nullptr)},
-      {UIID::UI_Handbook, of((ZK_Handbook*)nullptr)},       {UIID::UI_Arsenal, of((ZK_Arsenal*)nullptr)},
-      {UIID::UI_Achieve, of((ZK_Achieve*)nullptr)},         {UIID::UI_AchievePrompt, of((ZK_AchievePrompt*)nullptr)},
+      {UIID::UI_Main, of((ZK_Main*)nullptr)},
+      {UIID::UI_Result, of((ZK_Result*)nullptr)},
+      {UIID::UI_OpenGift, of((ZK_OpenGift*)nullptr)},
+      {UIID::UI_Gain, of((ZK_Gain*)nullptr)},
+      {UIID::UI_Gold, of((ZK_Gold*)nullptr)},
+      {UIID::UI_Prompt, of((ZK_Prompt*)nullptr)},
+      {UIID::UI_Rate, of((ZK_Rate*)nullptr)},
+      {UIID::UI_Relive, of((ZK_Relive*)nullptr)},
+      {UIID::UI_OpenGift_2, of((ZK_OpenGift_2*)nullptr)},
+      {UIID::UI_Loading, of((ZK_Loading*)nullptr)},
+      {UIID::UI_Network, of((ZK_Network*)nullptr)},
+      {UIID::UI_TryOut, of((ZK_TryOut*)nullptr)},
+      {UIID::UI_Handbook, of((ZK_Handbook*)nullptr)},
+      {UIID::UI_Arsenal, of((ZK_Arsenal*)nullptr)},
+      {UIID::UI_Achieve, of((ZK_Achieve*)nullptr)},
+      {UIID::UI_AchievePrompt, of((ZK_AchievePrompt*)nullptr)},
       {UIID::UI_NewGuide, of((ZK_NewbieGuide*)nullptr)},
   };
   for (const Slot& s : slots) {
@@ -83,29 +91,37 @@ TEST_F(LayoutTest, EveryScreenSitsAtItsIdentifier) {
   GameObject* wallet = UIManager::GetGoldPage();
   // The toast and the tutorial lie over another screen and leave the wallet as that screen has it.
   ASSERT_NE(wallet, nullptr);
-  for (UIID id : {UIID::UI_Main, UIID::UI_Result, UIID::UI_OpenGift, UIID::UI_OpenGift_2, UIID::UI_Arsenal,
-                  UIID::UI_Achieve})
+  for (UIID id :
+       {UIID::UI_Main, UIID::UI_Result, UIID::UI_OpenGift, UIID::UI_OpenGift_2, UIID::UI_Arsenal, UIID::UI_Achieve})
     EXPECT_EQ(UIManager::GetScreen<UIParent>(id)->goldpage.get(), wallet) << ZK_Config::UIIDName(id);
-  for (UIID id : {UIID::UI_Gain, UIID::UI_Prompt, UIID::UI_Rate, UIID::UI_Loading, UIID::UI_AchievePrompt,
-                  UIID::UI_NewGuide})
+  for (UIID id :
+       {UIID::UI_Gain, UIID::UI_Prompt, UIID::UI_Rate, UIID::UI_Loading, UIID::UI_AchievePrompt, UIID::UI_NewGuide})
     EXPECT_EQ(UIManager::GetScreen<UIParent>(id)->goldpage.get(), nullptr) << ZK_Config::UIIDName(id);
 }
 
 TEST_F(LayoutTest, ObjectsNamedByMembersCarryTheMembersName) {
   auto* m = Screen<ZK_Main>(UIID::UI_Main);
-  ExpectMembers("ZK_Main",
-                {{"m_NameIcon_Obj", M(m->m_NameIcon_Obj)}, {"m_StartGame_Btn_Obj", M(m->m_StartGame_Btn_Obj)},
-                 {"m_Achieve_Btn_Obj", M(m->m_Achieve_Btn_Obj)}, {"m_Rank_Btn_Obj", M(m->m_Rank_Btn_Obj)},
-                 {"m_Handbook_Btn_Obj", M(m->m_Handbook_Btn_Obj)}, {"m_OpenLeft_Btn_Obj", M(m->m_OpenLeft_Btn_Obj)},
-                 {"m_CloseLeft_Btn_Obj", M(m->m_CloseLeft_Btn_Obj)}, {"m_Left_Obj", M(m->m_Left_Obj)},
-                 {"m_Play_UI_Obj", M(m->m_Play_UI_Obj)}, {"m_Progress_Tra_Obj", M(m->m_Progress_Tra_Obj)},
-                 {"m_GameProgress_Slider", M(m->m_GameProgress_Slider)},
-                 {"m_GameProgress_Value_Text", M(m->m_GameProgress_Value_Text)},
-                 {"m_EnemyNum_Obj", M(m->m_EnemyNum_Obj)}, {"m_MapProgress_List", M(m->m_MapProgress_List)},
-                 {"m_OpenArsenal_Btn", M(m->m_OpenArsenal_Btn)}, {"m_Deleteall_Text_Obj", M(m->m_Deleteall_Text_Obj)},
-                 {"m_PromptAnim_Obj", M(m->m_PromptAnim_Obj)}, {"m_Panel_Obj", M(m->m_Panel_Obj)},
-                 {"m_Time_Text_Obj", M(m->m_Time_Text_Obj)}, {"m_ChallengeGame_Panel", M(m->m_ChallengeGame_Panel)},
-                 {"m_StartChallengeGame_Btn_Obj", M(m->m_StartChallengeGame_Btn_Obj)}});
+  ExpectMembers("ZK_Main", {{"m_NameIcon_Obj", M(m->m_NameIcon_Obj)},
+                            {"m_StartGame_Btn_Obj", M(m->m_StartGame_Btn_Obj)},
+                            {"m_Achieve_Btn_Obj", M(m->m_Achieve_Btn_Obj)},
+                            {"m_Rank_Btn_Obj", M(m->m_Rank_Btn_Obj)},
+                            {"m_Handbook_Btn_Obj", M(m->m_Handbook_Btn_Obj)},
+                            {"m_OpenLeft_Btn_Obj", M(m->m_OpenLeft_Btn_Obj)},
+                            {"m_CloseLeft_Btn_Obj", M(m->m_CloseLeft_Btn_Obj)},
+                            {"m_Left_Obj", M(m->m_Left_Obj)},
+                            {"m_Play_UI_Obj", M(m->m_Play_UI_Obj)},
+                            {"m_Progress_Tra_Obj", M(m->m_Progress_Tra_Obj)},
+                            {"m_GameProgress_Slider", M(m->m_GameProgress_Slider)},
+                            {"m_GameProgress_Value_Text", M(m->m_GameProgress_Value_Text)},
+                            {"m_EnemyNum_Obj", M(m->m_EnemyNum_Obj)},
+                            {"m_MapProgress_List", M(m->m_MapProgress_List)},
+                            {"m_OpenArsenal_Btn", M(m->m_OpenArsenal_Btn)},
+                            {"m_Deleteall_Text_Obj", M(m->m_Deleteall_Text_Obj)},
+                            {"m_PromptAnim_Obj", M(m->m_PromptAnim_Obj)},
+                            {"m_Panel_Obj", M(m->m_Panel_Obj)},
+                            {"m_Time_Text_Obj", M(m->m_Time_Text_Obj)},
+                            {"m_ChallengeGame_Panel", M(m->m_ChallengeGame_Panel)},
+                            {"m_StartChallengeGame_Btn_Obj", M(m->m_StartChallengeGame_Btn_Obj)}});
   EXPECT_TRUE(m->m_Game_Tmpl && m->m_Play_Tra && m->m_FlyGold_Tmpl);
   EXPECT_EQ(m->m_HandAnim_Sprites.size(), 2u);
   EXPECT_EQ(m->m_Btn_Sprites.size(), 5u);
@@ -114,80 +130,104 @@ TEST_F(LayoutTest, ObjectsNamedByMembersCarryTheMembersName) {
   EXPECT_EQ(m->gameObject()->Find("m_Play_UI_Obj/m_OpenArsenal_Btn"), m->m_OpenArsenal_Btn.get());
 
   auto* g = Screen<ZK_Gold>(UIID::UI_Gold);
-  ExpectMembers("ZK_Gold", {{"m_Gold_Obj", M(g->m_Gold_Obj)}, {"m_GoldNum_Text", M(g->m_GoldNum_Text)},
-                            {"m_Setting_Btn", M(g->m_Setting_Btn)}, {"m_Key_Obj", M(g->m_Key_Obj)},
-                            {"m_Key_List", M(g->m_Key_List)}, {"m_Setting_UI_Obj", M(g->m_Setting_UI_Obj)},
-                            {"m_Sound_Btn", M(g->m_Sound_Btn)}, {"m_Shake_Btn", M(g->m_Shake_Btn)},
-                            {"m_Music_Slider", M(g->m_Music_Slider)}, {"m_Effects_Slider", M(g->m_Effects_Slider)},
+  ExpectMembers("ZK_Gold", {{"m_Gold_Obj", M(g->m_Gold_Obj)},
+                            {"m_GoldNum_Text", M(g->m_GoldNum_Text)},
+                            {"m_Setting_Btn", M(g->m_Setting_Btn)},
+                            {"m_Key_Obj", M(g->m_Key_Obj)},
+                            {"m_Key_List", M(g->m_Key_List)},
+                            {"m_Setting_UI_Obj", M(g->m_Setting_UI_Obj)},
+                            {"m_Sound_Btn", M(g->m_Sound_Btn)},
+                            {"m_Shake_Btn", M(g->m_Shake_Btn)},
+                            {"m_Music_Slider", M(g->m_Music_Slider)},
+                            {"m_Effects_Slider", M(g->m_Effects_Slider)},
                             {"m_ScreenShake_Btn", M(g->m_ScreenShake_Btn)},
                             {"m_CloseSetting_Btn", M(g->m_CloseSetting_Btn)}});
   EXPECT_EQ(g->m_Key_List->childCount(), 3);
 
   auto* r = Screen<ZK_Result>(UIID::UI_Result);
-  ExpectMembers("ZK_Result",
-                {{"m_AwardWeaponProgress_Obj", M(r->m_AwardWeaponProgress_Obj)},
-                 {"m_AwardWeaponProgress_Anim_obj", M(r->m_AwardWeaponProgress_Anim_obj)},
-                 {"m_Stroke_Img", M(r->m_Stroke_Img)}, {"m_AwardWeaponProgress_Mask", M(r->m_AwardWeaponProgress_Mask)},
-                 {"m_AwardWeaponProgress_Img", M(r->m_AwardWeaponProgress_Img)},
-                 {"m_AwardWeaponProgress_Text", M(r->m_AwardWeaponProgress_Text)}, {"m_Gold_Obj", M(r->m_Gold_Obj)},
-                 {"m_Btn_List_0", M(r->m_Btn_List_0)}, {"m_Clam_Btn", M(r->m_Clam_Btn)},
-                 {"m_GlveUp_Btn", M(r->m_GlveUp_Btn)}, {"m_Btn_List_1", M(r->m_Btn_List_1)},
-                 {"m_DrawAward_Btn", M(r->m_DrawAward_Btn)}, {"m_DoubleDraw_Btn", M(r->m_DoubleDraw_Btn)},
-                 {"m_Btn_List_2", M(r->m_Btn_List_2)}, {"m_Next_Btn", M(r->m_Next_Btn)},
-                 {"m_OpenGift_Btn", M(r->m_OpenGift_Btn)}, {"m_ChallengeProgress_Obj", M(r->m_ChallengeProgress_Obj)},
-                 {"m_ChallengeProgress_Slider_List", M(r->m_ChallengeProgress_Slider_List)}});
+  ExpectMembers("ZK_Result", {{"m_AwardWeaponProgress_Obj", M(r->m_AwardWeaponProgress_Obj)},
+                              {"m_AwardWeaponProgress_Anim_obj", M(r->m_AwardWeaponProgress_Anim_obj)},
+                              {"m_Stroke_Img", M(r->m_Stroke_Img)},
+                              {"m_AwardWeaponProgress_Mask", M(r->m_AwardWeaponProgress_Mask)},
+                              {"m_AwardWeaponProgress_Img", M(r->m_AwardWeaponProgress_Img)},
+                              {"m_AwardWeaponProgress_Text", M(r->m_AwardWeaponProgress_Text)},
+                              {"m_Gold_Obj", M(r->m_Gold_Obj)},
+                              {"m_Btn_List_0", M(r->m_Btn_List_0)},
+                              {"m_Clam_Btn", M(r->m_Clam_Btn)},
+                              {"m_GlveUp_Btn", M(r->m_GlveUp_Btn)},
+                              {"m_Btn_List_1", M(r->m_Btn_List_1)},
+                              {"m_DrawAward_Btn", M(r->m_DrawAward_Btn)},
+                              {"m_DoubleDraw_Btn", M(r->m_DoubleDraw_Btn)},
+                              {"m_Btn_List_2", M(r->m_Btn_List_2)},
+                              {"m_Next_Btn", M(r->m_Next_Btn)},
+                              {"m_OpenGift_Btn", M(r->m_OpenGift_Btn)},
+                              {"m_ChallengeProgress_Obj", M(r->m_ChallengeProgress_Obj)},
+                              {"m_ChallengeProgress_Slider_List", M(r->m_ChallengeProgress_Slider_List)}});
   EXPECT_EQ(r->m_ChallengeProgress_Obj->childCount(), 5);
   EXPECT_EQ(r->m_ChallengeProgress_Slider_List->childCount(), 4);
   EXPECT_TRUE(r->m_FlyGold_Tmpl);
 
   auto* k = Screen<ZK_OpenGift>(UIID::UI_OpenGift);
-  ExpectMembers("ZK_OpenGift", {{"m_Award_Obj", M(k->m_Award_Obj)}, {"m_OpenGift_List_Obj", M(k->m_OpenGift_List_Obj)},
-                                {"m_Bottom_Tra_0", M(k->m_Bottom_Tra_0)}, {"m_Key_List", M(k->m_Key_List)},
-                                {"m_Bottom_Tra_1", M(k->m_Bottom_Tra_1)}, {"m_FreeAddKey_Btn", M(k->m_FreeAddKey_Btn)},
+  ExpectMembers("ZK_OpenGift", {{"m_Award_Obj", M(k->m_Award_Obj)},
+                                {"m_OpenGift_List_Obj", M(k->m_OpenGift_List_Obj)},
+                                {"m_Bottom_Tra_0", M(k->m_Bottom_Tra_0)},
+                                {"m_Key_List", M(k->m_Key_List)},
+                                {"m_Bottom_Tra_1", M(k->m_Bottom_Tra_1)},
+                                {"m_FreeAddKey_Btn", M(k->m_FreeAddKey_Btn)},
                                 {"m_Return_Btn", M(k->m_Return_Btn)}});
   EXPECT_EQ(k->m_OpenGift_List_Obj->childCount(), 9);
   auto* c = Screen<ZK_OpenGift_2>(UIID::UI_OpenGift_2);
-  ExpectMembers("ZK_OpenGift_2", {{"m_Award_Obj", M(c->m_Award_Obj)}, {"m_Award_Img_Obj", M(c->m_Award_Img_Obj)},
+  ExpectMembers("ZK_OpenGift_2", {{"m_Award_Obj", M(c->m_Award_Obj)},
+                                  {"m_Award_Img_Obj", M(c->m_Award_Img_Obj)},
                                   {"m_OpenGift_List_Obj", M(c->m_OpenGift_List_Obj)},
                                   {"m_Return_Btn_Obj", M(c->m_Return_Btn_Obj)}});
   EXPECT_EQ(c->m_OpenGift_List_Obj->childCount(), 3);
 
   auto* l = Screen<ZK_Loading>(UIID::UI_Loading);
-  ExpectMembers("ZK_Loading", {{"m_Panel_Obj", M(l->m_Panel_Obj)}, {"m_Loading_Slider", M(l->m_Loading_Slider)},
+  ExpectMembers("ZK_Loading", {{"m_Panel_Obj", M(l->m_Panel_Obj)},
+                               {"m_Loading_Slider", M(l->m_Loading_Slider)},
                                {"m_LoadingInfo_Text", M(l->m_LoadingInfo_Text)}});
   auto* n = Screen<ZK_Network>(UIID::UI_Network);
   ExpectMembers("ZK_Network", {{"m_Refresh_Btn_Obj", M(n->m_Refresh_Btn_Obj)}});
   auto* gain = Screen<ZK_Gain>(UIID::UI_Gain);
-  ExpectMembers("ZK_Gain", {{"m_Award_Obj", M(gain->m_Award_Obj)}, {"m_Weapon_Img_Obj", M(gain->m_Weapon_Img_Obj)},
+  ExpectMembers("ZK_Gain", {{"m_Award_Obj", M(gain->m_Award_Obj)},
+                            {"m_Weapon_Img_Obj", M(gain->m_Weapon_Img_Obj)},
                             {"m_Return_Btn", M(gain->m_Return_Btn)}});
   auto* p = Screen<ZK_Prompt>(UIID::UI_Prompt);
   ExpectMembers("ZK_Prompt", {{"m_Prompt_Text", M(p->m_Prompt_Text)}});
   auto* rate = Screen<ZK_Rate>(UIID::UI_Rate);
-  ExpectMembers("ZK_Rate", {{"m_Retrun_Btn_Obj", M(rate->m_Retrun_Btn_Obj)},
-                            {"m_Evaluate_Btn_Obj", M(rate->m_Evaluate_Btn_Obj)}});
+  ExpectMembers("ZK_Rate",
+                {{"m_Retrun_Btn_Obj", M(rate->m_Retrun_Btn_Obj)}, {"m_Evaluate_Btn_Obj", M(rate->m_Evaluate_Btn_Obj)}});
   auto* rl = Screen<ZK_Relive>(UIID::UI_Relive);
   ExpectMembers("ZK_Relive", {{"m_MapProgress_List", M(rl->m_MapProgress_List)},
                               {"m_NoThanks_Btn_Obj", M(rl->m_NoThanks_Btn_Obj)},
-                              {"m_Relive_Btn_Obj", M(rl->m_Relive_Btn_Obj)}, {"m_Skip_Btn_Obj", M(rl->m_Skip_Btn_Obj)}});
+                              {"m_Relive_Btn_Obj", M(rl->m_Relive_Btn_Obj)},
+                              {"m_Skip_Btn_Obj", M(rl->m_Skip_Btn_Obj)}});
   auto* t = Screen<ZK_TryOut>(UIID::UI_TryOut);
-  ExpectMembers("ZK_TryOut", {{"m_Award_Obj", M(t->m_Award_Obj)}, {"m_Weapon_Img_Obj", M(t->m_Weapon_Img_Obj)},
-                              {"m_FreeGet_Btn", M(t->m_FreeGet_Btn)}, {"m_Return_Btn", M(t->m_Return_Btn)}});
+  ExpectMembers("ZK_TryOut", {{"m_Award_Obj", M(t->m_Award_Obj)},
+                              {"m_Weapon_Img_Obj", M(t->m_Weapon_Img_Obj)},
+                              {"m_FreeGet_Btn", M(t->m_FreeGet_Btn)},
+                              {"m_Return_Btn", M(t->m_Return_Btn)}});
   auto* h = Screen<ZK_Handbook>(UIID::UI_Handbook);
   ExpectMembers("ZK_Handbook", {{"m_Map_List", M(h->m_Map_List)}, {"m_Return_Btn_Obj", M(h->m_Return_Btn_Obj)}});
   EXPECT_EQ(h->m_ItemBG_Sprites.size(), 4u);
   EXPECT_TRUE(h->m_ItemUnlock_Sprite);
 
   auto* a = Screen<ZK_Arsenal>(UIID::UI_Arsenal);
-  ExpectMembers("ZK_Arsenal",
-                {{"m_CurWeapon_Img_Obj", M(a->m_CurWeapon_Img_Obj)},
-                 {"m_CurWeaponName_Text_Obj", M(a->m_CurWeaponName_Text_Obj)},
-                 {"m_Arsenal_ScrollView_Obj", M(a->m_Arsenal_ScrollView_Obj)},
-                 {"m_Arsenal_Content", M(a->m_Arsenal_Content)}, {"m_Page_List", M(a->m_Page_List)},
-                 {"m_CurPage_Img_Obj", M(a->m_CurPage_Img_Obj)}, {"m_PageType_Text_Obj", M(a->m_PageType_Text_Obj)},
-                 {"m_GoldBtn_List", M(a->m_GoldBtn_List)}, {"m_Buy_Btn_obj", M(a->m_Buy_Btn_obj)},
-                 {"m_AddGold_Btn_Obj", M(a->m_AddGold_Btn_Obj)}, {"m_Key_Obj", M(a->m_Key_Obj)},
-                 {"m_Key_List", M(a->m_Key_List)}, {"m_Retrun_Btn", M(a->m_Retrun_Btn)},
-                 {"m_Panle_Obj", M(a->m_Panle_Obj)}});
+  ExpectMembers("ZK_Arsenal", {{"m_CurWeapon_Img_Obj", M(a->m_CurWeapon_Img_Obj)},
+                               {"m_CurWeaponName_Text_Obj", M(a->m_CurWeaponName_Text_Obj)},
+                               {"m_Arsenal_ScrollView_Obj", M(a->m_Arsenal_ScrollView_Obj)},
+                               {"m_Arsenal_Content", M(a->m_Arsenal_Content)},
+                               {"m_Page_List", M(a->m_Page_List)},
+                               {"m_CurPage_Img_Obj", M(a->m_CurPage_Img_Obj)},
+                               {"m_PageType_Text_Obj", M(a->m_PageType_Text_Obj)},
+                               {"m_GoldBtn_List", M(a->m_GoldBtn_List)},
+                               {"m_Buy_Btn_obj", M(a->m_Buy_Btn_obj)},
+                               {"m_AddGold_Btn_Obj", M(a->m_AddGold_Btn_Obj)},
+                               {"m_Key_Obj", M(a->m_Key_Obj)},
+                               {"m_Key_List", M(a->m_Key_List)},
+                               {"m_Retrun_Btn", M(a->m_Retrun_Btn)},
+                               {"m_Panle_Obj", M(a->m_Panle_Obj)}});
   EXPECT_EQ(a->m_Item_Sprites.size(), 3u);
   EXPECT_EQ(a->m_Key_List->childCount(), 3);
   EXPECT_GE(a->m_Key_Obj->childCount(), 3) << "child 2 shows after the rest";
@@ -207,34 +247,42 @@ TEST_F(LayoutTest, ObjectsNamedByMembersCarryTheMembersName) {
   EXPECT_NE(ui::FindText(ui::Child(a->m_AddGold_Btn_Obj.get(), 0)), nullptr);
 
   auto* ach = Screen<ZK_Achieve>(UIID::UI_Achieve);
-  ExpectMembers("ZK_Achieve", {{"m_Achieve_List", M(ach->m_Achieve_List)},
-                               {"m_Return_Btn_Obj", M(ach->m_Return_Btn_Obj)}});
+  ExpectMembers("ZK_Achieve",
+                {{"m_Achieve_List", M(ach->m_Achieve_List)}, {"m_Return_Btn_Obj", M(ach->m_Return_Btn_Obj)}});
   EXPECT_TRUE(ach->m_Achieve_Scroll);
   ZK_Achieve_Item* row = ach->Row(0);
   ASSERT_NE(row, nullptr) << "row 0 is the pattern of every row";
-  ExpectMembers("ZK_Achieve_Item",
-                {{"m_Tag_Img", M(row->m_Tag_Img)}, {"m_TagNum_Img", M(row->m_TagNum_Img)},
-                 {"m_AchieveInfo_Text", M(row->m_AchieveInfo_Text)}, {"m_Achieve_Slider", M(row->m_Achieve_Slider)},
-                 {"m_AchieveProgress_Text", M(row->m_AchieveProgress_Text)}, {"m_Award_Obj", M(row->m_Award_Obj)},
-                 {"m_Weapon_Img", M(row->m_Weapon_Img)}, {"m_Award_Img", M(row->m_Award_Img)},
-                 {"m_AwardNum_Text", M(row->m_AwardNum_Text)}, {"m_DrawAward_Btn_Obj", M(row->m_DrawAward_Btn_Obj)},
-                 {"m_FreeDrawAward_Btn_Obj", M(row->m_FreeDrawAward_Btn_Obj)}, {"m_Effect_Obj", M(row->m_Effect_Obj)},
-                 {"m_Tick_Img_Obj", M(row->m_Tick_Img_Obj)}});
+  ExpectMembers("ZK_Achieve_Item", {{"m_Tag_Img", M(row->m_Tag_Img)},
+                                    {"m_TagNum_Img", M(row->m_TagNum_Img)},
+                                    {"m_AchieveInfo_Text", M(row->m_AchieveInfo_Text)},
+                                    {"m_Achieve_Slider", M(row->m_Achieve_Slider)},
+                                    {"m_AchieveProgress_Text", M(row->m_AchieveProgress_Text)},
+                                    {"m_Award_Obj", M(row->m_Award_Obj)},
+                                    {"m_Weapon_Img", M(row->m_Weapon_Img)},
+                                    {"m_Award_Img", M(row->m_Award_Img)},
+                                    {"m_AwardNum_Text", M(row->m_AwardNum_Text)},
+                                    {"m_DrawAward_Btn_Obj", M(row->m_DrawAward_Btn_Obj)},
+                                    {"m_FreeDrawAward_Btn_Obj", M(row->m_FreeDrawAward_Btn_Obj)},
+                                    {"m_Effect_Obj", M(row->m_Effect_Obj)},
+                                    {"m_Tick_Img_Obj", M(row->m_Tick_Img_Obj)}});
 
   auto* toast = Screen<ZK_AchievePrompt>(UIID::UI_AchievePrompt);
-  ExpectMembers("ZK_AchievePrompt",
-                {{"m_AchievePrompt_Item_Obj", M(toast->m_AchievePrompt_Item_Obj)}, {"m_Tag_Img", M(toast->m_Tag_Img)},
-                 {"m_TagNum_Img", M(toast->m_TagNum_Img)}, {"m_Achieve_Info_Text", M(toast->m_Achieve_Info_Text)},
-                 {"m_Achieve_Slider", M(toast->m_Achieve_Slider)},
-                 {"m_AchieveProgress_Text", M(toast->m_AchieveProgress_Text)},
-                 {"m_Tick_Img_Obj", M(toast->m_Tick_Img_Obj)}, {"m_Close_Btn_Obj", M(toast->m_Close_Btn_Obj)}});
+  ExpectMembers("ZK_AchievePrompt", {{"m_AchievePrompt_Item_Obj", M(toast->m_AchievePrompt_Item_Obj)},
+                                     {"m_Tag_Img", M(toast->m_Tag_Img)},
+                                     {"m_TagNum_Img", M(toast->m_TagNum_Img)},
+                                     {"m_Achieve_Info_Text", M(toast->m_Achieve_Info_Text)},
+                                     {"m_Achieve_Slider", M(toast->m_Achieve_Slider)},
+                                     {"m_AchieveProgress_Text", M(toast->m_AchieveProgress_Text)},
+                                     {"m_Tick_Img_Obj", M(toast->m_Tick_Img_Obj)},
+                                     {"m_Close_Btn_Obj", M(toast->m_Close_Btn_Obj)}});
   EXPECT_FLOAT_EQ(toast->showTime, 5.f);
 
   auto* guide = Screen<ZK_NewbieGuide>(UIID::UI_NewGuide);
   ExpectMembers("ZK_NewbieGuide", {{"m_HollowOutMask_Obj", M(guide->m_HollowOutMask_Obj)},
                                    {"m_TargetMash_Obj", M(guide->m_TargetMash_Obj)},
                                    {"m_PromptTargetMash_Obj", M(guide->m_PromptTargetMash_Obj)},
-                                   {"m_Hand_Obj", M(guide->m_Hand_Obj)}, {"m_Info_Obj", M(guide->m_Info_Obj)},
+                                   {"m_Hand_Obj", M(guide->m_Hand_Obj)},
+                                   {"m_Info_Obj", M(guide->m_Info_Obj)},
                                    {"m_Info_Text", M(guide->m_Info_Text)}});
   ASSERT_TRUE(guide->outMask);
   EXPECT_EQ(guide->outMask->gameObject(), guide->m_HollowOutMask_Obj.get());

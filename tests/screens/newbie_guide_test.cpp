@@ -132,27 +132,42 @@ TEST_F(NewbieGuideTest, AStepCompletesOnlyOnAPressThatBeganOnItsTarget) {
   const std::string album = "Canvas/UI_Main/m_Handbook_Btn_Obj";
   struct Case {
     const char* name;
-    std::vector<int> screens;          // the step's screens
-    std::function<Vec2()> down, up;    // where the finger goes down and where it comes up
+    std::vector<int> screens;        // the step's screens
+    std::function<Vec2()> down, up;  // where the finger goes down and where it comes up
     bool advances, playStarts;
   };
   // The hole is 700 x 300 over the 500 x 200 start button: room beside the button inside the hole.
   auto beside = [&] { return At(start) + Ref({280, 0}); };
   std::vector<Case> cases = {
       {"began and ended on the target", {kMain}, [&] { return At(start); }, [&] { return At(start); }, true, true},
-      {"began on the target, ended off it", {kMain}, [&] { return At(start); }, [&] { return At(start) + Ref({0, 500}); },
-       true, false},
-      {"began on the dimming over another button", {kMain}, [&] { return At(album); }, [&] { return At(album); }, false,
+      {"began on the target, ended off it",
+       {kMain},
+       [&] { return At(start); },
+       [&] {
+         return At(start) + Ref({0, 500});
+       },
+       true,
+       false},
+      {"began on the dimming over another button",
+       {kMain},
+       [&] { return At(album); },
+       [&] { return At(album); },
+       false,
        false},
       {"began in the hole beside the target, ended on it", {kMain}, beside, [&] { return At(start); }, false, false},
-      {"on the target while the step waits for another screen", {kHandbook}, [&] { return At(start); },
-       [&] { return At(start); }, false, true},
+      {"on the target while the step waits for another screen",
+       {kHandbook},
+       [&] { return At(start); },
+       [&] { return At(start); },
+       false,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    UseSteps({MakeStep(0, c.screens, {"m_StartGame_Btn_Obj"}, {700, 300}), MakeStep(1, {kHandbook}, {"m_Return_Btn_Obj"})});
+    UseSteps(
+        {MakeStep(0, c.screens, {"m_StartGame_Btn_Obj"}, {700, 300}), MakeStep(1, {kHandbook}, {"m_Return_Btn_Obj"})});
     ToHome();
     Run(1.15);
     ASSERT_NE(Guide(), nullptr);
@@ -390,8 +405,8 @@ TEST_F(NewbieGuideTest, TheManagerOpensTheOverlayOnlyForANewPlayerWithStepsLeft)
     bool opens;
   };
   std::vector<Case> cases = {
-      {"a new player", true, 1, 0, true},   {"level 3, a step left", true, 3, 1, true},
-      {"level 4", true, 4, 0, false},        {"every step done", true, 1, 2, false},
+      {"a new player", true, 1, 0, true},     {"level 3, a step left", true, 3, 1, true},
+      {"level 4", true, 4, 0, false},         {"every step done", true, 1, 2, false},
       {"the switch off", false, 1, 0, false},
   };
   for (const Case& c : cases) {

@@ -103,7 +103,8 @@ TEST_F(TextFitTest, EveryLanguagesTextsFitTheirBoxesWithoutBreakingWords) {
     std::vector<eng::Text*> texts;
     canvas->GetComponentsInChildren<eng::Text>(texts, true);
     ASSERT_GT(texts.size(), 100u);
-    for (eng::Text* t : texts) Check(*t, std::string(ZK_Config::LangName(lang)) + " " + t->gameObject()->Path(), faults);
+    for (eng::Text* t : texts)
+      Check(*t, std::string(ZK_Config::LangName(lang)) + " " + t->gameObject()->Path(), faults);
     // Texts the settings panel writes itself.
     for (const char* path : {"Canvas/UI_Gold/m_Setting_UI_Obj/Card/m_ScreenShake_Btn/State",
                              "Canvas/UI_Gold/m_Setting_UI_Obj/Card/m_Language_Btn/Name"}) {
@@ -126,7 +127,9 @@ TEST_F(TextFitTest, AnAchievementsTitleAndBarEndBeforeItsReward) {
   eng::Canvas::RefreshAll();
   GameObject* row = Find("Canvas/UI_Achieve/View/m_Achieve_List/Item_0");
   ASSERT_NE(row, nullptr);
-  auto right = [&](const char* name) { return row->Find(name)->GetComponent<eng::RectTransform>()->ScreenRect().xMax(); };
+  auto right = [&](const char* name) {
+    return row->Find(name)->GetComponent<eng::RectTransform>()->ScreenRect().xMax();
+  };
   float reward = row->Find("m_Award_Obj/Plate")->GetComponent<eng::RectTransform>()->ScreenRect().x;
   EXPECT_LE(right("m_AchieveInfo_Text"), reward);
   EXPECT_LE(right("m_Achieve_Slider"), reward);

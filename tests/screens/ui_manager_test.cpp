@@ -92,7 +92,8 @@ TEST_F(UIManagerTest, TheWalletBarNeverBecomesTheCurrentScreen) {
   UIManager::SetCurUIID(UIID::UI_Gold);
   EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Rate);
   UIManager::CloseUIByID(UIID::UI_Gold);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Rate) << "closing a screen opened from no screen returns to the top one open";
+  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Rate)
+      << "closing a screen opened from no screen returns to the top one open";
   UIManager::CloseUIByID(UIID::UI_Rate);
   EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main) << "and with none open, to the main one";
 }

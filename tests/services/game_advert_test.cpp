@@ -83,7 +83,7 @@ TEST_F(GameAdvertTest, InterstitialDecision) {
   struct Case {
     const char* what;
     int level;
-    int score;       // before the call
+    int score;  // before the call
     int var;
     bool loaded;
     bool shown;

@@ -135,7 +135,7 @@ class SampleAdsTest : public ptest::PresentationTest {
 TEST_F(SampleAdsTest, ModeDecidesWhatLoadsAndShowsDo) {
   struct Case {
     Mode mode;
-    double loadedBy;     // unscaled seconds after the request (-1: never loads)
+    double loadedBy;  // unscaled seconds after the request (-1: never loads)
     bool showFails;
   };
   const Case cases[] = {

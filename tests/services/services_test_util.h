@@ -202,7 +202,6 @@ inline void ResetServices() {
   StatisticData::CurrentScreenName = nullptr;
 }
 
-
 class ServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {

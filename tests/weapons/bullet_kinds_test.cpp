@@ -11,8 +11,8 @@ class WeaponKindsTest : public WeaponTest {
  protected:
   // A clone of a registered projectile, launched as its pattern would: Init, then OnLaunch by the test.
   template <class Kind>
-  Kind* Clone(const std::string& name, WeaponType type, int attack, float speed, ShapeStyle shape,
-              Vec3 at = {0, 0, 0}, float degrees = 0) {
+  Kind* Clone(const std::string& name, WeaponType type, int attack, float speed, ShapeStyle shape, Vec3 at = {0, 0, 0},
+              float degrees = 0) {
     GameObject* proto = scene->LoadTemplate("Prefabs/Bullets/" + name);
     GameObject* o = GameObject::Instantiate(proto, at, Vec3{0, 0, degrees}, nullptr);
     o->SetActive(true);
@@ -193,10 +193,10 @@ TEST_F(WeaponKindsTest, ABounceMirrorsTheHeadingAboutTheNormal) {
     float expected;
   };
   const Case cases[] = {
-      {30, {1, 0}, -30},   // up-left off a left wall: up-right
-      {-30, {-1, 0}, 30},  // up-right off a right wall
-      {0, {0, -1}, 180},   // straight up into the top wall: straight down
-      {160, {0, 1}, 20},   // down-left onto a block's top: up-left
+      {30, {1, 0}, -30},            // up-left off a left wall: up-right
+      {-30, {-1, 0}, 30},           // up-right off a right wall
+      {0, {0, -1}, 180},            // straight up into the top wall: straight down
+      {160, {0, 1}, 20},            // down-left onto a block's top: up-left
       {90, {0.7071f, 0.7071f}, 0},  // heading left into a slope facing up-right: straight up
   };
   for (const Case& c : cases) {
@@ -343,8 +343,10 @@ TEST_F(WeaponKindsTest, TheBoltsColliderCoversTheWholeDrawnBolt) {
   struct Aim {
     Vec3 from, to;
   };
-  const Aim aims[] = {{{0, -3.2f, 0}, {0, 1.8f, 0}}, {{0, -3.2f, 0}, {2.5f, 3, 0}},
-                      {{0, -3.2f, 0}, {-0.8f, -1.6f, 0}}, {{0, -3.2f, 0}, {0.3f, -2.4f, 0}}};
+  const Aim aims[] = {{{0, -3.2f, 0}, {0, 1.8f, 0}},
+                      {{0, -3.2f, 0}, {2.5f, 3, 0}},
+                      {{0, -3.2f, 0}, {-0.8f, -1.6f, 0}},
+                      {{0, -3.2f, 0}, {0.3f, -2.4f, 0}}};
   int redraws = 0, missedRedraws = 0, samples = 0, missed = 0;
   for (const Aim& aim : aims) {
     auto* f = Clone<Flash_Bullet>("Lightning", WeaponType::Flash, 20, 1, ShapeStyle::Polygon);

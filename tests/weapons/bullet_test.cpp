@@ -31,7 +31,7 @@ TEST_F(WeaponBulletTest, SubAttackSpendsTheBudgetAndEndsAtZero) {
     bool ends, hook;
   };
   const Case cases[] = {
-      {5, 5, 0, true, true},  {5, 3, 2, false, true}, {5, 7, 0, true, true},
+      {5, 5, 0, true, true},   {5, 3, 2, false, true}, {5, 7, 0, true, true},
       {0, 3, 0, false, false}, {1, 0, 1, false, true},
   };
   for (const Case& c : cases) {
@@ -84,8 +84,8 @@ TEST_F(WeaponBulletTest, TheScreenBoundsLieOneUnitOutsideTheScreen) {
     bool out;
   };
   const Case cases[] = {
-      {{W + 0.9f, 0, 0}, false},  {{W + 1.1f, 0, 0}, true},     {{-(W + 0.9f), 0, 0}, false},
-      {{-(W + 1.1f), 0, 0}, true}, {{0, H + 0.9f, 0}, false},    {{0, H + 1.1f, 0}, true},
+      {{W + 0.9f, 0, 0}, false},    {{W + 1.1f, 0, 0}, true},    {{-(W + 0.9f), 0, 0}, false},
+      {{-(W + 1.1f), 0, 0}, true},  {{0, H + 0.9f, 0}, false},   {{0, H + 1.1f, 0}, true},
       {{0, -(H + 0.9f), 0}, false}, {{0, -(H + 1.1f), 0}, true}, {{W + 0.9f, H + 0.9f, 0}, false},
   };
   for (const Case& c : cases) {

@@ -19,11 +19,10 @@ class KindTableTest : public WeaponTest {
     WeaponType type;
   };
   static constexpr Kind kKinds[] = {
-      {0, WeaponType::Firearm},   {1, WeaponType::Cannon},   {5, WeaponType::BowArrow},
-      {3, WeaponType::Hammer},    {4, WeaponType::Rebound},  {7, WeaponType::Shuriken},
-      {8, WeaponType::YoYo},      {9, WeaponType::Flame},    {10, WeaponType::Flash},
-      {11, WeaponType::Note},     {19, WeaponType::Lottomr}, {13, WeaponType::BlackHole},
-      {2, WeaponType::AirSupport}, {17, WeaponType::NBomb},  {16, WeaponType::Aerolite},
+      {0, WeaponType::Firearm},    {1, WeaponType::Cannon},   {5, WeaponType::BowArrow},  {3, WeaponType::Hammer},
+      {4, WeaponType::Rebound},    {7, WeaponType::Shuriken}, {8, WeaponType::YoYo},      {9, WeaponType::Flame},
+      {10, WeaponType::Flash},     {11, WeaponType::Note},    {19, WeaponType::Lottomr},  {13, WeaponType::BlackHole},
+      {2, WeaponType::AirSupport}, {17, WeaponType::NBomb},   {16, WeaponType::Aerolite},
   };
 };
 
@@ -31,13 +30,20 @@ TEST_F(KindTableTest, EveryKindAnswersATouchInItsOwnStyle) {
   // What a touch on the aim line does, pulled a unit straight down, held, then let go.
   enum class Seen { ShotsWhileHeld, ShotAtTargetOnRelease, ShotStraightOnRelease, Nothing };
   const std::pair<WeaponType, Seen> expected[] = {
-      {WeaponType::Firearm, Seen::ShotsWhileHeld},         {WeaponType::Cannon, Seen::ShotAtTargetOnRelease},
-      {WeaponType::BowArrow, Seen::ShotStraightOnRelease}, {WeaponType::Hammer, Seen::ShotAtTargetOnRelease},
-      {WeaponType::Rebound, Seen::ShotStraightOnRelease},  {WeaponType::Shuriken, Seen::ShotAtTargetOnRelease},
-      {WeaponType::YoYo, Seen::ShotAtTargetOnRelease},     {WeaponType::Flame, Seen::ShotAtTargetOnRelease},
-      {WeaponType::Flash, Seen::ShotAtTargetOnRelease},    {WeaponType::Note, Seen::ShotsWhileHeld},
-      {WeaponType::Lottomr, Seen::Nothing},                {WeaponType::BlackHole, Seen::ShotAtTargetOnRelease},
-      {WeaponType::AirSupport, Seen::ShotAtTargetOnRelease}, {WeaponType::NBomb, Seen::ShotAtTargetOnRelease},
+      {WeaponType::Firearm, Seen::ShotsWhileHeld},
+      {WeaponType::Cannon, Seen::ShotAtTargetOnRelease},
+      {WeaponType::BowArrow, Seen::ShotStraightOnRelease},
+      {WeaponType::Hammer, Seen::ShotAtTargetOnRelease},
+      {WeaponType::Rebound, Seen::ShotStraightOnRelease},
+      {WeaponType::Shuriken, Seen::ShotAtTargetOnRelease},
+      {WeaponType::YoYo, Seen::ShotAtTargetOnRelease},
+      {WeaponType::Flame, Seen::ShotAtTargetOnRelease},
+      {WeaponType::Flash, Seen::ShotAtTargetOnRelease},
+      {WeaponType::Note, Seen::ShotsWhileHeld},
+      {WeaponType::Lottomr, Seen::Nothing},
+      {WeaponType::BlackHole, Seen::ShotAtTargetOnRelease},
+      {WeaponType::AirSupport, Seen::ShotAtTargetOnRelease},
+      {WeaponType::NBomb, Seen::ShotAtTargetOnRelease},
       {WeaponType::Aerolite, Seen::ShotAtTargetOnRelease},
   };
   for (const Kind& k : kKinds) {

@@ -19,9 +19,9 @@ class WeaponLaunchTest : public WeaponTest {
   }
   // The template as a weapon holds it: an inactive clone of the registered projectile.
   GameObject* Template(const std::string& name) {
-    GameObject* t = GameObject::Instantiate(scene->LoadTemplate("Prefabs/Bullets/" + name),
-                                            launcher->transform().position(), launcher->transform().eulerAngles(),
-                                            launcher);
+    GameObject* t =
+        GameObject::Instantiate(scene->LoadTemplate("Prefabs/Bullets/" + name), launcher->transform().position(),
+                                launcher->transform().eulerAngles(), launcher);
     t->SetActive(false);
     return t;
   }
@@ -34,14 +34,13 @@ class WeaponLaunchTest : public WeaponTest {
   void Fire(WeaponType kind, GameObject* t, int n) {
     const Vec3 from{0.5f, -2.5f, 0}, to{0.5f, 1, 0};
     GameObject* parent = game->m_Buttle_Tra.get();
-#define PS_FIRE(K)                                                                        \
-  case WeaponType::K:                                                                      \
-    lb->OnLaunchButtle_##K({t, n, "", 1, ShapeStyle::Circle, 5, 4, 4, 0, 0, from, to, parent}); \
-    break;
+#define PS_FIRE(K) \
+  case WeaponType::K: lb->OnLaunchButtle_##K({t, n, "", 1, ShapeStyle::Circle, 5, 4, 4, 0, 0, from, to, parent}); break;
     switch (kind) {
-      PS_FIRE(Firearm) PS_FIRE(Cannon) PS_FIRE(BowArrow) PS_FIRE(Hammer) PS_FIRE(Rebound) PS_FIRE(Shuriken)
-      PS_FIRE(YoYo) PS_FIRE(Flame) PS_FIRE(Flash) PS_FIRE(Note) PS_FIRE(Lottomr) PS_FIRE(BlackHole)
-      PS_FIRE(AirSupport) PS_FIRE(NBomb) PS_FIRE(Aerolite)
+      PS_FIRE(Firearm)
+      PS_FIRE(Cannon) PS_FIRE(BowArrow) PS_FIRE(Hammer) PS_FIRE(Rebound) PS_FIRE(Shuriken) PS_FIRE(YoYo) PS_FIRE(Flame)
+          PS_FIRE(Flash) PS_FIRE(Note) PS_FIRE(Lottomr) PS_FIRE(BlackHole) PS_FIRE(AirSupport) PS_FIRE(NBomb)
+              PS_FIRE(Aerolite)
     }
 #undef PS_FIRE
   }
@@ -56,14 +55,9 @@ TEST_F(WeaponLaunchTest, FanRotationsOpenCounterClockwiseFromTheAim) {
     std::vector<float> expected;
   };
   const Case cases[] = {
-      {10, 15, 3, {10, 25, 40}},
-      {10, 15, 1, {10}},
-      {10, 30, 2, {10, 70}},
-      {350, 5, 3, {350, 355, 360}},
+      {10, 15, 3, {10, 25, 40}},     {10, 15, 1, {10}}, {10, 30, 2, {10, 70}}, {350, 5, 3, {350, 355, 360}},
       {-20, 10, 3, {340, 350, 360}},  // the aim is read as 0..360
-      {0, 0, 4, {0, 0, 0, 0}},
-      {10, 15, 0, {}},
-      {10, 15, -2, {}},
+      {0, 0, 4, {0, 0, 0, 0}},       {10, 15, 0, {}},   {10, 15, -2, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "aim " << c.aim << " deflection " << c.deflection << " sum " << c.sum);
@@ -105,8 +99,8 @@ TEST_F(WeaponLaunchTest, EveryProjectileDrawsItsOwnAttackBelowTheUpperBound) {
   EXPECT_EQ(LaunchBullet::DrawAttack(5, 5), 5);
 
   GameObject* t = Template("Bullet");
-  lb->OnLaunchButtle_Firearm({t, 5, "", 1, ShapeStyle::Circle, 20, 10, 60, 0, 0, {0.5f, -2.5f, 0}, {},
-                             game->m_Buttle_Tra.get()});
+  lb->OnLaunchButtle_Firearm(
+      {t, 5, "", 1, ShapeStyle::Circle, 20, 10, 60, 0, 0, {0.5f, -2.5f, 0}, {}, game->m_Buttle_Tra.get()});
   auto shots = LiveBullets();
   ASSERT_EQ(shots.size(), 5u);
   std::set<int> attacks;
@@ -124,11 +118,11 @@ TEST_F(WeaponLaunchTest, EachPatternGivesItsKindAndLaunchesItsTemplate) {
     WeaponType kind;
   };
   const Case cases[] = {
-      {"Bullet", WeaponType::Firearm},      {"Grenade", WeaponType::Cannon},    {"Arrow", WeaponType::BowArrow},
-      {"Hammer", WeaponType::Hammer},       {"VolleyBall", WeaponType::Rebound}, {"Shuriken", WeaponType::Shuriken},
-      {"YoYo", WeaponType::YoYo},           {"Fireball", WeaponType::Flame},    {"Lightning", WeaponType::Flash},
-      {"Note", WeaponType::Note},           {"BlackHole", WeaponType::BlackHole}, {"AirBomb", WeaponType::AirSupport},
-      {"Nuke", WeaponType::NBomb},          {"Meteor", WeaponType::Aerolite},
+      {"Bullet", WeaponType::Firearm}, {"Grenade", WeaponType::Cannon},      {"Arrow", WeaponType::BowArrow},
+      {"Hammer", WeaponType::Hammer},  {"VolleyBall", WeaponType::Rebound},  {"Shuriken", WeaponType::Shuriken},
+      {"YoYo", WeaponType::YoYo},      {"Fireball", WeaponType::Flame},      {"Lightning", WeaponType::Flash},
+      {"Note", WeaponType::Note},      {"BlackHole", WeaponType::BlackHole}, {"AirBomb", WeaponType::AirSupport},
+      {"Nuke", WeaponType::NBomb},     {"Meteor", WeaponType::Aerolite},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tmpl);
@@ -149,37 +143,70 @@ TEST_F(WeaponLaunchTest, EachPatternGivesItsKindAndLaunchesItsTemplate) {
     Frames(1);
   }
   // The laser's pattern, a count of 0 and a template without the pattern's kind launch nothing.
-  lb->OnLaunchButtle_Lottomr({Template("Laser"), 3, "SFX/launch_laser", 1, ShapeStyle::None, 0, 1, 1, 0, 0, {}, {},
-                             game->m_Buttle_Tra.get()});
-  lb->OnLaunchButtle_Firearm({Template("Bullet"), 0, "", 1, ShapeStyle::Circle, 5, 1, 1, 0, 0, {}, {},
-                             game->m_Buttle_Tra.get()});
-  lb->OnLaunchButtle_Rebound({Template("Bullet"), 2, "", 1, ShapeStyle::Circle, 5, 1, 1, 0, 0, {}, {},
-                             game->m_Buttle_Tra.get()});
+  lb->OnLaunchButtle_Lottomr(
+      {Template("Laser"), 3, "SFX/launch_laser", 1, ShapeStyle::None, 0, 1, 1, 0, 0, {}, {}, game->m_Buttle_Tra.get()});
+  lb->OnLaunchButtle_Firearm(
+      {Template("Bullet"), 0, "", 1, ShapeStyle::Circle, 5, 1, 1, 0, 0, {}, {}, game->m_Buttle_Tra.get()});
+  lb->OnLaunchButtle_Rebound(
+      {Template("Bullet"), 2, "", 1, ShapeStyle::Circle, 5, 1, 1, 0, 0, {}, {}, game->m_Buttle_Tra.get()});
   EXPECT_EQ(Bullets(), 0);
 }
 
 TEST_F(WeaponLaunchTest, TheShotSoundPlaysOnceAndAnEmptyPathPlaysNothing) {
   GameObject* music = scene->FindByPath("ZK_Music");
   ASSERT_NE(music, nullptr);
-  lb->OnLaunchButtle_Note({Template("Note"), 3, "SFX/launch_note", 0.5f, ShapeStyle::Circle, 12, 2, 4, 0, 14,
-                          {0.5f, -2.5f, 0}, {}, game->m_Buttle_Tra.get()});
+  lb->OnLaunchButtle_Note({Template("Note"),
+                           3,
+                           "SFX/launch_note",
+                           0.5f,
+                           ShapeStyle::Circle,
+                           12,
+                           2,
+                           4,
+                           0,
+                           14,
+                           {0.5f, -2.5f, 0},
+                           {},
+                           game->m_Buttle_Tra.get()});
   auto sources = music->GetComponents<eng::AudioSource>();
   ASSERT_EQ(sources.size(), 1u);
   EXPECT_FLOAT_EQ(sources[0]->volume(), 0.5f);
   EXPECT_EQ(Bullets(), 3);
-  lb->OnLaunchButtle_Note({Template("Note"), 2, "", 1, ShapeStyle::Circle, 12, 2, 4, 0, 14, {0.5f, -2.5f, 0}, {},
-                          game->m_Buttle_Tra.get()});
+  lb->OnLaunchButtle_Note({Template("Note"),
+                           2,
+                           "",
+                           1,
+                           ShapeStyle::Circle,
+                           12,
+                           2,
+                           4,
+                           0,
+                           14,
+                           {0.5f, -2.5f, 0},
+                           {},
+                           game->m_Buttle_Tra.get()});
   EXPECT_EQ(music->GetComponents<eng::AudioSource>().size(), 1u);
   EXPECT_EQ(Bullets(), 5) << "still launched";
-  lb->OnLaunchButtle_Firearm({Template("Bullet"), 0, "SFX/launch_firearm", 1, ShapeStyle::Circle, 12, 2, 4, 0, 0,
-                             {}, {}, game->m_Buttle_Tra.get()});
+  lb->OnLaunchButtle_Firearm({Template("Bullet"),
+                              0,
+                              "SFX/launch_firearm",
+                              1,
+                              ShapeStyle::Circle,
+                              12,
+                              2,
+                              4,
+                              0,
+                              0,
+                              {},
+                              {},
+                              game->m_Buttle_Tra.get()});
   EXPECT_EQ(music->GetComponents<eng::AudioSource>().size(), 2u) << "a count of 0 still plays the sound";
 }
 
 TEST_F(WeaponLaunchTest, DirectShotsStartAtTheLauncherAlongTheirRotation) {
   launcher->transform().SetEulerAngles({0, 0, 20});
-  lb->OnLaunchButtle_BowArrow({Template("Arrow"), 3, "", 1, ShapeStyle::Box, 26, 7, 7, 1, 10, {0.5f, -2.4f, 0}, {},
-                              game->m_Buttle_Tra.get()});
+  lb->OnLaunchButtle_BowArrow(
+      {Template("Arrow"), 3, "", 1, ShapeStyle::Box, 26, 7, 7, 1, 10, {0.5f, -2.4f, 0}, {}, game->m_Buttle_Tra.get()});
   auto shots = LiveBullets();
   ASSERT_EQ(shots.size(), 3u);
   const float expected[] = {20, 30, 40};
@@ -198,8 +225,19 @@ TEST_F(WeaponLaunchTest, DirectShotsStartAtTheLauncherAlongTheirRotation) {
 }
 
 TEST_F(WeaponLaunchTest, ASkyShotShowsTheGunsightBeforeAnyBomb) {
-  lb->OnLaunchButtle_AirSupport({Template("AirBomb"), 3, "", 1, ShapeStyle::Circle, 12, 30, 40, 0, 0.9f, {0, -2.6f, 0},
-                                {1, 2, 0}, game->m_Buttle_Tra.get()});
+  lb->OnLaunchButtle_AirSupport({Template("AirBomb"),
+                                 3,
+                                 "",
+                                 1,
+                                 ShapeStyle::Circle,
+                                 12,
+                                 30,
+                                 40,
+                                 0,
+                                 0.9f,
+                                 {0, -2.6f, 0},
+                                 {1, 2, 0},
+                                 game->m_Buttle_Tra.get()});
   EXPECT_EQ(events, (std::vector<std::string>{"gunsight+"}));
   EXPECT_EQ(bulletsWhenGunsightShown, 0);
   EXPECT_EQ(game->gunsight_Obj->transform().position(), (Vec3{1, 2, 0}));

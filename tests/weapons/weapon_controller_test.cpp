@@ -86,8 +86,8 @@ TEST_F(WeaponControllerTest, TheWeaponTurnsOnlyInsideTheAimCone) {
     float degrees;
     bool turns;
   };
-  const Case cases[] = {{0.5f, true},  {45, true},  {79, true},   {81, false}, {85, false}, {180, false},
-                        {279, false},  {281, true}, {330, true},  {359.5f, true}};
+  const Case cases[] = {{0.5f, true}, {45, true},   {79, true},  {81, false}, {85, false},
+                        {180, false}, {279, false}, {281, true}, {330, true}, {359.5f, true}};
   float expected = 30;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.degrees);
@@ -364,13 +364,20 @@ TEST_F(WeaponControllerTest, EveryShotLogsItsLineAndVibratesByKind) {
     ShakeKind kind;
   };
   const Case cases[] = {
-      {0, "--------  发射 子弹", 1, ShakeKind::Selection},     {1, "--------  发射 手雷", 0, {}},
-      {5, "--------  发射 弓箭", 1, ShakeKind::Selection},     {3, "--------  发射 锤子", 0, {}},
-      {4, "--------  发射 会反弹的子弹", 0, {}},                {7, "--------  发射 回旋镖", 1, ShakeKind::Selection},
-      {8, "--------  发射 溜溜球", 0, {}},                      {9, "--------  发射 火焰球", 0, {}},
-      {10, "--------  发射 闪电", 0, {}},                       {11, "--------  发射 音符", 1, ShakeKind::Selection},
-      {19, "--------  发射 激光", 0, {}},                       {13, "--------  发射 黑洞", 0, {}},
-      {2, "--------  发射 空中支援", 1, ShakeKind::Vibrate},   {17, "--------  发射 核弹", 0, {}},
+      {0, "--------  发射 子弹", 1, ShakeKind::Selection},
+      {1, "--------  发射 手雷", 0, {}},
+      {5, "--------  发射 弓箭", 1, ShakeKind::Selection},
+      {3, "--------  发射 锤子", 0, {}},
+      {4, "--------  发射 会反弹的子弹", 0, {}},
+      {7, "--------  发射 回旋镖", 1, ShakeKind::Selection},
+      {8, "--------  发射 溜溜球", 0, {}},
+      {9, "--------  发射 火焰球", 0, {}},
+      {10, "--------  发射 闪电", 0, {}},
+      {11, "--------  发射 音符", 1, ShakeKind::Selection},
+      {19, "--------  发射 激光", 0, {}},
+      {13, "--------  发射 黑洞", 0, {}},
+      {2, "--------  发射 空中支援", 1, ShakeKind::Vibrate},
+      {17, "--------  发射 核弹", 0, {}},
       {16, "--------  发射 陨石", 0, {}},
   };
   for (const Case& c : cases) {

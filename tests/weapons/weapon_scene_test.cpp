@@ -127,22 +127,32 @@ class WeaponSceneTest : public ::testing::Test {
 struct Firing {
   int id;
   const char* name;
-  float hold;                 // seconds the finger stays down (the hold-to-fire kinds shoot meanwhile)
-  std::vector<float> shots;   // seconds after the release at which a picture is saved
+  float hold;                // seconds the finger stays down (the hold-to-fire kinds shoot meanwhile)
+  std::vector<float> shots;  // seconds after the release at which a picture is saved
 };
 
 TEST_F(WeaponSceneTest, EveryKindBreaksBlocksAndEveryProjectileEnds) {
   const Firing firings[] = {
-      {0, "pistol", 0.5f, {0.1f}},      {1, "grenade", 0.1f, {0.45f, 0.85f}},
-      {5, "longbow", 0.1f, {0.08f}},    {3, "hammer", 0.1f, {0.35f}},
-      {4, "bouncer", 0.1f, {0.5f}},     {7, "shuriken", 0.1f, {0.45f}},
-      {8, "yoyo", 0.1f, {0.3f}},        {9, "fireball", 0.1f, {0.4f, 0.95f}},
-      {10, "lightning", 0.1f, {0.05f}}, {11, "melody", 0.6f, {0.1f}},
-      {19, "laser", 0.1f, {}},          {13, "blackhole", 0.1f, {0.5f, 1.2f, 1.9f, 3.0f}},
-      {2, "airstrike", 0.1f, {0.55f, 1.1f}}, {17, "nuke", 0.1f, {1.5f, 3.2f, 3.9f, 4.6f}},
-      {16, "meteor", 0.1f, {0.45f, 0.8f}},   {14, "firecracker", 0.1f, {0.95f}},
-      {12, "tennis", 0.1f, {0.2f}},     {15, "starblades", 0.1f, {0.5f}},
-      {6, "twinblasters", 0.5f, {0.1f}}, {18, "crossbow", 0.1f, {0.07f}},
+      {0, "pistol", 0.5f, {0.1f}},
+      {1, "grenade", 0.1f, {0.45f, 0.85f}},
+      {5, "longbow", 0.1f, {0.08f}},
+      {3, "hammer", 0.1f, {0.35f}},
+      {4, "bouncer", 0.1f, {0.5f}},
+      {7, "shuriken", 0.1f, {0.45f}},
+      {8, "yoyo", 0.1f, {0.3f}},
+      {9, "fireball", 0.1f, {0.4f, 0.95f}},
+      {10, "lightning", 0.1f, {0.05f}},
+      {11, "melody", 0.6f, {0.1f}},
+      {19, "laser", 0.1f, {}},
+      {13, "blackhole", 0.1f, {0.5f, 1.2f, 1.9f, 3.0f}},
+      {2, "airstrike", 0.1f, {0.55f, 1.1f}},
+      {17, "nuke", 0.1f, {1.5f, 3.2f, 3.9f, 4.6f}},
+      {16, "meteor", 0.1f, {0.45f, 0.8f}},
+      {14, "firecracker", 0.1f, {0.95f}},
+      {12, "tennis", 0.1f, {0.2f}},
+      {15, "starblades", 0.1f, {0.5f}},
+      {6, "twinblasters", 0.5f, {0.1f}},
+      {18, "crossbow", 0.1f, {0.07f}},
   };
   const bool draw = CanDraw();
   std::filesystem::create_directories(ShotDir());

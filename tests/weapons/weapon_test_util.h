@@ -16,6 +16,7 @@
 #include "content/weapons/weapon_templates.h"
 #include "game/play_links.h"
 #include "game/zk_game.h"
+#include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -29,9 +30,8 @@
 #include "weapons/bullet_kinds.h"
 #include "weapons/destroy_bullet.h"
 #include "weapons/launch_bullet.h"
-#include "weapons/weapon_view.h"
-#include "platform/audio/audio.h"
 #include "weapons/weapon_effects.h"
+#include "weapons/weapon_view.h"
 #include "weapons/zk_weapon.h"
 
 namespace wtest {
@@ -186,7 +186,8 @@ class WeaponTest : public ::testing::Test {
     GameObject* tmpl = ZK_Config::LoadObj(data.prefab);
     EXPECT_NE(tmpl, nullptr) << data.prefab;
     if (!tmpl) return nullptr;
-    GameObject* w = GameObject::Instantiate(tmpl, Vec3{0, StaticData::startPos_Weapon, 0}, Vec3{}, game->m_Player_Tra.get());
+    GameObject* w =
+        GameObject::Instantiate(tmpl, Vec3{0, StaticData::startPos_Weapon, 0}, Vec3{}, game->m_Player_Tra.get());
     w->SetActive(false);
     ZK_Weapon* c = w->GetComponent<ZK_Weapon>();
     c->Init(data);

@@ -69,7 +69,8 @@ struct Bench {
       r->sortingOrder = order;
     };
     auto backdrop = StyleKit::Backdrop();
-    sprite(GameObject::Create("Backdrop"), backdrop, 13.f / (backdrop ? backdrop->WorldSize().y : 1.f), Color::White(), -100);
+    sprite(GameObject::Create("Backdrop"), backdrop, 13.f / (backdrop ? backdrop->WorldSize().y : 1.f), Color::White(),
+           -100);
     auto block = Resources::LoadSprite("Sprites/block");
     float bs = block ? 0.15f / block->WorldSize().x : 1.f;
     for (int y = 0; y < 32; ++y)
