@@ -50,7 +50,7 @@ void PhysicsWorld::Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, c
     if (it == pairCounts_.end()) return;
     if (--it->second > 0) return;
     pairCounts_.erase(it);
-    events_.emplace_back(sensor ? Event::TriggerExit : Event::CollisionExit, Ref<Collider2D>(a), Ref<Collider2D>(b));
+    QueueEvent(events_, sensor ? Event::TriggerExit : Event::CollisionExit, Ref<Collider2D>(a), Ref<Collider2D>(b));
   }
   (void)fa;
 }
@@ -59,7 +59,7 @@ void PhysicsWorld::QueueTriggerExitAll(Collider2D* c) {
   for (auto& other : c->touching_)
     if (other) {
       --other->touchedBy_;
-      events_.emplace_back(Event::TriggerExit, Ref<Collider2D>(c), other);
+      QueueEvent(events_, Event::TriggerExit, Ref<Collider2D>(c), other);
     }
   c->touching_.clear();
 }

@@ -16,4 +16,15 @@ struct ContactEvent {
   Vec2 relativeVelocity;
 };
 
+// Adds a trigger or collision event for two colliders, built where it lies in the queue (no temporary
+// to move, so no extra reference releases); written out because not every compiler here builds an
+// aggregate from parentheses.
+inline void QueueEvent(std::vector<ContactEvent>& queue, ContactEvent::Kind kind, Ref<Collider2D> a,
+                       Ref<Collider2D> b) {
+  ContactEvent& e = queue.emplace_back();
+  e.kind = kind;
+  e.a = std::move(a);
+  e.b = std::move(b);
+}
+
 }  // namespace eng

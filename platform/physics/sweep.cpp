@@ -457,8 +457,8 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c) {
     for (size_t j = i; j > 0 && before_(pendingEvents_[j], pendingEvents_[j - 1]); --j)
       std::swap(pendingEvents_[j], pendingEvents_[j - 1]);
   for (const PendingEvent& p : pendingEvents_)
-    events_.emplace_back(p.rank == 1 ? Event::TriggerEnter : Event::TriggerExit, Ref<Collider2D>(c),
-                         Ref<Collider2D>(p.other));
+    QueueEvent(events_, p.rank == 1 ? Event::TriggerEnter : Event::TriggerExit, Ref<Collider2D>(c),
+               Ref<Collider2D>(p.other));
   // What it touches now: those it still touches keep their references, new ones are added.
   std::erase_if(before, [&](const Ref<Collider2D>& r) {
     Collider2D* o = r.get();

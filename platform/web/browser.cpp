@@ -45,32 +45,25 @@ EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) 
 }
 }  // namespace
 
+// The page's side, in JavaScript: the formatter would split its === and !==.
+// clang-format off
 EM_JS(int, js_driven, (), { return Module.pixelshotPage && Module.pixelshotPage.driven ? 1 : 0; });
 EM_JS(char*, js_take_line, (), {
   var line = Module.pixelshotPage ? Module.pixelshotPage.takeLine() : null;
-  return line == = null ? 0 : stringToNewUTF8(line);
+  return line === null ? 0 : stringToNewUTF8(line);
 });
 EM_JS(void, js_reply, (const char* reply), { Module.pixelshotPage.reply(UTF8ToString(reply)); });
 EM_JS(void, js_end_tick, (int changed), { Module.pixelshotPage.endTick(!!changed); });
-EM_JS(void, js_sync_now, (), {
-  if (Module.pixelshotPage) Module.pixelshotPage.sync();
-});
-EM_JS(void, js_ready, (), {
-  if (Module.pixelshotPage) Module.pixelshotPage.started();
-});
-EM_JS(void, js_frame_time, (double ms), {
-  if (Module.pixelshotPage) Module.pixelshotPage.frameTime(ms);
-});
+EM_JS(void, js_sync_now, (), { if (Module.pixelshotPage) Module.pixelshotPage.sync(); });
+EM_JS(void, js_ready, (), { if (Module.pixelshotPage) Module.pixelshotPage.started(); });
+EM_JS(void, js_frame_time, (double ms), { if (Module.pixelshotPage) Module.pixelshotPage.frameTime(ms); });
 EM_JS(int, js_vibrate, (int ms), {
-  if (typeof navigator == = 'undefined' || typeof navigator.vibrate != = 'function') return 0;
-  try {
-    return navigator.vibrate(ms) ? 1 : 0;
-  } catch (e) {
-    return 0;
-  }
+  if (typeof navigator === 'undefined' || typeof navigator.vibrate !== 'function') return 0;
+  try { return navigator.vibrate(ms) ? 1 : 0; } catch (e) { return 0; }
 });
-EM_JS(int, js_online, (), { return (typeof navigator == = 'undefined' || navigator.onLine != = false) ? 1 : 0; });
+EM_JS(int, js_online, (), { return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0; });
 EM_JS(void, js_open, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+// clang-format on
 
 void RunOnAnimationFrames(std::function<void()> tick) {
   g_tick = std::move(tick);

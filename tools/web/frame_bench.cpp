@@ -150,7 +150,9 @@ int g_count = 300;
 void WebFrame() {
   if (!g_bench.Frame(g_count)) {
     std::string r = g_bench.Report();
+    // clang-format off
     EM_ASM({ window.pixelshotBench = JSON.parse(UTF8ToString($0)); }, r.c_str());
+    // clang-format on
     emscripten_cancel_main_loop();
   }
 }
