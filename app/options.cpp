@@ -53,12 +53,12 @@ std::string Roff(const std::string& text) {
   return out;
 }
 
-std::string Usage(const OptionSpec& o) { return std::string(o.name) + (o.value ? std::string(" ") + o.value : ""); }
+std::string Usage(const OptionRow& o) { return std::string(o.name) + (o.value ? std::string(" ") + o.value : ""); }
 
 }  // namespace
 
-const std::vector<OptionSpec>& OptionTable() {
-  static const std::vector<OptionSpec> table = {
+const std::vector<OptionRow>& OptionTable() {
+  static const std::vector<OptionRow> table = {
       {"--help", "-h", nullptr, "print this help and exit", nullptr},
       {"--version", nullptr, nullptr, "print the version and exit", nullptr},
       {"--data-dir", nullptr, "DIR",
@@ -175,7 +175,7 @@ const std::vector<ExitStatus>& ExitStatusTable() {
 std::string HelpText() {
   std::string out = "Pixel Shot " PIXELSHOT_VERSION "\nusage: pixelshot [options]\n";
   constexpr size_t kColumn = 21, kWidth = 100;
-  for (const OptionSpec& o : OptionTable()) {
+  for (const OptionRow& o : OptionTable()) {
     std::string head = "  " + Usage(o);
     std::vector<std::string> lines = Wrap(o.help, kWidth - kColumn);
     if (head.size() + 1 > kColumn) {
@@ -194,26 +194,26 @@ std::string HelpText() {
 int ParseOptions(int argc, char** argv, Options& o, std::string& out) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& s : OptionTable())
-      if (a == s.name || (s.alias && a == s.alias)) spec = &s;
-    if (!spec) {
+    const OptionRow* row = nullptr;
+    for (const OptionRow& s : OptionTable())
+      if (a == s.name || (s.alias && a == s.alias)) row = &s;
+    if (!row) {
       out = "unknown option \"" + a + "\"\n" + HelpText();
       return 2;
     }
-    if (!spec->apply) {  // --help and --version end the run at once
+    if (!row->apply) {  // --help and --version end the run at once
       out = a == "--version" ? std::string("pixelshot " PIXELSHOT_VERSION) : HelpText();
       return 0;
     }
     const char* value = nullptr;
-    if (spec->value) {
+    if (row->value) {
       if (i + 1 >= argc) {
-        out = std::string("option ") + spec->name + " needs a value\n" + HelpText();
+        out = std::string("option ") + row->name + " needs a value\n" + HelpText();
         return 2;
       }
       value = argv[++i];
     }
-    if (!spec->apply(o, value, out)) return 2;
+    if (!row->apply(o, value, out)) return 2;
   }
   if (o.autoplay && !o.script.empty()) {
     out = "--autoplay and --script cannot go together: the game either plays itself or follows the script";
@@ -250,7 +250,7 @@ std::string ManPage(const std::string& date) {
     << "The game shows adverts; the advert provider of this build shows only labelled placeholders\n"
     << "and uses no network.\n"
     << ".SH OPTIONS\n";
-  for (const OptionSpec& o : OptionTable()) {
+  for (const OptionRow& o : OptionTable()) {
     m << ".TP\n.B " << Roff(o.name);
     if (o.value) m << " \\fI" << Roff(o.value) << "\\fR";
     m << "\n";

@@ -8,7 +8,7 @@
 
 namespace app {
 
-struct OptionSpec {
+struct OptionRow {
   const char* name;   // "--data-dir"
   const char* alias;  // another spelling ("-h"), or nullptr
   const char* value;  // the value's name in the help ("DIR"), nullptr for a switch
@@ -18,7 +18,7 @@ struct OptionSpec {
 };
 
 // Every option the game takes, in the order --help lists them.
-const std::vector<OptionSpec>& OptionTable();
+const std::vector<OptionRow>& OptionTable();
 
 // The exit status of a windowed run that found no display to show its window on.
 inline constexpr int kExitNoDisplay = 69;

@@ -231,6 +231,19 @@ bool BoxTouchesBox(Vec2 centre, Vec2 half, const Box& box) {
 
 namespace {
 
+// The ids of the tree's leaves whose boxes overlap `box`, in `ids` (cleared first; its room is kept).
+void TreeIdsIn(const b2DynamicTree& tree, const b2AABB& box, std::vector<int>& ids) {
+  struct Collect {
+    std::vector<int>* out;
+    bool QueryCallback(int id) {
+      out->push_back(id);
+      return true;
+    }
+  } collect{&ids};
+  ids.clear();
+  tree.Query(&collect, box);
+}
+
 // Whether the polygon's corners under `xf` form a box with edges along the axes; its bounds (without
 // Box2D's skin) in `out`.
 bool AxisBox(const b2Shape* s, const b2Transform& xf, sweep::Box& out) {
@@ -303,15 +316,7 @@ void PhysicsWorld::SweepGather(const SweepShape& s) {
   IndexQueryStatic(s.box, [&](const StaticGridEntry& e) {
     if (e.owner && e.owner != s.c) candidates_.push_back({e.owner, e.fixture, &e});
   });
-  sweepIds_.clear();
-  struct TreeQuery {
-    std::vector<int>* out;
-    bool QueryCallback(int id) {
-      out->push_back(id);
-      return true;
-    }
-  } tq{&sweepIds_};
-  movingTree_->Query(&tq, s.box);
+  TreeIdsIn(*movingTree_, s.box, sweepIds_);
   for (int id : sweepIds_) {
     auto* f = static_cast<b2Fixture*>(movingTree_->GetUserData(id));
     Collider2D* o = ColliderOf(f);
@@ -396,15 +401,7 @@ void PhysicsWorld::SweepTimeOfImpact(const SweepShape& s) {
   // Other moving triggers, where they stand now (found at the step's end). The pair belongs to the
   // lower address.
   if (!(Layers::Mask(s.layer) & triggerLayers_)) return;
-  sweepIds_.clear();
-  struct TreeQuery {
-    std::vector<int>* out;
-    bool QueryCallback(int id) {
-      out->push_back(id);
-      return true;
-    }
-  } tq{&sweepIds_};
-  triggerTree_->Query(&tq, s.box1);
+  TreeIdsIn(*triggerTree_, s.box1, sweepIds_);
   for (int id : sweepIds_) {
     auto* other = static_cast<Collider2D*>(triggerTree_->GetUserData(id));
     if (!other || other <= s.c || !other->builtOn_ || !other->builtOn_->body_) continue;

@@ -27,24 +27,23 @@ std::string InRoff(const std::string& s) {
 TEST(CommandLine, EveryOptionIsParsedHelpedAndInTheManualPage) {
   const std::string help = app::HelpText();
   const std::string man = app::ManPage("2026-12-23");
-  for (const app::OptionSpec& spec : app::OptionTable()) {
-    SCOPED_TRACE(spec.name);
-    std::string usage = std::string(spec.name) + (spec.value ? std::string(" ") + spec.value : "");
+  for (const app::OptionRow& row : app::OptionTable()) {
+    SCOPED_TRACE(row.name);
+    std::string usage = std::string(row.name) + (row.value ? std::string(" ") + row.value : "");
     EXPECT_NE(help.find("  " + usage + " "), std::string::npos) << help;
-    std::string manEntry =
-        ".TP\n.B " + InRoff(spec.name) + (spec.value ? std::string(" \\fI") + spec.value + "\\fR" : "");
+    std::string manEntry = ".TP\n.B " + InRoff(row.name) + (row.value ? std::string(" \\fI") + row.value + "\\fR" : "");
     EXPECT_NE(man.find(manEntry + "\n"), std::string::npos) << man;
 
     // Accepted as written, with a value where it takes one (the autoplay settings, whose help starts
     // "autoplay", want --autoplay).
-    std::vector<std::string> args = {spec.name};
-    if (spec.value) args.push_back(std::string(spec.value) == "N" ? "7" : "somewhere");
-    if (std::string(spec.help).rfind("autoplay", 0) == 0) args.insert(args.begin(), {"--autoplay", "--headless"});
+    std::vector<std::string> args = {row.name};
+    if (row.value) args.push_back(std::string(row.value) == "N" ? "7" : "somewhere");
+    if (std::string(row.help).rfind("autoplay", 0) == 0) args.insert(args.begin(), {"--autoplay", "--headless"});
     app::Options o;
     std::string out;
     int status = Parse(args, o, out);
     EXPECT_EQ(out.find("unknown option"), std::string::npos) << out;
-    EXPECT_EQ(status, spec.apply ? -1 : 0) << out;
+    EXPECT_EQ(status, row.apply ? -1 : 0) << out;
   }
   app::Options o;
   std::string out;
