@@ -25,14 +25,16 @@ class GameProcess {
       : out_(outDir / (tag + ".out")), err_(outDir / (tag + ".err")) {
     signal(SIGPIPE, SIG_IGN);  // a game that has ended closes its end of the pipe
     int fds[2];
-    if (pipe(fds) != 0) return;
+    if (pipe2(fds, O_CLOEXEC) != 0) return;  // no later child inherits this pipe
+    // The output files are emptied here, before the child exists, so a wait for replies never counts
+    // lines a previous game left in a file of the same name.
+    int o = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int e = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     pid_ = fork();
     if (pid_ == 0) {
       dup2(fds[0], 0);
       close(fds[0]);
       close(fds[1]);
-      int o = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int e = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(o, 1);
       dup2(e, 2);
       setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -47,6 +49,8 @@ class GameProcess {
       _exit(127);
     }
     close(fds[0]);
+    if (o >= 0) close(o);
+    if (e >= 0) close(e);
     in_ = fds[1];
   }
   ~GameProcess() {

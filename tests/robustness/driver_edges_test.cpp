@@ -105,8 +105,11 @@ TEST_F(DriverEdges, SignalsStopARunThatIsAdvancingFrames) {
     for (bool busy : {true, false}) {
       SCOPED_TRACE(std::string(sig == SIGTERM ? "SIGTERM" : "SIGINT") +
                    (busy ? ", in frames" : ", waiting for a line"));
+      // Each run keeps its own output file: a reused one still holds the last run's replies until the new
+      // game truncates it, and the wait below would count those.
+      const std::string tag = "signal" + std::to_string(sig) + (busy ? "busy" : "idle");
       GameProcess game({"--headless", "--seed", "1", "--data-dir", (dir_ / "data").string(), "--script", "-"}, dir_,
-                       "signal");
+                       tag);
       ASSERT_TRUE(game.started());
       game.Send(busy ? "state\nframes 100000000\n" : "state\n");
       ASSERT_TRUE(game.WaitForReplies(1, 60));
