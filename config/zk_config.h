@@ -22,6 +22,18 @@
 
 class TextNode;
 
+// Where the configuration service reaches the screens. An unset slot does nothing, so the rules also
+// run without any screen (tests, tools).
+struct ConfigLinks {
+  // ZK_AchievePrompt, when the achievement screens' templates are registered: opens the achievement
+  // prompt on a newly reached tier (UI_AchievePrompt over the current screen, then
+  // ZK_AchievePrompt.Init with these values). Unset, the tier is still stored as announced and nothing
+  // shows.
+  std::function<void(const AchieveData& data, int tier, int progress, int target)> OpenAchievePrompt;
+
+  static ConfigLinks& Get();
+};
+
 class ZK_Config : public eng::Component {
   ENG_COMPONENT(ZK_Config)
 
@@ -192,10 +204,7 @@ class ZK_Config : public eng::Component {
   static bool IsTierClaimable(const AchieveData& a, int tier);
   // A "/"-separated list of integers ("3/10/25"); nothing when an entry is not an integer.
   static std::optional<std::vector<int>> SplitTiers(const std::string& list);
-  // Opens the achievement prompt screen on a newly reached tier: the screens install it (open
-  // UI_AchievePrompt from UI_None, then ZK_AchievePrompt.Init with these values). Until then the tier
-  // is still stored as announced and nothing shows.
-  static inline std::function<void(const AchieveData& data, int tier, int progress, int target)> OpenAchievePrompt;
+  // A newly reached tier is announced through ConfigLinks::OpenAchievePrompt.
 
   // --------------------------------------------------------------------------- daily rollover
   static void FreshData();

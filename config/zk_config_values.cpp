@@ -225,6 +225,11 @@ void ZK_Config::SubMitAchive_2(const std::string& type, int num) {
     }
 }
 
+ConfigLinks& ConfigLinks::Get() {
+  static ConfigLinks links;
+  return links;
+}
+
 void ZK_Config::IsPromptAchive(const AchieveData& data) {
   auto targets = SplitTiers(data.target);
   auto rewards = SplitTiers(data.reward);
@@ -237,7 +242,7 @@ void ZK_Config::IsPromptAchive(const AchieveData& data) {
     if (progress >= (*targets)[i] && !UserData::IsPromptAchive(data.id, tier)) {
       // Stored first, so the tier counts as announced whatever the screen does.
       UserData::SetAchiveIsPrompt(data.id, tier, 1);
-      if (OpenAchievePrompt) OpenAchievePrompt(data, tier, progress, (*targets)[i]);
+      if (auto& open = ConfigLinks::Get().OpenAchievePrompt) open(data, tier, progress, (*targets)[i]);
       return;
     }
   }

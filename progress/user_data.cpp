@@ -102,12 +102,9 @@ constexpr const char* kTimeStampDefault = "2011-11-11-00:00:00";
 
 }  // namespace
 
-void UserDataReports::Clear() {
-  OnStatistic_GetEquip = nullptr;
-  OnStatistic_EveryDay_GetGold = nullptr;
-  OnStatistic_EveryDay_SubGold = nullptr;
-  OnStatistic_EveryDay_LevelNum = nullptr;
-  OnStatistic_NewbieGuide = nullptr;
+UserDataLinks& UserDataLinks::Get() {
+  static UserDataLinks links;
+  return links;
 }
 
 // ------------------------------------------------------------------------------------------ wallet
@@ -224,7 +221,7 @@ void UserData::AddWeapon(int id, int num) {
     eng::Log::Write("UserData: AddWeapon ignores weapon " + std::to_string(id) + ": no such weapon");
     return;
   }
-  if (UserDataReports::OnStatistic_GetEquip) UserDataReports::OnStatistic_GetEquip(id);
+  if (auto& report = UserDataLinks::Get().OnStatistic_GetEquip) report(id);
   const int held = GetWeapon(id);
   // Copied: the achievement call below may read the configuration again.
   const int getType = w->getType, useTime = w->useTime, maxNum = w->maxNum;
@@ -359,7 +356,7 @@ int UserData::GetNewbieGuideCurStep() { return Get("NewbieGuideCurStep"); }
 void UserData::NextNewbieGuideCurStep() {
   int step = GetNewbieGuideCurStep();
   SetNewbieGuideCurStep(DecimalText::SatAdd(step, 1));
-  if (UserDataReports::OnStatistic_NewbieGuide) UserDataReports::OnStatistic_NewbieGuide(step);
+  if (auto& report = UserDataLinks::Get().OnStatistic_NewbieGuide) report(step);
 }
 void UserData::SetNewbieGuideRestoreStep(int step) { Set("NewbieGuideRestoreStep", step); }
 int UserData::GetNewbieGuideRestoreStep() { return Get("NewbieGuideRestoreStep"); }
@@ -393,7 +390,7 @@ bool UserData::IsPassDayTime(const std::string& name) { return GetTodayTime(name
 
 void UserData::SetEveryDay_LevelNum(int sum) {
   Set("EveryDay_LevelNum", sum);
-  if (sum > 0 && UserDataReports::OnStatistic_EveryDay_LevelNum) UserDataReports::OnStatistic_EveryDay_LevelNum(sum);
+  if (auto& report = UserDataLinks::Get().OnStatistic_EveryDay_LevelNum; sum > 0 && report) report(sum);
 }
 int UserData::GetEveryDay_LevelNum() { return Get("EveryDay_LevelNum"); }
 void UserData::AddEveryDay_LevelNum() { SetEveryDay_LevelNum(DecimalText::SatAdd(GetEveryDay_LevelNum(), 1)); }
@@ -404,10 +401,11 @@ void UserData::SetEveryDay_AddGold(const std::string& num) {
 }
 std::string UserData::GetEveryDay_AddGold() { return AmountText("EveryDay_AddGold", "0"); }
 void UserData::AddEveryDay_AddGold(const std::string& _num, const std::string& _name) {
-  AddDailyGold("AddEveryDay_AddGold", "EveryDay_AddGold", _num, _name, UserDataReports::OnStatistic_EveryDay_GetGold);
+  AddDailyGold("AddEveryDay_AddGold", "EveryDay_AddGold", _num, _name,
+               UserDataLinks::Get().OnStatistic_EveryDay_GetGold);
 }
 void UserData::RefreshEveryDay_AddGold() {
-  RefreshDailyGold("EveryDay_AddGold", UserDataReports::OnStatistic_EveryDay_GetGold);
+  RefreshDailyGold("EveryDay_AddGold", UserDataLinks::Get().OnStatistic_EveryDay_GetGold);
 }
 
 void UserData::SetEveryDay_SubGold(const std::string& num) {
@@ -415,10 +413,11 @@ void UserData::SetEveryDay_SubGold(const std::string& num) {
 }
 std::string UserData::GetEveryDay_SubGold() { return AmountText("EveryDay_SubGold", "0"); }
 void UserData::AddEveryDay_SubGold(const std::string& _num, const std::string& _name) {
-  AddDailyGold("AddEveryDay_SubGold", "EveryDay_SubGold", _num, _name, UserDataReports::OnStatistic_EveryDay_SubGold);
+  AddDailyGold("AddEveryDay_SubGold", "EveryDay_SubGold", _num, _name,
+               UserDataLinks::Get().OnStatistic_EveryDay_SubGold);
 }
 void UserData::RefreshEveryDay_SubGold() {
-  RefreshDailyGold("EveryDay_SubGold", UserDataReports::OnStatistic_EveryDay_SubGold);
+  RefreshDailyGold("EveryDay_SubGold", UserDataLinks::Get().OnStatistic_EveryDay_SubGold);
 }
 
 void UserData::SetEveryDay_LoginGameNum(int num) { Set("EveryDay_LoginGameNum", num); }

@@ -159,13 +159,17 @@ class UserData {
   static int GetLoginGameDayNum();
 };
 
-// What the progress store tells the analytics reporter. The reporter installs these when it starts;
-// until then (and in tests that leave them empty) nothing is sent.
-struct UserDataReports {
-  static inline std::function<void(int id)> OnStatistic_GetEquip;
-  static inline std::function<void(const std::string& num, const std::string& name)> OnStatistic_EveryDay_GetGold;
-  static inline std::function<void(const std::string& num, const std::string& name)> OnStatistic_EveryDay_SubGold;
-  static inline std::function<void(int sum)> OnStatistic_EveryDay_LevelNum;
-  static inline std::function<void(int step)> OnStatistic_NewbieGuide;
-  static void Clear();
+// Where the progress store reaches the analytics reporter, which sets these slots when it starts and
+// empties them when it goes; an unset slot sends nothing, so the store also runs alone (tests, tools).
+struct UserDataLinks {
+  // StatisticData: a weapon granted, the gold won and spent today (the amount and where, reported as
+  // it is added and as the day's sum when the day rolls over), the levels played today, a tutorial step
+  // done.
+  std::function<void(int id)> OnStatistic_GetEquip;
+  std::function<void(const std::string& num, const std::string& name)> OnStatistic_EveryDay_GetGold;
+  std::function<void(const std::string& num, const std::string& name)> OnStatistic_EveryDay_SubGold;
+  std::function<void(int sum)> OnStatistic_EveryDay_LevelNum;
+  std::function<void(int step)> OnStatistic_NewbieGuide;
+
+  static UserDataLinks& Get();
 };

@@ -469,7 +469,7 @@ void ZK_AchievePrompt::OnClick_Close_Btn() {
 }
 
 void ZK_AchievePrompt::InstallAnnouncer() {
-  ZK_Config::OpenAchievePrompt = [](const AchieveData& data, int tier, int progress, int target) {
+  ConfigLinks::Get().OpenAchievePrompt = [](const AchieveData& data, int tier, int progress, int target) {
     // Recorded as opened from the screen it lies over, so that screen is current again when the
     // toast goes (a toast already showing keeps the screen it came over).
     auto* shown = UIManager::GetScreen<ZK_AchievePrompt>(UIID::UI_AchievePrompt);

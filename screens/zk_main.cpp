@@ -51,7 +51,7 @@ void ZK_Main::Awake() {
   l.OnShow_GameProgress = [] {
     if (instance) instance->OnShow_GameProgress();
   };
-  weapon_view::Hud& hud = weapon_view::GetHud();
+  WeaponLinks& hud = WeaponLinks::Get();
   hud.OnShow_BulletProgress = [](int type, float sum, float cur) {
     if (instance) instance->OnShow_BulletProgress(type, sum, cur);
   };
@@ -77,7 +77,10 @@ void ZK_Main::OnDestroy() {
   l.OnSuccess_Object_False = l.OnSuccess_Object_True = nullptr;
   l.OnCameraSize_GameWin = l.OnCameraSize_GameWinEnd = nullptr;
   l.OnShow_GameProgress = nullptr;
-  weapon_view::GetHud() = weapon_view::Hud{};
+  WeaponLinks& hud = WeaponLinks::Get();
+  hud.OnShow_BulletProgress = nullptr;
+  hud.OnPromptAnim = nullptr;
+  hud.OnKillPromptAnim = nullptr;
 }
 
 void ZK_Main::Start() {

@@ -44,19 +44,20 @@ void StatisticData::OnDestroy() {
 // Where the progress store, the play field and the screens report. Each link goes through
 // `instance`, so a link left behind by an old reporter does nothing.
 void StatisticData::InstallLinks() {
-  UserDataReports::OnStatistic_GetEquip = [](int id) {
+  UserDataLinks& store = UserDataLinks::Get();
+  store.OnStatistic_GetEquip = [](int id) {
     if (instance) instance->OnStatistic_GetEquip(id);
   };
-  UserDataReports::OnStatistic_EveryDay_GetGold = [](const std::string& num, const std::string& name) {
+  store.OnStatistic_EveryDay_GetGold = [](const std::string& num, const std::string& name) {
     if (instance) instance->OnStatistic_EveryDay_GetGold(num, name);
   };
-  UserDataReports::OnStatistic_EveryDay_SubGold = [](const std::string& num, const std::string& name) {
+  store.OnStatistic_EveryDay_SubGold = [](const std::string& num, const std::string& name) {
     if (instance) instance->OnStatistic_EveryDay_SubGold(num, name);
   };
-  UserDataReports::OnStatistic_EveryDay_LevelNum = [](int sum) {
+  store.OnStatistic_EveryDay_LevelNum = [](int sum) {
     if (instance) instance->OnStatistic_EveryDay_LevelNum(sum);
   };
-  UserDataReports::OnStatistic_NewbieGuide = [](int step) {
+  store.OnStatistic_NewbieGuide = [](int step) {
     if (instance) instance->OnStatistic_NewbieGuide(step);
   };
 
@@ -101,7 +102,12 @@ void StatisticData::InstallLinks() {
 }
 
 void StatisticData::RemoveLinks() {
-  UserDataReports::Clear();
+  UserDataLinks& store = UserDataLinks::Get();
+  store.OnStatistic_GetEquip = nullptr;
+  store.OnStatistic_EveryDay_GetGold = nullptr;
+  store.OnStatistic_EveryDay_SubGold = nullptr;
+  store.OnStatistic_EveryDay_LevelNum = nullptr;
+  store.OnStatistic_NewbieGuide = nullptr;
   PlayLinks& links = PlayLinks::Get();
   links.OnStatistic_ChallengeGame_Start = nullptr;
   links.OnStatistic_ChallengeGame_Win = nullptr;

@@ -11,11 +11,6 @@
 namespace weapon_view {
 namespace {
 
-std::function<Pointer()>& Source() {
-  static std::function<Pointer()> s;
-  return s;
-}
-
 eng::SpriteRenderer* Sprite(const eng::GameObject* obj) {
   return obj ? obj->GetComponent<eng::SpriteRenderer>() : nullptr;
 }
@@ -91,7 +86,7 @@ eng::Rect GetViewport(const eng::GameObject* camera) {
 }
 
 Pointer ReadPointer() {
-  if (Source()) return Source()();
+  if (auto& source = WeaponLinks::Get().PointerSource) return source();
   Pointer p;
   p.down = eng::Input::GetMouseButtonDown(0);
   p.held = eng::Input::GetMouseButton(0);
@@ -102,11 +97,10 @@ Pointer ReadPointer() {
   p.world = eng::Vec3{world.x, world.y, 0};
   return p;
 }
-void SetPointerSource(std::function<Pointer()> source) { Source() = std::move(source); }
-
-Hud& GetHud() {
-  static Hud hud;
-  return hud;
-}
 
 }  // namespace weapon_view
+
+WeaponLinks& WeaponLinks::Get() {
+  static WeaponLinks links;
+  return links;
+}

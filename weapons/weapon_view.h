@@ -1,7 +1,7 @@
 #pragma once
 // The few presentation calls the weapons make, kept in one place: pictures, lines (the yo-yo's
-// string, the lightning bolt), the camera's viewport, the pointer, and the HUD's reload bar and hand
-// prompt.
+// string, the lightning bolt), the camera's viewport and the pointer. Below them, `WeaponLinks`: where
+// the weapons reach the HUD above them (the reload bar and the hand prompt).
 #include <functional>
 #include <memory>
 #include <vector>
@@ -51,17 +51,23 @@ struct Pointer {
   // belongs to that element, so it never starts an aim.
   bool onInterface = false;
 };
+// The pointer from WeaponLinks::PointerSource when that is set, else the engine's.
 Pointer ReadPointer();
-// Tests and tools replace where the pointer comes from; an empty function restores the default.
-void SetPointerSource(std::function<Pointer()> source);
 
-// ------------------------------------------------------------------------------------------ HUD
-// Set by the main screen; each does nothing until set.
-struct Hud {
+}  // namespace weapon_view
+
+// Where the weapons reach the main screen's HUD, and where their pointer comes from. An unset slot does
+// nothing (or gives the default it states), so the weapons also run without any screen (tests, a bare
+// scene).
+struct WeaponLinks {
+  // ZK_Main, while it lives: the reload bar (the magazine's size and what is left in it), the hand
+  // prompt (1 the look for holding, 2 the look for releasing) and its end.
   std::function<void(int type, float sum, float curNum)> OnShow_BulletProgress;
   std::function<void(int type)> OnPromptAnim;
   std::function<void()> OnKillPromptAnim;
-};
-Hud& GetHud();
+  // Tests and tools that play a scripted pointer; unset, the engine's primary pointer through the main
+  // camera.
+  std::function<weapon_view::Pointer()> PointerSource;
 
-}  // namespace weapon_view
+  static WeaponLinks& Get();
+};

@@ -147,7 +147,7 @@ void ZK_Weapon::OnHint(AimingStyle style) {
   // (1) and one for releasing (2).
   const int stored = static_cast<int>(style);
   if (StaticData::isPrompt != 1 || !UserData::IsPrompt(stored)) return;
-  if (auto& prompt = weapon_view::GetHud().OnPromptAnim) prompt(style == AimingStyle::HoldToFire ? 1 : 2);
+  if (auto& prompt = WeaponLinks::Get().OnPromptAnim) prompt(style == AimingStyle::HoldToFire ? 1 : 2);
   UserData::SetIsPrompt(stored, 1);
 }
 
@@ -163,7 +163,7 @@ bool ZK_Weapon::OnAim(AimingStyle style, weapon_view::Pointer& p) {
       isClickWeapon = true;
     startPos = transform().position();
     if (style == AimingStyle::HoldToFire)
-      if (auto& kill = weapon_view::GetHud().OnKillPromptAnim) kill();
+      if (auto& kill = WeaponLinks::Get().OnKillPromptAnim) kill();
   }
   if (!isClickWeapon) return false;
   if (p.held) {
@@ -202,7 +202,7 @@ void ZK_Weapon::OnOperate_1() {
   }
   if (p.up) {
     // Hiding first keeps the gunsight that the sky weapons and the bomb show when they fire.
-    if (auto& kill = weapon_view::GetHud().OnKillPromptAnim) kill();
+    if (auto& kill = WeaponLinks::Get().OnKillPromptAnim) kill();
     weapon_field::HideGunsight();
     weapon_field::HideSubline();
     IsLaunchButtle();
@@ -214,7 +214,7 @@ void ZK_Weapon::OnOperate_2() {
   weapon_view::Pointer p;
   if (!OnAim(AimingStyle::ReleaseStraight, p)) return;
   if (p.up) {
-    if (auto& kill = weapon_view::GetHud().OnKillPromptAnim) kill();
+    if (auto& kill = WeaponLinks::Get().OnKillPromptAnim) kill();
     IsLaunchButtle();
     weapon_field::HideGunsight();
     weapon_field::HideSubline();
@@ -331,5 +331,5 @@ void ZK_Weapon::ShowUseTimeText() {
 }
 
 void ZK_Weapon::ShowBulletProgress(float sum, float curNum) {
-  if (auto& show = weapon_view::GetHud().OnShow_BulletProgress) show(0, sum, curNum);
+  if (auto& show = WeaponLinks::Get().OnShow_BulletProgress) show(0, sum, curNum);
 }

@@ -130,9 +130,9 @@ class CleanState : public ::testing::Test {
     ZK_Config::ClearTables();
     ZK_Config::langtxt.clear();
     ZK_Config::textnodes.clear();
-    ZK_Config::OpenAchievePrompt = nullptr;
+    ConfigLinks::Get() = ConfigLinks{};
     ZK_Config::isNewPlayer = false;
-    UserDataReports::Clear();
+    UserDataLinks::Get() = UserDataLinks{};
     SoundPort::Install(nullptr);
     SoundPort::Current().SetMasterVolume(1.f);
     HapticsPort::Install(nullptr);

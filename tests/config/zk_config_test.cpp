@@ -489,7 +489,7 @@ TEST_F(ConfigRules, AchievementsFeedTheFirstOfTheirKindAndAnnounceOneTierAtATime
     bool operator==(const Shown&) const = default;
   };
   std::vector<Shown> shown;
-  ZK_Config::OpenAchievePrompt = [&](const AchieveData& d, int tier, int progress, int target) {
+  ConfigLinks::Get().OpenAchievePrompt = [&](const AchieveData& d, int tier, int progress, int target) {
     shown.push_back({d.id, tier, progress, target});
   };
   // "level" feeds achievement 1 only, never the second "level" achievement (2).
@@ -513,7 +513,7 @@ TEST_F(ConfigRules, AchievementsFeedTheFirstOfTheirKindAndAnnounceOneTierAtATime
   ZK_Config::SubMitAchive("nothing feeds this", 5);
 
   // Without the screens a tier still counts as announced.
-  ZK_Config::OpenAchievePrompt = nullptr;
+  ConfigLinks::Get() = ConfigLinks{};
   ZK_Config::SubMitAchive_2("weaponSum", 4);
   EXPECT_TRUE(UserData::IsPromptAchive(0, 1));
 }

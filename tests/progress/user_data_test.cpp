@@ -370,7 +370,7 @@ TEST_F(ProgressStore, GoldTextIgnoresTheProcessLocale) {
 
 TEST_F(ProgressStore, WeaponCountsFollowTheirRecords) {
   std::vector<int> equips;
-  UserDataReports::OnStatistic_GetEquip = [&](int id) { equips.push_back(id); };
+  UserDataLinks::Get().OnStatistic_GetEquip = [&](int id) { equips.push_back(id); };
 
   // Weapon 0 is owned from the start with a cap of 1: adding keeps 1, still reports, submits nothing.
   UserData::AddWeapon(0, 1);
@@ -519,7 +519,7 @@ TEST_F(ProgressStore, DailyResetRunsOncePerDay) {
     UserData::SetEveryDay_SubGold("200");
   };
   std::vector<int> levelReports;
-  UserDataReports::OnStatistic_EveryDay_LevelNum = [&](int sum) { levelReports.push_back(sum); };
+  UserDataLinks::Get().OnStatistic_EveryDay_LevelNum = [&](int sum) { levelReports.push_back(sum); };
   fill();
   levelReports.clear();
   ZK_Config::FreshData();
@@ -554,14 +554,14 @@ TEST_F(ProgressStore, DailyResetRunsOncePerDay) {
 TEST_F(ProgressStore, DailyCountersReportToAnalytics) {
   std::vector<std::pair<std::string, std::string>> got, spent;
   std::vector<int> levels, steps;
-  UserDataReports::OnStatistic_EveryDay_GetGold = [&](const std::string& n, const std::string& s) {
+  UserDataLinks::Get().OnStatistic_EveryDay_GetGold = [&](const std::string& n, const std::string& s) {
     got.emplace_back(n, s);
   };
-  UserDataReports::OnStatistic_EveryDay_SubGold = [&](const std::string& n, const std::string& s) {
+  UserDataLinks::Get().OnStatistic_EveryDay_SubGold = [&](const std::string& n, const std::string& s) {
     spent.emplace_back(n, s);
   };
-  UserDataReports::OnStatistic_EveryDay_LevelNum = [&](int sum) { levels.push_back(sum); };
-  UserDataReports::OnStatistic_NewbieGuide = [&](int step) { steps.push_back(step); };
+  UserDataLinks::Get().OnStatistic_EveryDay_LevelNum = [&](int sum) { levels.push_back(sum); };
+  UserDataLinks::Get().OnStatistic_NewbieGuide = [&](int step) { steps.push_back(step); };
 
   UserData::AddEveryDay_AddGold("100", "Game");
   EXPECT_EQ(UserData::GetEveryDay_AddGold(), "100");

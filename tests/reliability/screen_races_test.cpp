@@ -42,7 +42,7 @@ TEST_F(ScreenRaceTest, AnAchievementOfTheReliveOpensOverThePlayField) {
     bool reliveShown = false;
   };
   auto seen = std::make_shared<Seen>();
-  ZK_Config::OpenAchievePrompt = [this, seen](const AchieveData&, int, int, int) {
+  ConfigLinks::Get().OpenAchievePrompt = [this, seen](const AchieveData&, int, int, int) {
     ++seen->calls;
     seen->current = UIManager::CurUIID();
     seen->reliveShown = Shown("Canvas/UI_Relive");

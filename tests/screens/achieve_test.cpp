@@ -306,7 +306,7 @@ TEST_F(AchieveTest, RewardsFlyToTheWalletAndKeysStayCappedAtThree) {
   UserData::SetAchiveProgress(7, 4);
   auto ads = InstallAds();
   std::vector<std::pair<std::string, std::string>> booked;
-  UserDataReports::OnStatistic_EveryDay_GetGold = [&](const std::string& num, const std::string& name) {
+  UserDataLinks::Get().OnStatistic_EveryDay_GetGold = [&](const std::string& num, const std::string& name) {
     booked.emplace_back(num, name);
   };
   struct Case {

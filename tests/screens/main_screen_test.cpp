@@ -220,7 +220,7 @@ TEST_F(MainScreenTest, TheHandPromptShowsTheDragAndStopsOnTouch) {
 TEST_F(MainScreenTest, TheReloadBarShowsTheMagazine) {
   StartPlay();
   ASSERT_NE(Main()->m_Bullet_Slider.get(), nullptr) << "the play field handed its bar over";
-  auto& show = weapon_view::GetHud().OnShow_BulletProgress;
+  auto& show = WeaponLinks::Get().OnShow_BulletProgress;
   ASSERT_TRUE(show);
   show(0, 24, 6);
   EXPECT_FLOAT_EQ(Main()->m_Bullet_Slider->fill(), 0.25f);

@@ -209,7 +209,7 @@ TEST_F(NewbieGuideTest, ThePressIsNotTakenWhileTheStepIsStillBeingShown) {
   EXPECT_FALSE(Guide()->isCreateAnim);
   EXPECT_TRUE(ui::IsShown(Guide()->m_Hand_Obj));
   std::vector<int> reported;
-  UserDataReports::OnStatistic_NewbieGuide = [&](int step) { reported.push_back(step); };
+  UserDataLinks::Get().OnStatistic_NewbieGuide = [&](int step) { reported.push_back(step); };
   Tap(At("Canvas/UI_Main/m_StartGame_Btn_Obj"));
   EXPECT_EQ(SavedStep(), 1);
   EXPECT_EQ(reported, std::vector<int>{0}) << "the finished step goes to analytics";

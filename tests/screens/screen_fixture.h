@@ -92,15 +92,14 @@ inline void ResetProcessState() {
   eng::Layers::ResetCollisions();
   eng::BackHandlers::Clear();
   PlayLinks::Get() = PlayLinks{};
-  weapon_view::GetHud() = weapon_view::Hud{};
-  weapon_view::SetPointerSource(nullptr);
+  WeaponLinks::Get() = WeaponLinks{};
   SoundPort::Install(nullptr);
   CameraPort::Install(nullptr);
   GameAdvert::SetProvider(nullptr);
   GameAdvert::ClearRequests();
   ScreenReports::Clear();
-  UserDataReports::Clear();
-  ZK_Config::OpenAchievePrompt = nullptr;
+  UserDataLinks::Get() = UserDataLinks{};
+  ConfigLinks::Get() = ConfigLinks{};
   GameSettings::localeSource = nullptr;
 }
 

@@ -175,7 +175,7 @@ TEST_F(UIManagerTest, CloseAllClosesEveryScreenAndGivesTheMainScreenBack) {
 TEST_F(UIManagerTest, ShowWinCountsTheDayAndHandsTheResultScreenItsCode) {
   UserData::SetEveryDay_LevelNum(4);
   int reported = -1;
-  UserDataReports::OnStatistic_EveryDay_LevelNum = [&](int n) { reported = n; };
+  UserDataLinks::Get().OnStatistic_EveryDay_LevelNum = [&](int n) { reported = n; };
   PlayLinks::Get().ShowWin();
   EXPECT_EQ(UserData::GetEveryDay_LevelNum(), 5);
   EXPECT_EQ(reported, 5);

@@ -93,7 +93,7 @@ TEST_F(WalletTest, AddingGoldRaisesTheBalanceAndTheDayTallyAndRedraws) {
   UIManager::SetCurUIID(UIID::UI_Result);
   Bar()->Init();
   std::vector<std::string> reports;
-  UserDataReports::OnStatistic_EveryDay_GetGold = [&](const std::string& n, const std::string& name) {
+  UserDataLinks::Get().OnStatistic_EveryDay_GetGold = [&](const std::string& n, const std::string& name) {
     reports.push_back(n + ":" + name);
   };
   ZK_Gold::AddGold("1500", "Result");

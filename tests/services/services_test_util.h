@@ -191,7 +191,7 @@ inline void ResetServices() {
   SoundPort::Install(nullptr);
   SoundPort::Current().SetMasterVolume(1.f);
   ZK_Config::isNewPlayer = false;
-  UserDataReports::Clear();
+  UserDataLinks::Get() = UserDataLinks{};
   ScreenReports::Clear();
   PlayLinks::Get() = PlayLinks();
   eng::ads::AdsSdk::Install(nullptr);

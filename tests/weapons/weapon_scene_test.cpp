@@ -48,8 +48,7 @@ class WeaponSceneTest : public ::testing::Test {
     eng::WallClock::Set(2026, 12, 22, 10, 0, 0);
     eng::Layers::ResetCollisions();
     PlayLinks::Get() = PlayLinks{};
-    weapon_view::GetHud() = weapon_view::Hud{};
-    weapon_view::SetPointerSource(nullptr);  // the engine's own pointer
+    WeaponLinks::Get() = WeaponLinks{};  // the engine's own pointer, no HUD
     SoundPort::Install(nullptr);
     HapticsPort::Install(std::make_unique<RecordHaptics>());
     CameraPort::Install(nullptr);

@@ -101,14 +101,14 @@ class WeaponTest : public ::testing::Test {
     CameraPort::Install(nullptr);
     PlayLinks::Get() = PlayLinks{};
     PlayLinks::Get().SetText = [this](GameObject*, const std::string& t) { texts.push_back(t); };
-    weapon_view::GetHud() = weapon_view::Hud{};
-    weapon_view::GetHud().OnShow_BulletProgress = [this](int, float sum, float cur) {
+    WeaponLinks::Get() = WeaponLinks{};
+    WeaponLinks::Get().OnShow_BulletProgress = [this](int, float sum, float cur) {
       barSum = sum;
       barCur = cur;
     };
-    weapon_view::GetHud().OnPromptAnim = [this](int type) { events.push_back("prompt" + std::to_string(type)); };
-    weapon_view::GetHud().OnKillPromptAnim = [this] { events.push_back("kill"); };
-    weapon_view::SetPointerSource([this] { return pointer; });
+    WeaponLinks::Get().OnPromptAnim = [this](int type) { events.push_back("prompt" + std::to_string(type)); };
+    WeaponLinks::Get().OnKillPromptAnim = [this] { events.push_back("kill"); };
+    WeaponLinks::Get().PointerSource = [this] { return pointer; };
     logSink = eng::Log::AddSink([this](std::string_view line) {
       if (line.rfind("--------", 0) == 0) events.push_back("shot");
     });
@@ -132,8 +132,7 @@ class WeaponTest : public ::testing::Test {
     eng::Log::RemoveSink(logSink);
     eng::Tweens::KillAll();
     scene.reset();
-    weapon_view::SetPointerSource(nullptr);
-    weapon_view::GetHud() = weapon_view::Hud{};
+    WeaponLinks::Get() = WeaponLinks{};
     PlayLinks::Get() = PlayLinks{};
     ZK_Config::ClearTables();
     ShakeCamera::instance = nullptr;
