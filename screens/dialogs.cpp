@@ -12,7 +12,7 @@
 #include "progress/user_data.h"
 #include "screens/video_badge.h"
 #include "services/game_advert.h"
-#include "ui/screen_reports.h"
+#include "services/statistic_data.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
 
@@ -168,7 +168,7 @@ void ZK_Rate::OnClick_Retrun_Btn() { CloseSelf(); }
 void ZK_Rate::OnClick_Evaluate_Btn() {
   // The request is only shown to a player who has not rated yet, so the store page opens at once.
   if (!StaticData::rateUrl.empty()) eng::Url::Open(StaticData::rateUrl);
-  Report(ScreenReports::OnStatistic_OnClick, "GoRate");
+  if (auto* stats = StatisticData::instance) stats->OnStatistic_OnClick("GoRate");
   CloseSelf();
   UserData::SetIsRate(1);
 }
@@ -224,7 +224,7 @@ void ZK_Relive::OnRelive() {
   // closing returns there rather than to this closed dialog (where the weapon would take no input).
   CloseSelf();
   ZK_Config::SubMitAchive("challengeRelive", 1);
-  Report(ScreenReports::OnStatistic_ChallengeGame_Relive, mapID, curID);
+  if (auto* stats = StatisticData::instance) stats->OnStatistic_ChallengeGame_Relive(mapID, curID);
   if (ZK_Game* g = ZK_Game::instance) g->OnRelive(static_cast<float>(StaticData::reliveAddChallengeTime));
 }
 

@@ -18,7 +18,7 @@
 #include "screens/zk_gold.h"
 #include "screens/zk_main.h"
 #include "services/game_advert.h"
-#include "ui/screen_reports.h"
+#include "services/statistic_data.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
 #include "ui/widgets.h"
@@ -407,7 +407,7 @@ void ZK_Arsenal::OnClick_GoldLotto_Btn() {
     return;
   }
   if (!ZK_Gold::SubGold(goldLottoPrice, "GoldLotto")) return;
-  Report(ScreenReports::OnStatistic_GoldLotto);
+  if (auto* stats = StatisticData::instance) stats->OnStatistic_GoldLotto();
   ui::Show(m_Panle_Obj, true);
   int won = PickLottoWinner(c, eng::Random::Range(0, c.total));
   UserData::AddGoldLottoNum(1);

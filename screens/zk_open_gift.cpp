@@ -14,7 +14,7 @@
 #include "screens/zk_main.h"
 #include "screens/zk_result.h"
 #include "services/game_advert.h"
-#include "ui/screen_reports.h"
+#include "services/statistic_data.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
 
@@ -185,7 +185,7 @@ void ZK_OpenGift::OnLotteryProcess(int _id) {
   if (!chest || !ui::IsShown(ui::Child(chest, 0)) || keyStartNum <= 0) return;
   ZK_Config::PlayShakeType(1);
   ZK_Config::SubMitAchive("openGift", 1);
-  Report(ScreenReports::OnStatistic_KeyLotto);
+  if (auto* stats = StatisticData::instance) stats->OnStatistic_KeyLotto();
   GameObject* closed = ui::Child(chest, 0);
   eng::Tweens::Kill(&closed->transform());
   closed->SetActive(false);
@@ -258,7 +258,7 @@ eng::Co ZK_OpenGift::IOnShow_Bottom_Tra_1() {
   ui::Show(m_FreeAddKey_Btn, false);
   ui::Show(m_Bottom_Tra_1, true);
   if (ClosedChests() > 0) {
-    Report(ScreenReports::OnStatistic_ShowRewardAdSum, "FreeAddKey");
+    if (auto* stats = StatisticData::instance) stats->OnStatistic_ShowRewardAdSum("FreeAddKey");
     ui::Show(m_FreeAddKey_Btn, true);
     co_await eng::Wait(2.0);
   }
@@ -347,7 +347,7 @@ void ZK_OpenGift_Item_2::OnClick_FreeOpen_Btn() {
 
 void ZK_OpenGift_Item_2::OnFreeOpen() {
   if (ZK_OpenGift_2* screen = ZK_OpenGift_2::instance) screen->EndVideoClaim();
-  Report(ScreenReports::OnStatistic_ChallengeGame_OpenGift);
+  if (auto* stats = StatisticData::instance) stats->OnStatistic_ChallengeGame_OpenGift();
   OnClick_OpenGift_Btn();
 }
 
@@ -382,7 +382,7 @@ void ZK_OpenGift_2::Init() {
   videoClaimPending_ = false;
   openSum = 0;
   ZK_Config::SubMitAchive("challengeWin", 1);
-  Report(ScreenReports::OnStatistic_OpenUI_ChallengeGift);
+  if (auto* stats = StatisticData::instance) stats->OnStatistic_OpenUI_ChallengeGift();
   award_WeaponID = DrawPrize();
   weaponSprite = PrizePicture(award_WeaponID);
   ui::SetSprite(m_Award_Img_Obj.get(), weaponSprite);
@@ -426,7 +426,7 @@ void ZK_OpenGift_2::OnLottoResult_Gold(int _id) {
 }
 
 void ZK_OpenGift_2::OnLottoResult_Skin(int _id) {
-  Report(ScreenReports::OnStatistic_ChallengeGame_GetWeapon, award_WeaponID, _id);
+  if (auto* stats = StatisticData::instance) stats->OnStatistic_ChallengeGame_GetWeapon(award_WeaponID, _id);
   isGetSkill = true;
   UserData::AddWeapon(award_WeaponID, 1);
   GameObject* content = ui::Child(Chest(_id), 1);

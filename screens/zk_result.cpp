@@ -20,7 +20,7 @@
 #include "screens/zk_gold.h"
 #include "screens/zk_main.h"
 #include "services/game_advert.h"
-#include "ui/screen_reports.h"
+#include "services/statistic_data.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
 
@@ -73,7 +73,8 @@ void ZK_Result::Init(int type) {
   ui::Show(m_Btn_List_0, false);
   ui::Show(m_Btn_List_1, false);
   ui::Show(m_Btn_List_2, false);
-  Report(ScreenReports::OnStatistic_GameLevel, sc ? sc->stageid : UserData::GetRecentLevel());
+  if (auto* stats = StatisticData::instance)
+    stats->OnStatistic_GameLevel(sc ? sc->stageid : UserData::GetRecentLevel());
   if (UserData::GetRecentMode() == 2)
     award_gold = ZK_Config::GetChanllgeGold(fallen);
   else
@@ -185,7 +186,7 @@ void ZK_Result::OnShow_Btn_List_0() {
 }
 
 eng::Co ZK_Result::IShowList0() {
-  Report(ScreenReports::OnStatistic_ShowRewardAdSum, "FreeGetEquip");
+  if (auto* stats = StatisticData::instance) stats->OnStatistic_ShowRewardAdSum("FreeGetEquip");
   ui::Show(m_Btn_List_0, true);
   ui::Show(m_Clam_Btn, true);
   co_await eng::Wait(2.0);
@@ -199,7 +200,7 @@ void ZK_Result::OnShow_Btn_List_1() {
 }
 
 eng::Co ZK_Result::IShowList1() {
-  Report(ScreenReports::OnStatistic_ShowRewardAdSum, "DoubleDraw");
+  if (auto* stats = StatisticData::instance) stats->OnStatistic_ShowRewardAdSum("DoubleDraw");
   ui::Show(m_Btn_List_1, true);
   ui::Show(m_DoubleDraw_Btn, true);
   co_await eng::Wait(0.5);

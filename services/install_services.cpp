@@ -5,13 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config/zk_config.h"
 #include "platform/ads/sample_ads.h"
 #include "platform/ads/telemetry.h"
 #include "platform/driver/driver.h"
 #include "services/game_advert.h"
 #include "services/statistic_data.h"
-#include "ui/ui_manager.h"
 
 namespace {
 using eng::ads::SampleAdProvider;
@@ -116,7 +114,6 @@ void InstallServices(const std::string& dataDir, eng::Driver& driver) {
   eng::ads::AnalyticsSdk::Install(std::make_shared<eng::ads::JsonLinesAnalytics>(dataDir + "/analytics.jsonl"));
   eng::ads::AttributionSdk::Install(std::make_shared<eng::ads::JsonLinesAttribution>(dataDir + "/attribution.jsonl"));
 
-  StatisticData::CurrentScreenName = [] { return std::string(ZK_Config::UIIDName(UIManager::CurUIID())); };
   eng::GameObject::Create("StatisticData")->AddComponent<StatisticData>();
   eng::GameObject::Create("GameAdvert")->AddComponent<services::GameAdvert>();
   AddServiceVerbs(driver, *ads);

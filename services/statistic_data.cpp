@@ -8,7 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "progress/user_data.h"
-#include "ui/screen_reports.h"
+#include "ui/ui_manager.h"
 
 namespace {
 std::string Num(int n) { return std::to_string(n); }
@@ -41,8 +41,8 @@ void StatisticData::OnDestroy() {
   instance = nullptr;
 }
 
-// Where the progress store, the play field and the screens report. Each link goes through
-// `instance`, so a link left behind by an old reporter does nothing.
+// Where the progress store and the play field report (the screens, above, call the reporter itself).
+// Each link goes through `instance`, so a link left behind by an old reporter does nothing.
 void StatisticData::InstallLinks() {
   UserDataLinks& store = UserDataLinks::Get();
   store.OnStatistic_GetEquip = [](int id) {
@@ -71,34 +71,6 @@ void StatisticData::InstallLinks() {
   links.OnStatistic_ChallengeGame_ChallengeWin = [] {
     if (instance) instance->OnStatistic_ChallengeGame_ChallengeWin();
   };
-
-  ScreenReports::OnStatistic_GameLevel = [](int stageid) {
-    if (instance) instance->OnStatistic_GameLevel(stageid);
-  };
-  ScreenReports::OnStatistic_ShowRewardAdSum = [](const std::string& placement) {
-    if (instance) instance->OnStatistic_ShowRewardAdSum(placement);
-  };
-  ScreenReports::OnStatistic_GoldLotto = [] {
-    if (instance) instance->OnStatistic_GoldLotto();
-  };
-  ScreenReports::OnStatistic_KeyLotto = [] {
-    if (instance) instance->OnStatistic_KeyLotto();
-  };
-  ScreenReports::OnStatistic_OpenUI_ChallengeGift = [] {
-    if (instance) instance->OnStatistic_OpenUI_ChallengeGift();
-  };
-  ScreenReports::OnStatistic_ChallengeGame_OpenGift = [] {
-    if (instance) instance->OnStatistic_ChallengeGame_OpenGift();
-  };
-  ScreenReports::OnStatistic_ChallengeGame_GetWeapon = [](int weaponId, int chest) {
-    if (instance) instance->OnStatistic_ChallengeGame_GetWeapon(weaponId, chest);
-  };
-  ScreenReports::OnStatistic_ChallengeGame_Relive = [](int mapID, int curID) {
-    if (instance) instance->OnStatistic_ChallengeGame_Relive(mapID, curID);
-  };
-  ScreenReports::OnStatistic_OnClick = [](const std::string& name) {
-    if (instance) instance->OnStatistic_OnClick(name);
-  };
 }
 
 void StatisticData::RemoveLinks() {
@@ -112,7 +84,6 @@ void StatisticData::RemoveLinks() {
   links.OnStatistic_ChallengeGame_Start = nullptr;
   links.OnStatistic_ChallengeGame_Win = nullptr;
   links.OnStatistic_ChallengeGame_ChallengeWin = nullptr;
-  ScreenReports::Clear();
 }
 
 // ---------------------------------------------------------------------------------------- sending
@@ -176,7 +147,7 @@ void StatisticData::OnStatistic_Interstitial_FailShow(const std::string& name) {
   Send("Interstitial_FailShow", "Interstitial", name);
 }
 void StatisticData::OnStatistic_OnClickButton(const std::string& _ButtonName) {
-  const std::string screen = CurrentScreenName ? CurrentScreenName() : std::string();
+  const std::string screen = ZK_Config::UIIDName(UIManager::CurUIID());
   Send("OnClickButton", "NewPlayer", Num(UserData::GetRecentLevel()) + "_" + screen + "_" + _ButtonName);
 }
 void StatisticData::OnStatistic_StartGame() { OnStatistic_Event("Game", "Start"); }

@@ -10,7 +10,6 @@
 // identifier "attribution.app_id" / PIXELSHOT_ATTRIBUTION_APP_ID, the second platform's store
 // identifier "attribution.app_id.ios" / PIXELSHOT_ATTRIBUTION_APP_ID_IOS (unused), and the switch
 // "analytics.off" / PIXELSHOT_ANALYTICS_OFF: 1 sends nothing to either SDK (the counters still count).
-#include <functional>
 #include <string>
 
 #include "platform/ads/telemetry.h"
@@ -35,9 +34,6 @@ class StatisticData : public eng::Component {
   // The SDKs reported to; when empty at start, the ones installed in the engine layer.
   eng::ads::AnalyticsSdk* analytics = nullptr;
   eng::ads::AttributionSdk* attribution = nullptr;
-
-  // The name of the screen on top ("UI_Main"), for the click tracking; InstallServices sets it.
-  static inline std::function<std::string()> CurrentScreenName;
 
   void Awake() override;
   void OnDestroy() override;

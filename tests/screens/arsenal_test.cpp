@@ -338,8 +338,7 @@ TEST_F(ArsenalTest, EachDrawCostsTwoThousandMoreThanTheLast) {
 }
 
 TEST_F(ArsenalTest, WithoutEnoughGoldTheDrawIsRefusedAndNothingChanges) {
-  std::vector<std::string> reports;
-  ScreenReports::OnStatistic_GoldLotto = [&] { reports.push_back("GoldLotto"); };
+  auto analytics = StartReporter();
   ZK_Arsenal* a = OpenFromHud();
   UserData::SetGold("4999");
   Run(1.1);
@@ -348,7 +347,7 @@ TEST_F(ArsenalTest, WithoutEnoughGoldTheDrawIsRefusedAndNothingChanges) {
   EXPECT_EQ(UserData::GetGoldLottoNum(), 0);
   EXPECT_FALSE(a->IsDrawing());
   EXPECT_EQ(a->lottoWeaponID, -1);
-  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(analytics->Matching("Event/Lotton/").empty());
   ASSERT_TRUE(Shown("Canvas/UI_Prompt"));
   EXPECT_EQ(PromptText(), ZK_Config::GetTxt("txt_prompt_info_1"));
   for (int id : LotteryIds()) EXPECT_EQ(UserData::IsHasWeapon(id), id == 0 || id == 4) << id;
@@ -358,7 +357,7 @@ TEST_F(ArsenalTest, WithoutEnoughGoldTheDrawIsRefusedAndNothingChanges) {
   Run(2.1);
   Press(kRoot + "/m_GoldBtn_List/m_Buy_Btn_obj");
   EXPECT_EQ(UserData::GetGold(), "0");
-  EXPECT_EQ(reports, (std::vector<std::string>{"GoldLotto"}));
+  EXPECT_EQ(analytics->Matching("Event/Lotton/"), (std::vector<std::string>{"Event/Lotton/Gold"}));
 }
 
 TEST_F(ArsenalTest, TheDrawIsWeightedByTheCandidatesOdds) {

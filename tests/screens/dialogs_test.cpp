@@ -120,11 +120,7 @@ TEST_F(DialogTest, WithoutAVideoTheChallengeOverDialogOnlyMovesOn) {
 TEST_F(DialogTest, WithAVideoTheChallengeOverDialogOffersTwentySecondsMore) {
   auto ads = InstallAds();
   StartPlay();
-  int reportedMap = -1, reportedLevel = -1;
-  ScreenReports::OnStatistic_ChallengeGame_Relive = [&](int map, int cur) {
-    reportedMap = map;
-    reportedLevel = cur;
-  };
+  auto analytics = StartReporter();
   Game()->challengeTime = 0;
   PlayLinks::Get().OpenRelive();
   auto* r = Screen<ZK_Relive>(UIID::UI_Relive);
@@ -143,8 +139,9 @@ TEST_F(DialogTest, WithAVideoTheChallengeOverDialogOffersTwentySecondsMore) {
   EXPECT_EQ(ads->shown, (std::vector<std::string>{"Relive"}));
   EXPECT_FALSE(r->gameObject()->activeSelf());
   EXPECT_EQ(UserData::GetAchiveProgress(relive->id), 1);
-  EXPECT_EQ(reportedMap, UserData::GetRecentMap());
-  EXPECT_EQ(reportedLevel, UserData::GetRecentLevel());
+  EXPECT_EQ(analytics->Matching("Event/ChallengeGame/Relive"),
+            (std::vector<std::string>{"Event/ChallengeGame/Relive_" + std::to_string(UserData::GetRecentMap()) + "_" +
+                                      std::to_string(UserData::GetRecentLevel())}));
   Run(1.1);
   EXPECT_NEAR(Game()->challengeTime, StaticData::reliveAddChallengeTime, 0.5f);
 }
@@ -254,8 +251,7 @@ TEST_F(DialogTest, TheNoConnectionNoticeWaitsForTheConnection) {
 
 TEST_F(DialogTest, RatingStoresTheFlagAndLaterJustCloses) {
   ToHome();
-  std::vector<std::string> clicks;
-  ScreenReports::OnStatistic_OnClick = [&](const std::string& c) { clicks.push_back(c); };
+  auto analytics = StartReporter();
   UIManager::OpenUI(UIID::UI_Handbook, UIID::UI_None);  // the screen it opens over
   UIManager::OpenUI(UIID::UI_Rate, UIID::UI_Handbook);
   Frames(1);  // its buttons are bound as it first starts
@@ -268,7 +264,7 @@ TEST_F(DialogTest, RatingStoresTheFlagAndLaterJustCloses) {
   Press("Canvas/UI_Rate/Card/m_Evaluate_Btn_Obj");
   EXPECT_FALSE(Shown("Canvas/UI_Rate"));
   EXPECT_EQ(eng::Prefs::GetInt("IsRate"), 1);
-  EXPECT_EQ(clicks, (std::vector<std::string>{"GoRate"}));
+  EXPECT_EQ(analytics->Matching("Event/OnClick/"), (std::vector<std::string>{"Event/OnClick/GoRate"}));
   EXPECT_EQ(eng::Url::Opened().size(), opened + (StaticData::rateUrl.empty() ? 0 : 1));
 }
 

@@ -119,6 +119,7 @@ TEST_F(GiftTest, TheFirstVisitsPrizeIsTheHammerThenAWeightedKeyChestWeapon) {
 }
 
 TEST_F(GiftTest, AVisitSpendsTheStoredKeysOneGoldChestEach) {
+  auto analytics = StartReporter();
   ZK_OpenGift* g = ToKeyChests();
   ASSERT_TRUE(g && g->gameObject()->activeSelf());
   EXPECT_EQ(g->keyStartNum, 3);
@@ -168,6 +169,11 @@ TEST_F(GiftTest, AVisitSpendsTheStoredKeysOneGoldChestEach) {
   EXPECT_FALSE(g->m_Return_Btn->activeSelf());
   Run(2.05);
   EXPECT_TRUE(g->m_Return_Btn->activeSelf()) << "the way out 2 s after the keys ran out";
+  // Each chest opened is a key draw for the analytics (the third chest's key did not open a fourth),
+  // and the free-keys offer is reported as it shows.
+  EXPECT_EQ(analytics->Matching("Event/Lotton/"), std::vector<std::string>(3, "Event/Lotton/key"));
+  EXPECT_EQ(analytics->Matching("Analytics_Data/Show_Ad_Btn/FreeAddKey"),
+            (std::vector<std::string>{"Analytics_Data/Show_Ad_Btn/FreeAddKey"}));
 }
 
 TEST_F(GiftTest, FreeKeysOpenEveryChestAndTheNinthHoldsThePrize) {
@@ -364,8 +370,10 @@ TEST_F(GiftTest, ChallengeChestOddsForTheSecondAndThird) {
 }
 
 TEST_F(GiftTest, TheFirstChallengeChestIsFreeAndTheOthersNeedAVideo) {
+  auto analytics = StartReporter();
   ZK_OpenGift_2* g = ToChallengeChests();
   ASSERT_TRUE(g && g->gameObject()->activeSelf());
+  EXPECT_EQ(analytics->Matching("OpenUI/UI_ChallengeGift/"), (std::vector<std::string>{"OpenUI/UI_ChallengeGift/1"}));
   const AchieveData* challengeWin = nullptr;
   for (const AchieveData& a : ZK_Config::achieveConfig.achieves)
     if (a.type == "challengeWin") challengeWin = &a;
@@ -412,6 +420,12 @@ TEST_F(GiftTest, TheFirstChallengeChestIsFreeAndTheOthersNeedAVideo) {
   EXPECT_TRUE(UserData::IsHasWeapon(prize));
   EXPECT_TRUE(ChallengeChest(wonSecond ? 0 : 2)->GetChild(1)->GetChild(3)->activeSelf());
   EXPECT_FALSE(ChallengeChest(2)->GetComponent<ZK_OpenGift_Item_2>()->m_FreeOpen_Btn->activeSelf());
+  // The analytics hear of each chest a video opened and of the prize, with the chest it was in.
+  EXPECT_EQ(analytics->Matching("Event/ChallengeGame/OpenGift"),
+            std::vector<std::string>(2, "Event/ChallengeGame/OpenGift"));
+  EXPECT_EQ(analytics->Matching("Event/ChallengeGame_GetWeapon/"),
+            (std::vector<std::string>{"Event/ChallengeGame_GetWeapon/Weapon_" + std::to_string(prize),
+                                      std::string("Event/ChallengeGame_GetWeapon/Gift_") + (wonSecond ? "0" : "2")}));
 }
 
 TEST_F(GiftTest, LeavingTheChallengeChestsPaysWhatIsInTheAirAndOpensTheResult) {

@@ -217,6 +217,19 @@ TEST_F(MainScreenTest, TheHandPromptShowsTheDragAndStopsOnTouch) {
   EXPECT_FALSE(prompt->activeSelf());
 }
 
+// The weapon reaches the HUD on its own: its first aim asks for the hand prompt, and the finger going
+// down on the field ends it.
+TEST_F(MainScreenTest, TheWeaponsHintReachesTheHudAndTheFirstTouchEndsIt) {
+  StartPlay();
+  GameObject* prompt = Main()->m_PromptAnim_Obj.get();
+  ASSERT_TRUE(prompt->activeSelf()) << "the weapon asked for its hint";
+  eng::Input::InjectPress({270, 480});
+  Frames(1);
+  EXPECT_FALSE(prompt->activeSelf()) << "the touch ended it";
+  eng::Input::InjectRelease();
+  Frames(1);
+}
+
 TEST_F(MainScreenTest, TheReloadBarShowsTheMagazine) {
   StartPlay();
   ASSERT_NE(Main()->m_Bullet_Slider.get(), nullptr) << "the play field handed its bar over";

@@ -153,10 +153,24 @@ TEST_F(ResultTest, ATapWhileTheTripledGoldIsOnItsWayStartsNoSecondVideo) {
   EXPECT_EQ(Gold(), before + 900);
 }
 
+// The analytics hear of the finished stage as the screen opens, and of the video offer once it shows.
+TEST_F(ResultTest, TheStageAndTheTripledGoldOfferAreReported) {
+  auto analytics = StartReporter();
+  ToHome();
+  Stage().stageid = 7;
+  ZK_Result* r = Win("150");
+  EXPECT_EQ(analytics->Matching("Event/GameLevel/"), (std::vector<std::string>{"Event/GameLevel/level_7"}));
+  EXPECT_TRUE(analytics->Matching("Analytics_Data/Show_Ad_Btn/").empty()) << "the bar runs first";
+  UntilGoldGroup(r);
+  EXPECT_EQ(analytics->Matching("Analytics_Data/Show_Ad_Btn/"),
+            (std::vector<std::string>{"Analytics_Data/Show_Ad_Btn/DoubleDraw"}));
+}
+
 TEST_F(ResultTest, TheBarAtNinetyFivePlusTenOffersTheWeapon) {
   for (LevelData& l : ZK_Config::levelConfig.levels)
     if (l.level == 1) l.minAwardProgress = 10, l.maxAwardProgress = 11;
   UserData::SetAwardWeaponProgress(95);
+  auto analytics = StartReporter();
   ToHome();
   int award = UserData::GetAwardWeaponID();
   ASSERT_EQ(award, StaticData::startAwardWeaponID);
@@ -174,6 +188,8 @@ TEST_F(ResultTest, TheBarAtNinetyFivePlusTenOffersTheWeapon) {
   EXPECT_EQ(r->m_AwardWeaponProgress_Text->text, "100%");
   Frames(2);
   EXPECT_TRUE(r->m_Btn_List_0->activeSelf());
+  EXPECT_EQ(analytics->Matching("Analytics_Data/Show_Ad_Btn/"),
+            (std::vector<std::string>{"Analytics_Data/Show_Ad_Btn/FreeGetEquip"}));
   EXPECT_TRUE(r->m_Clam_Btn->activeSelf());
   EXPECT_FALSE(r->m_GlveUp_Btn->activeSelf());
   EXPECT_FALSE(r->m_Btn_List_1->activeSelf());

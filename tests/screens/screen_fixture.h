@@ -18,6 +18,7 @@
 #include "game/play_links.h"
 #include "game/zk_enemy.h"
 #include "game/zk_game.h"
+#include "platform/ads/telemetry.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -34,8 +35,8 @@
 #include "progress/user_data.h"
 #include "screens/video_badge.h"
 #include "services/game_advert.h"
+#include "services/statistic_data.h"
 #include "ui/game_settings.h"
-#include "ui/screen_reports.h"
 #include "ui/ui_manager.h"
 #include "weapons/weapon_effects.h"
 #include "weapons/weapon_view.h"
@@ -78,6 +79,22 @@ class FakeAds : public GameAdvert::Provider {
   std::shared_ptr<State> s_;
 };
 
+// The analytics SDK's side: every event the reporter sent, as "event/parameter/value".
+class RecordAnalytics : public eng::ads::AnalyticsSdk {
+ public:
+  std::vector<std::string> events;
+  void LogEvent(const std::string& name, const std::string& parameter, const std::string& value) override {
+    events.push_back(name + "/" + parameter + "/" + value);
+  }
+  // The events that begin with `prefix`, in order.
+  std::vector<std::string> Matching(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const std::string& e : events)
+      if (e.rfind(prefix, 0) == 0) out.push_back(e);
+    return out;
+  }
+};
+
 inline void ResetProcessState() {
   eng::Prefs::Close();
   eng::Prefs::DeleteAll();
@@ -97,7 +114,8 @@ inline void ResetProcessState() {
   CameraPort::Install(nullptr);
   GameAdvert::SetProvider(nullptr);
   GameAdvert::ClearRequests();
-  ScreenReports::Clear();
+  eng::ads::AnalyticsSdk::Install(nullptr);
+  eng::ads::AttributionSdk::Install(nullptr);
   UserDataLinks::Get() = UserDataLinks{};
   ConfigLinks::Get() = ConfigLinks{};
   GameSettings::localeSource = nullptr;
@@ -201,6 +219,15 @@ class GameSceneTest : public ::testing::Test {
   // Breaks every block of the level at once (as projectiles would), or the first `n`.
   void ClearLevel();
   void ClearLevelPart(int n);
+  // The analytics reporter, as the game starts it, over a recording SDK; what it sends at its own start
+  // (the day count) is left out.
+  std::shared_ptr<RecordAnalytics> StartReporter() {
+    auto sdk = std::make_shared<RecordAnalytics>();
+    eng::ads::AnalyticsSdk::Install(sdk);
+    GameObject::Create("StatisticData")->AddComponent<StatisticData>();
+    sdk->events.clear();
+    return sdk;
+  }
   std::shared_ptr<FakeAds::State> InstallAds() {
     auto s = std::make_shared<FakeAds::State>();
     GameAdvert::SetProvider(std::make_unique<FakeAds>(s));

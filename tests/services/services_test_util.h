@@ -24,7 +24,6 @@
 #include "progress/user_data.h"
 #include "services/game_advert.h"
 #include "services/statistic_data.h"
-#include "ui/screen_reports.h"
 
 namespace svctest {
 
@@ -192,14 +191,12 @@ inline void ResetServices() {
   SoundPort::Current().SetMasterVolume(1.f);
   ZK_Config::isNewPlayer = false;
   UserDataLinks::Get() = UserDataLinks{};
-  ScreenReports::Clear();
   PlayLinks::Get() = PlayLinks();
   eng::ads::AdsSdk::Install(nullptr);
   eng::ads::AnalyticsSdk::Install(nullptr);
   eng::ads::AttributionSdk::Install(nullptr);
   services::GameAdvert::SetProvider(nullptr);
   services::GameAdvert::ClearRequests();
-  StatisticData::CurrentScreenName = nullptr;
 }
 
 class ServicesTest : public ::testing::Test {

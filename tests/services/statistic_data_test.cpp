@@ -1,5 +1,5 @@
 // The analytics reporter: every report's triple reaching both SDKs, the links from the progress
-// store, the play field and the screens, the day, start and video milestones on a set clock, the
+// store and the play field, the day, start and video milestones on a set clock, the
 // settings it starts with, the switch that turns it off, and the desktop's JSON-line files.
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "services_test_util.h"
 #include "tests/config/config_test_util.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -35,6 +36,11 @@ class StatisticDataTest : public svctest::ServicesTest {
     seen_ = analytics.events.size();
     seenAttr_ = attribution.events.size();
     return a;
+  }
+  // The game's screen manager, without its screens, with `id` as the screen on top.
+  void ScreenOnTop(ZK_Config::UIID id) {
+    if (!UIManager::Instance()) eng::GameObject::Create("UIManager")->AddComponent<UIManager>();
+    UIManager::Instance()->curUIID = id;
   }
   size_t seen_ = 0, seenAttr_ = 0;
 };
@@ -109,12 +115,12 @@ TEST_F(StatisticDataTest, EveryReportSendsItsTripleToBothSdks) {
 
   // The click report names the level, the screen on top and the button.
   UserData::SetRecentLevel(3);
-  StatisticData::CurrentScreenName = [] { return std::string("UI_Main"); };
+  ScreenOnTop(ZK_Config::UIID::UI_Main);
   s->OnStatistic_OnClickButton("m_StartGame_Btn_Obj");
   EXPECT_EQ(Sent(), (Triples{{"OnClickButton", "NewPlayer", "3_UI_Main_m_StartGame_Btn_Obj"}}));
 }
 
-TEST_F(StatisticDataTest, ProgressStorePlayFieldAndScreensReportThroughTheirLinks) {
+TEST_F(StatisticDataTest, ProgressStoreAndPlayFieldReportThroughTheirLinks) {
   cfgtest::TempAssets assets;  // weapons for the progress store to grant
   std::string error;
   ASSERT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
@@ -134,33 +140,14 @@ TEST_F(StatisticDataTest, ProgressStorePlayFieldAndScreensReportThroughTheirLink
                              {"Event", "ChallengeGame", "Win"},
                              {"Event", "ChallengeGame", "ChallengeWin"}}));
 
-  Report(ScreenReports::OnStatistic_GameLevel, 9);
-  Report(ScreenReports::OnStatistic_ShowRewardAdSum, std::string("DoubleDraw"));
-  Report(ScreenReports::OnStatistic_GoldLotto);
-  Report(ScreenReports::OnStatistic_KeyLotto);
-  Report(ScreenReports::OnStatistic_OpenUI_ChallengeGift);
-  Report(ScreenReports::OnStatistic_ChallengeGame_OpenGift);
-  Report(ScreenReports::OnStatistic_ChallengeGame_GetWeapon, 7, 2);
-  Report(ScreenReports::OnStatistic_ChallengeGame_Relive, 4, 1);
-  Report(ScreenReports::OnStatistic_OnClick, std::string("GoRate"));
-  EXPECT_EQ(Sent(), (Triples{{"Event", "GameLevel", "level_9"},
-                             {"Analytics_Data", "Show_Ad_Btn", "DoubleDraw"},
-                             {"Event", "Lotton", "Gold"},
-                             {"Event", "Lotton", "key"},
-                             {"OpenUI", "UI_ChallengeGift", "1"},
-                             {"Event", "ChallengeGame", "OpenGift"},
-                             {"Event", "ChallengeGame_GetWeapon", "Weapon_7"},
-                             {"Event", "ChallengeGame_GetWeapon", "Gift_2"},
-                             {"Event", "ChallengeGame", "Relive_4_1"},
-                             {"Event", "OnClick", "GoRate"}}));
-
   // Once the reporter is gone the links do nothing.
   eng::GameObject::Destroy(StatisticData::instance->gameObject());
   Frames(1);
   EXPECT_EQ(StatisticData::instance, nullptr);
   UserData::AddWeapon(1, 1);
-  Report(ScreenReports::OnStatistic_KeyLotto);
+  UserData::NextNewbieGuideCurStep();
   EXPECT_TRUE(Sent().empty());
+  EXPECT_FALSE(PlayLinks::Get().OnStatistic_ChallengeGame_Win) << "the play field's links are emptied";
   ZK_Config::ClearTables();
 }
 
@@ -260,7 +247,7 @@ TEST_F(StatisticDataTest, AnalyticsOffSendsNothingButStillCounts) {
   EXPECT_EQ(attribution.inits, 0) << "not even started";
   s->OnStatistic_GameLevel(3);
   for (int i = 0; i < 3; ++i) s->OnStatistic_RewardAd_PlayComplete("DoubleDraw");
-  Report(ScreenReports::OnStatistic_KeyLotto);
+  s->OnStatistic_KeyLotto();
   EXPECT_TRUE(analytics.events.empty());
   EXPECT_TRUE(attribution.events.empty());
   EXPECT_EQ(UserData::GetEveryDay_RewardAdvert(), 3);
@@ -335,7 +322,7 @@ TEST_F(StatisticDataTest, ClickTrackingReportsButtonsPressedByNewPlayers) {
   eng::UISystem::Install(*scene);
   StatisticData* s = MakeReporter();
   Sent();
-  StatisticData::CurrentScreenName = [] { return std::string("UI_Arsenal"); };
+  ScreenOnTop(ZK_Config::UIID::UI_Arsenal);
   eng::GameObject* canvas = eng::Canvas::Create("Canvas")->gameObject();
   eng::GameObject* btn = eng::CreateUIObject("m_Lotto_Btn", canvas);
   btn->GetComponent<eng::RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200});
