@@ -116,8 +116,9 @@ bool App::Start() {
   if (PresenterFactory()) {
     presenter_ = PresenterFactory()(*this);
     if (presenter_ && !presenter_->Open(opts_.headless)) {
-      eng::Log::Write("the window could not be opened; running without a picture");
       presenter_.reset();
+      // A headless run goes on without pictures; a windowed one stops and says why below.
+      if (opts_.headless) eng::Log::Write("the window could not be opened; running without a picture");
       if (!opts_.headless) {
         auto why = MissingDisplay(CurrentDisplayEnv(nullptr));
         if (why) failStatus_ = kExitNoDisplay;
