@@ -185,9 +185,10 @@ void Autoplay::Begin() {
 
 void Autoplay::BeforeFrame() {
   if (finished_) return;
-  if (eng::GamePause::IsPaused()) {
-    // The window lost the focus and the game waits for the player to come back and tap it: so
-    // does this player, through the window's own handling of a click.
+  if (eng::GamePause::ShowsOverlay()) {
+    // The window lost the focus away from a level and the game waits for the player to come back
+    // and tap it: so does this player, through the window's own handling of a click. (During a
+    // level the pause panel shows instead, and is answered like any screen: HandleMain.)
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
@@ -416,6 +417,13 @@ bool Autoplay::HandleAdvert() {
 void Autoplay::HandleMain() {
   ZK_Main* m = ZK_Main::instance;
   ZK_Game* g = ZK_Game::instance;
+  if (m && m->isPaused) {
+    // The level stands under the pause panel (the window was left): go on with it.
+    Release();
+    Elements("Canvas/");
+    if (const Element* e = Find("m_Resume_Btn")) ClickWhenSeen(*e);
+    return;
+  }
   bool home = m && Shown(m->m_StartGame_Btn_Obj);
   bool challengeWaits = g && Shown(g->m_StartChallengeGame_Btn_Obj);
   if (home || challengeWaits) {

@@ -68,6 +68,8 @@ void ZK_Main::OnDestroy() {
   resumedListener_ = 0;
   if (isPaused) eng::Time::setTimeScale(pauseSavedScale_);
   isPaused = false;
+  if (pausePanel_) eng::GamePause::RemovePanel(pausePanel_);
+  pausePanel_ = 0;
   promptAnim.Kill();
   cameraMove_.Kill();
   if (instance != this) return;
@@ -96,6 +98,8 @@ void ZK_Main::Start() {
   resumedListener_ = eng::AppEvents::OnResumed([this] {
     if (isPaused) eng::Time::setTimeScale(0.f);
   });
+  // Leaving the window during a level opens the same pause panel the back key opens.
+  pausePanel_ = eng::GamePause::AddPanel([this] { return OnLeaveWindow(); });
   if (!UIManager::GetUi(UIID::UI_Arsenal)) ui::Show(m_OpenArsenal_Btn, false);
   ShowHomeButtons(ui::IsShown(m_StartGame_Btn_Obj));
 }
@@ -242,6 +246,17 @@ void ZK_Main::OnResume() {
   ui::Show(m_Pause_Obj, false);
   if (ZK_Gold::instance && ZK_Gold::instance->isSetting) ZK_Gold::instance->OnShow_SettingUI_False();
   if (eng::Time::timeScale() == 0.f) eng::Time::setTimeScale(pauseSavedScale_);
+  // When the panel opened because the player had left the window, the player is back: sound returns
+  // and the game's "resumed" listeners run.
+  eng::GamePause::PanelClosed();
+}
+
+bool ZK_Main::OnLeaveWindow() {
+  if (isPaused) return true;  // the panel already shows
+  // Something else has already stopped the game (an advert covering it): the window's overlay.
+  if (eng::Time::timeScale() == 0.f) return false;
+  OnPause();
+  return isPaused;
 }
 
 void ZK_Main::OnClick_PauseSetting_Btn() {

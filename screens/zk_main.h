@@ -75,6 +75,9 @@ class ZK_Main : public UIParent {
   // Stops the level's time under the pause panel; resuming gives it back.
   void OnPause();
   void OnResume();
+  // The player left the window: during a level the pause panel opens (true), as the back key opens
+  // it; elsewhere false, and the window's own overlay shows.
+  bool OnLeaveWindow();
   // Leaves the level for the home view. The level itself stays stored: the next start plays it
   // again from a fresh picture.
   void OnClick_Home_Btn();
@@ -120,4 +123,5 @@ class ZK_Main : public UIParent {
   eng::Tween cameraMove_;
   float pauseSavedScale_ = 1.f;
   int resumedListener_ = 0;
+  int pausePanel_ = 0;
 };
