@@ -24,6 +24,7 @@
 #include "platform/resources/resources.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
+#include "platform/window/app_events.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -176,6 +177,8 @@ void App::Frame(float dt) {
 #endif
   scene_->Frame(dt);
   if (presenter_ && !deferRender_) presenter_->Render();
+  // The player chose to quit: a script or a headless run ends as the window's close ends a windowed one.
+  if (eng::AppEvents::QuitRequested()) driver_.quitRequested = true;
 #ifdef __EMSCRIPTEN__
   eng::web::RecordFrameTime(eng::web::NowMs() - t0);
 #endif
@@ -384,6 +387,10 @@ int App::RunAutoplay() {
       break;
     }
     player.AfterFrame();
+    if (driver_.quitRequested) {
+      closed = true;  // the player quit the game: as closing the window
+      break;
+    }
   }
   if (g_stop || closed) player.Interrupt(closed ? "the window was closed" : "the run was stopped");
   emit(player.Summary());
@@ -407,7 +414,9 @@ int App::Run() {
   if (!opts_.script.empty()) return RunScript();
   if (opts_.autoplay) return RunAutoplay();
   if (opts_.headless) {
-    for (int i = 0; (opts_.frames < 0 || i < opts_.frames) && !g_stop && !eng::Startup::Failed(); ++i)
+    for (int i = 0; (opts_.frames < 0 || i < opts_.frames) && !g_stop && !driver_.quitRequested &&
+                    !eng::Startup::Failed();
+         ++i)
       Frame(kHeadlessFrame);
   } else {
     auto last = std::chrono::steady_clock::now();

@@ -417,6 +417,13 @@ bool Autoplay::HandleAdvert() {
 void Autoplay::HandleMain() {
   ZK_Main* m = ZK_Main::instance;
   ZK_Game* g = ZK_Game::instance;
+  if (m && Shown(m->m_Quit_Obj)) {
+    // The back key on the home view asked whether to quit: this player stays.
+    Release();
+    Elements("Canvas/");
+    if (const Element* e = Find("m_QuitNo_Btn")) ClickWhenSeen(*e);
+    return;
+  }
   if (m && m->isPaused) {
     // The level stands under the pause panel (the window was left): go on with it.
     Release();

@@ -26,6 +26,7 @@ std::vector<Listener>& Listeners() {
   return v;
 }
 int g_nextId = 1;
+bool g_quit = false;
 
 bool g_paused = false;
 float g_savedScale = 1.f;
@@ -89,7 +90,15 @@ void AppEvents::Remove(int id) {
 }
 void AppEvents::NotifyResumed() { Notify(true); }
 void AppEvents::NotifyPaused() { Notify(false); }
-void AppEvents::Clear() { Listeners().clear(); }
+void AppEvents::Clear() {
+  Listeners().clear();
+  g_quit = false;
+}
+void AppEvents::RequestQuit() {
+  if (!g_quit) Log::Write("App: quit asked for");
+  g_quit = true;
+}
+bool AppEvents::QuitRequested() { return g_quit; }
 
 void GamePause::Pause(const std::string& reason) {
   if (g_paused) return;

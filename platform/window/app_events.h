@@ -33,7 +33,12 @@ class AppEvents {
   static void Remove(int id);
   static void NotifyResumed();
   static void NotifyPaused();
+  // Forgets the listeners and a quit asked for.
   static void Clear();
+  // The game asks to end (the player said yes to quitting): the window then reports itself closed,
+  // so the run ends exactly as when the player closes the window.
+  static void RequestQuit();
+  static bool QuitRequested();
 };
 
 // The pause the window puts the game in when the player leaves it: game time stops (time scale 0)

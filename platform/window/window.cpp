@@ -326,6 +326,7 @@ bool Window::TakeRedrawRequest() {
 }
 
 bool Window::PumpEvents() {
+  if (AppEvents::QuitRequested()) return false;  // the game asked to end: as if the window was closed
   if (!g_videoInit) return true;
   SDL_Event e;
   bool open = true;
