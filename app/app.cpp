@@ -357,6 +357,7 @@ int App::RunAutoplay() {
   s.levels = opts_.levels;
   s.levelFrames = opts_.levelFrames;
   s.progressLines = opts_.progressLines;
+  s.leaveEvery = opts_.leaveEvery;
   s.seed = seed_;
   Autoplay player(*this, s);
   std::string why;

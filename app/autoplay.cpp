@@ -197,6 +197,15 @@ void Autoplay::BeforeFrame() {
     eng::Log::Write("autoplay: frame " + std::to_string(eng::Time::frameCount()) + " tap the paused window");
     return;
   }
+  if (s_.leaveEvery > 0 && !eng::GamePause::IsPaused() && Now() > startFrame_ &&
+      (Now() - startFrame_) % static_cast<uint64_t>(s_.leaveEvery) == 0) {
+    // The player looks away (another window takes the focus) and comes back to whatever pause that
+    // left: the window's overlay, or during a level the pause panel.
+    Release();
+    eng::Log::Write("autoplay: frame " + std::to_string(Now()) + " leave the window");
+    eng::Window::SimulateFocusLost();
+    return;
+  }
   if (HandleAdvert()) return;
   int top = TopScreen();
   OnScreen(top);
