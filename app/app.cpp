@@ -24,6 +24,7 @@
 #include "platform/resources/resources.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
+#include "platform/window/app_events.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -116,8 +117,9 @@ bool App::Start() {
   if (PresenterFactory()) {
     presenter_ = PresenterFactory()(*this);
     if (presenter_ && !presenter_->Open(opts_.headless)) {
-      eng::Log::Write("the window could not be opened; running without a picture");
       presenter_.reset();
+      // A headless run goes on without pictures; a windowed one stops and says why below.
+      if (opts_.headless) eng::Log::Write("the window could not be opened; running without a picture");
       if (!opts_.headless) {
         auto why = MissingDisplay(CurrentDisplayEnv(nullptr));
         if (why) failStatus_ = kExitNoDisplay;
@@ -175,6 +177,8 @@ void App::Frame(float dt) {
 #endif
   scene_->Frame(dt);
   if (presenter_ && !deferRender_) presenter_->Render();
+  // The player chose to quit: a script or a headless run ends as the window's close ends a windowed one.
+  if (eng::AppEvents::QuitRequested()) driver_.quitRequested = true;
 #ifdef __EMSCRIPTEN__
   eng::web::RecordFrameTime(eng::web::NowMs() - t0);
 #endif
@@ -353,6 +357,7 @@ int App::RunAutoplay() {
   s.levels = opts_.levels;
   s.levelFrames = opts_.levelFrames;
   s.progressLines = opts_.progressLines;
+  s.leaveEvery = opts_.leaveEvery;
   s.seed = seed_;
   Autoplay player(*this, s);
   std::string why;
@@ -383,6 +388,10 @@ int App::RunAutoplay() {
       break;
     }
     player.AfterFrame();
+    if (driver_.quitRequested) {
+      closed = true;  // the player quit the game: as closing the window
+      break;
+    }
   }
   if (g_stop || closed) player.Interrupt(closed ? "the window was closed" : "the run was stopped");
   emit(player.Summary());
@@ -406,7 +415,9 @@ int App::Run() {
   if (!opts_.script.empty()) return RunScript();
   if (opts_.autoplay) return RunAutoplay();
   if (opts_.headless) {
-    for (int i = 0; (opts_.frames < 0 || i < opts_.frames) && !g_stop && !eng::Startup::Failed(); ++i)
+    for (int i = 0; (opts_.frames < 0 || i < opts_.frames) && !g_stop && !driver_.quitRequested &&
+                    !eng::Startup::Failed();
+         ++i)
       Frame(kHeadlessFrame);
   } else {
     auto last = std::chrono::steady_clock::now();

@@ -185,15 +185,25 @@ void Autoplay::Begin() {
 
 void Autoplay::BeforeFrame() {
   if (finished_) return;
-  if (eng::GamePause::IsPaused()) {
-    // The window lost the focus and the game waits for the player to come back and tap it: so
-    // does this player, through the window's own handling of a click.
+  if (eng::GamePause::ShowsOverlay()) {
+    // The window lost the focus away from a level and the game waits for the player to come back
+    // and tap it: so does this player, through the window's own handling of a click. (During a
+    // level the pause panel shows instead, and is answered like any screen: HandleMain.)
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
     e.button.which = 0;
     eng::Window::HandleEvent(e);
     eng::Log::Write("autoplay: frame " + std::to_string(eng::Time::frameCount()) + " tap the paused window");
+    return;
+  }
+  if (s_.leaveEvery > 0 && !eng::GamePause::IsPaused() && Now() > startFrame_ &&
+      (Now() - startFrame_) % static_cast<uint64_t>(s_.leaveEvery) == 0) {
+    // The player looks away (another window takes the focus) and comes back to whatever pause that
+    // left: the window's overlay, or during a level the pause panel.
+    Release();
+    eng::Log::Write("autoplay: frame " + std::to_string(Now()) + " leave the window");
+    eng::Window::SimulateFocusLost();
     return;
   }
   if (HandleAdvert()) return;
@@ -416,6 +426,20 @@ bool Autoplay::HandleAdvert() {
 void Autoplay::HandleMain() {
   ZK_Main* m = ZK_Main::instance;
   ZK_Game* g = ZK_Game::instance;
+  if (m && Shown(m->m_Quit_Obj)) {
+    // The back key on the home view asked whether to quit: this player stays.
+    Release();
+    Elements("Canvas/");
+    if (const Element* e = Find("m_QuitNo_Btn")) ClickWhenSeen(*e);
+    return;
+  }
+  if (m && m->isPaused) {
+    // The level stands under the pause panel (the window was left): go on with it.
+    Release();
+    Elements("Canvas/");
+    if (const Element* e = Find("m_Resume_Btn")) ClickWhenSeen(*e);
+    return;
+  }
   bool home = m && Shown(m->m_StartGame_Btn_Obj);
   bool challengeWaits = g && Shown(g->m_StartChallengeGame_Btn_Obj);
   if (home || challengeWaits) {

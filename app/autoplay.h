@@ -29,6 +29,7 @@ class Autoplay {
     int levels = -1;          // stop after this many levels; -1 plays on
     int levelFrames = 30000;  // a level not over after this many frames ends the run
     bool progressLines = false;
+    int leaveEvery = 0;  // leave the window every this many frames (0: never)
     uint64_t seed = 0;
   };
   // Exit statuses besides 0.

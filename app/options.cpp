@@ -140,6 +140,15 @@ const std::vector<OptionRow>& OptionTable() {
          o.frameJitter = true;
          return true;
        }},
+      {"--leave-every", nullptr, "N",
+       "autoplay: every N frames the player leaves the window (as when it loses the focus) and comes back to "
+       "the pause it left, as a player would",
+       [](Options& o, const char* v, std::string& e) {
+         long long n;
+         if (!Number(v, "--leave-every", 1, INT32_MAX, n, e)) return false;
+         o.leaveEvery = static_cast<int>(n);
+         return true;
+       }},
       {"--copy-if-busy", nullptr, nullptr,
        "when another game uses the data folder, play on a throw-away copy of its progress instead of stopping "
        "with status 5",
@@ -219,8 +228,9 @@ int ParseOptions(int argc, char** argv, Options& o, std::string& out) {
     out = "--autoplay and --script cannot go together: the game either plays itself or follows the script";
     return 2;
   }
-  if (!o.autoplay && (o.levels >= 0 || o.progressLines || o.frameJitter || o.levelFrames != Options{}.levelFrames)) {
-    out = "--levels, --level-frames, --progress-lines and --frame-jitter belong to --autoplay";
+  if (!o.autoplay && (o.levels >= 0 || o.progressLines || o.frameJitter || o.leaveEvery > 0 ||
+                      o.levelFrames != Options{}.levelFrames)) {
+    out = "--levels, --level-frames, --progress-lines, --frame-jitter and --leave-every belong to --autoplay";
     return 2;
   }
   if (o.frameJitter && !o.headless) {

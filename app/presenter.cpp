@@ -267,7 +267,7 @@ void AddPresentationVerbs(eng::Driver& d, std::function<void()> frame) {
 }
 
 void DrawPauseOverlay() {
-  if (!eng::GamePause::IsPaused()) return;
+  if (!eng::GamePause::ShowsOverlay()) return;  // not paused, or the game's own pause panel shows
   const eng::Rect game = eng::Screen::gameRect();
   eng::Graphics::SetClip(&game);
   eng::Graphics::FillRect(game, {0.05f, 0.07f, 0.12f, 0.72f});

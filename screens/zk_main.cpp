@@ -7,6 +7,7 @@
 #include "config/zk_config.h"
 #include "game/play_links.h"
 #include "game/zk_game.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -68,6 +69,8 @@ void ZK_Main::OnDestroy() {
   resumedListener_ = 0;
   if (isPaused) eng::Time::setTimeScale(pauseSavedScale_);
   isPaused = false;
+  if (pausePanel_) eng::GamePause::RemovePanel(pausePanel_);
+  pausePanel_ = 0;
   promptAnim.Kill();
   cameraMove_.Kill();
   if (instance != this) return;
@@ -95,10 +98,14 @@ void ZK_Main::Start() {
   ui::OnClick(m_Resume_Btn, [this] { OnResume(); });
   ui::OnClick(m_Home_Btn, [this] { OnClick_Home_Btn(); });
   ui::OnClick(m_PauseSetting_Btn, [this] { OnClick_PauseSetting_Btn(); });
+  ui::OnClick(m_QuitYes_Btn, [this] { OnClick_QuitYes_Btn(); });
+  ui::OnClick(m_QuitNo_Btn, [this] { OnCloseQuit(); });
   // Coming back to the window gives the game its time back; under the pause panel it stays stopped.
   resumedListener_ = eng::AppEvents::OnResumed([this] {
     if (isPaused) eng::Time::setTimeScale(0.f);
   });
+  // Leaving the window during a level opens the same pause panel the back key opens.
+  pausePanel_ = eng::GamePause::AddPanel([this] { return OnLeaveWindow(); });
   if (!UIManager::GetUi(UIID::UI_Arsenal)) ui::Show(m_OpenArsenal_Btn, false);
   ShowHomeButtons(ui::IsShown(m_StartGame_Btn_Obj));
 }
@@ -142,6 +149,7 @@ void ZK_Main::CloseLeft() {
 void ZK_Main::Init() {
   ui::Show(m_Panel_Obj, false);
   ui::Show(m_Pause_Obj, false);
+  ui::Show(m_Quit_Obj, false);
   CloseLeft();
   ui::Show(m_PromptAnim_Obj, false);
   ui::Show(m_Deleteall_Text_Obj, StaticData::deleteall == 1);
@@ -224,6 +232,14 @@ bool ZK_Main::OnBack() {
     OnResume();
     return true;
   }
+  if (ui::IsShown(m_Quit_Obj)) {
+    OnCloseQuit();
+    return true;
+  }
+  if (kCanQuit && IsHomeView()) {
+    OnShowQuit();
+    return true;
+  }
   if (!IsPlaying()) return false;
   OnPause();
   return true;
@@ -245,6 +261,39 @@ void ZK_Main::OnResume() {
   ui::Show(m_Pause_Obj, false);
   if (ZK_Gold::instance && ZK_Gold::instance->isSetting) ZK_Gold::instance->OnShow_SettingUI_False();
   if (eng::Time::timeScale() == 0.f) eng::Time::setTimeScale(pauseSavedScale_);
+  // When the panel opened because the player had left the window, the player is back: sound returns
+  // and the game's "resumed" listeners run.
+  eng::GamePause::PanelClosed();
+}
+
+// -------------------------------------------------------------------------------------------- quit
+
+bool ZK_Main::IsHomeView() const {
+  if (!ui::IsShown(m_StartGame_Btn_Obj)) return false;
+  return PlayLinks::Get().IsMainScreenTop ? PlayLinks::Get().IsMainScreenTop() : UIManager::CurUIID() == UIID::UI_Main;
+}
+
+void ZK_Main::OnShowQuit() {
+  if (!kCanQuit || !m_Quit_Obj) return;
+  eng::Input::CancelAll();
+  ui::Show(m_Quit_Obj, true);
+  m_Quit_Obj->SetAsLastSibling();
+}
+
+void ZK_Main::OnCloseQuit() { ui::Show(m_Quit_Obj, false); }
+
+void ZK_Main::OnClick_QuitYes_Btn() {
+  OnCloseQuit();
+  eng::Log::Write("UI_Main: the player quits the game");
+  eng::AppEvents::RequestQuit();
+}
+
+bool ZK_Main::OnLeaveWindow() {
+  if (isPaused) return true;  // the panel already shows
+  // Something else has already stopped the game (an advert covering it): the window's overlay.
+  if (eng::Time::timeScale() == 0.f) return false;
+  OnPause();
+  return isPaused;
 }
 
 void ZK_Main::OnClick_PauseSetting_Btn() {

@@ -57,6 +57,14 @@ class ZK_Main : public UIParent {
   // leads back to the level, home, or the settings.
   eng::Ref<eng::GameObject> m_Pause_Btn, m_Pause_Obj, m_Resume_Btn, m_Home_Btn, m_PauseSetting_Btn;
   bool isPaused = false;
+  // The quit prompt over the home view ("Quit the game?" Yes / No), opened by the back key.
+  eng::Ref<eng::GameObject> m_Quit_Obj, m_QuitYes_Btn, m_QuitNo_Btn;
+  // A page in a browser cannot close itself: there the back key on the home view does nothing.
+#ifdef __EMSCRIPTEN__
+  static constexpr bool kCanQuit = false;
+#else
+  static constexpr bool kCanQuit = true;
+#endif
   // The reload bar's picture (it is drawn in the world under the weapon).
   std::shared_ptr<eng::Sprite> m_BulletBar_Sprite;
 
@@ -65,8 +73,8 @@ class ZK_Main : public UIParent {
   void Update() override;
   void OnDestroy() override;
   void OpenPanel() override;
-  // During a level the back key pauses it (and resumes it when paused); on the home view it does
-  // nothing.
+  // During a level the back key pauses it (and resumes it when paused); on the home view it asks
+  // whether to quit the game (and closes that prompt again).
   bool OnBack() override;
 
   void Init();
@@ -75,6 +83,15 @@ class ZK_Main : public UIParent {
   // Stops the level's time under the pause panel; resuming gives it back.
   void OnPause();
   void OnResume();
+  // The player left the window: during a level the pause panel opens (true), as the back key opens
+  // it; elsewhere false, and the window's own overlay shows.
+  bool OnLeaveWindow();
+  // The home view is up with nothing over it.
+  bool IsHomeView() const;
+  void OnShowQuit();
+  void OnCloseQuit();
+  // Yes: the game ends as closing its window ends it (the progress is stored as it is stored then).
+  void OnClick_QuitYes_Btn();
   // Leaves the level for the home view. The level itself stays stored: the next start plays it
   // again from a fresh picture.
   void OnClick_Home_Btn();
@@ -120,4 +137,5 @@ class ZK_Main : public UIParent {
   eng::Tween cameraMove_;
   float pauseSavedScale_ = 1.f;
   int resumedListener_ = 0;
+  int pausePanel_ = 0;
 };

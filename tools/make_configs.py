@@ -255,10 +255,13 @@ UI_MAIN, UI_ARSENAL = 0, 3
 # Object paths are relative to the screen object and use the scene members' names; they must
 # match the screen layouts (the shipped tuning keeps the tutorial switched off).
 G = [
-    (0, [UI_MAIN], ["m_StartGame_Btn_Obj"], (0, 0), (420, 180), 0, 0.0, "txt_guide_info_0"),
-    (1, [UI_MAIN], ["m_Play_UI_Obj/m_OpenArsenal_Btn"], (0, 0), (200, 200), 0, 0.0,
+    (0, [UI_MAIN], ["m_StartGame_Btn_Obj"], (0, 0), (540, 240), 0, 0.0, "txt_guide_info_0"),
+    # aiming: the hand drags from the aim line to the drag's end (animation 1) over the HUD
+    (1, [UI_MAIN], ["/GameRoot/Player/Subline", "/Canvas/UI_NewGuide/m_TargetMash_Obj/DragEnd", "m_Play_UI_Obj"],
+     (0, 0), (760, 240), 1, 0.0, "txt_loading_info_0"),
+    (2, [UI_MAIN], ["m_Play_UI_Obj/m_OpenArsenal_Btn"], (0, 0), (220, 220), 0, 0.0,
      "txt_guide_info_1"),
-    (2, [UI_ARSENAL], ["m_Retrun_Btn"], (0, 0), (200, 200), 0, 0.0, "txt_guide_info_2"),
+    (3, [UI_ARSENAL], ["m_Retrun_Btn"], (-10, -10), (156, 156), 0, 0.0, "txt_guide_info_2"),
 ]
 
 

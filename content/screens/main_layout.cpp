@@ -215,6 +215,19 @@ void BuildPause(GameObject* root, ZK_Main* m) {
   m->m_Pause_Obj = panel;
 }
 
+// The quit prompt over the home view: the back key opens it where the game can quit.
+void BuildQuit(GameObject* root, ZK_Main* m) {
+  GameObject* panel = Fill(root, "m_Quit_Obj");
+  Shade(panel, 0.6f);
+  GameObject* card = Panel(panel, "Card", {820, 440}, {0, 0});
+  Label(card, "txt_quit_title", 62, palette::Ink, {740, 170}, {0, -50}, kTop, eng::TextAnchor::MiddleCenter, true);
+  m->m_QuitYes_Btn =
+      Button(card, "m_QuitYes_Btn", "txt_quit_yes", Btn::Red, {330, 150}, {-185, 60}, kBottom)->gameObject();
+  m->m_QuitNo_Btn = Button(card, "m_QuitNo_Btn", "txt_quit_no", Btn::Green, {330, 150}, {185, 60}, kBottom)->gameObject();
+  panel->SetActive(false);
+  m->m_Quit_Obj = panel;
+}
+
 // The art other screens read from the main screen.
 void SharedArt(ZK_Main* m) {
   // Button looks by index: 0 the inactive look, 4 the active one.
@@ -236,6 +249,7 @@ GameObject* BuildMainScreen(GameObject* canvas, GameObject* playAnchor) {
   BuildHome(root, m);
   BuildWinBanner(root, m);
   BuildPause(root, m);
+  BuildQuit(root, m);
   SharedArt(m);
   if (eng::Scene::Current()) m->m_FlyGold_Tmpl = eng::Scene::Current()->LoadTemplate(kFlyGold);
   return root;

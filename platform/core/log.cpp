@@ -32,6 +32,10 @@ void Log::Write(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
   }
+  WriteToFile(line);
+}
+
+void Log::WriteToFile(std::string_view line) {
   if (g_file) {
     std::fwrite(line.data(), 1, line.size(), g_file);
     std::fputc('\n', g_file);

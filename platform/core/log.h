@@ -14,6 +14,9 @@ class Log {
   static void CloseFile();
   static void SetEchoToStderr(bool on);
   static void Write(std::string_view line);
+  // To the log file and the sinks but not to stderr: for a message the program itself reports on
+  // stderr, which would otherwise show there twice.
+  static void WriteToFile(std::string_view line);
   // Tests can watch the lines that are written.
   using Sink = std::function<void(std::string_view)>;
   static int AddSink(Sink sink);

@@ -297,7 +297,8 @@ void Startup::Fail(const std::string& message) {
   if (!g_failed) {
     g_failed = true;
     g_failMessage = message;
-    Log::Write("start-up failed: " + message);
+    // The program says why it stops on stderr itself ("pixelshot: ..."): here it goes to the log file.
+    Log::WriteToFile("start-up failed: " + message);
   }
 }
 bool Startup::Failed() { return g_failed; }

@@ -26,9 +26,19 @@ std::vector<Listener>& Listeners() {
   return v;
 }
 int g_nextId = 1;
+bool g_quit = false;
 
 bool g_paused = false;
 float g_savedScale = 1.f;
+struct Panel {
+  int id;
+  std::function<bool()> open;
+};
+std::vector<Panel>& Panels() {
+  static std::vector<Panel> v;
+  return v;
+}
+int g_holder = 0;  // the panel that took the pause, 0 when the overlay holds it
 
 void Notify(bool resumed) {
   // Copy first: a listener may add or remove listeners.
@@ -80,23 +90,40 @@ void AppEvents::Remove(int id) {
 }
 void AppEvents::NotifyResumed() { Notify(true); }
 void AppEvents::NotifyPaused() { Notify(false); }
-void AppEvents::Clear() { Listeners().clear(); }
+void AppEvents::Clear() {
+  Listeners().clear();
+  g_quit = false;
+}
+void AppEvents::RequestQuit() {
+  if (!g_quit) Log::Write("App: quit asked for");
+  g_quit = true;
+}
+bool AppEvents::QuitRequested() { return g_quit; }
 
 void GamePause::Pause(const std::string& reason) {
   if (g_paused) return;
   g_paused = true;
-  g_savedScale = Time::timeScale();
-  Time::setTimeScale(0.f);
+  g_holder = 0;
+  // Ask a copy, newest first: opening a panel may add or remove panels.
+  std::vector<Panel> panels = Panels();
+  for (auto it = panels.rbegin(); it != panels.rend() && !g_holder; ++it)
+    if (it->open && it->open()) g_holder = it->id;
+  if (!g_holder) {
+    g_savedScale = Time::timeScale();
+    Time::setTimeScale(0.f);
+  }
   Audio::SetMuted(true);
-  Log::Write("Window: paused (" + reason + ")");
+  Log::Write("Window: paused (" + reason + (g_holder ? "), the game's pause panel shows" : ")"));
   AppEvents::NotifyPaused();
 }
 
 void GamePause::Resume() {
   if (!g_paused) return;
   g_paused = false;
-  // Someone may have set the time scale meanwhile (an advert closing): only undo our own stop.
-  if (Time::timeScale() == 0.f) Time::setTimeScale(g_savedScale);
+  // Someone may have set the time scale meanwhile (an advert closing): only undo our own stop. A
+  // panel's stop is the panel's to undo.
+  if (!g_holder && Time::timeScale() == 0.f) Time::setTimeScale(g_savedScale);
+  g_holder = 0;
   Audio::SetMuted(false);
   Log::Write("Window: resumed");
   AppEvents::NotifyResumed();
@@ -107,6 +134,29 @@ bool GamePause::IsPaused() { return g_paused; }
 void GamePause::Reset() {
   g_paused = false;
   g_savedScale = 1.f;
+  g_holder = 0;
 }
+
+int GamePause::AddPanel(std::function<bool()> open) {
+  int id = g_nextId++;
+  Panels().push_back({id, std::move(open)});
+  return id;
+}
+
+void GamePause::RemovePanel(int id) {
+  auto& v = Panels();
+  v.erase(std::remove_if(v.begin(), v.end(), [id](const Panel& p) { return p.id == id; }), v.end());
+  if (g_paused && g_holder == id) {
+    g_holder = 0;
+    g_savedScale = Time::timeScale() > 0.f ? Time::timeScale() : 1.f;
+    Time::setTimeScale(0.f);
+  }
+}
+
+void GamePause::PanelClosed() {
+  if (g_paused && g_holder) Resume();
+}
+
+bool GamePause::ShowsOverlay() { return g_paused && !g_holder; }
 
 }  // namespace eng

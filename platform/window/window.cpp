@@ -238,7 +238,8 @@ void Window::SimulateFocusLost() {
 
 bool Window::HandleEvent(const SDL_Event& e) {
   auto toScreen = [](float wx, float wy) { return Screen::WindowToScreen({wx, wy}); };
-  bool paused = GamePause::IsPaused();
+  // Under the window's own overlay input only resumes; under a game's pause panel it reaches the panel.
+  bool paused = GamePause::ShowsOverlay();
   switch (e.type) {
     case SDL_QUIT: return false;
     case SDL_RENDER_TARGETS_RESET:
@@ -325,6 +326,7 @@ bool Window::TakeRedrawRequest() {
 }
 
 bool Window::PumpEvents() {
+  if (AppEvents::QuitRequested()) return false;  // the game asked to end: as if the window was closed
   if (!g_videoInit) return true;
   SDL_Event e;
   bool open = true;

@@ -1,7 +1,8 @@
 #pragma once
 // The game's window: portrait 9:16 (540 x 960 unless the player resized it before), resizable with
 // the picture letterboxed, HiDPI aware, F11 and Alt+Enter for desktop fullscreen, Esc as "back".
-// Leaving the window (focus lost, minimised) pauses the game until the player comes back and taps.
+// Leaving the window (focus lost, minimised) pauses the game until the player comes back and taps;
+// where the game has a pause panel of its own (a level in flight) that panel shows instead.
 // A headless run opens the same window on SDL's offscreen video driver, so frames can still be
 // drawn and saved.
 #include <string>

@@ -18,8 +18,9 @@ fail() { echo "FAIL  $*"; failures=$((failures + 1)); }
 free=$((200 + $$ % 500))
 while [ -e "/tmp/.X11-unix/X$free" ]; do free=$((free + 1)); done
 
-# NAME STATUS MESSAGE ENV... -- ARGS...: runs the game (30 s at most) and checks its status and its
-# last "pixelshot: " line on standard error.
+# NAME STATUS MESSAGE ENV... -- ARGS...: runs the game (30 s at most) and checks its status, its
+# last "pixelshot: " line on standard error, and that the message is said there once only (the log's
+# own echo of the failure would say it a second time).
 expect() {
   local name=$1 want=$2 message=$3
   shift 3
@@ -38,6 +39,9 @@ expect() {
     fail "$name: status $status, wanted $want: $last"
   elif [ -n "$message" ] && ! grep -qF -- "$message" <<<"$last"; then
     fail "$name: the last line lacks \"$message\": $last"
+  elif [ -n "$message" ] && [ "$(grep -cF -- "$message" "$work/$name.err")" -ne 1 ]; then
+    fail "$name: \"$message\" is said $(grep -cF -- "$message" "$work/$name.err") times:"
+    grep -F -- "$message" "$work/$name.err"
   else
     echo "ok    $name: status $status${message:+: $last}"
   fi

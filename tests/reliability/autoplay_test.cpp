@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -48,6 +54,9 @@ TEST(AutoplayOptions, AutoplaySettingsAreParsedAndMisuseIsRefused) {
       {{"--autoplay", "--headless", "--frame-jitter"}, -1, ""},
       {{"--autoplay", "--frame-jitter"}, 2, "is for --headless runs"},
       {{"--headless", "--frame-jitter"}, 2, "belong to --autoplay"},
+      {{"--autoplay", "--headless", "--leave-every", "240"}, -1, ""},
+      {{"--autoplay", "--leave-every", "0"}, 2, "--leave-every wants a whole number"},
+      {{"--headless", "--leave-every", "240"}, 2, "belong to --autoplay"},
       {{"--tutorial", "--headless"}, -1, ""},
   };
   for (const Case& c : cases) {
@@ -196,6 +205,41 @@ TEST(AutoplayDigest, ClockStampKeys) {
                                          {"EveryDay_LevelNum", false},
                                          {"xtoday", false}})
     EXPECT_EQ(UserData::IsClockStampKey(c.key), c.stamp) << c.key;
+}
+
+// The real game playing itself while its player keeps leaving the window: during a level each leave
+// opens the pause panel, which it answers with a tap on Resume; elsewhere the window's overlay, which
+// it taps away. The levels are still played to the end.
+TEST(AutoplayLeaves, ThePlayerLeavesTheWindowAndPlaysOnFromEitherPause) {
+  fs::path dir = fs::temp_directory_path() / ("ps-leaves-" + std::to_string(::getpid()));
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir);
+  std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + PIXELSHOT_BINARY +
+                    "' --headless --seed 5 --data-dir '" + dir.string() +
+                    "' --autoplay --levels 3 --leave-every 170 --level-frames 20000 >'" + (dir / "out").string() +
+                    "' 2>/dev/null";
+  int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  std::ifstream in(dir / "pixelshot.log");
+  std::string log((std::istreambuf_iterator<char>(in)), {});
+  std::ifstream outFile(dir / "out");
+  std::string out((std::istreambuf_iterator<char>(outFile)), {});
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << out;
+  EXPECT_NE(out.find("autoplay levels=3 "), std::string::npos) << out;
+  auto count = [&](const std::string& part) {
+    size_t n = 0;
+    for (size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1)) ++n;
+    return n;
+  };
+  size_t leaves = count("leave the window"), panels = count("the game's pause panel shows"),
+         resumes = count("tap Canvas/UI_Main/m_Pause_Obj/Card/m_Resume_Btn"), overlays = count("tap the paused window");
+  EXPECT_GT(panels, 0u) << "no leave fell during a level";
+  EXPECT_GT(overlays, 0u) << "no leave fell away from a level";
+  EXPECT_GE(resumes, panels) << "each panel is answered with Resume";
+  EXPECT_EQ(count("Window: paused ("), leaves) << "every leave paused the game once";
+  EXPECT_EQ(count("Window: resumed"), leaves) << "and every pause ended";
+  fs::remove_all(dir, ec);
 }
 
 }  // namespace

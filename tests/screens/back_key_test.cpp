@@ -1,6 +1,6 @@
 // The back key (Esc) on every screen that has a way out, through the window's back handlers: it
 // presses the screen's close, continue or "no thanks"; during a level it pauses; on the home view it
-// does nothing. The pause panel leads back to the level, home or the settings, by real taps.
+// asks whether to quit. The pause panel leads back to the level, home or the settings, by real taps.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -61,9 +61,13 @@ TEST_F(BackKeyTest, TheGearAndTheBackKeyBothCloseTheSettingsPanel) {
   }
 }
 
-TEST_F(BackKeyTest, OnTheHomeViewTheKeyDoesNothing) {
+TEST_F(BackKeyTest, OnTheHomeViewTheKeyAsksWhetherToQuitAndClosesTheQuestionAgain) {
   ToHome();
-  EXPECT_FALSE(Back());
+  ASSERT_TRUE(ZK_Main::kCanQuit);
+  EXPECT_TRUE(Back());
+  EXPECT_TRUE(Shown("Canvas/UI_Main/m_Quit_Obj")) << "the quit prompt";
+  EXPECT_TRUE(Back()) << "the key again closes it";
+  EXPECT_FALSE(Shown("Canvas/UI_Main/m_Quit_Obj"));
   EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
   EXPECT_TRUE(Shown("Canvas/UI_Main/m_StartGame_Btn_Obj"));
 }
@@ -119,7 +123,10 @@ TEST_F(BackKeyTest, HomeFromThePauseKeepsTheStoredLevelAndShowsTheAlbumAgain) {
   EXPECT_FALSE(Shown("Canvas/UI_Main/m_Play_UI_Obj"));
   EXPECT_EQ(UserData::GetRecentLevel(), 3) << "the level is not lost by going home";
   EXPECT_EQ(std::stoi(UserData::GetGold()), gold) << "the level's takings are paid by winning it only";
-  EXPECT_FALSE(Back()) << "home: the key does nothing";
+  EXPECT_TRUE(Back()) << "home: the key asks whether to quit";
+  EXPECT_TRUE(Shown("Canvas/UI_Main/m_Quit_Obj"));
+  EXPECT_TRUE(Back());
+  EXPECT_FALSE(Shown("Canvas/UI_Main/m_Quit_Obj"));
 
   // The album is reachable again, and the next start plays level 3 from a full picture.
   Tap("Canvas/UI_Main/m_Handbook_Btn_Obj");

@@ -305,7 +305,8 @@ checks.touch = async () => {
   else ok(`the drag broke ${after.blocks_destroyed} blocks of ${after.blocks_created}`);
   await shoot(page, 'touch_play.png');
 
-  // A hidden page pauses (another tab, the home button, a locked screen); a tap resumes.
+  // A hidden page pauses (another tab, the home button, a locked screen): during a level the game's
+  // pause panel shows, and a tap on its Resume goes on with the level.
   await page.evaluate(() => {
     Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
     Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
@@ -323,11 +324,15 @@ checks.touch = async () => {
   const t1 = (await state(page)).time;
   await sleep(500);
   if ((await state(page)).time !== t1) fail('touch', 'game time ran on under the pause overlay');
-  await page.touchscreen.tap(PHONE.width / 2, PHONE.height / 2);
+  const resumeBtn = JSON.parse(await drive(page, 'ui')).elements.find((e) => e.path.endsWith('m_Resume_Btn'));
+  if (!resumeBtn) fail('touch', 'the hidden page shows no pause panel with a Resume button');
+  const r = resumeBtn ? await pagePoint(page, 'ref', resumeBtn.x + resumeBtn.w / 2, resumeBtn.y + resumeBtn.h / 2)
+                      : {x: PHONE.width / 2, y: PHONE.height / 2};
+  await page.touchscreen.tap(r.x, r.y);
   await sleep(300);
   const resumed = await state(page);
   if (resumed.time_scale !== 1) fail('touch', `a tap did not resume the game (time scale ${resumed.time_scale})`);
-  else ok('a tap resumes it');
+  else ok('a tap on Resume resumes it');
   // The arsenal, from the play view, by a tap on its button.
   const ui2 = JSON.parse(await drive(page, 'ui')).elements;
   const arsenalBtn = ui2.find((e) => e.path.endsWith('m_OpenArsenal_Btn'));
