@@ -29,6 +29,18 @@ bool g_fullscreen = false;
 bool g_iconSet = false;
 bool g_videoInit = false;
 bool g_redraw = true;
+// Coming back to a window that a game's pause panel holds, the click that gives the window its focus
+// back is not meant for the panel (it would land on whatever button lies there): a press this soon after
+// the focus returns is dropped, with its release.
+constexpr Uint32 kRefocusClickMs = 250;
+Uint32 g_focusBackAt = 0;
+bool g_refocusArmed = false, g_dropRelease = false;
+
+bool IsRefocusClick(Uint32 at) {
+  bool drop = g_refocusArmed && GamePause::IsPaused() && at - g_focusBackAt <= kRefocusClickMs;
+  g_refocusArmed = false;
+  return drop;
+}
 
 // The GL driver's libraries stay loaded once used: Mesa frees nothing when they are unloaded, which
 // leak checkers then report at exit; keeping them costs nothing, the process is ending anyway.
@@ -257,6 +269,10 @@ bool Window::HandleEvent(const SDL_Event& e) {
           Input::CancelAll();
           GamePause::Pause("focus lost");
           break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          g_refocusArmed = GamePause::IsPaused() && !GamePause::ShowsOverlay();
+          g_focusBackAt = e.window.timestamp;
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
           Input::CancelAll();
           GamePause::Pause("minimised");
@@ -284,6 +300,8 @@ bool Window::HandleEvent(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       if (paused)
         GamePause::Resume();
+      else if (IsRefocusClick(e.button.timestamp))
+        g_dropRelease = true;
       else
         Input::PointerDown(toScreen(float(e.button.x), float(e.button.y)));
       break;
@@ -293,6 +311,10 @@ bool Window::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || paused) break;
+      if (g_dropRelease) {
+        g_dropRelease = false;
+        break;
+      }
       Input::PointerUp(toScreen(float(e.button.x), float(e.button.y)));
       break;
     case SDL_FINGERDOWN:

@@ -10,6 +10,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/time.h"
 #include "platform/window/app_events.h"
+#include "platform/window/screen.h"
 #include "platform/window/window.h"
 #include "screens/zk_main.h"
 #include "tests/screens/screen_fixture.h"
@@ -201,6 +202,58 @@ TEST_F(WindowPauseTest, AwayFromALevelTheWindowsOverlayShowsAsBefore) {
     EXPECT_FALSE(eng::GamePause::IsPaused());
     EXPECT_EQ(eng::Time::timeScale(), before);
     EXPECT_EQ(resumed, 1);
+  }
+}
+
+// The click that brings the focus back lands wherever the pointer is, often on the panel's Home in its
+// middle: that click is not a tap, a later one is.
+TEST_F(WindowPauseTest, TheClickThatBringsTheFocusBackIsNotATapOnThePanel) {
+  struct Case {
+    const char* name;
+    Uint32 after;  // milliseconds from the focus coming back to the click
+    bool home;
+  };
+  const std::vector<Case> cases = {
+      {"the same moment", 0, false},
+      {"a fifth of a second later", 200, false},
+      {"half a second later", 500, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    StartPlay();
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(Main()->isPaused);
+    GameObject* home = Find("Canvas/UI_Main/m_Pause_Obj/Card/m_Home_Btn");
+    ASSERT_NE(home, nullptr);
+    eng::Canvas::RefreshAll();
+    eng::Vec2 at = eng::Screen::ScreenToDrawable(home->GetComponent<eng::RectTransform>()->ScreenRect().center()) /
+                   eng::Screen::pixelDensity();
+
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    e.window.timestamp = 10000;
+    eng::Window::HandleEvent(e);
+    Frames(1);
+    for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+      SDL_Event b{};
+      b.type = type;
+      b.button.button = SDL_BUTTON_LEFT;
+      b.button.x = static_cast<Sint32>(at.x);
+      b.button.y = static_cast<Sint32>(at.y);
+      b.button.timestamp = 10000 + c.after;
+      eng::Window::HandleEvent(b);
+      Frames(1);
+    }
+    EXPECT_EQ(Shown("Canvas/UI_Main/m_StartGame_Btn_Obj"), c.home);
+    EXPECT_EQ(Main()->isPaused, !c.home);
+    if (!c.home) {
+      Tap(kResume);
+      EXPECT_FALSE(Main()->isPaused) << "the next tap reaches the panel";
+      EXPECT_TRUE(Main()->IsPlaying());
+    }
   }
 }
 
