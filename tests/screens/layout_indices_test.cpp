@@ -5,13 +5,38 @@
 #include "platform/ui/ui_text.h"
 #include "screens/zk_arsenal.h"
 #include "screens/zk_gold.h"
+#include "screens/zk_main.h"
 #include "tests/screens/screen_fixture.h"
 #include "ui/ui_helpers.h"
+#include "ui/widgets.h"
 
 namespace stest {
 namespace {
 
 class LayoutIndicesTest : public GameSceneTest {};
+
+// A child a screen reaches by a named index, and the name its layout gives the child there.
+struct NamedChild {
+  const char* what;
+  GameObject* parent;
+  int index;
+  const char* name;
+};
+
+// Each row's child, or null (with a failure) when the layout put another one there.
+std::vector<GameObject*> ExpectNamedChildren(std::initializer_list<NamedChild> rows) {
+  std::vector<GameObject*> found;
+  for (const NamedChild& row : rows) {
+    GameObject* c = row.parent ? ui::Child(row.parent, row.index) : nullptr;
+    EXPECT_NE(row.parent, nullptr) << row.what;
+    EXPECT_NE(c, nullptr) << row.what;
+    if (c) {
+      EXPECT_EQ(c->name(), row.name) << row.what;
+    }
+    found.push_back(c && c->name() == row.name ? c : nullptr);
+  }
+  return found;
+}
 
 TEST_F(LayoutIndicesTest, TheWalletSettingsChildrenSitAtTheirNamedIndices) {
   auto* g = Screen<ZK_Gold>(UIID::UI_Gold);
@@ -57,6 +82,41 @@ TEST_F(LayoutIndicesTest, TheArsenalChildrenSitAtTheirNamedIndices) {
   ASSERT_NE(ui::FindText(info), nullptr) << "the line that says where keys are found";
   EXPECT_FALSE(ui::GetText(info).empty());
   EXPECT_EQ(ui::GetText(info), ui::Txt("txt_arsenal_key_info", ""));
+}
+
+TEST_F(LayoutIndicesTest, TheMainScreenChildrenSitAtTheirNamedIndices) {
+  auto* m = Screen<ZK_Main>(UIID::UI_Main);
+  ASSERT_NE(m, nullptr);
+  GameObject* slot = ui::Child(m->m_MapProgress_List, 0);
+  GameObject* frame = ui::Child(slot, ZK_Main::kSlotFrame);
+  GameObject* hand = ui::Child(m->m_PromptAnim_Obj, ZK_Main::kPromptHand);
+  std::vector<GameObject*> c = ExpectNamedChildren({
+      {"the achievements button's dot", m->m_Achieve_Btn_Obj, ZK_Main::kButtonDot, "Dot"},
+      {"the side panel button's dot", m->m_OpenLeft_Btn_Obj, ZK_Main::kButtonDot, "Dot"},
+      {"the level label", m->m_Progress_Tra_Obj, ZK_Main::kLevelLabel, "Level"},
+      {"the block count", m->m_EnemyNum_Obj, ZK_Main::kCountText, "Text"},
+      {"a map slot's frame", slot, ZK_Main::kSlotFrame, "Frame"},
+      {"the map picture in the frame", frame, ZK_Main::kFramePicture, "Image"},
+      {"the arsenal's tilting icon", m->m_OpenArsenal_Btn, ZK_Main::kArsenalIcon, "Icon"},
+      {"the prompt's moving hand", m->m_PromptAnim_Obj, ZK_Main::kPromptHand, "Hand"},
+      {"the hand's picture", hand, ZK_Main::kHandPicture, "Picture"},
+  });
+  // What the screen does with them: writes the level and the count, sets the pictures, tilts the icon.
+  if (c[2]) {
+    EXPECT_NE(ui::FindText(c[2]), nullptr) << "the level label is a text";
+  }
+  if (c[3]) {
+    EXPECT_NE(ui::FindText(c[3]), nullptr) << "the count is a text";
+  }
+  if (c[5]) {
+    EXPECT_NE(c[5]->GetComponent<eng::Image>(), nullptr) << "the map picture is a picture";
+  }
+  if (c[6]) {
+    EXPECT_NE(c[6]->GetComponent<RotateAndScale_Anim>(), nullptr) << "the icon tilts";
+  }
+  if (c[8]) {
+    EXPECT_NE(c[8]->GetComponent<eng::Image>(), nullptr) << "the hand is a picture";
+  }
 }
 
 }  // namespace
