@@ -6,6 +6,7 @@
 #include "screens/zk_arsenal.h"
 #include "screens/zk_gold.h"
 #include "screens/zk_main.h"
+#include "screens/zk_open_gift.h"
 #include "tests/screens/screen_fixture.h"
 #include "ui/ui_helpers.h"
 #include "ui/widgets.h"
@@ -116,6 +117,45 @@ TEST_F(LayoutIndicesTest, TheMainScreenChildrenSitAtTheirNamedIndices) {
   }
   if (c[8]) {
     EXPECT_NE(c[8]->GetComponent<eng::Image>(), nullptr) << "the hand is a picture";
+  }
+}
+
+TEST_F(LayoutIndicesTest, TheChestChildrenSitAtTheirNamedIndicesOnBothChestScreens) {
+  auto* keys = Screen<ZK_OpenGift>(UIID::UI_OpenGift);
+  auto* challenge = Screen<ZK_OpenGift_2>(UIID::UI_OpenGift_2);
+  ASSERT_NE(keys, nullptr);
+  ASSERT_NE(challenge, nullptr);
+  for (GameObject* list : {keys->m_OpenGift_List_Obj.get(), challenge->m_OpenGift_List_Obj.get()}) {
+    SCOPED_TRACE(list->parent()->name());
+    GameObject* chest = ui::Child(list, 0);
+    GameObject* content = ui::Child(chest, GiftChest::kContent);
+    GameObject* gold = ui::Child(content, GiftChest::kGoldLabel);
+    std::vector<GameObject*> c = ExpectNamedChildren({
+        {"the closed chest", chest, GiftChest::kClosed, "Closed"},
+        {"the opened content", chest, GiftChest::kContent, "Open"},
+        {"the gold label", content, GiftChest::kGoldLabel, "Gold"},
+        {"the gold amount", gold, GiftChest::kGoldAmount, "Amount"},
+        {"the weapon picture", content, GiftChest::kWeapon, "Weapon"},
+    });
+    if (c[3]) {
+      EXPECT_NE(ui::FindText(c[3]), nullptr) << "the amount is a text";
+    }
+    if (c[4]) {
+      EXPECT_NE(c[4]->GetComponent<eng::Image>(), nullptr) << "the weapon is a picture";
+    }
+  }
+  // The chests' own members are the same children.
+  for (int i = 0; i < keys->m_OpenGift_List_Obj->childCount(); ++i) {
+    GameObject* chest = keys->m_OpenGift_List_Obj->GetChild(i);
+    auto* item = chest->GetComponent<ZK_OpenGift_Item>();
+    ASSERT_NE(item, nullptr) << chest->name();
+    EXPECT_EQ(item->m_Gift_Anim_Obj.get(), ui::Child(chest, GiftChest::kClosed)) << chest->name();
+    EXPECT_EQ(item->m_Award_Obj.get(), ui::Child(chest, GiftChest::kContent)) << chest->name();
+  }
+  std::vector<GameObject*> prize =
+      ExpectNamedChildren({{"the key chests' prize", keys->m_Award_Obj, ZK_OpenGift::kPrize, "Prize"}});
+  if (prize[0]) {
+    EXPECT_NE(prize[0]->GetComponent<eng::Image>(), nullptr) << "the prize is a picture";
   }
 }
 
