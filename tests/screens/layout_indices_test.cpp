@@ -7,6 +7,7 @@
 #include "screens/zk_gold.h"
 #include "screens/zk_main.h"
 #include "screens/zk_open_gift.h"
+#include "screens/zk_result.h"
 #include "tests/screens/screen_fixture.h"
 #include "ui/ui_helpers.h"
 #include "ui/widgets.h"
@@ -156,6 +157,31 @@ TEST_F(LayoutIndicesTest, TheChestChildrenSitAtTheirNamedIndicesOnBothChestScree
       ExpectNamedChildren({{"the key chests' prize", keys->m_Award_Obj, ZK_OpenGift::kPrize, "Prize"}});
   if (prize[0]) {
     EXPECT_NE(prize[0]->GetComponent<eng::Image>(), nullptr) << "the prize is a picture";
+  }
+}
+
+TEST_F(LayoutIndicesTest, TheResultScreenChildrenSitAtTheirNamedIndices) {
+  auto* r = Screen<ZK_Result>(UIID::UI_Result);
+  ASSERT_NE(r, nullptr);
+  std::vector<GameObject*> amounts = ExpectNamedChildren({
+      {"the collect button's amount", r->m_DrawAward_Btn, ZK_Result::kCollectAmount, "Amount"},
+      {"the triple button's amount", r->m_DoubleDraw_Btn, ZK_Result::kCollectAmount, "Amount"},
+      {"the gold panel's amount", r->m_Gold_Obj, ZK_Result::kGoldAmount, "Amount"},
+  });
+  for (GameObject* a : amounts) {
+    if (a) {
+      EXPECT_NE(ui::FindText(a), nullptr) << a->parent()->name() << ": the amount is a text";
+    }
+  }
+  // The star of each level done before the challenge, the marks in order.
+  for (int i = 0; i < 4; ++i) {
+    GameObject* mark = ui::Child(r->m_ChallengeProgress_Obj, i);
+    ASSERT_NE(mark, nullptr) << i;
+    EXPECT_EQ(mark->name(), "Mark_" + std::to_string(i));
+    std::vector<GameObject*> done = ExpectNamedChildren({{"a level's star", mark, ZK_Result::kMarkDone, "Done"}});
+    if (done[0]) {
+      EXPECT_NE(done[0]->GetComponent<eng::Image>(), nullptr) << i;
+    }
   }
 }
 
