@@ -6,6 +6,7 @@
 #include "screens/zk_arsenal.h"
 #include "screens/zk_gold.h"
 #include "screens/zk_main.h"
+#include "screens/zk_newbie_guide.h"
 #include "screens/zk_open_gift.h"
 #include "screens/zk_result.h"
 #include "tests/screens/screen_fixture.h"
@@ -26,7 +27,7 @@ struct NamedChild {
 };
 
 // Each row's child, or null (with a failure) when the layout put another one there.
-std::vector<GameObject*> ExpectNamedChildren(std::initializer_list<NamedChild> rows) {
+std::vector<GameObject*> ExpectNamedChildren(const std::vector<NamedChild>& rows) {
   std::vector<GameObject*> found;
   for (const NamedChild& row : rows) {
     GameObject* c = row.parent ? ui::Child(row.parent, row.index) : nullptr;
@@ -182,6 +183,16 @@ TEST_F(LayoutIndicesTest, TheResultScreenChildrenSitAtTheirNamedIndices) {
     if (done[0]) {
       EXPECT_NE(done[0]->GetComponent<eng::Image>(), nullptr) << i;
     }
+  }
+}
+
+TEST_F(LayoutIndicesTest, TheTutorialHandHoldsItsPictureAtTheNamedIndex) {
+  auto* g = Screen<ZK_NewbieGuide>(UIID::UI_NewGuide);
+  ASSERT_NE(g, nullptr);
+  std::vector<GameObject*> picture =
+      ExpectNamedChildren({{"the tutorial hand's picture", g->m_Hand_Obj, ZK_NewbieGuide::kHandPicture, "Picture"}});
+  if (picture[0]) {
+    EXPECT_NE(picture[0]->GetComponent<eng::Image>(), nullptr) << "the hand is a picture";
   }
 }
 
