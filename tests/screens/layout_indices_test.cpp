@@ -3,6 +3,7 @@
 
 #include "platform/ui/image.h"
 #include "platform/ui/ui_text.h"
+#include "screens/dialogs.h"
 #include "screens/zk_arsenal.h"
 #include "screens/zk_gold.h"
 #include "screens/zk_main.h"
@@ -193,6 +194,24 @@ TEST_F(LayoutIndicesTest, TheTutorialHandHoldsItsPictureAtTheNamedIndex) {
       ExpectNamedChildren({{"the tutorial hand's picture", g->m_Hand_Obj, ZK_NewbieGuide::kHandPicture, "Picture"}});
   if (picture[0]) {
     EXPECT_NE(picture[0]->GetComponent<eng::Image>(), nullptr) << "the hand is a picture";
+  }
+}
+
+TEST_F(LayoutIndicesTest, TheAlbumQuarterMasksHoldTheirPicturesAtTheNamedIndex) {
+  auto* h = Screen<ZK_Handbook>(UIID::UI_Handbook);
+  ASSERT_NE(h, nullptr);
+  GameObject* item = ui::Child(h->m_Map_List, 0);
+  ASSERT_NE(item, nullptr);
+  auto* card = item->GetComponent<ZK_Handbook_Item>();
+  ASSERT_NE(card, nullptr);
+  std::vector<NamedChild> rows;
+  for (int q = 0; q < 4; ++q)
+    rows.push_back({"a quarter mask's picture", ui::Child(card->m_Mask_List_Obj, q), ZK_Handbook_Item::kQuarterPicture,
+                    "Picture"});
+  for (GameObject* p : ExpectNamedChildren(rows)) {
+    if (p) {
+      EXPECT_NE(p->GetComponent<eng::Image>(), nullptr) << p->parent()->name();
+    }
   }
 }
 
