@@ -74,7 +74,7 @@ void ZK_Result::Init(int type) {
   ui::Show(m_Btn_List_1, false);
   ui::Show(m_Btn_List_2, false);
   Report(ScreenReports::OnStatistic_GameLevel, sc ? sc->stageid : UserData::GetRecentLevel());
-  if (UserData::GetRecentMode() == 2)
+  if (UserData::IsRecentMode(UserData::kModeChallenge))
     award_gold = ZK_Config::GetChanllgeGold(fallen);
   else
     award_gold = sc ? sc->gold : std::string("0");
