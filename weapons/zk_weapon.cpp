@@ -64,7 +64,7 @@ void ZK_Weapon::Init(const WeaponData& _data) {
   id = _data.id;
   weaponType = _data.GetWeaponType();
   useType = _data.useType;
-  if (useType == WeaponData::kUseTimeLimited) {
+  if (_data.IsTimeLimited()) {
     useTime = static_cast<float>(UserData::GetWeaponUseTime(id));
     if (GameObject* label = weapon_field::UseTimeLabelTemplate()) {
       timeObj = GameObject::Instantiate(label, gameObject());
