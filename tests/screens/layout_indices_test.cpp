@@ -59,6 +59,21 @@ TEST_F(LayoutIndicesTest, TheWalletSettingsChildrenSitAtTheirNamedIndices) {
   EXPECT_NE(ui::FindText(state), nullptr) << "the state is a text";
 }
 
+TEST_F(LayoutIndicesTest, TheLanguageButtonsNameTheirLanguageAtTheNamedIndex) {
+  auto* g = Screen<ZK_Gold>(UIID::UI_Gold);
+  ASSERT_NE(g, nullptr);
+  std::vector<GameObject*> names = ExpectNamedChildren({
+      {"the settings' language", g->m_Language_Btn, ZK_Gold::kLanguageName, "Name"},
+      {"the offered language", g->m_LangOfferYes_Btn, ZK_Gold::kLanguageName, "Name"},
+      {"the language kept", g->m_LangOfferNo_Btn, ZK_Gold::kLanguageName, "Name"},
+  });
+  for (GameObject* n : names) {
+    if (n) {
+      EXPECT_NE(ui::FindText(n), nullptr) << n->parent()->name() << ": the name is a text";
+    }
+  }
+}
+
 TEST_F(LayoutIndicesTest, TheArsenalChildrenSitAtTheirNamedIndices) {
   auto* a = Screen<ZK_Arsenal>(UIID::UI_Arsenal);
   ASSERT_NE(a, nullptr);
