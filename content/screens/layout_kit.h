@@ -31,9 +31,9 @@ inline constexpr Vec2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1.f}, kBottom{0.5f, 0.f}, 
     kTopLeft{0.f, 1.f}, kTopRight{1.f, 1.f}, kBottomLeft{0.f, 0.f}, kBottomRight{1.f, 0.f};
 
 // Binds what a layout line made to the screen's member of the same name:
-//   PS_BIND(m, m_Resume_Btn, Button, card, "txt_pause_resume", Btn::Green, {560, 170})
-// is Button(card, "m_Resume_Btn", "txt_pause_resume", Btn::Green, {560, 170}), kept in m->m_Resume_Btn
-// (the button's object, as that member holds objects), and gives the button back. The name is spelt
+//   PS_BIND(r, m_Next_Btn, Button, list, "txt_result_next", Btn::Green, {520, 170})
+// is Button(list, "m_Next_Btn", "txt_result_next", Btn::Green, {520, 170}), kept in r->m_Next_Btn (the
+// button's object, as that member holds objects), and gives the button back. The name is spelt
 // once, by the member: screens, tutorial steps and driver paths find these objects by it. It is a
 // macro because only the preprocessor can spell a member's name; the maker is any builder taking
 // (parent, name, ...).
