@@ -42,7 +42,7 @@ struct WeaponData {
   std::string name;
   int getType = 0;     // acquisition group: 0 gold lottery, 1 key chest, 2 award/challenge chest, 3 try-out
   int weaponType = 0;  // a WeaponType value
-  int useType = 0;     // 1: not in challenge levels; 3: its use time runs down while equipped
+  int useType = 0;     // kUseBarredFromChallenge, kUseTimeLimited, or (any other value) no restriction
   int odd = 0;         // weight in every weighted draw
   int initNum = 0;     // count owned before anything is stored
   int maxNum = 0;      // cap of the stored count
@@ -70,6 +70,12 @@ struct WeaponData {
 
   WeaponType GetWeaponType() const { return static_cast<WeaponType>(weaponType); }
   ShapeStyle GetShapeStyle() const { return static_cast<ShapeStyle>(shapeStyle); }
+
+  // The use types the table gives: 1 the weapon may not be used in a challenge level, 3 its use time
+  // runs down while it is equipped (the try-out weapons).
+  static constexpr int kUseBarredFromChallenge = 1, kUseTimeLimited = 3;
+  bool IsBarredFromChallenge() const { return useType == kUseBarredFromChallenge; }
+  bool IsTimeLimited() const { return useType == kUseTimeLimited; }
 
   PS_CONFIG_RECORD(WeaponData, id, name, getType, weaponType, useType, odd, initNum, maxNum, useTime, shapeStyle,
                    maxBulletNum, minAttack, maxAttack, bulletSpeed, bulletNum, eachBulletNum, deflectionType,

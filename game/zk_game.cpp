@@ -38,7 +38,7 @@ void ZK_Game::Awake() {
   // A challenge level is never resumed after a restart: the next normal level is played instead.
   int level = UserData::GetRecentLevel();
   if (level % StaticData::ChallengeModeInterval == 0) {
-    UserData::SetRecentMode(1);
+    UserData::SetRecentMode(UserData::kModeNormal);
     UserData::SetRecentLevel(level + 1);
   }
 }
@@ -126,7 +126,7 @@ void ZK_Game::Init() {
   DestroyChildren(m_Enemy_Tra.get());
   isRefreshMap = isStartChallenge = isStart = isJudge = isSuccess = isJudged = false;
   isPromptEnemy = true;
-  gameState = 0;
+  gameState = kStatePlaying;
   m_mode_ID = UserData::GetRecentMode();
   m_level_ID = UserData::GetRecentLevel();
   if (ZK_Config::Instance) {
@@ -142,7 +142,7 @@ void ZK_Game::Init() {
   StartCoroutine(IOnCreateLevel());
   if (L().IsShowInterstitial) L().IsShowInterstitial(StaticData::AD_NewGameVar);
   isStart = true;
-  if (m_mode_ID == 1 && (m_level_ID == 1 || m_level_ID == 2))
+  if (m_mode_ID == UserData::kModeNormal && (m_level_ID == 1 || m_level_ID == 2))
     UserData::SetRecentWeapon(StaticData::startWeaponIDs[m_level_ID - 1]);
 }
 
@@ -196,7 +196,7 @@ void ZK_Game::OnWeaponInit() {
     UserData::RefreshWeaponUseTime(data->id);
     forbidden = UserData::GetWeaponUseTime(data->id) <= 0;
   } else if (data) {
-    forbidden = IsChallenge() && data->useType == 1;
+    forbidden = IsChallenge() && data->IsBarredFromChallenge();
   }
   if (!data || forbidden) {
     UserData::SetRecentWeapon(StaticData::startWeaponID);
@@ -208,7 +208,7 @@ void ZK_Game::OnWeaponInit() {
 void ZK_Game::OnChangeWeapon(int id) {
   const WeaponData* data = ZK_Config::GetWeaponData(id);
   if (!data) return;
-  if (IsChallenge() && data->useType == 1) return;
+  if (IsChallenge() && data->IsBarredFromChallenge()) return;
   if (weaponObj) GameObject::Destroy(weaponObj.get());
   UserData::SetRecentWeapon(id);
   weaponObj = MakeWeapon(*data);
@@ -255,7 +255,7 @@ void ZK_Game::AddGold() {
 }
 
 void ZK_Game::IsOpenTryOut() {
-  if (StaticData::isOpenTryOut == 0 || UserData::GetRecentMode() != 1) return;
+  if (StaticData::isOpenTryOut == 0 || !UserData::IsRecentMode(UserData::kModeNormal)) return;
   if (eng::Random::Range(0, 10001) < StaticData::openTryOut && L().OpenTryOut) L().OpenTryOut();
 }
 
@@ -369,13 +369,13 @@ void ZK_Game::OnJudgeSuccess_2() { StartCoroutine(IOnJudgeSuccess_2()); }
 eng::Co ZK_Game::IOnJudgeSuccess_1() {
   isJudge = true;
   co_await eng::Wait(0.5);
-  gameState = 1;
+  gameState = kStateHeld;
   // A block still in play (one being drawn into a black hole included) keeps the level open.
   if (m_Enemy_Tra)
     for (int i = 0; i < m_Enemy_Tra->childCount(); ++i) {
       GameObject* b = m_Enemy_Tra->GetChild(i);
       if (b->activeSelf() && !b->destroyed()) {
-        gameState = 0;
+        gameState = kStatePlaying;
         isJudge = false;
         co_return;
       }
@@ -418,13 +418,13 @@ eng::Co ZK_Game::IOnUpdate_Success_1() {
 eng::Co ZK_Game::IOnJudgeSuccess_2() {
   isJudge = true;
   co_await eng::Wait(0.1);
-  gameState = 1;
+  gameState = kStateHeld;
   if (challengeTime > 0) {
-    gameState = 0;
+    gameState = kStatePlaying;
     if (LiveBlockCount() == 0) OnRefreshMap();
   }
   isJudge = false;
-  if (gameState == 1) {
+  if (gameState == kStateHeld) {
     isJudged = true;
     isSuccess = true;
     StartCoroutine(IOnUpdate_Success_2());
@@ -447,9 +447,9 @@ void ZK_Game::ShowClockText() { SetText(m_Time_Text_Obj.get(), ZK_Config::GetTim
 
 void ZK_Game::OnShow_ChallengeTime_Update() {
   bool mainOnTop = L().IsMainScreenTop ? L().IsMainScreenTop() : true;
-  if (!mainOnTop || !IsChallenge() || isRefreshMap || !isStartChallenge || gameState != 0) return;
+  if (!mainOnTop || !IsChallenge() || isRefreshMap || !isStartChallenge || gameState != kStatePlaying) return;
   if (challengeTime <= 0) {
-    gameState = 1;
+    gameState = kStateHeld;
     OnIsSuccess();
   } else {
     challengeTime -= eng::Time::deltaTime();
@@ -477,7 +477,7 @@ void ZK_Game::OnShow_ChallengeTime_Update() {
 
 void ZK_Game::OnAddChallengeTime(float time) {
   challengeTime += time;
-  gameState = 0;
+  gameState = kStatePlaying;
 }
 
 void ZK_Game::OnClick_StartChallengeGame_Btn() {
@@ -489,7 +489,8 @@ void ZK_Game::OnClick_StartChallengeGame_Btn() {
 void ZK_Game::OnNextGame() {
   int level = UserData::GetRecentLevel() + 1;
   UserData::SetRecentLevel(level);
-  UserData::SetRecentMode(level % StaticData::ChallengeModeInterval == 0 ? 2 : 1);
+  UserData::SetRecentMode(level % StaticData::ChallengeModeInterval == 0 ? UserData::kModeChallenge
+                                                                         : UserData::kModeNormal);
   m_mode_ID = UserData::GetRecentMode();
   m_level_ID = UserData::GetRecentLevel();
   OnShowPlayUI();

@@ -10,6 +10,7 @@
 #include "platform/core/math.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
+#include "progress/user_data.h"
 
 class ZK_Game : public eng::Component {
   ENG_COMPONENT(ZK_Game)
@@ -44,7 +45,9 @@ class ZK_Game : public eng::Component {
   int mapId = 0;
   float GameSize_x = 0, GameSize_y = 0;
   bool isStart = false, isJudge = false, isSuccess = false;
-  int gameState = 0;
+  // Playing, or held: a judgement holds the level, or the challenge clock ran out.
+  static constexpr int kStatePlaying = 0, kStateHeld = 1;
+  int gameState = kStatePlaying;
   bool isRefreshMap = false, isStartChallenge = false, isPromptEnemy = false;
   // The level's outcome is decided (cleared, or the challenge clock ran out): blocks that break after
   // that (shots still in flight) change nothing until the next level or a relive.
@@ -76,7 +79,7 @@ class ZK_Game : public eng::Component {
   void OnUpdate_IsPromptHasEnemy();
   void IsPromptEnemy_True() { isPromptEnemy = true; }
   void IsPromptEnemy_False() { isPromptEnemy = false; }
-  bool IsChallenge() const { return m_mode_ID == 2; }
+  bool IsChallenge() const { return m_mode_ID == UserData::kModeChallenge; }
 
   // Building pictures.
   eng::Co IOnCreateLevel();

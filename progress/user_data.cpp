@@ -157,7 +157,7 @@ bool UserData::SubKey(int num) {
 
 // ---------------------------------------------------------------------- play position and records
 
-int UserData::GetRecentMode() { return Get("recentmode", 1); }
+int UserData::GetRecentMode() { return Get("recentmode", kModeNormal); }
 void UserData::SetRecentMode(int mode) { Set("recentmode", mode); }
 bool UserData::IsRecentMode(int mode) { return GetRecentMode() == mode; }
 

@@ -27,6 +27,8 @@ class UserData {
   static constexpr int kMaxLevel = 1000000000;
 
   // ------------------------------------------------------------------- play position and records
+  // The stored mode of the level being played: a normal level, or a challenge against the clock.
+  static constexpr int kModeNormal = 1, kModeChallenge = 2;
   static int GetRecentMode();
   static void SetRecentMode(int mode);
   static bool IsRecentMode(int mode);

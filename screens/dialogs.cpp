@@ -310,7 +310,7 @@ void ZK_Handbook_Item::Init(const MapData& data, std::shared_ptr<eng::Sprite> bg
     for (int q = 0; q < 4; ++q) {
       GameObject* mask = ui::Child(m_Mask_List_Obj, q);
       ui::Show(mask, !UserData::IsUnlockedMap(data.id, q));
-      if (first) ui::SetSprite(ui::Child(mask, 0), picture);
+      if (first) ui::SetSprite(ui::Child(mask, kQuarterPicture), picture);
     }
   } else if (data.mapType == 0) {
     ui::Show(m_Mask_Img_Obj, !UserData::IsUnlockedMap(data.id, 0));

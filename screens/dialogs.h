@@ -147,8 +147,9 @@ class ZK_Handbook_Item : public eng::Component {
   ENG_COMPONENT(ZK_Handbook_Item)
 
  public:
+  static constexpr int kQuarterPicture = 0;   // a quarter mask's child showing its part of the picture
   eng::Ref<eng::GameObject> m_Map_Img;        // the map's picture
-  eng::Ref<eng::GameObject> m_Mask_List_Obj;  // four quarter masks, each with the picture as child 0
+  eng::Ref<eng::GameObject> m_Mask_List_Obj;  // four quarter masks, each with the picture at kQuarterPicture
   eng::Ref<eng::GameObject> m_Mask_Img_Obj;   // one mask over the whole picture
   eng::Ref<eng::GameObject> m_Plate_Obj;      // the card's plate (this object when unset)
   MapData mapData;

@@ -122,7 +122,7 @@ void ZK_Arsenal_Item::FixedUpdate() {
 void ZK_Arsenal_Item::OnClick_EquipCurWeapon() {
   if (!isHas) return;
   ZK_Game* game = ZK_Game::instance;
-  bool forbidden = game && game->IsChallenge() && useType == 1;
+  bool forbidden = game && game->IsChallenge() && useType == WeaponData::kUseBarredFromChallenge;
   if (getType == 3) RefreshUseTime();
   bool expired = getType == 3 && useTime <= 0;
   if (forbidden || expired) {

@@ -185,7 +185,7 @@ void ZK_Gold::ShowSwitches() {
     s->gameObject()->GetComponentsInChildren<eng::Graphic>(parts, true);
     for (eng::Graphic* g : parts) g->tint = dim;
   }
-  ui::SetText(ui::Child(m_Language_Btn, 0), NativeLanguageName(UserData::GetLang()));
+  ui::SetText(ui::Child(m_Language_Btn, kLanguageName), NativeLanguageName(UserData::GetLang()));
 }
 
 const char* ZK_Gold::NativeLanguageName(int lang) {
@@ -216,8 +216,8 @@ void ZK_Gold::OfferSystemLanguage() {
   int sys = GameSettings::SystemLanguage();
   if (sys < 0 || sys == UserData::GetLang()) return;
   offeredLang = sys;
-  ui::SetText(ui::Child(m_LangOfferYes_Btn, 0), NativeLanguageName(sys));
-  ui::SetText(ui::Child(m_LangOfferNo_Btn, 0), NativeLanguageName(UserData::GetLang()));
+  ui::SetText(ui::Child(m_LangOfferYes_Btn, kLanguageName), NativeLanguageName(sys));
+  ui::SetText(ui::Child(m_LangOfferNo_Btn, kLanguageName), NativeLanguageName(UserData::GetLang()));
   ui::Show(m_LangOffer_Obj, true);
   m_LangOffer_Obj->SetAsLastSibling();
 }

@@ -35,9 +35,12 @@ class ZK_Gold : public UIParent, public IWalletPage {
   // The children the layout gives the switches and the screen-shake button, in this order.
   static constexpr int kSwitchIcon = 0;
   static constexpr int kShakeLamp = 0, kShakeState = 1;
+  // A language button's name text (the settings' and both offered choices'), first in it.
+  static constexpr int kLanguageName = 0;
   // The screen-shake switch's pictures: 0 on, 1 off.
   std::vector<std::shared_ptr<eng::Sprite>> m_ScreenShake_Looks;
-  // The language: its child "Name" shows the current language in itself; a tap moves to the next.
+  // The language: its name (kLanguageName) shows the current language in itself; a tap moves to the
+  // next.
   eng::Ref<eng::GameObject> m_Language_Btn;
   // The system's language offered once on a first start: take it, or keep the game's.
   eng::Ref<eng::GameObject> m_LangOffer_Obj, m_LangOfferYes_Btn, m_LangOfferNo_Btn;

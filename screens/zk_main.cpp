@@ -402,7 +402,7 @@ void ZK_Main::OnShow_GameTraInit() {
   if (g && g->IsChallenge()) {
     ui::Show(m_EnemyNum_Obj, false);
     ui::Show(m_Progress_Tra_Obj, false);
-    ui::SetText(ui::Child(m_EnemyNum_Obj, 0), "0");
+    ui::SetText(ui::Child(m_EnemyNum_Obj, kCountText), "0");
     ui::Show(m_MapProgress_List, false);
     return;
   }
@@ -416,7 +416,7 @@ void ZK_Main::OnShow_GameTraInit() {
 }
 
 void ZK_Main::RefreshLevelLabel() {
-  ui::SetText(ui::Child(m_Progress_Tra_Obj, 2),
+  ui::SetText(ui::Child(m_Progress_Tra_Obj, kLevelLabel),
               ui::Txt("txt_main_level", "LEVEL") + " " + std::to_string(UserData::GetRecentLevel()));
 }
 
@@ -454,7 +454,7 @@ void ZK_Main::OnShow_MapProgress_Img(const std::vector<int>& mapList) {
   for (int i = 0; i < static_cast<int>(mapList.size()); ++i) {
     const MapData* map = ZK_Config::GetMapData(mapList[i]);
     GameObject* slot = ui::Child(m_MapProgress_List, i);
-    GameObject* img = ui::Child(ui::Child(slot, 0), 0);
+    GameObject* img = ui::Child(ui::Child(slot, kSlotFrame), kFramePicture);
     if (map && img) ui::SetSprite(img, ZK_Config::LoadSprite(map->sprite));
   }
 }
@@ -469,7 +469,7 @@ void ZK_Main::OnPromptAnim(int type) {
     promptAnimStartPos.z = 0;
   }
   if (type != 1 && type != 2) return;
-  GameObject* hand = ui::Child(m_PromptAnim_Obj, 0);
+  GameObject* hand = ui::Child(m_PromptAnim_Obj, kPromptHand);
   if (!hand) return;
   // The drag is measured on the reference screen, so it looks the same in any window.
   promptAnimEndPos = promptAnimStartPos - Vec3{0, ui::RefToScreen(type == 1 ? 150.f : 200.f), 0};
@@ -477,7 +477,7 @@ void ZK_Main::OnPromptAnim(int type) {
   eng::Tweens::Kill(&hand->transform());
   hand->transform().SetPosition(promptAnimStartPos);
   ui::Show(m_PromptAnim_Obj, true);
-  GameObject* picture = ui::Child(hand, 0);
+  GameObject* picture = ui::Child(hand, kHandPicture);
   auto showHand = [this, picture](size_t i) {
     return [this, picture, i] {
       if (i < m_HandAnim_Sprites.size()) ui::SetSprite(picture, m_HandAnim_Sprites[i]);
@@ -499,7 +499,7 @@ void ZK_Main::OnPromptAnim(int type) {
 void ZK_Main::OnKillPromptAnim() {
   if (!ui::IsShown(m_PromptAnim_Obj)) return;
   promptAnim.Kill();
-  if (GameObject* hand = ui::Child(m_PromptAnim_Obj, 0)) eng::Tweens::Kill(&hand->transform());
+  if (GameObject* hand = ui::Child(m_PromptAnim_Obj, kPromptHand)) eng::Tweens::Kill(&hand->transform());
   ui::Show(m_PromptAnim_Obj, false);
 }
 
@@ -512,8 +512,8 @@ void ZK_Main::OnShow_RedDot() {
     if (redDotTime_Arsenal <= 0) {
       double gold = DecimalText::Parse(UserData::GetGold()).value_or(0);
       double price = DecimalText::Parse(ZK_Config::GetGoldLottoPrice()).value_or(0);
-      if (auto* anim = ui::Child(m_OpenArsenal_Btn, 1)
-                           ? ui::Child(m_OpenArsenal_Btn, 1)->GetComponent<RotateAndScale_Anim>()
+      if (auto* anim = ui::Child(m_OpenArsenal_Btn, kArsenalIcon)
+                           ? ui::Child(m_OpenArsenal_Btn, kArsenalIcon)->GetComponent<RotateAndScale_Anim>()
                            : nullptr) {
         if (!ZK_Config::IsHasAllWeapon(0) && gold >= price)
           anim->OnPlay();
@@ -526,10 +526,10 @@ void ZK_Main::OnShow_RedDot() {
   if (redDotTime_Achieve > 0) redDotTime_Achieve -= dt;
   if (redDotTime_Achieve <= 0) {
     if (ZK_Config::IsDrawAchieve()) {
-      ui::Show(ui::Child(m_Achieve_Btn_Obj, 0), true);
-      ui::Show(ui::Child(m_OpenLeft_Btn_Obj, 0), true);
+      ui::Show(ui::Child(m_Achieve_Btn_Obj, kButtonDot), true);
+      ui::Show(ui::Child(m_OpenLeft_Btn_Obj, kButtonDot), true);
     } else {
-      ui::Show(ui::Child(m_Achieve_Btn_Obj, 0), false);
+      ui::Show(ui::Child(m_Achieve_Btn_Obj, kButtonDot), false);
     }
     redDotTime_Achieve = 5.f;
   }

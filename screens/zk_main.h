@@ -24,6 +24,12 @@ class ZK_Main : public UIParent {
 
  public:
   static inline ZK_Main* instance = nullptr;
+  // Children the layout puts at these places: a home button's notification dot first; the level
+  // label third in the progress group; the count text first in the block counter; a map slot's
+  // frame first, and the picture first in the frame; the arsenal button's tilting icon second; the
+  // hand prompt's moving hand first, and the hand's picture first in it.
+  static constexpr int kButtonDot = 0, kLevelLabel = 2, kCountText = 0, kSlotFrame = 0, kFramePicture = 0,
+                       kArsenalIcon = 1, kPromptHand = 0, kHandPicture = 0;
 
   float CameraSize = 8.f;
   int CameraState = 0;  // 0 none, 1 approach the play size, 2 approach the win size

@@ -274,7 +274,7 @@ void ZK_NewbieGuide::ShowInfo() {
 
 void ZK_NewbieGuide::SetHandPicture(int index) {
   ZK_Main* m = ZK_Main::instance;
-  GameObject* picture = ui::Child(m_Hand_Obj, 0);
+  GameObject* picture = ui::Child(m_Hand_Obj, kHandPicture);
   if (!m || !picture || index < 0 || index >= static_cast<int>(m->m_HandAnim_Sprites.size())) return;
   ui::SetSprite(picture, m->m_HandAnim_Sprites[index]);
 }
@@ -311,7 +311,7 @@ void ZK_NewbieGuide::KillAnim() {
   GameObject* hand = m_Hand_Obj.get();
   if (hand) {
     eng::Tweens::Kill(&hand->transform());
-    if (GameObject* picture = ui::Child(hand, 0)) eng::Tweens::Kill(&picture->transform());
+    if (GameObject* picture = ui::Child(hand, kHandPicture)) eng::Tweens::Kill(&picture->transform());
   }
   anim.Kill();
   if (ui::IsShown(hand)) ui::Show(hand, false);

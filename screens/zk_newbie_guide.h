@@ -40,9 +40,10 @@ class ZK_NewbieGuide : public UIParent {
   eng::Ref<eng::HollowOutMask> outMask;              // its hollow-out mask
   eng::Ref<eng::GameObject> m_TargetMash_Obj;        // the highlight frame; its rectangle is the hole
   eng::Ref<eng::GameObject> m_PromptTargetMash_Obj;  // the outer frame, 60 wider and taller
-  eng::Ref<eng::GameObject> m_Hand_Obj;              // the pointing hand; child 0 shows its picture
-  eng::Ref<eng::GameObject> m_Info_Obj;              // the hint box by the highlight
-  eng::Ref<eng::Text> m_Info_Text;                   // its text: the step's infoText key
+  eng::Ref<eng::GameObject> m_Hand_Obj;              // the pointing hand; its picture at kHandPicture
+  static constexpr int kHandPicture = 0;
+  eng::Ref<eng::GameObject> m_Info_Obj;  // the hint box by the highlight
+  eng::Ref<eng::Text> m_Info_Text;       // its text: the step's infoText key
 
   // The step loaded.
   int curStep = 0;

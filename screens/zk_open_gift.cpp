@@ -66,10 +66,10 @@ void Pop(GameObject* content) {
 }
 
 void ShowGoldLabel(GameObject* content, int amount) {
-  GameObject* label = ui::Child(content, 2);
-  ui::SetText(ui::Child(label, 0), "+ " + std::to_string(amount));
+  GameObject* label = ui::Child(content, GiftChest::kGoldLabel);
+  ui::SetText(ui::Child(label, GiftChest::kGoldAmount), "+ " + std::to_string(amount));
   ui::Show(label, true);
-  ui::Show(ui::Child(content, 3), false);
+  ui::Show(ui::Child(content, GiftChest::kWeapon), false);
 }
 
 // A video's reward comes 0.5 s of game time after the video closes (game time stands still while it
@@ -78,8 +78,8 @@ void ShowGoldLabel(GameObject* content, int amount) {
 constexpr double kVideoClaimHold = 1.0;
 
 void ShowWeapon(GameObject* content, const std::shared_ptr<eng::Sprite>& picture) {
-  ui::Show(ui::Child(content, 2), false);
-  GameObject* pic = ui::Child(content, 3);
+  ui::Show(ui::Child(content, GiftChest::kGoldLabel), false);
+  GameObject* pic = ui::Child(content, GiftChest::kWeapon);
   ui::SetSprite(pic, picture);
   ui::Show(pic, true);
 }
@@ -165,7 +165,7 @@ void ZK_OpenGift::OnAwardInit() {
   award_WeaponID = DrawPrize();
   if (award_WeaponID <= 0) isGetSkill = true;
   weaponSprite = PrizePicture(award_WeaponID);
-  ui::SetSprite(ui::Child(m_Award_Obj, 1), weaponSprite);
+  ui::SetSprite(ui::Child(m_Award_Obj, kPrize), weaponSprite);
 }
 
 bool ZK_OpenGift::ChestHoldsPrize(int lottoSum, int draw) {
@@ -182,14 +182,14 @@ bool ZK_OpenGift::OpenGift(int _id) {
 
 void ZK_OpenGift::OnLotteryProcess(int _id) {
   GameObject* chest = Chest(_id);
-  if (!chest || !ui::IsShown(ui::Child(chest, 0)) || keyStartNum <= 0) return;
+  if (!chest || !ui::IsShown(ui::Child(chest, GiftChest::kClosed)) || keyStartNum <= 0) return;
   ZK_Config::PlayShakeType(1);
   ZK_Config::SubMitAchive("openGift", 1);
   if (auto* stats = StatisticData::instance) stats->OnStatistic_KeyLotto();
-  GameObject* closed = ui::Child(chest, 0);
+  GameObject* closed = ui::Child(chest, GiftChest::kClosed);
   eng::Tweens::Kill(&closed->transform());
   closed->SetActive(false);
-  Pop(ui::Child(chest, 1));
+  Pop(ui::Child(chest, GiftChest::kContent));
   ++lottoSum;
   SetKeys(keyStartNum - 1);
   OnShowKeys();
@@ -211,7 +211,7 @@ void ZK_OpenGift::OnLottoResult_Gold(int _id) {
   UserData::AddKeyLottoNum(1);
   goldNum = ZK_Config::GetLottoGold();
   StartCoroutine(IOnAddGoldAnim(goldNum, _id));
-  ShowGoldLabel(ui::Child(Chest(_id), 1), goldNum);
+  ShowGoldLabel(ui::Child(Chest(_id), GiftChest::kContent), goldNum);
 }
 
 void ZK_OpenGift::OnLottoResult_Skin(int _id) {
@@ -219,7 +219,7 @@ void ZK_OpenGift::OnLottoResult_Skin(int _id) {
   isGetSkill = true;
   ++lottoNum;
   UserData::AddWeapon(award_WeaponID, 1);
-  ShowWeapon(ui::Child(Chest(_id), 1), weaponSprite);
+  ShowWeapon(ui::Child(Chest(_id), GiftChest::kContent), weaponSprite);
   UserData::SetRecentWeapon(award_WeaponID);
   if (auto* gain = UIManager::Open<ZK_Gain>(UIID::UI_Gain, UIID::UI_OpenGift)) gain->Init(award_WeaponID);
 }
@@ -315,17 +315,17 @@ void ZK_OpenGift_Item_2::Init(int i) {
     Wobble(m_Gift_Anim_Obj.get(), i);
   }
   ui::Show(m_Award_Obj, false);
-  ui::Show(ui::Child(m_Award_Obj, 2), false);
-  ui::Show(ui::Child(m_Award_Obj, 3), false);
+  ui::Show(ui::Child(m_Award_Obj, GiftChest::kGoldLabel), false);
+  ui::Show(ui::Child(m_Award_Obj, GiftChest::kWeapon), false);
   ui::SetInteractable(gameObject(), true);
-  ui::Show(ui::Child(gameObject(), 0), true);
+  ui::Show(ui::Child(gameObject(), GiftChest::kClosed), true);
   ui::Show(m_FreeOpen_Btn, false);
 }
 
 void ZK_OpenGift_Item_2::OnClick_OpenGift_Btn() {
   if (isOpen) return;
   isOpen = true;
-  if (GameObject* closed = ui::Child(gameObject(), 0)) {
+  if (GameObject* closed = ui::Child(gameObject(), GiftChest::kClosed)) {
     eng::Tweens::Kill(&closed->transform());
     closed->SetActive(false);
   }
@@ -419,7 +419,7 @@ void ZK_OpenGift_2::OpenGift(int _id) {
 
 void ZK_OpenGift_2::OnLottoResult_Gold(int _id) {
   goldNum = ZK_Config::GetOpenGiftGold();
-  GameObject* content = ui::Child(Chest(_id), 1);
+  GameObject* content = ui::Child(Chest(_id), GiftChest::kContent);
   ShowGoldLabel(content, goldNum);
   Pop(content);
   StartCoroutine(IOnAddGoldAnim(goldNum, _id));
@@ -429,7 +429,7 @@ void ZK_OpenGift_2::OnLottoResult_Skin(int _id) {
   if (auto* stats = StatisticData::instance) stats->OnStatistic_ChallengeGame_GetWeapon(award_WeaponID, _id);
   isGetSkill = true;
   UserData::AddWeapon(award_WeaponID, 1);
-  GameObject* content = ui::Child(Chest(_id), 1);
+  GameObject* content = ui::Child(Chest(_id), GiftChest::kContent);
   ShowWeapon(content, weaponSprite);
   Pop(content);
   UserData::SetRecentWeapon(award_WeaponID);

@@ -10,8 +10,14 @@
 #include "platform/resources/resources.h"
 #include "ui/ui_parent.h"
 
-// One key chest: child 0 the closed chest (its animation), child 1 the opened content, whose child 2
-// is the gold label (its child 0 the amount) and child 3 the weapon picture. The chest is a button.
+// A chest's children in the layout's order, for both screens: the closed chest (its animation), then
+// the opened content; in the content the gold label third (the amount first in it) and the weapon
+// picture fourth.
+struct GiftChest {
+  static constexpr int kClosed = 0, kContent = 1, kGoldLabel = 2, kGoldAmount = 0, kWeapon = 3;
+};
+
+// One key chest: the closed chest and the opened content (GiftChest). The chest is a button.
 class ZK_OpenGift_Item : public eng::Component {
   ENG_COMPONENT(ZK_OpenGift_Item)
 
@@ -30,7 +36,8 @@ class ZK_OpenGift : public UIParent {
  public:
   static inline ZK_OpenGift* instance = nullptr;
 
-  eng::Ref<eng::GameObject> m_Award_Obj;  // child 1 shows the prize
+  static constexpr int kPrize = 1;        // m_Award_Obj's child that shows the prize
+  eng::Ref<eng::GameObject> m_Award_Obj;  // the prize on show
   int award_WeaponID = -1;
   std::shared_ptr<eng::Sprite> weaponSprite;
   eng::Ref<eng::GameObject> m_OpenGift_List_Obj;  // nine chests
@@ -86,8 +93,8 @@ class ZK_OpenGift : public UIParent {
   eng::SequenceHandle videoClaim_;
 };
 
-// One challenge chest: child 0 the closed chest, child 1 the opened content (as for key chests), and
-// a button that opens it for a video.
+// One challenge chest: the closed chest and the opened content (GiftChest, as for key chests), and a
+// button that opens it for a video.
 class ZK_OpenGift_Item_2 : public eng::Component {
   ENG_COMPONENT(ZK_OpenGift_Item_2)
 

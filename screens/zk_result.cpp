@@ -75,13 +75,13 @@ void ZK_Result::Init(int type) {
   ui::Show(m_Btn_List_2, false);
   if (auto* stats = StatisticData::instance)
     stats->OnStatistic_GameLevel(sc ? sc->stageid : UserData::GetRecentLevel());
-  if (UserData::GetRecentMode() == 2)
+  if (UserData::IsRecentMode(UserData::kModeChallenge))
     award_gold = ZK_Config::GetChanllgeGold(fallen);
   else
     award_gold = sc ? sc->gold : std::string("0");
   double gold = DecimalText::Parse(award_gold).value_or(0);
-  ui::SetText(ui::Child(m_DrawAward_Btn, 0), ZK_Config::OnNumConversions(award_gold, 2));
-  ui::SetText(ui::Child(m_DoubleDraw_Btn, 0), ZK_Config::OnNumConversions(gold * 3, 2));
+  ui::SetText(ui::Child(m_DrawAward_Btn, kCollectAmount), ZK_Config::OnNumConversions(award_gold, 2));
+  ui::SetText(ui::Child(m_DoubleDraw_Btn, kCollectAmount), ZK_Config::OnNumConversions(gold * 3, 2));
   OnAwardWeaponProgress_Init();
   OnShow_ChallengeProgress_Init();
   StartCoroutine(IInit());
@@ -109,7 +109,7 @@ void ZK_Result::OnAwardWeaponProgress_Init() {
   if (id < 0) {
     isDrawWeapon = false;
     ui::Show(m_Gold_Obj, true);
-    ui::SetText(ui::Child(m_Gold_Obj, 1), ZK_Config::OnNumConversions(award_gold, 2));
+    ui::SetText(ui::Child(m_Gold_Obj, kGoldAmount), ZK_Config::OnNumConversions(award_gold, 2));
     ui::Show(m_AwardWeaponProgress_Obj, false);
     curAwardWeaponProgress = endAwardWeaponProgress = 0;
   } else {
@@ -301,7 +301,7 @@ void ZK_Result::OnClose() {
 // --------------------------------------------------------------------------------- challenge strip
 
 void ZK_Result::OnShow_ChallengeProgress_Init() {
-  for (int i = 0; i < 4; ++i) ui::Show(ui::Child(ui::Child(m_ChallengeProgress_Obj, i), 1), false);
+  for (int i = 0; i < 4; ++i) ui::Show(ui::Child(ui::Child(m_ChallengeProgress_Obj, i), kMarkDone), false);
   if (m_ChallengeProgress_Slider_List)
     for (int i = 0; i < m_ChallengeProgress_Slider_List->childCount(); ++i) {
       GameObject* bar = m_ChallengeProgress_Slider_List->GetChild(i);
@@ -312,7 +312,7 @@ void ZK_Result::OnShow_ChallengeProgress_Init() {
   curChallengeProgress = a - 1;
   if (a == 0) return;
   for (int i = 0; i < curChallengeProgress; ++i) {
-    ui::Show(ui::Child(ui::Child(m_ChallengeProgress_Obj, i), 1), true);
+    ui::Show(ui::Child(ui::Child(m_ChallengeProgress_Obj, i), kMarkDone), true);
     if (GameObject* bar = ui::Child(m_ChallengeProgress_Slider_List, i)) {
       bar->SetActive(true);
       if (auto* s = bar->GetComponent<eng::Slider>()) s->SetValueWithoutNotify(1);
@@ -323,7 +323,7 @@ void ZK_Result::OnShow_ChallengeProgress_Init() {
 
 eng::Co ZK_Result::IOnShow_ChallengeProgress_Init() {
   const int i = curChallengeProgress;
-  GameObject* done = ui::Child(ui::Child(m_ChallengeProgress_Obj, i), 1);
+  GameObject* done = ui::Child(ui::Child(m_ChallengeProgress_Obj, i), kMarkDone);
   if (done) {
     GameObject* copy = GameObject::Instantiate(done, gameObject());
     copy->transform().SetPosition(done->transform().position());

@@ -18,14 +18,17 @@ class ZK_Result : public UIParent {
 
  public:
   static inline ZK_Result* instance = nullptr;
+  // Children the layout puts at these places: the gold panel's amount second; a collect button's
+  // amount first; a mark's "done" star second in the challenge strip (the marks themselves in order).
+  static constexpr int kGoldAmount = 1, kCollectAmount = 0, kMarkDone = 1;
 
   eng::Ref<eng::GameObject> m_FlyGold_Tmpl;
   eng::Ref<eng::GameObject> m_AwardWeaponProgress_Obj, m_AwardWeaponProgress_Anim_obj;
   eng::Ref<eng::Image> m_Stroke_Img, m_AwardWeaponProgress_Mask, m_AwardWeaponProgress_Img;
   eng::Ref<eng::Text> m_AwardWeaponProgress_Text;
-  eng::Ref<eng::GameObject> m_Gold_Obj;  // child 1 carries the amount
+  eng::Ref<eng::GameObject> m_Gold_Obj;  // the spinning coin and the amount
   eng::Ref<eng::GameObject> m_Btn_List_0, m_Clam_Btn, m_GlveUp_Btn;
-  eng::Ref<eng::GameObject> m_Btn_List_1, m_DrawAward_Btn, m_DoubleDraw_Btn;  // child 0: the amount
+  eng::Ref<eng::GameObject> m_Btn_List_1, m_DrawAward_Btn, m_DoubleDraw_Btn;
   eng::Ref<eng::GameObject> m_Btn_List_2, m_Next_Btn, m_OpenGift_Btn;
   eng::Ref<eng::GameObject> m_ChallengeProgress_Obj, m_ChallengeProgress_Slider_List;
   int curChallengeProgress = 0;

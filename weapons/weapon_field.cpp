@@ -42,7 +42,7 @@ eng::GameObject* UseTimeLabelTemplate() {
 bool IsPlayHalted() {
   const ZK_Game* g = ZK_Game::instance;
   if (!g) return false;
-  return g->isSuccess || g->gameState != 0 || (g->IsChallenge() && !g->isStartChallenge);
+  return g->isSuccess || g->gameState != ZK_Game::kStatePlaying || (g->IsChallenge() && !g->isStartChallenge);
 }
 
 void ChangeWeapon(int id) {

@@ -64,7 +64,7 @@ void ZK_Weapon::Init(const WeaponData& _data) {
   id = _data.id;
   weaponType = _data.GetWeaponType();
   useType = _data.useType;
-  if (useType == 3) {
+  if (_data.IsTimeLimited()) {
     useTime = static_cast<float>(UserData::GetWeaponUseTime(id));
     if (GameObject* label = weapon_field::UseTimeLabelTemplate()) {
       timeObj = GameObject::Instantiate(label, gameObject());
@@ -313,7 +313,7 @@ void ZK_Weapon::OnIsRefreshButtle() {
 }
 
 void ZK_Weapon::OnUpdate_ShowUseTime() {
-  if (useType != 3) return;
+  if (useType != WeaponData::kUseTimeLimited) return;
   use_time += eng::Time::fixedDeltaTime();
   if (use_time < 1.f) return;
   use_time = 0;

@@ -20,7 +20,7 @@ class ZK_Weapon : public eng::Component {
   eng::Ref<eng::GameObject> m_Muzzle_Anim_Obj;  // optional muzzle flash
   int id = 0;
   WeaponType weaponType = WeaponType::Firearm;
-  int useType = 0;                    // 3: time-limited
+  int useType = 0;                    // WeaponData::kUseTimeLimited: its use time runs down
   eng::Ref<eng::GameObject> timeObj;  // the use-time label of a time-limited weapon
   float useTime = 0;                  // seconds left, as last read from the progress store
   float use_time = 0;                 // play time since the last whole second

@@ -68,55 +68,50 @@ GameObject* Row(GameObject* list) {
   auto* item = row->AddComponent<ZK_Achieve_Item>();
 
   // The highlight of a claimable row: a warm glow and a gold frame.
-  GameObject* effect = Fill(row, "m_Effect_Obj");
+  GameObject* effect = PS_BIND(item, m_Effect_Obj, Fill, row);
   eng::Image* warm = StyleKit::AddSliced(effect, StyleKit::Panel(), {1.f, 0.86f, 0.45f, 1.f});
   warm->raycastTarget = false;
   GameObject* frame = Fill(effect, "Frame");
   StyleKit::AddSliced(frame, StyleKit::Frame(), palette::Orange)->raycastTarget = false;
-  item->m_Effect_Obj = effect;
 
-  item->m_Tag_Img = Picture(row, "m_Tag_Img", StyleKit::Icon("trophy"), {160, 160}, {26, 8}, kLeft)->gameObject();
-  item->m_TagNum_Img = TierBadge(row, "m_TagNum_Img", 70, {146, -62}, kLeft);
+  PS_BIND(item, m_Tag_Img, Picture, row, StyleKit::Icon("trophy"), {160, 160}, {26, 8}, kLeft);
+  PS_BIND(item, m_TagNum_Img, TierBadge, row, 70, {146, -62}, kLeft);
 
   // The title and the bar end short of the reward's plate (x 612 of the row's 980).
-  eng::Text* info = Text(row, "m_AchieveInfo_Text", "", 50, palette::Ink, {376, 84}, {214, -34}, kTopLeft,
-                         eng::TextAnchor::MiddleLeft, false);
+  eng::Text* info = PS_BIND(item, m_AchieveInfo_Text, Text, row, "", 50, palette::Ink, {376, 84}, {214, -34}, kTopLeft,
+                            eng::TextAnchor::MiddleLeft, false);
   info->bestFit = true;
   info->minSize = 26;
-  item->m_AchieveInfo_Text = info;
   eng::Text* progress = nullptr;
-  item->m_Achieve_Slider = ProgressBar(row, "m_Achieve_Slider", "m_AchieveProgress_Text", {376, 56}, {214, 54},
-                                       kBottomLeft, palette::Green, &progress);
+  PS_BIND(item, m_Achieve_Slider, ProgressBar, row, "m_AchieveProgress_Text", {376, 56}, {214, 54}, kBottomLeft,
+          palette::Green, &progress);
   item->m_AchieveProgress_Text = progress;
 
   // The reward: a weapon picture, or the gold or key icon with the amount under it.
-  GameObject* award = Group(row, "m_Award_Obj", {150, 220}, {-228, 0}, kRight);
+  GameObject* award = PS_BIND(item, m_Award_Obj, Group, row, {150, 220}, {-228, 0}, kRight);
   Flat(award, "Plate", StyleKit::Circle(), {0.89f, 0.80f, 0.66f, 1.f}, {130, 130}, {0, 34});
-  item->m_Weapon_Img = Picture(award, "m_Weapon_Img", nullptr, {118, 118}, {0, 34})->gameObject();
-  item->m_Award_Img = Picture(award, "m_Award_Img", StyleKit::Icon("coin"), {96, 96}, {0, 34})->gameObject();
-  eng::Text* amount = Text(award, "m_AwardNum_Text", "", 44, palette::Orange, {200, 54}, {0, 2}, kBottom,
-                           eng::TextAnchor::MiddleCenter, true);
+  PS_BIND(item, m_Weapon_Img, Picture, award, nullptr, {118, 118}, {0, 34});
+  PS_BIND(item, m_Award_Img, Picture, award, StyleKit::Icon("coin"), {96, 96}, {0, 34});
+  eng::Text* amount = PS_BIND(item, m_AwardNum_Text, Text, award, "", 44, palette::Orange, {200, 54}, {0, 2}, kBottom,
+                              eng::TextAnchor::MiddleCenter, true);
   amount->shadowColor = {0.35f, 0.18f, 0.05f, 0.5f};
   amount->shadowOffset = {2.f, -3.f};
-  item->m_AwardNum_Text = amount;
-  item->m_Award_Obj = award;
 
   // Claiming asks for a video: the play mark on the button says so. Its picture changes with the
   // row's state, so the pressed look is a tint rather than a picture of its own.
-  eng::Button* draw = Button(row, "m_DrawAward_Btn_Obj", "txt_achieve_draw", Btn::Green, {216, 124}, {-20, 0}, kRight);
+  eng::Button* draw =
+      PS_BIND(item, m_DrawAward_Btn_Obj, Button, row, "txt_achieve_draw", Btn::Green, {216, 124}, {-20, 0}, kRight);
   draw->pressedSprite = nullptr;
   draw->colors.pressed = {0.8f, 0.8f, 0.8f, 1.f};
   if (auto* caption = draw->gameObject()->Find("txt_achieve_draw"))
     caption->GetComponent<eng::RectTransform>()->Place(kCenter, kCenter, {140, 84}, {26, 5});
   Icon(draw->gameObject(), "Video", "play", {50, 50}, {16, 5}, kLeft);
-  item->m_DrawAward_Btn_Obj = draw->gameObject();
-  eng::Button* free =
-      Button(row, "m_FreeDrawAward_Btn_Obj", "txt_achieve_free_draw", Btn::Orange, {216, 124}, {-20, 0}, kRight);
-  item->m_FreeDrawAward_Btn_Obj = free->gameObject();
-  free->gameObject()->SetActive(false);
+  PS_BIND(item, m_FreeDrawAward_Btn_Obj, Button, row, "txt_achieve_free_draw", Btn::Orange, {216, 124}, {-20, 0},
+          kRight)
+      ->gameObject()
+      ->SetActive(false);
 
-  item->m_Tick_Img_Obj = Tick(row, "m_Tick_Img_Obj", 110, {-70, 0}, kRight);
-  item->m_Tick_Img_Obj->SetActive(false);
+  PS_BIND(item, m_Tick_Img_Obj, Tick, row, 110, {-70, 0}, kRight)->SetActive(false);
   effect->SetActive(false);
   return row;
 }
@@ -137,9 +132,9 @@ GameObject* BuildAchieveScreen(GameObject* canvas) {
   a->m_Achieve_Scroll = list.scroll;
 
   // Back, where the wallet bar keeps its settings button on the main screen.
-  eng::Button* ret = StyleKit::MakeButton(root, "m_Return_Btn_Obj", "", Btn::Red, {116, 116}, {-26, -30}, kTopRight);
+  eng::Button* ret =
+      PS_BIND(a, m_Return_Btn_Obj, StyleKit::MakeButton, root, "", Btn::Red, {116, 116}, {-26, -30}, kTopRight);
   Text(ret->gameObject(), "X", "\xC3\x97", 84, palette::White, {100, 100}, {0, 8});
-  a->m_Return_Btn_Obj = ret->gameObject();
 
   // The wallet bar shows over the list, so the coins of a claimed reward land on its gold.
   if (GameObject* wallet = canvas->Find("UI_Gold")) a->goldpage = wallet;
@@ -150,7 +145,7 @@ GameObject* BuildAchievePromptScreen(GameObject* canvas) {
   // A toast along the top; only its body takes the pointer, the screen below stays usable.
   GameObject* root = ScreenRoot(canvas, "UI_AchievePrompt");
   auto* p = root->AddComponent<ZK_AchievePrompt>();
-  GameObject* body = Group(root, "m_AchievePrompt_Item_Obj", {1000, 270}, {0, -172}, kTop);
+  GameObject* body = PS_BIND(p, m_AchievePrompt_Item_Obj, Group, root, {1000, 270}, {0, -172}, kTop);
   eng::Image* plate = StyleKit::AddSliced(body, StyleKit::PanelDark());
   auto* tap = body->AddComponent<eng::Button>();
   tap->targetGraphic = plate;
@@ -167,22 +162,19 @@ GameObject* BuildAchievePromptScreen(GameObject* canvas) {
 
   Label(body, "txt_achieve_prompt_title", 40, palette::Gold, {600, 54}, {214, -26}, kTopLeft,
         eng::TextAnchor::MiddleLeft, true);
-  p->m_Tag_Img = Picture(body, "m_Tag_Img", StyleKit::Icon("trophy"), {170, 170}, {28, 4}, kLeft)->gameObject();
-  p->m_TagNum_Img = TierBadge(body, "m_TagNum_Img", 70, {152, -64}, kLeft);
-  eng::Text* info = Text(body, "m_Achieve_Info_Text", "", 50, palette::White, {560, 68}, {214, -86}, kTopLeft,
-                         eng::TextAnchor::MiddleLeft, false);
-  Shadowed(info);
-  p->m_Achieve_Info_Text = info;
+  PS_BIND(p, m_Tag_Img, Picture, body, StyleKit::Icon("trophy"), {170, 170}, {28, 4}, kLeft);
+  PS_BIND(p, m_TagNum_Img, TierBadge, body, 70, {152, -64}, kLeft);
+  Shadowed(PS_BIND(p, m_Achieve_Info_Text, Text, body, "", 50, palette::White, {560, 68}, {214, -86}, kTopLeft,
+                   eng::TextAnchor::MiddleLeft, false));
   eng::Text* progress = nullptr;
-  p->m_Achieve_Slider = ProgressBar(body, "m_Achieve_Slider", "m_AchieveProgress_Text", {560, 54}, {214, 34},
-                                    kBottomLeft, palette::Gold, &progress);
+  PS_BIND(p, m_Achieve_Slider, ProgressBar, body, "m_AchieveProgress_Text", {560, 54}, {214, 34}, kBottomLeft,
+          palette::Gold, &progress);
   p->m_AchieveProgress_Text = progress;
-  p->m_Tick_Img_Obj = Tick(body, "m_Tick_Img_Obj", 120, {-56, -18}, kRight);
+  PS_BIND(p, m_Tick_Img_Obj, Tick, body, 120, {-56, -18}, kRight);
 
-  eng::Button* close = StyleKit::MakeButton(body, "m_Close_Btn_Obj", "", Btn::Gray, {72, 72}, {-12, -12}, kTopRight);
+  eng::Button* close =
+      PS_BIND(p, m_Close_Btn_Obj, StyleKit::MakeButton, body, "", Btn::Gray, {72, 72}, {-12, -12}, kTopRight);
   Text(close->gameObject(), "X", "\xC3\x97", 54, palette::White, {64, 64}, {0, 5});
-  p->m_Close_Btn_Obj = close->gameObject();
-  p->m_AchievePrompt_Item_Obj = body;
 
   ZK_AchievePrompt::InstallAnnouncer();
   return root;

@@ -90,29 +90,23 @@ void BuildCurrentWeapon(GameObject* root, ZK_Arsenal* a) {
   StyleKit::AddSliced(card, StyleKit::PanelDark(), {1, 1, 1, 0.92f})->raycastTarget = false;
   eng::Image* glow = Icon(card, "Glow", "star_glow", {230, 230}, {-200, 0});
   glow->color = {1, 1, 1, 0.45f};
-  eng::Image* pic = Picture(card, "m_CurWeapon_Img_Obj", nullptr, {180, 180}, {-200, 0});
-  Fit(pic);
+  Fit(PS_BIND(a, m_CurWeapon_Img_Obj, Picture, card, nullptr, {180, 180}, {-200, 0}));
   Label(card, "txt_arsenal_equipped", 40, palette::Gold, {360, 56}, {250, 40}, kLeft, eng::TextAnchor::MiddleLeft,
         true);
-  eng::Text* name = Text(card, "m_CurWeaponName_Text_Obj", "", 56, palette::White, {380, 80}, {250, -30}, kLeft,
-                         eng::TextAnchor::MiddleLeft);
-  Shadowed(name);
-  a->m_CurWeapon_Img_Obj = pic->gameObject();
-  a->m_CurWeaponName_Text_Obj = name->gameObject();
+  Shadowed(PS_BIND(a, m_CurWeaponName_Text_Obj, Text, card, "", 56, palette::White, {380, 80}, {250, -30}, kLeft,
+                   eng::TextAnchor::MiddleLeft));
 }
 
 void BuildPages(GameObject* root, ZK_Arsenal* a) {
-  eng::Text* group = Text(root, "m_PageType_Text_Obj", "", 50, palette::White, {900, 64}, {0, -585}, kTop);
-  Shadowed(group);
-  a->m_PageType_Text_Obj = group->gameObject();
+  Shadowed(PS_BIND(a, m_PageType_Text_Obj, Text, root, "", 50, palette::White, {900, 64}, {0, -585}, kTop));
 
   // The view: it clips the pages and takes the swipes (its clear image catches them between slots).
-  GameObject* view = Group(root, "m_Arsenal_ScrollView_Obj", kPageSize, {0, -655}, kTop);
+  GameObject* view = PS_BIND(a, m_Arsenal_ScrollView_Obj, Group, root, kPageSize, {0, -655}, kTop);
   auto* hit = view->AddComponent<eng::Image>();
   hit->sprite = StyleKit::White();
   hit->color = {1, 1, 1, 0};
   view->AddComponent<eng::Mask>();
-  GameObject* content = Group(view, "m_Arsenal_Content", kPageSize, {0, 0}, kLeft);
+  GameObject* content = PS_BIND(a, m_Arsenal_Content, Group, view, kPageSize, {0, 0}, kLeft);
   auto* scroll = view->AddComponent<eng::ScrollRect>();
   scroll->content = content->GetComponent<eng::RectTransform>();
   scroll->horizontal = true;
@@ -127,35 +121,29 @@ void BuildPages(GameObject* root, ZK_Arsenal* a) {
   GameObject* page = Group(content, "Page_0", kPageSize, {0, 0}, kLeft);
   page->AddComponent<ZK_Arsenal_List>();
   for (int i = 0; i < ZK_Arsenal::kSlotsPerPage; ++i) Slot(page, i, a->m_Item_Sprites[ZK_Arsenal::kPlateLocked]);
-  a->m_Arsenal_ScrollView_Obj = view;
-  a->m_Arsenal_Content = content;
 
-  GameObject* dots = Group(root, "m_Page_List", {900, 44}, {0, -1498}, kTop);
+  GameObject* dots = PS_BIND(a, m_Page_List, Group, root, {900, 44}, {0, -1498}, kTop);
   auto* dot = Picture(dots, "Dot_0", StyleKit::Circle(), {28, 28});
   dot->color = {1, 1, 1, 0.35f};
-  a->m_Page_List = dots;
-  eng::Image* marker = Picture(root, "m_CurPage_Img_Obj", StyleKit::Circle(), {40, 40});
+  eng::Image* marker = PS_BIND(a, m_CurPage_Img_Obj, Picture, root, StyleKit::Circle(), {40, 40});
   marker->color = palette::Gold;
   marker->gameObject()->SetActive(false);
-  a->m_CurPage_Img_Obj = marker->gameObject();
 }
 
 void BuildBottom(GameObject* root, ZK_Arsenal* a) {
-  GameObject* gold = Group(root, "m_GoldBtn_List", {1000, 190}, {0, -1552}, kTop);
+  GameObject* gold = PS_BIND(a, m_GoldBtn_List, Group, root, {1000, 190}, {0, -1552}, kTop);
   // The free-gold button first (ZK_Arsenal::kFreeGoldButton).
-  a->m_AddGold_Btn_Obj =
-      GoldButton(gold, "m_AddGold_Btn_Obj", "txt_arsenal_free_gold", Btn::Green, {-250, 0}, true)->gameObject();
-  a->m_Buy_Btn_obj = GoldButton(gold, "m_Buy_Btn_obj", "txt_arsenal_lotto", Btn::Orange, {250, 0}, false)->gameObject();
+  PS_BIND(a, m_AddGold_Btn_Obj, GoldButton, gold, "txt_arsenal_free_gold", Btn::Green, {-250, 0}, true);
+  PS_BIND(a, m_Buy_Btn_obj, GoldButton, gold, "txt_arsenal_lotto", Btn::Orange, {250, 0}, false);
   // The buttons rise in each time a page offers them.
   UIAnimation::Add(gold, Anim::MoveBottomIn)->movespeed = 40;
   gold->SetActive(false);
-  a->m_GoldBtn_List = gold;
 
   // The empty key places on a dark pill, the keys held, then where more are found (ZK_Arsenal::kKeyInfo).
-  GameObject* keys = Group(root, "m_Key_Obj", {900, 200}, {0, -1550}, kTop);
+  GameObject* keys = PS_BIND(a, m_Key_Obj, Group, root, {900, 200}, {0, -1550}, kTop);
   GameObject* slots = Group(keys, "Slots", {480, 130}, {0, 0}, kTop);
   StyleKit::AddSliced(slots, StyleKit::PanelDark(), {1, 1, 1, 0.9f})->raycastTarget = false;
-  GameObject* list = Group(keys, "m_Key_List", {480, 130}, {0, 0}, kTop);
+  GameObject* list = PS_BIND(a, m_Key_List, Group, keys, {480, 130}, {0, 0}, kTop);
   for (int i = 0; i < 3; ++i) {
     Icon(slots, "Slot_" + std::to_string(i), "key", {110, 110}, {-140.f + 140.f * i, 0})->color = {0, 0, 0, 0.35f};
     Icon(list, "Key_" + std::to_string(i), "key", {110, 110}, {-140.f + 140.f * i, 0});
@@ -163,8 +151,6 @@ void BuildBottom(GameObject* root, ZK_Arsenal* a) {
   Shadowed(Label(keys, "txt_arsenal_key_info", 44, palette::White, {900, 64}, {0, 10}, kBottom,
                  eng::TextAnchor::MiddleCenter, false));
   keys->SetActive(false);
-  a->m_Key_Obj = keys;
-  a->m_Key_List = list;
 }
 
 }  // namespace
@@ -179,21 +165,20 @@ GameObject* BuildArsenalScreen(GameObject* canvas) {
   // The title drops in; the equipped weapon's card grows in under it.
   UIAnimation::Add(Ribbon(root, "txt_arsenal_title", 700, {0, -170}, kTop), Anim::MoveTopIn)->movespeed = 20;
 
-  eng::Button* back = StyleKit::MakeButton(root, "m_Retrun_Btn", "", Btn::Red, {130, 130}, {-28, -28}, kTopRight);
+  eng::Button* back =
+      PS_BIND(a, m_Retrun_Btn, StyleKit::MakeButton, root, "", Btn::Red, {130, 130}, {-28, -28}, kTopRight);
   Text(back->gameObject(), "X", "\xC3\x97", 90, palette::White, {110, 110}, {0, 8});
-  a->m_Retrun_Btn = back->gameObject();
 
   BuildCurrentWeapon(root, a);
   BuildPages(root, a);
   BuildBottom(root, a);
 
   // Over everything while a draw animates, so nothing can be pressed until the prize is named.
-  GameObject* cover = Fill(root, "m_Panle_Obj");
+  GameObject* cover = PS_BIND(a, m_Panle_Obj, Fill, root);
   auto* veil = cover->AddComponent<eng::Image>();
   veil->sprite = StyleKit::White();
   veil->color = {0, 0, 0, 0.12f};
   cover->SetActive(false);
-  a->m_Panle_Obj = cover;
   return root;
 }
 

@@ -50,7 +50,7 @@ void Glow(GameObject* parent, Vec2 size, Vec2 pos = {}) {
 GameObject* BuildLoadingScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Loading");
   auto* l = root->AddComponent<ZK_Loading>();
-  GameObject* panel = Fill(root, "m_Panel_Obj");
+  GameObject* panel = PS_BIND(l, m_Panel_Obj, Fill, root);
   Backdrop(panel, 0.35f);
 
   eng::Text* title = Text(panel, "Title", "Pixel Shot", 168, palette::Gold, {1000, 240}, {0, -560}, kTop);
@@ -67,11 +67,9 @@ GameObject* BuildLoadingScreen(GameObject* canvas) {
   typing->speed = 1.f;
   typing->perCharSpeed = 3.f;
   typing->uiText = loading;
-  l->m_Loading_Slider = Bar(panel, "m_Loading_Slider", {760, 60}, {0, 380}, kBottom, palette::Gold);
-  eng::Text* tip = Text(panel, "m_LoadingInfo_Text", "", 42, {1, 1, 1, 0.85f}, {880, 160}, {0, 170}, kBottom,
-                        eng::TextAnchor::UpperCenter, false);
-  l->m_LoadingInfo_Text = tip;
-  l->m_Panel_Obj = panel;
+  PS_BIND(l, m_Loading_Slider, Bar, panel, {760, 60}, {0, 380}, kBottom, palette::Gold);
+  PS_BIND(l, m_LoadingInfo_Text, Text, panel, "", 42, {1, 1, 1, 0.85f}, {880, 160}, {0, 170}, kBottom,
+          eng::TextAnchor::UpperCenter, false);
   l->infoSum = 10;
   return root;
 }
@@ -81,8 +79,7 @@ GameObject* BuildNetworkScreen(GameObject* canvas) {
   auto* n = root->AddComponent<ZK_Network>();
   GameObject* card = Card(root, "txt_network_title", {860, 700});
   Label(card, "txt_network_info", 48, palette::Ink, {740, 200}, {0, 20});
-  n->m_Refresh_Btn_Obj =
-      Button(card, "m_Refresh_Btn_Obj", "txt_network_refresh", Btn::Blue, {420, 160}, {0, 70}, kBottom)->gameObject();
+  PS_BIND(n, m_Refresh_Btn_Obj, Button, card, "txt_network_refresh", Btn::Blue, {420, 160}, {0, 70}, kBottom);
   return root;
 }
 
@@ -90,18 +87,15 @@ GameObject* BuildGainScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Gain");
   auto* g = root->AddComponent<ZK_Gain>();
   GameObject* card = Card(root, "txt_gain_title", {860, 1040});
-  GameObject* award = Group(card, "m_Award_Obj", {700, 560}, {0, 110});
+  GameObject* award = PS_BIND(g, m_Award_Obj, Group, card, {700, 560}, {0, 110});
   Glow(award, {560, 560}, {0, 40});
-  g->m_Weapon_Img_Obj = Picture(award, "m_Weapon_Img_Obj", nullptr, {330, 330}, {0, 40})->gameObject();
+  PS_BIND(g, m_Weapon_Img_Obj, Picture, award, nullptr, {330, 330}, {0, 40});
   // The prize appears half a second after the card: it grows in, then the weapon bounces.
   UIAnimation::Add(award, Anim::ZoomIn)->scalespeed = 0.08f;
   Pulse(g->m_Weapon_Img_Obj, 1.15f, 2, 0.015f);
-  eng::Text* name = Text(award, "m_WeaponName_Text_Obj", "", 62, palette::Ink, {680, 80}, {0, -230});
-  g->m_WeaponName_Text_Obj = name->gameObject();
-  g->m_Award_Obj = award;
+  PS_BIND(g, m_WeaponName_Text_Obj, Text, award, "", 62, palette::Ink, {680, 80}, {0, -230});
   Label(card, "txt_gain_info", 42, palette::Ink, {760, 70}, {0, 250}, kBottom);
-  g->m_Return_Btn =
-      Button(card, "m_Return_Btn", "txt_gain_return", Btn::Green, {460, 160}, {0, 60}, kBottom)->gameObject();
+  PS_BIND(g, m_Return_Btn, Button, card, "txt_gain_return", Btn::Green, {460, 160}, {0, 60}, kBottom);
   return root;
 }
 
@@ -112,9 +106,8 @@ GameObject* BuildPromptScreen(GameObject* canvas) {
   GameObject* toast = Group(root, "Toast", {860, 150}, {0, -200});
   UIAnimation::Add(toast, Anim::MoveBottomIn)->movespeed = 15;
   StyleKit::AddSliced(toast, StyleKit::PanelDark(), {1, 1, 1, 0.94f})->raycastTarget = false;
-  eng::Text* t = Text(toast, "m_Prompt_Text", "", 46, palette::White, {800, 120}, {}, kCenter,
-                      eng::TextAnchor::MiddleCenter, false);
-  p->m_Prompt_Text = t;
+  PS_BIND(p, m_Prompt_Text, Text, toast, "", 46, palette::White, {800, 120}, {}, kCenter, eng::TextAnchor::MiddleCenter,
+          false);
   return root;
 }
 
@@ -127,10 +120,8 @@ GameObject* BuildRateScreen(GameObject* canvas) {
     Pulse(Icon(card, "Star_" + std::to_string(i), "star", {120, 120}, {-260.f + 130.f * i, 200})->gameObject(), 1.25f,
           1, 0.025f);
   Label(card, "txt_rate_info", 46, palette::Ink, {760, 150}, {0, 45});
-  r->m_Evaluate_Btn_Obj =
-      Button(card, "m_Evaluate_Btn_Obj", "txt_rate_now", Btn::Green, {460, 160}, {0, 180}, kBottom)->gameObject();
-  r->m_Retrun_Btn_Obj =
-      TextButton(card, "m_Retrun_Btn_Obj", "txt_rate_later", {400, 90}, {0, 60}, kBottom)->gameObject();
+  PS_BIND(r, m_Evaluate_Btn_Obj, Button, card, "txt_rate_now", Btn::Green, {460, 160}, {0, 180}, kBottom);
+  PS_BIND(r, m_Retrun_Btn_Obj, TextButton, card, "txt_rate_later", {400, 90}, {0, 60}, kBottom);
   if (auto* t = r->m_Retrun_Btn_Obj->GetComponentInChildren<eng::Text>()) t->color = {0.35f, 0.3f, 0.28f, 1};
   return root;
 }
@@ -143,17 +134,12 @@ GameObject* BuildReliveScreen(GameObject* canvas) {
   UIAnimation::Add(Icon(card, "Clock", "star_glow", {240, 240}, {0, -170}, kTop)->gameObject(), Anim::RotateZ)
       ->rotatespeed = 10;
   r->m_Info_Text_Obj = Label(card, "txt_relive_info", 48, palette::Ink, {760, 140}, {0, 0})->gameObject();
-  GameObject* strip = Group(card, "m_MapProgress_List", {700, 120}, {0, 60});
-  strip->SetActive(false);
-  r->m_MapProgress_List = strip;
-  r->m_Relive_Btn_Obj =
-      VideoButton(card, "m_Relive_Btn_Obj", "txt_relive_btn", Btn::Orange, {520, 180}, {0, 190}, kBottom)->gameObject();
-  GameObject* no =
-      TextButton(card, "m_NoThanks_Btn_Obj", "txt_relive_nothanks", {400, 90}, {0, 70}, kBottom)->gameObject();
-  if (auto* t = no->GetComponentInChildren<eng::Text>()) t->color = {0.35f, 0.3f, 0.28f, 1};
-  r->m_NoThanks_Btn_Obj = no;
-  r->m_Skip_Btn_Obj =
-      Button(card, "m_Skip_Btn_Obj", "txt_relive_skip", Btn::Green, {460, 160}, {0, 110}, kBottom)->gameObject();
+  PS_BIND(r, m_MapProgress_List, Group, card, {700, 120}, {0, 60})->SetActive(false);
+  PS_BIND(r, m_Relive_Btn_Obj, VideoButton, card, "txt_relive_btn", Btn::Orange, {520, 180}, {0, 190}, kBottom);
+  eng::Button* no =
+      PS_BIND(r, m_NoThanks_Btn_Obj, TextButton, card, "txt_relive_nothanks", {400, 90}, {0, 70}, kBottom);
+  if (auto* t = no->gameObject()->GetComponentInChildren<eng::Text>()) t->color = {0.35f, 0.3f, 0.28f, 1};
+  PS_BIND(r, m_Skip_Btn_Obj, Button, card, "txt_relive_skip", Btn::Green, {460, 160}, {0, 110}, kBottom);
   r->backButtons = {r->m_NoThanks_Btn_Obj, r->m_Skip_Btn_Obj};
   return root;
 }
@@ -162,18 +148,15 @@ GameObject* BuildTryOutScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_TryOut");
   auto* t = root->AddComponent<ZK_TryOut>();
   GameObject* card = Card(root, "txt_tryout_title", {860, 1080});
-  GameObject* award = Group(card, "m_Award_Obj", {600, 460}, {0, 150});
+  GameObject* award = PS_BIND(t, m_Award_Obj, Group, card, {600, 460}, {0, 150});
   Glow(award, {480, 480});
-  t->m_Weapon_Img_Obj = Picture(award, "m_Weapon_Img_Obj", nullptr, {300, 300})->gameObject();
+  PS_BIND(t, m_Weapon_Img_Obj, Picture, award, nullptr, {300, 300});
   UIAnimation::Add(award, Anim::ZoomIn)->scalespeed = 0.08f;
   Pulse(t->m_Weapon_Img_Obj, 1.15f, 2, 0.015f);
-  t->m_Award_Obj = award;
   Label(card, "txt_tryout_info", 42, palette::Ink, {760, 80}, {0, -130});
-  t->m_FreeGet_Btn =
-      Button(card, "m_FreeGet_Btn", "txt_tryout_get", Btn::Green, {460, 160}, {0, 150}, kBottom)->gameObject();
-  GameObject* back = TextButton(card, "m_Return_Btn", "txt_tryout_return", {400, 90}, {0, 40}, kBottom)->gameObject();
-  if (auto* tx = back->GetComponentInChildren<eng::Text>()) tx->color = {0.35f, 0.3f, 0.28f, 1};
-  t->m_Return_Btn = back;
+  PS_BIND(t, m_FreeGet_Btn, Button, card, "txt_tryout_get", Btn::Green, {460, 160}, {0, 150}, kBottom);
+  eng::Button* back = PS_BIND(t, m_Return_Btn, TextButton, card, "txt_tryout_return", {400, 90}, {0, 40}, kBottom);
+  if (auto* tx = back->gameObject()->GetComponentInChildren<eng::Text>()) tx->color = {0.35f, 0.3f, 0.28f, 1};
   return root;
 }
 
@@ -198,15 +181,14 @@ GameObject* BuildHandbookScreen(GameObject* canvas) {
   plate->raycastTarget = false;
   auto* card = item->AddComponent<ZK_Handbook_Item>();
   Vec2 pic{250, 250};
-  card->m_Map_Img = Picture(item, "m_Map_Img", nullptr, pic, {0, 30})->gameObject();
-  card->m_Map_Img->GetComponent<eng::Image>()->preserveAspect = false;
-  eng::Image* whole = Picture(item, "m_Mask_Img_Obj", nullptr, pic, {0, 30});
+  PS_BIND(card, m_Map_Img, Picture, item, nullptr, pic, {0, 30})->preserveAspect = false;
+  eng::Image* whole = PS_BIND(card, m_Mask_Img_Obj, Picture, item, nullptr, pic, {0, 30});
   whole->preserveAspect = false;
   whole->color = {0.10f, 0.12f, 0.2f, 0.93f};
-  card->m_Mask_Img_Obj = whole->gameObject();
-  GameObject* quarters = Group(item, "m_Mask_List_Obj", pic, {0, 30});
+  GameObject* quarters = PS_BIND(card, m_Mask_List_Obj, Group, item, pic, {0, 30});
   for (int q = 0; q < 4; ++q) {
-    // Quarter q, in reading order, shows its part of the picture darkened.
+    // Quarter q, in reading order, shows its part of the picture darkened (the picture is the
+    // mask's ZK_Handbook_Item::kQuarterPicture).
     Vec2 at{q % 2 == 0 ? -pic.x * 0.25f : pic.x * 0.25f, q < 2 ? pic.y * 0.25f : -pic.y * 0.25f};
     GameObject* mask = Group(quarters, "Mask_" + std::to_string(q), pic * 0.5f, at);
     mask->AddComponent<eng::Mask>();
@@ -218,16 +200,15 @@ GameObject* BuildHandbookScreen(GameObject* canvas) {
     part->preserveAspect = false;
     part->color = {0.25f, 0.27f, 0.36f, 0.9f};
   }
-  card->m_Mask_List_Obj = quarters;
 
   h->m_Map_List = content;
   h->m_ItemUnlock_Sprite = eng::Resources::LoadSprite("UI/Plates/handbook_locked");
   for (int i = 0; i < 4; ++i)
     h->m_ItemBG_Sprites.push_back(eng::Resources::LoadSprite("UI/Plates/handbook_" + std::to_string(i)));
 
-  eng::Button* ret = StyleKit::MakeButton(root, "m_Return_Btn_Obj", "", Btn::Red, {130, 130}, {30, -30}, kTopLeft);
+  eng::Button* ret =
+      PS_BIND(h, m_Return_Btn_Obj, StyleKit::MakeButton, root, "", Btn::Red, {130, 130}, {30, -30}, kTopLeft);
   Text(ret->gameObject(), "X", "\xC3\x97", 90, palette::White, {110, 110}, {0, 8});
-  h->m_Return_Btn_Obj = ret->gameObject();
   return root;
 }
 

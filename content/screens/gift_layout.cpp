@@ -28,8 +28,9 @@ void Pulse(GameObject* prize) {
   a->bouncespeed = 0.02f;
 }
 
-// A chest: child 0 the closed gift, child 1 the opened content (child 2 the gold label with the
-// amount as its child 0, child 3 the weapon picture). The chest itself is the button.
+// A chest, its children in GiftChest's order: the closed gift, then the opened content (the glow, the
+// plate, the gold label with the amount first in it, the weapon picture). The chest itself is the
+// button.
 GameObject* Chest(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos) {
   GameObject* o = Group(parent, name, size, pos);
   auto* hit = o->AddComponent<eng::Image>();
@@ -58,8 +59,8 @@ GameObject* Chest(GameObject* parent, const std::string& name, Vec2 size, Vec2 p
   return o;
 }
 
-GameObject* PrizeDisplay(GameObject* root, Vec2 pos, float height = 190) {
-  GameObject* award = Group(root, "m_Award_Obj", {600, height}, pos, kTop);
+GameObject* PrizeDisplay(GameObject* root, const std::string& name, Vec2 pos, float height = 190) {
+  GameObject* award = Group(root, name, {600, height}, pos, kTop);
   StyleKit::AddSliced(award, StyleKit::PanelDark(), {1, 1, 1, 0.9f})->raycastTarget = false;
   Label(award, "txt_gift_prize", 46, palette::Gold, {330, 80}, {40, 0}, kLeft, eng::TextAnchor::MiddleLeft, true);
   return award;
@@ -76,42 +77,34 @@ GameObject* BuildOpenGiftScreen(GameObject* canvas) {
 
   // From the top: the title, the line under it, the prize (to y 590), the three rows of chests
   // (y 610 to 1400), then one row of controls that ends above the advert banner (y 1760).
-  GameObject* award = PrizeDisplay(root, {0, -420}, 170);
-  Pulse(Picture(award, "Prize", nullptr, {140, 140}, {-40, 0}, kRight)->gameObject());  // child 1
-  g->m_Award_Obj = award;
+  GameObject* award = PS_BIND(g, m_Award_Obj, PrizeDisplay, root, {0, -420}, 170);
+  Pulse(Picture(award, "Prize", nullptr, {140, 140}, {-40, 0}, kRight)->gameObject());  // ZK_OpenGift::kPrize
 
-  GameObject* list = Group(root, "m_OpenGift_List_Obj", {900, 790}, {0, -45});
+  GameObject* list = PS_BIND(g, m_OpenGift_List_Obj, Group, root, {900, 790}, {0, -45});
   for (int i = 0; i < 9; ++i) {
     GameObject* c =
         Chest(list, "Gift_" + std::to_string(i), {250, 250}, {-290.f + 290.f * (i % 3), 270.f - 270.f * (i / 3)});
     auto* item = c->AddComponent<ZK_OpenGift_Item>();
-    item->m_Gift_Anim_Obj = c->GetChild(0);
-    item->m_Award_Obj = c->GetChild(1);
+    item->m_Gift_Anim_Obj = c->GetChild(GiftChest::kClosed);
+    item->m_Award_Obj = c->GetChild(GiftChest::kContent);
   }
-  g->m_OpenGift_List_Obj = list;
 
-  GameObject* keyBar = Group(root, "m_Bottom_Tra_0", {560, 150}, {0, 220}, kBottom);
+  GameObject* keyBar = PS_BIND(g, m_Bottom_Tra_0, Group, root, {560, 150}, {0, 220}, kBottom);
   StyleKit::AddSliced(keyBar, StyleKit::PanelDark(), {1, 1, 1, 0.9f})->raycastTarget = false;
   GameObject* slots = Group(keyBar, "Slots", {500, 130});
-  GameObject* keys = Group(keyBar, "m_Key_List", {500, 130});
+  GameObject* keys = PS_BIND(g, m_Key_List, Group, keyBar, {500, 130});
   for (int i = 0; i < 3; ++i) {
     Icon(slots, "Slot_" + std::to_string(i), "key", {120, 120}, {-150.f + 150.f * i, 0})->color = {0, 0, 0, 0.35f};
     Icon(keys, "Key_" + std::to_string(i), "key", {120, 120}, {-150.f + 150.f * i, 0});
   }
   UIAnimation::Add(keyBar, Anim::MoveBottomIn)->movespeed = 15;
-  g->m_Bottom_Tra_0 = keyBar;
-  g->m_Key_List = keys;
 
   // The free keys and the way out side by side, in the row the key bar leaves.
-  GameObject* outBar = Group(root, "m_Bottom_Tra_1", {1000, 190}, {0, 200}, kBottom);
-  g->m_FreeAddKey_Btn =
-      VideoButton(outBar, "m_FreeAddKey_Btn", "txt_gift_free_keys", Btn::Orange, {520, 180}, {20, 0}, kLeft)
-          ->gameObject();
-  g->m_Return_Btn =
-      Button(outBar, "m_Return_Btn", "txt_gift_return", Btn::Green, {400, 160}, {-20, 0}, kRight)->gameObject();
+  GameObject* outBar = PS_BIND(g, m_Bottom_Tra_1, Group, root, {1000, 190}, {0, 200}, kBottom);
+  PS_BIND(g, m_FreeAddKey_Btn, VideoButton, outBar, "txt_gift_free_keys", Btn::Orange, {520, 180}, {20, 0}, kLeft);
+  PS_BIND(g, m_Return_Btn, Button, outBar, "txt_gift_return", Btn::Green, {400, 160}, {-20, 0}, kRight);
   outBar->SetActive(false);
   UIAnimation::Add(outBar, Anim::MoveBottomIn)->movespeed = 40;
-  g->m_Bottom_Tra_1 = outBar;
   g->backButtons = {g->m_Return_Btn};
 
   if (eng::Scene::Current()) g->m_FlyGold_Tmpl = eng::Scene::Current()->LoadTemplate(kFlyGold);
@@ -125,25 +118,21 @@ GameObject* BuildOpenGift2Screen(GameObject* canvas) {
   DropIn(Ribbon(root, "txt_gift2_title", 800, {0, -220}, kTop));
   Shadowed(Label(root, "txt_gift2_info", 50, palette::White, {900, 70}, {0, -390}, kTop));
 
-  GameObject* award = PrizeDisplay(root, {0, -500});
-  g->m_Award_Obj = award;
-  g->m_Award_Img_Obj = Picture(award, "m_Award_Img_Obj", nullptr, {150, 150}, {-40, 0}, kRight)->gameObject();
-  Pulse(g->m_Award_Img_Obj);
+  GameObject* award = PS_BIND(g, m_Award_Obj, PrizeDisplay, root, {0, -500});
+  Pulse(PS_BIND(g, m_Award_Img_Obj, Picture, award, nullptr, {150, 150}, {-40, 0}, kRight)->gameObject());
 
-  GameObject* list = Group(root, "m_OpenGift_List_Obj", {1000, 520}, {0, -40});
+  GameObject* list = PS_BIND(g, m_OpenGift_List_Obj, Group, root, {1000, 520}, {0, -40});
   for (int i = 0; i < 3; ++i) {
     GameObject* c = Chest(list, "Gift_" + std::to_string(i), {290, 290}, {-330.f + 330.f * i, 80});
     auto* item = c->AddComponent<ZK_OpenGift_Item_2>();
-    item->m_Gift_Anim_Obj = c->GetChild(0);
-    item->m_Award_Obj = c->GetChild(1);
-    eng::Button* free = VideoButton(c, "m_FreeOpen_Btn", "txt_gift2_free_open", Btn::Orange, {280, 150}, {0, -250});
-    free->gameObject()->SetActive(false);
-    item->m_FreeOpen_Btn = free->gameObject();
+    item->m_Gift_Anim_Obj = c->GetChild(GiftChest::kClosed);
+    item->m_Award_Obj = c->GetChild(GiftChest::kContent);
+    PS_BIND(item, m_FreeOpen_Btn, VideoButton, c, "txt_gift2_free_open", Btn::Orange, {280, 150}, {0, -250})
+        ->gameObject()
+        ->SetActive(false);
   }
-  g->m_OpenGift_List_Obj = list;
 
-  g->m_Return_Btn_Obj =
-      Button(root, "m_Return_Btn_Obj", "txt_gift2_return", Btn::Green, {460, 160}, {0, 210}, kBottom)->gameObject();
+  PS_BIND(g, m_Return_Btn_Obj, Button, root, "txt_gift2_return", Btn::Green, {460, 160}, {0, 210}, kBottom);
   g->backButtons = {g->m_Return_Btn_Obj};
   return root;
 }

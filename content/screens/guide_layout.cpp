@@ -24,37 +24,30 @@ GameObject* BuildNewGuideScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_NewGuide");
   auto* g = root->AddComponent<ZK_NewbieGuide>();
 
-  GameObject* dim = Fill(root, "m_HollowOutMask_Obj");
+  GameObject* dim = PS_BIND(g, m_HollowOutMask_Obj, Fill, root);
   auto* mask = dim->AddComponent<eng::HollowOutMask>();
   mask->color = {0.02f, 0.03f, 0.08f, 0.72f};
-  g->m_HollowOutMask_Obj = dim;
   g->outMask = mask;
 
   // The gold outer frame around the white highlight; both are sized by each step.
-  GameObject* outer = Group(root, "m_PromptTargetMash_Obj", {480, 240});
+  GameObject* outer = PS_BIND(g, m_PromptTargetMash_Obj, Group, root, {480, 240});
   Frame(outer, {palette::Gold.r, palette::Gold.g, palette::Gold.b, 0.9f});
-  g->m_PromptTargetMash_Obj = outer;
-  GameObject* frame = Group(root, "m_TargetMash_Obj", {420, 180});
+  GameObject* frame = PS_BIND(g, m_TargetMash_Obj, Group, root, {420, 180});
   Frame(frame, palette::White);
-  g->m_TargetMash_Obj = frame;
   // A point a little below the highlight, for a drag step whose hand pulls down out of the hole
   // (aiming): steps name it as their second target, "/Canvas/UI_NewGuide/m_TargetMash_Obj/DragEnd".
   Group(frame, "DragEnd", {10, 10}, {0, -90}, kBottom);
 
   // The hint: a dark plate with one or two lines of text, placed by the highlight for each step.
-  GameObject* info = Group(root, "m_Info_Obj", {900, 170});
+  GameObject* info = PS_BIND(g, m_Info_Obj, Group, root, {900, 170});
   StyleKit::AddSliced(info, StyleKit::PanelDark(), {1, 1, 1, 0.95f})->raycastTarget = false;
-  eng::Text* text = Text(info, "m_Info_Text", "", 54, palette::White, {820, 130}, {0, 4}, kCenter,
-                         eng::TextAnchor::MiddleCenter, false);
-  Shadowed(text);
-  g->m_Info_Obj = info;
-  g->m_Info_Text = text;
+  Shadowed(PS_BIND(g, m_Info_Text, Text, info, "", 54, palette::White, {820, 130}, {0, 4}, kCenter,
+                   eng::TextAnchor::MiddleCenter, false));
 
-  // The hand: the object stands where the finger touches; its picture hangs so that the fingertip
-  // is there.
-  GameObject* hand = Group(root, "m_Hand_Obj", {10, 10});
+  // The hand: the object stands where the finger touches; its picture (ZK_NewbieGuide::kHandPicture)
+  // hangs so that the fingertip is there.
+  GameObject* hand = PS_BIND(g, m_Hand_Obj, Group, root, {10, 10});
   Picture(hand, "Picture", StyleKit::Icon("hand_pointer"), {190, 190}, {22, -82})->raycastTarget = false;
-  g->m_Hand_Obj = hand;
 
   for (GameObject* o : {outer, frame, info, hand}) o->SetActive(false);
   dim->SetActive(false);

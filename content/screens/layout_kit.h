@@ -5,6 +5,7 @@
 // 1080 x 1920 canvas; `anchor` is the point of the parent an element hangs from (and its pivot).
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/math.h"
 #include "platform/resources/resources.h"
@@ -28,6 +29,27 @@ using Btn = eng::StyleKit::ButtonColor;
 
 inline constexpr Vec2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1.f}, kBottom{0.5f, 0.f}, kLeft{0.f, 0.5f}, kRight{1.f, 0.5f},
     kTopLeft{0.f, 1.f}, kTopRight{1.f, 1.f}, kBottomLeft{0.f, 0.f}, kBottomRight{1.f, 0.f};
+
+// Binds what a layout line made to the screen's member of the same name:
+//   PS_BIND(r, m_Next_Btn, Button, list, "txt_result_next", Btn::Green, {520, 170})
+// is Button(list, "m_Next_Btn", "txt_result_next", Btn::Green, {520, 170}), kept in r->m_Next_Btn (the
+// button's object, as that member holds objects), and gives the button back. The name is spelt
+// once, by the member: screens, tutorial steps and driver paths find these objects by it. It is a
+// macro because only the preprocessor can spell a member's name; the maker is any builder taking
+// (parent, name, ...).
+#define PS_BIND(owner, member, maker, parent, ...) \
+  ::content::kit::Bind((owner)->member, maker(parent, #member __VA_OPT__(, ) __VA_ARGS__))
+
+// Keeps `made` in `slot`, or its object when the slot holds objects and `made` is one of its
+// components; gives `made` back.
+template <class Slot, class Made>
+Made* Bind(Slot& slot, Made* made) {
+  if constexpr (std::is_convertible_v<Made*, decltype(slot.get())>)
+    slot = made;
+  else
+    slot = made ? made->gameObject() : nullptr;
+  return made;
+}
 
 // An empty element.
 GameObject* Group(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos = {}, Vec2 anchor = kCenter);

@@ -47,81 +47,71 @@ GameObject* HomeButton(GameObject* parent, const std::string& name, const std::s
 
 void BuildHome(GameObject* root, ZK_Main* m) {
   // Title.
-  GameObject* title = Group(root, "m_NameIcon_Obj", {1000, 330}, {0, -170}, kTop);
+  GameObject* title = PS_BIND(m, m_NameIcon_Obj, Group, root, {1000, 330}, {0, -170}, kTop);
   eng::Text* t = Text(title, "Title", "Pixel Shot", 168, palette::Gold, {1000, 220}, {0, 40}, kCenter);
   t->shadowColor = {0.35f, 0.18f, 0.05f, 0.85f};
   t->shadowOffset = {6, -9};
   Icon(title, "Star_L", "star", {90, 90}, {-400, -95});
   Icon(title, "Star_R", "star_glow", {110, 110}, {410, -85});
-  m->m_NameIcon_Obj = title;
   // The title drops in and settles.
   UIAnimation::Add(title, Anim::MoveTopIn)->movespeed = 30;
 
   // Start, with two pulses to say where to begin.
-  eng::Button* start = Button(root, "m_StartGame_Btn_Obj", "txt_main_start", Btn::Green, {500, 200}, {0, 330}, kBottom);
-  m->m_StartGame_Btn_Obj = start->gameObject();
+  eng::Button* start =
+      PS_BIND(m, m_StartGame_Btn_Obj, Button, root, "txt_main_start", Btn::Green, {500, 200}, {0, 330}, kBottom);
   UIAnimation* pulse = UIAnimation::Add(start->gameObject(), Anim::Bounce);
   pulse->bouncesize = 1.1f;
   pulse->bouncecount = 2;
   pulse->bouncespeed = 0.01f;
 
-  // Album on the left, achievements (with their dot) on the right of the start button.
-  m->m_Handbook_Btn_Obj =
-      HomeButton(root, "m_Handbook_Btn_Obj", "handbook", Btn::Blue, "txt_main_handbook", {70, 340}, kBottomLeft, false);
-  m->m_Achieve_Btn_Obj =
-      HomeButton(root, "m_Achieve_Btn_Obj", "trophy", Btn::Purple, "txt_main_achieve", {-70, 340}, kBottomRight, true);
+  // Album on the left, achievements (with their dot, ZK_Main::kButtonDot) on the right of the start button.
+  PS_BIND(m, m_Handbook_Btn_Obj, HomeButton, root, "handbook", Btn::Blue, "txt_main_handbook", {70, 340}, kBottomLeft,
+          false);
+  PS_BIND(m, m_Achieve_Btn_Obj, HomeButton, root, "trophy", Btn::Purple, "txt_main_achieve", {-70, 340}, kBottomRight,
+          true);
   // They come in from their own edges.
   UIAnimation::Add(m->m_Handbook_Btn_Obj, Anim::MoveLeftIn)->movespeed = 24;
   UIAnimation::Add(m->m_Achieve_Btn_Obj, Anim::MoveRightIn)->movespeed = 24;
 
   // Ranking and the side panel are not part of this game's home view; their objects exist, hidden.
-  GameObject* rank = Group(root, "m_Rank_Btn_Obj", {10, 10});
+  GameObject* rank = PS_BIND(m, m_Rank_Btn_Obj, Group, root, {10, 10});
   rank->AddComponent<eng::Button>();
   rank->SetActive(false);
-  m->m_Rank_Btn_Obj = rank;
-  GameObject* openLeft = Group(root, "m_OpenLeft_Btn_Obj", {10, 10});
+  GameObject* openLeft = PS_BIND(m, m_OpenLeft_Btn_Obj, Group, root, {10, 10});
   openLeft->AddComponent<eng::Button>();
-  Group(openLeft, "Dot", {4, 4})->SetActive(false);
+  Group(openLeft, "Dot", {4, 4})->SetActive(false);  // ZK_Main::kButtonDot
   openLeft->SetActive(false);
-  m->m_OpenLeft_Btn_Obj = openLeft;
-  GameObject* left = Group(root, "m_Left_Obj", {10, 10});
-  GameObject* closeLeft = Group(left, "m_CloseLeft_Btn_Obj", {10, 10});
+  GameObject* left = PS_BIND(m, m_Left_Obj, Group, root, {10, 10});
+  GameObject* closeLeft = PS_BIND(m, m_CloseLeft_Btn_Obj, Group, left, {10, 10});
   closeLeft->AddComponent<eng::Button>();
   left->SetActive(false);
-  m->m_Left_Obj = left;
-  m->m_CloseLeft_Btn_Obj = closeLeft;
 
-  GameObject* wipe = Group(root, "m_Deleteall_Text_Obj", {1000, 60}, {0, 40}, kBottom);
+  GameObject* wipe = PS_BIND(m, m_Deleteall_Text_Obj, Group, root, {1000, 60}, {0, 40}, kBottom);
   Label(wipe, "txt_main_deleteall", 34, palette::Red, {1000, 60});
   wipe->SetActive(false);
-  m->m_Deleteall_Text_Obj = wipe;
 }
 
 void BuildHud(GameObject* root, ZK_Main* m) {
-  GameObject* hud = Fill(root, "m_Play_UI_Obj");
-  m->m_Play_UI_Obj = hud;
+  GameObject* hud = PS_BIND(m, m_Play_UI_Obj, Fill, root);
   BuildPlayControls(hud);
 
-  // Level label and clearing bar: child 2 is the level label.
-  GameObject* progress = Group(hud, "m_Progress_Tra_Obj", {720, 150}, {0, -160}, kTop);
-  m->m_Progress_Tra_Obj = progress;
+  // Level label and clearing bar: the back, the bar, the level label (ZK_Main::kLevelLabel), the percent.
+  GameObject* progress = PS_BIND(m, m_Progress_Tra_Obj, Group, hud, {720, 150}, {0, -160}, kTop);
   StyleKit::AddSliced(Group(progress, "Back", {720, 150}), StyleKit::PanelDark(), {1, 1, 1, 0.82f})->raycastTarget =
       false;
-  eng::Slider* bar = Bar(progress, "m_GameProgress_Slider", {520, 46}, {-60, -30}, kCenter, palette::Green);
-  m->m_GameProgress_Slider = bar;
+  PS_BIND(m, m_GameProgress_Slider, Bar, progress, {520, 46}, {-60, -30}, kCenter, palette::Green);
   eng::Text* level = Text(progress, "Level", "LEVEL 1", 52, palette::White, {640, 64}, {0, 32}, kCenter);
   Shadowed(level);
-  eng::Text* pct = Text(progress, "m_GameProgress_Value_Text", "0%", 44, palette::Gold, {140, 56}, {270, -30}, kCenter);
-  m->m_GameProgress_Value_Text = pct;
+  PS_BIND(m, m_GameProgress_Value_Text, Text, progress, "0%", 44, palette::Gold, {140, 56}, {270, -30}, kCenter);
   // Each level's label comes down from the top as the level begins.
   UIAnimation::Add(progress, Anim::MoveTopIn)->movespeed = 20;
 
-  // A block counter and a strip of map slots, used by no level of this game; kept hidden.
-  GameObject* count = Group(hud, "m_EnemyNum_Obj", {300, 80}, {0, -320}, kTop);
+  // A block counter (its text first, ZK_Main::kCountText) and a strip of map slots (each a frame
+  // with the map's picture, kSlotFrame and kFramePicture), used by no level of this game; kept hidden.
+  GameObject* count = PS_BIND(m, m_EnemyNum_Obj, Group, hud, {300, 80}, {0, -320}, kTop);
   Text(count, "Text", "0", 48, palette::White, {300, 80});
   count->SetActive(false);
-  m->m_EnemyNum_Obj = count;
-  GameObject* strip = Group(hud, "m_MapProgress_List", {800, 140}, {0, -330}, kTop);
+  GameObject* strip = PS_BIND(m, m_MapProgress_List, Group, hud, {800, 140}, {0, -330}, kTop);
   for (int i = 0; i < 5; ++i) {
     GameObject* slot = Group(strip, "Slot_" + std::to_string(i), {130, 130}, {-320.f + 160.f * i, 0});
     GameObject* frame = Group(slot, "Frame", {130, 130});
@@ -129,17 +119,16 @@ void BuildHud(GameObject* root, ZK_Main* m) {
     Picture(frame, "Image", nullptr, {110, 110});
   }
   strip->SetActive(false);
-  m->m_MapProgress_List = strip;
 
-  // The arsenal: child 1 is the icon that tilts when a lucky draw is affordable. It stands clear of
-  // the advert banner along the bottom edge, caption included.
+  // The arsenal: its caption, then the icon that tilts when a lucky draw is affordable
+  // (ZK_Main::kArsenalIcon). It stands clear of the advert banner along the bottom edge, caption
+  // included.
   eng::Button* arsenal =
-      StyleKit::MakeButton(hud, "m_OpenArsenal_Btn", "", Btn::Orange, {180, 180}, {70, 240}, kBottomLeft);
+      PS_BIND(m, m_OpenArsenal_Btn, StyleKit::MakeButton, hud, "", Btn::Orange, {180, 180}, {70, 240}, kBottomLeft);
   Shadowed(Label(arsenal->gameObject(), "txt_main_arsenal", 36, palette::White, {280, 50}, {0, -124}, kCenter,
                  eng::TextAnchor::MiddleCenter, true));
   eng::Image* icon = Icon(arsenal->gameObject(), "Icon", "chest_toolbox", {120, 120}, {0, 6});
   icon->gameObject()->AddComponent<RotateAndScale_Anim>();
-  m->m_OpenArsenal_Btn = arsenal->gameObject();
   UIAnimation::Add(arsenal->gameObject(), Anim::MoveLeftIn)->movespeed = 25;
 
   // The pause button in the top-left corner, clear of the wallet bar's keys and the level label.
@@ -151,36 +140,34 @@ void BuildHud(GameObject* root, ZK_Main* m) {
   }
   m->m_Pause_Btn = pause->gameObject();
 
-  // The hand prompt: child 0 moves, its child 0 shows the hand (the fingertip at the hand's place).
-  GameObject* prompt = Fill(root, "m_PromptAnim_Obj");
+  // The hand prompt: the hand moves (ZK_Main::kPromptHand), its picture shows the hand
+  // (kHandPicture), the fingertip at the hand's place.
+  GameObject* prompt = PS_BIND(m, m_PromptAnim_Obj, Fill, root);
   GameObject* hand = Group(prompt, "Hand", {10, 10});
   Picture(hand, "Picture", StyleKit::Icon("hand_pointer"), {190, 190}, {22, -82});
   prompt->SetActive(false);
-  m->m_PromptAnim_Obj = prompt;
   m->m_HandAnim_Sprites = {StyleKit::Icon("hand_pointer"), StyleKit::Icon("hand_press")};
 }
 
 void BuildWinBanner(GameObject* root, ZK_Main* m) {
   // The win view's panel: the play field's banner lands at the centre of the view and its praise
   // follows below; two stars spin round once beside the banner's ends.
-  GameObject* panel = Fill(root, "m_Panel_Obj");
+  GameObject* panel = PS_BIND(m, m_Panel_Obj, Fill, root);
   for (GameObject* star : {Icon(panel, "Star_1", "star_glow", {120, 120}, {-420, 55}, kCenter)->gameObject(),
                            Icon(panel, "Star_2", "star_glow", {150, 150}, {425, 65}, kCenter)->gameObject()})
     UIAnimation::Add(star, Anim::RotateZ)->rotatespeed = 12;
   panel->SetActive(false);
-  m->m_Panel_Obj = panel;
 }
 
 void BuildChallengeHud(GameObject* root, ZK_Main* m) {
   GameObject* hud = Fill(root, "ChallengeHud");
   // The clock: its first text is the time, which the play field writes and colours.
-  GameObject* clock = Group(hud, "m_Time_Text_Obj", {340, 124}, {0, -232}, kTop);
+  GameObject* clock = PS_BIND(m, m_Time_Text_Obj, Group, hud, {340, 124}, {0, -232}, kTop);
   StyleKit::AddSliced(clock, StyleKit::PanelDark(), {1, 1, 1, 0.85f})->raycastTarget = false;
   Text(clock, "Text", "00:30", 82, palette::White, {300, 110}, {0, 2});
   clock->SetActive(false);
-  m->m_Time_Text_Obj = clock;
 
-  GameObject* panel = Fill(hud, "m_ChallengeGame_Panel");
+  GameObject* panel = PS_BIND(m, m_ChallengeGame_Panel, Fill, hud);
   Shade(panel, 0.55f);
   GameObject* card = Panel(panel, "Card", {880, 760}, {0, 40});
   UIAnimation::Add(card, Anim::ZoomIn)->scalespeed = 0.125f;
@@ -193,11 +180,9 @@ void BuildChallengeHud(GameObject* root, ZK_Main* m) {
         true);
   // The text ends 50 px above the start button.
   Label(card, "txt_challenge_info", 46, palette::Ink, {760, 140}, {0, -380}, kTop);
-  eng::Button* start =
-      Button(card, "m_StartChallengeGame_Btn_Obj", "txt_challenge_start", Btn::Green, {480, 160}, {0, 40}, kBottom);
+  PS_BIND(m, m_StartChallengeGame_Btn_Obj, Button, card, "txt_challenge_start", Btn::Green, {480, 160}, {0, 40},
+          kBottom);
   panel->SetActive(false);
-  m->m_ChallengeGame_Panel = panel;
-  m->m_StartChallengeGame_Btn_Obj = start->gameObject();
 }
 
 // The pause panel: the level stands still under it. No entrance animation: game time is stopped.

@@ -11,12 +11,11 @@ using namespace kit;
 void BuildPlayControls(eng::GameObject* hud) {
   auto* p = hud->AddComponent<ZK_Play>();
   // A blue button with the play arrow mirrored to point back, clear of the wallet bar's keys in the middle.
-  eng::Button* back = IconButton(hud, "m_RetrunMain_Btn", "play", Btn::Blue, {130, 130}, {36, -40}, kTopLeft);
+  eng::Button* back = PS_BIND(p, m_RetrunMain_Btn, IconButton, hud, "play", Btn::Blue, {130, 130}, {36, -40}, kTopLeft);
   if (eng::GameObject* icon = back->gameObject()->Find("Icon")) icon->transform().SetLocalEulerAngles({0, 180, 0});
-  p->m_RetrunMain_Btn = back->gameObject();
-  eng::Button* close = IconButton(hud, "m_Close_Btn", "lock", Btn::Gray, {100, 100}, {36, -190}, kTopLeft);
-  close->gameObject()->SetActive(false);
-  p->m_Close_Btn = close->gameObject();
+  PS_BIND(p, m_Close_Btn, IconButton, hud, "lock", Btn::Gray, {100, 100}, {36, -190}, kTopLeft)
+      ->gameObject()
+      ->SetActive(false);
 }
 
 }  // namespace content

@@ -26,13 +26,15 @@ void RiseIn(GameObject* group) { UIAnimation::Add(group, Anim::MoveBottomIn)->mo
 void BuildChallengeStrip(GameObject* card, ZK_Result* r) {
   Label(card, "txt_result_challenge", 40, palette::Ink, {700, 56}, {0, -140}, kTop, eng::TextAnchor::MiddleCenter,
         true);
-  GameObject* bars = Group(card, "m_ChallengeProgress_Slider_List", {800, 40}, {0, -240}, kTop);
+  GameObject* bars = PS_BIND(r, m_ChallengeProgress_Slider_List, Group, card, {800, 40}, {0, -240}, kTop);
   for (int i = 0; i < 4; ++i) {
     eng::Slider* s =
         Bar(bars, "Segment_" + std::to_string(i), {84, 26}, {-240.f + 160.f * i, 0}, kCenter, palette::Gold);
     s->SetValueWithoutNotify(0);
   }
-  GameObject* marks = Group(card, "m_ChallengeProgress_Obj", {800, 120}, {0, -200}, kTop);
+  // A mark per level up to the challenge: a base, then (ZK_Result::kMarkDone) the star of a level
+  // done; the challenge's own mark carries a trophy instead.
+  GameObject* marks = PS_BIND(r, m_ChallengeProgress_Obj, Group, card, {800, 120}, {0, -200}, kTop);
   for (int i = 0; i < 5; ++i) {
     bool challenge = i == 4;
     GameObject* mark = Group(marks, "Mark_" + std::to_string(i), {challenge ? 120.f : 92.f, challenge ? 120.f : 92.f},
@@ -46,40 +48,34 @@ void BuildChallengeStrip(GameObject* card, ZK_Result* r) {
     else
       Icon(mark, "Done", "star", {80, 80})->gameObject()->SetActive(false);
   }
-  r->m_ChallengeProgress_Obj = marks;
-  r->m_ChallengeProgress_Slider_List = bars;
 }
 
 void BuildAward(GameObject* card, ZK_Result* r) {
-  GameObject* award = Group(card, "m_AwardWeaponProgress_Obj", {640, 470}, {0, -300}, kTop);
+  GameObject* award = PS_BIND(r, m_AwardWeaponProgress_Obj, Group, card, {640, 470}, {0, -300}, kTop);
   Label(award, "txt_result_award", 44, palette::Ink, {600, 60}, {0, -10}, kTop, eng::TextAnchor::MiddleCenter, true);
-  GameObject* glow = Icon(award, "m_AwardWeaponProgress_Anim_obj", "star_glow", {420, 420}, {0, -20})->gameObject();
-  glow->GetComponent<eng::Image>()->color = {1, 1, 1, 0.55f};
-  glow->AddComponent<Rotation_Anim>()->speed = 60;
-  r->m_AwardWeaponProgress_Anim_obj = glow;
+  eng::Image* glow = PS_BIND(r, m_AwardWeaponProgress_Anim_obj, Icon, award, "star_glow", {420, 420}, {0, -20});
+  glow->color = {1, 1, 1, 0.55f};
+  glow->gameObject()->AddComponent<Rotation_Anim>()->speed = 60;
   UIAnimation::Add(award, Anim::ZoomIn)->scalespeed = 0.1f;
   // The weapon as an outline, its empty part and the part filled so far.
-  eng::Image* stroke = Picture(award, "m_Stroke_Img", nullptr, {300, 300}, {0, -10});
+  eng::Image* stroke = PS_BIND(r, m_Stroke_Img, Picture, award, nullptr, {300, 300}, {0, -10});
   stroke->color = {0.15f, 0.12f, 0.2f, 0.9f};
-  eng::Image* mask = Picture(award, "m_AwardWeaponProgress_Mask", nullptr, {270, 270}, {0, -10});
+  eng::Image* mask = PS_BIND(r, m_AwardWeaponProgress_Mask, Picture, award, nullptr, {270, 270}, {0, -10});
   mask->color = {0.22f, 0.24f, 0.34f, 0.9f};
-  eng::Image* fill = Picture(award, "m_AwardWeaponProgress_Img", nullptr, {270, 270}, {0, -10});
+  eng::Image* fill = PS_BIND(r, m_AwardWeaponProgress_Img, Picture, award, nullptr, {270, 270}, {0, -10});
   fill->type = eng::Image::Type::Filled;
   fill->fillMethod = eng::Image::FillMethod::Vertical;
   fill->fillOrigin = 0;
   fill->fillAmount = 0;
   // On the cream card: the ink colour with a light shadow (white vanished against it).
-  eng::Text* pct = Text(award, "m_AwardWeaponProgress_Text", "0%", 60, palette::Purple, {300, 80}, {0, -10}, kBottom);
+  eng::Text* pct =
+      PS_BIND(r, m_AwardWeaponProgress_Text, Text, award, "0%", 60, palette::Purple, {300, 80}, {0, -10}, kBottom);
   pct->shadowColor = {1.f, 1.f, 1.f, 0.6f};
   pct->shadowOffset = {3, -4};
-  r->m_AwardWeaponProgress_Obj = award;
-  r->m_Stroke_Img = stroke;
-  r->m_AwardWeaponProgress_Mask = mask;
-  r->m_AwardWeaponProgress_Img = fill;
-  r->m_AwardWeaponProgress_Text = pct;
 
-  // Shown instead when every award weapon is owned: child 1 is the amount.
-  GameObject* gold = Group(card, "m_Gold_Obj", {640, 300}, {0, -380}, kTop);
+  // Shown instead when every award weapon is owned: a spinning coin, then the amount
+  // (ZK_Result::kGoldAmount).
+  GameObject* gold = PS_BIND(r, m_Gold_Obj, Group, card, {640, 300}, {0, -380}, kTop);
   Icon(gold, "Coin", "coin", {200, 200}, {0, 40})->gameObject()->AddComponent<Rotate>();  // a spinning coin
   eng::Text* amount = Text(gold, "Amount", "0", 80, palette::Gold, {600, 100}, {0, -110});
   Shadowed(amount);
@@ -88,11 +84,10 @@ void BuildAward(GameObject* card, ZK_Result* r) {
   pulse->bouncecount = 2;
   pulse->bouncespeed = 0.02f;
   gold->SetActive(false);
-  r->m_Gold_Obj = gold;
 }
 
-// A collect button: child 0 its amount (with a coin), then its caption, then (for the video one)
-// the video line.
+// A collect button: first its amount (ZK_Result::kCollectAmount, with a coin), then its caption, then
+// (for the video one) the video line.
 GameObject* CollectButton(GameObject* parent, const std::string& name, const std::string& key, Btn color, Vec2 size,
                           Vec2 pos, bool video) {
   eng::Button* b = StyleKit::MakeButton(parent, name, "", color, size, pos, kBottom);
@@ -117,31 +112,24 @@ GameObject* CollectButton(GameObject* parent, const std::string& name, const std
 }
 
 void BuildButtons(GameObject* card, ZK_Result* r) {
-  GameObject* list0 = Group(card, "m_Btn_List_0", {880, 360}, {0, 40}, kBottom);
-  r->m_Clam_Btn =
-      VideoButton(list0, "m_Clam_Btn", "txt_result_claim", Btn::Green, {540, 180}, {0, 150}, kBottom)->gameObject();
-  r->m_GlveUp_Btn = TextButton(list0, "m_GlveUp_Btn", "txt_result_giveup", {420, 90}, {0, 30}, kBottom)->gameObject();
+  GameObject* list0 = PS_BIND(r, m_Btn_List_0, Group, card, {880, 360}, {0, 40}, kBottom);
+  PS_BIND(r, m_Clam_Btn, VideoButton, list0, "txt_result_claim", Btn::Green, {540, 180}, {0, 150}, kBottom);
+  PS_BIND(r, m_GlveUp_Btn, TextButton, list0, "txt_result_giveup", {420, 90}, {0, 30}, kBottom);
   list0->SetActive(false);
   RiseIn(list0);
-  r->m_Btn_List_0 = list0;
 
-  GameObject* list1 = Group(card, "m_Btn_List_1", {880, 470}, {0, 30}, kBottom);
+  GameObject* list1 = PS_BIND(r, m_Btn_List_1, Group, card, {880, 470}, {0, 30}, kBottom);
   Label(list1, "txt_result_gold", 40, palette::Ink, {600, 50}, {0, -10}, kTop, eng::TextAnchor::MiddleCenter, true);
-  r->m_DoubleDraw_Btn =
-      CollectButton(list1, "m_DoubleDraw_Btn", "txt_result_triple", Btn::Orange, {560, 200}, {0, 160}, true);
-  r->m_DrawAward_Btn =
-      CollectButton(list1, "m_DrawAward_Btn", "txt_result_collect", Btn::Green, {420, 140}, {0, 10}, false);
+  PS_BIND(r, m_DoubleDraw_Btn, CollectButton, list1, "txt_result_triple", Btn::Orange, {560, 200}, {0, 160}, true);
+  PS_BIND(r, m_DrawAward_Btn, CollectButton, list1, "txt_result_collect", Btn::Green, {420, 140}, {0, 10}, false);
   list1->SetActive(false);
   RiseIn(list1);
-  r->m_Btn_List_1 = list1;
 
-  GameObject* list2 = Group(card, "m_Btn_List_2", {880, 360}, {0, 40}, kBottom);
-  r->m_OpenGift_Btn =
-      Button(list2, "m_OpenGift_Btn", "txt_result_open_gift", Btn::Orange, {520, 170}, {0, 170}, kBottom)->gameObject();
-  r->m_Next_Btn = Button(list2, "m_Next_Btn", "txt_result_next", Btn::Green, {520, 170}, {0, 0}, kBottom)->gameObject();
+  GameObject* list2 = PS_BIND(r, m_Btn_List_2, Group, card, {880, 360}, {0, 40}, kBottom);
+  PS_BIND(r, m_OpenGift_Btn, Button, list2, "txt_result_open_gift", Btn::Orange, {520, 170}, {0, 170}, kBottom);
+  PS_BIND(r, m_Next_Btn, Button, list2, "txt_result_next", Btn::Green, {520, 170}, {0, 0}, kBottom);
   list2->SetActive(false);
   RiseIn(list2);
-  r->m_Btn_List_2 = list2;
   // The back key takes the plain way on: give up the weapon, collect the gold, go to the next level.
   r->backButtons = {r->m_GlveUp_Btn, r->m_DrawAward_Btn, r->m_Next_Btn, r->m_OpenGift_Btn};
 }

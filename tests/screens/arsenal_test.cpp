@@ -484,6 +484,37 @@ TEST_F(ArsenalTest, LeavingDuringTheLightLosesNothing) {
 
 // ---------------------------------------------------------------------------------- equipping
 
+// The play field holds to the same rule as the slots: a weapon barred from challenges is refused
+// there, and a stored one is swapped for the pistol when the level sets up its weapon; a try-out
+// weapon with time left is no such weapon.
+TEST_F(ArsenalTest, ThePlayFieldKeepsWeaponsBarredFromChallengesOutOfChallengeLevels) {
+  eng::WallClock::Set(2026, 12, 22, 10, 0, 0);
+  Own({4, 17, 21});
+  UserData::SetWeaponUseTime(21, 90);
+  StartPlay();
+  ZK_Game* g = Game();
+  ASSERT_NE(g, nullptr);
+  struct Case {
+    const char* what;
+    int id, mode, held;
+  };
+  for (const Case& c : {Case{"nuke, normal level", 17, 1, 17}, Case{"nuke, challenge", 17, 2, 0},
+                        Case{"owned, challenge", 4, 2, 4}, Case{"try-out with time left, challenge", 21, 2, 21}}) {
+    SCOPED_TRACE(c.what);
+    g->m_mode_ID = 1;
+    g->OnChangeWeapon(0);
+    ASSERT_EQ(UserData::GetRecentWeapon(), 0);
+    g->m_mode_ID = c.mode;
+    g->OnChangeWeapon(c.id);
+    EXPECT_EQ(UserData::GetRecentWeapon(), c.held) << "changed to";
+    UserData::SetRecentWeapon(c.id);
+    g->OnWeaponInit();
+    EXPECT_EQ(UserData::GetRecentWeapon(), c.held) << "set up with";
+    ASSERT_NE(g->weaponObj, nullptr);
+    EXPECT_EQ(g->weaponObj->GetComponent<ZK_Weapon>()->weaponData.id, c.held);
+  }
+}
+
 TEST_F(ArsenalTest, EquippingTakesOwnedWeaponsAndRefusesForbiddenOrExpiredOnes) {
   eng::WallClock::Set(2026, 12, 22, 10, 0, 0);
   Own({4, 17, 20, 21});
