@@ -49,7 +49,8 @@ function freePort() {
     browser = await puppeteer.launch({executablePath: chromium(), args, userDataDir: profile,
                                       protocolTimeout: 1800000});
     const page = await (await browser.createBrowserContext()).newPage();
-    await page.setViewport({width: Number(process.env.VW || 390), height: Number(process.env.VH || 844), deviceScaleFactor: Number(process.env.DPR || 3), isMobile: true, hasTouch: true});
+    page.on('console', (m) => { if (m.type() === 'error') console.error(`page: ${m.text()}`); });
+    await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
     await page.goto(`http://127.0.0.1:${port}/site/?driven&seed=${seed}`, {waitUntil: 'load'});
     await page.waitForFunction(() => window.pixelshot, {timeout: 30000});
     await page.evaluate(() => window.pixelshot.ready);
