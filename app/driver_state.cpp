@@ -1,18 +1,86 @@
 #include "app/driver_state.h"
 
+#include <box2d/box2d.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/state_hash.h"
 #include "config/zk_config.h"
+#include "game/zk_enemy.h"
 #include "game/zk_game.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/driver/driver.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/world.h"
+#include "platform/scene/scene.h"
 #include "progress/user_data.h"
 #include "ui/ui_manager.h"
 
 namespace app {
+
+namespace {
+
+std::string Bits(float v) {
+  uint32_t u;
+  std::memcpy(&u, &v, sizeof u);
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", u);
+  return hex;
+}
+
+// The simulation as it stands, bit for bit: every physics body in the physics world's own order (its
+// type, awake flag, position, angle and velocities), the random source's next draw, taken from a copy
+// so that play draws the same numbers, and every live block's health. With `list`, each body's values
+// too, named after the object of its first collider.
+nlohmann::json SimDigest(bool list) {
+  uint64_t h = Fnv1a("sim\n");
+  nlohmann::json bodies = nlohmann::json::array();
+  int n = 0;
+  if (eng::Scene* scene = eng::Scene::Current()) {
+    for (b2Body* b = scene->physics().world()->GetBodyList(); b; b = b->GetNext()) {
+      const b2Vec2& p = b->GetPosition();
+      const b2Vec2& v = b->GetLinearVelocity();
+      std::string line = std::to_string(static_cast<int>(b->GetType())) + (b->IsAwake() ? " a " : " s ") +
+                         Bits(p.x) + ' ' + Bits(p.y) + ' ' + Bits(b->GetAngle()) + ' ' + Bits(v.x) + ' ' +
+                         Bits(v.y) + ' ' + Bits(b->GetAngularVelocity());
+      h = Fnv1a(line + '\n', h);
+      ++n;
+      if (list) {
+        std::string name;
+        if (b2Fixture* f = b->GetFixtureList())
+          if (auto* c = reinterpret_cast<const eng::Collider2D*>(f->GetUserData().pointer); c && c->gameObject())
+            name = c->gameObject()->name();
+        bodies.push_back(name + ' ' + line);
+      }
+    }
+  }
+  std::mt19937_64 copy = eng::Random::Engine();
+  h = Fnv1a("random " + std::to_string(copy()) + '\n', h);
+  int blocks = 0;
+  if (ZK_Game* g = ZK_Game::instance; g && g->m_Enemy_Tra) {
+    for (int i = 0; i < g->m_Enemy_Tra->childCount(); ++i) {
+      eng::GameObject* b = g->m_Enemy_Tra->GetChild(i);
+      if (b->destroyed() || !b->activeSelf()) continue;
+      const ZK_Enemy* e = b->GetComponent<ZK_Enemy>();
+      h = Fnv1a(std::to_string(i) + ' ' + std::to_string(e ? e->blood : 0) + '\n', h);
+      ++blocks;
+    }
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  nlohmann::json out = {{"digest", hex}, {"bodies", n}, {"blocks", blocks}};
+  if (list) out["list"] = bodies;
+  return out;
+}
+
+}  // namespace
 
 void AddDriverState(eng::Driver& d, const std::string& dataDir) {
   d.AddStateField("screen", [] { return ZK_Config::UIIDName(UIManager::CurUIID()); });
@@ -69,6 +137,30 @@ void AddDriverState(eng::Driver& d, const std::string& dataDir) {
     if (!a.empty()) throw eng::DriverError("hash takes no arguments");
     StateDigest s = DigestState(store);
     return {{"hash", s.hash}, {"rows", s.rows}, {"blocks", s.blocks}};
+  });
+  // `digest trace` records the digest at every frame from then on and answers those recorded since the
+  // previous `digest trace`: two builds compared frame by frame show the first frame that differs.
+  struct Trace {
+    bool on = false;
+    nlohmann::json frames = nlohmann::json::array();
+  };
+  auto trace = std::make_shared<Trace>();
+  d.AddVerb("digest", "digest [list | trace]", [trace](const eng::DriverArgs& a) -> nlohmann::json {
+    std::string mode = a.size() == 1 ? a[0].text : "";
+    if (a.size() > 1 || (a.size() == 1 && mode != "list" && mode != "trace"))
+      throw eng::DriverError("list, trace or nothing expected");
+    if (mode != "trace") return SimDigest(mode == "list");
+    eng::Scene* scene = eng::Scene::Current();
+    if (!scene) throw eng::DriverError("no scene to trace");
+    if (!trace->on) {
+      trace->on = true;
+      scene->AddFrameHook([trace](float) {
+        trace->frames.push_back({eng::Time::frameCount(), SimDigest(false)["digest"]});
+      });
+    }
+    nlohmann::json out = {{"frames", std::move(trace->frames)}};
+    trace->frames = nlohmann::json::array();
+    return out;
   });
 }
 

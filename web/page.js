@@ -11,6 +11,21 @@
   const barFill = document.getElementById('bar-fill');
   const loadingText = document.getElementById('loading-text');
 
+  // A driven page plays on the screen of a headless desktop run (--headless --script), 540 x 960
+  // device pixels, whatever the window: the driver's points reach the game through the screen's
+  // pixels, and on a screen of another size they land a rounding error elsewhere, so shots would
+  // fly a hair's breadth apart and, a few levels on, break other blocks than the desktop's replies
+  // say. The stage is sized in CSS pixels so that the canvas has exactly that many device pixels,
+  // in the middle of the page.
+  const DRIVEN_SCREEN = {width: 540, height: 960};
+  const driven = params.has('driven');
+  if (driven) {
+    const ratio = window.devicePixelRatio || 1;
+    Object.assign(document.getElementById('stage').style, {
+      width: `${DRIVEN_SCREEN.width / ratio}px`, height: `${DRIVEN_SCREEN.height / ratio}px`, margin: 'auto',
+    });
+  }
+
   function showProblem(text) {
     problem.textContent = text;
     problem.hidden = false;
@@ -60,7 +75,7 @@
   let frameCount = 0;
 
   const page = {
-    driven: params.has('driven'),
+    driven,
     takeLine() {
       if (!waiting.length) return null;
       const entry = waiting.shift();
@@ -84,6 +99,12 @@
     sync,
     started() {
       loading.classList.add('done');
+      const c = document.getElementById('canvas');
+      if (driven && (c.width !== DRIVEN_SCREEN.width || c.height !== DRIVEN_SCREEN.height)) {
+        // A pixel ratio that does not divide the screen into whole CSS pixels (1.75, 2.625, ...).
+        console.error(`Pixel Shot: the driven page's screen is ${c.width} x ${c.height}, not ` +
+                      `${DRIVEN_SCREEN.width} x ${DRIVEN_SCREEN.height}: replies will not be the desktop's`);
+      }
       resolveReady();
     },
     frameTime(ms) {

@@ -110,9 +110,6 @@ async function shoot(page, name) {
 const script = fs.readFileSync(path.join(root, 'tests/e2e/level_loop.txt'), 'utf8').split('\n');
 const expected = fs.readFileSync(path.join(root, 'tests/e2e/level_loop.expected'), 'utf8').split('\n').filter((l) => l);
 const isCommand = (l) => l.trim() !== '' && !l.trim().startsWith('#');
-// How many replies the commands among these lines give (the commands that answer nothing: none;
-// every command answers).
-const driveCount = (lines) => lines.filter(isCommand).length;
 function indexOfLine(text, from = 0) {
   const i = script.findIndex((l, k) => k >= from && l.trim() === text);
   if (i < 0) throw new Error(`level_loop.txt has no line "${text}"`);
@@ -180,29 +177,22 @@ checks.e2e = async () => {
   replies.push(...await driveAll(page, script.slice(from).filter(isCommand)));
   figures.e2eSeconds = ((Date.now() - t0) / 1000).toFixed(1);
   fs.writeFileSync(path.join(shots, 'level_loop.web.replies'), replies.join('\n') + '\n');
-  // The replies must be the desktop's through level 1 and its result screen. Past that the bouncer's
-  // shots of level 2 break other blocks in the browser than on the desktop; the trigonometry is the
-  // game's own on both (eng::det, same bits, checked by the maths check) and replacing the physics
-  // library's sinf/cosf/atan2f with it changes nothing, so the cause lies elsewhere: the rest is
-  // compared and reported, not required (docs/web.md).
-  const level1 = indexOfLine('wait 1.2', indexOfLine('click Canvas/UI_Result/Card/m_Btn_List_1/m_DrawAward_Btn')) + 2;
+  // Every reply must be the desktop's: the driven page plays on the headless desktop's 540 x 960
+  // screen (web/page.js), the game's maths and random draws are its own, so the same script gives
+  // the same game to the bit. The first reply that differs is shown with the desktop's.
   let same = 0;
   while (same < expected.length && replies[same] === expected[same]) same++;
-  const requiredReplies = driveCount(script.slice(0, level1));
-  if (same < requiredReplies) {
-    fail('e2e', `reply ${same + 1} differs from the desktop's, within level 1 (${requiredReplies} replies must match):`);
-    console.log(`       desktop: ${expected[same]}\n       web:     ${replies[same]}`);
-  } else {
-    ok(`the first ${same} of ${expected.length} replies are the desktop's (level 1 and its result: ${requiredReplies})`);
-  }
   let differ = 0;
   for (let i = 0; i < Math.max(replies.length, expected.length); i++) if (replies[i] !== expected[i]) differ++;
   figures.e2eSame = same;
   figures.e2eDiffer = differ;
   figures.e2eReplies = expected.length;
-  if (replies.length !== expected.length) fail('e2e', `${replies.length} replies, the desktop gives ${expected.length}`);
-  if (differ) console.log(`  note ${differ} later replies differ (first at reply ${same + 1}: level ${JSON.parse(expected[same]).state ? JSON.parse(expected[same]).state.level : '?'})`);
-  else ok('every reply is the desktop\'s');
+  if (differ) {
+    fail('e2e', `reply ${same + 1} of ${expected.length} differs from the desktop's (${differ} differ), to "${lines[same]}":`);
+    console.log(`       desktop: ${(expected[same] || '(none)').slice(0, 600)}\n       web:     ${(replies[same] || '(none)').slice(0, 600)}`);
+  } else {
+    ok(`all ${expected.length} replies are the desktop's`);
+  }
   const states = replies.map((r) => JSON.parse(r)).filter((r) => r.state);
   loopFinal = states[states.length - 1].state;
 };
