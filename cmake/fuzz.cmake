@@ -60,4 +60,7 @@ if(PIXELSHOT_TESTS)
       COMMAND ${CMAKE_SOURCE_DIR}/tests/robustness/${script}.sh $<TARGET_FILE:pixelshot> ${CMAKE_SOURCE_DIR}/assets)
     set_tests_properties(robustness.${script} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
   endforeach()
+  # The bad media run is among the suite's longest: started first (reliability.cmake tells why).
+  set_tests_properties(robustness.bad_media PROPERTIES COST 27)
+  set_tests_properties(robustness.bad_startup_files PROPERTIES COST 6)
 endif()

@@ -58,3 +58,11 @@ set_tests_properties(${PIXELSHOT_SOAK_SEED_TESTS} PROPERTIES DEPENDS reliability
 set_tests_properties(reliability.soak reliability.soak_uneven_frames ${PIXELSHOT_SOAK_SEED_TESTS} reliability.kill_safety reliability.determinism reliability.autoplay_ends
   PROPERTIES LABELS reliability TIMEOUT 900
   ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+# These are the suite's longest runs: ctest starts the costliest first (until a run in the same tree
+# has measured them), so that they do not come last and leave the other cores idle at the end. The
+# figures are their seconds in a Release tree; the kill run comes first as the extra seeds wait for it.
+set_tests_properties(reliability.kill_safety PROPERTIES COST 30)
+set_tests_properties(reliability.soak PROPERTIES COST 20)
+set_tests_properties(reliability.soak_uneven_frames PROPERTIES COST 17)
+set_tests_properties(reliability.determinism PROPERTIES COST 12)
+set_tests_properties(${PIXELSHOT_SOAK_SEED_TESTS} PROPERTIES COST 10)
