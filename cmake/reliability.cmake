@@ -60,9 +60,16 @@ set_tests_properties(reliability.soak reliability.soak_uneven_frames ${PIXELSHOT
   ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 # These are the suite's longest runs: ctest starts the costliest first (until a run in the same tree
 # has measured them), so that they do not come last and leave the other cores idle at the end. The
-# figures are their seconds in a Release tree; the kill run comes first as the extra seeds wait for it.
-set_tests_properties(reliability.kill_safety PROPERTIES COST 30)
-set_tests_properties(reliability.soak PROPERTIES COST 20)
-set_tests_properties(reliability.soak_uneven_frames PROPERTIES COST 17)
-set_tests_properties(reliability.determinism PROPERTIES COST 12)
-set_tests_properties(${PIXELSHOT_SOAK_SEED_TESTS} PROPERTIES COST 10)
+# figures are about their seconds (Release; sanitized); the kill run comes first among equals as the
+# extra seeds wait for it.
+if(PIXELSHOT_SANITIZE)
+  set(costs kill_safety 150 soak 147 determinism 138 soak_uneven_frames 96 soak_seed8 64 soak_seed9 67)
+else()
+  set(costs kill_safety 30 soak 20 soak_uneven_frames 17 determinism 12 soak_seed8 10 soak_seed9 10)
+endif()
+while(costs)
+  list(POP_FRONT costs name cost)
+  if(TEST reliability.${name})
+    set_tests_properties(reliability.${name} PROPERTIES COST ${cost})
+  endif()
+endwhile()
