@@ -58,3 +58,18 @@ set_tests_properties(${PIXELSHOT_SOAK_SEED_TESTS} PROPERTIES DEPENDS reliability
 set_tests_properties(reliability.soak reliability.soak_uneven_frames ${PIXELSHOT_SOAK_SEED_TESTS} reliability.kill_safety reliability.determinism reliability.autoplay_ends
   PROPERTIES LABELS reliability TIMEOUT 900
   ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+# These are the suite's longest runs: ctest starts the costliest first (until a run in the same tree
+# has measured them), so that they do not come last and leave the other cores idle at the end. The
+# figures are about their seconds (Release; sanitized); the kill run comes first among equals as the
+# extra seeds wait for it.
+if(PIXELSHOT_SANITIZE)
+  set(costs kill_safety 150 soak 147 determinism 138 soak_uneven_frames 96 soak_seed8 64 soak_seed9 67)
+else()
+  set(costs kill_safety 30 soak 20 soak_uneven_frames 17 determinism 12 soak_seed8 10 soak_seed9 10)
+endif()
+while(costs)
+  list(POP_FRONT costs name cost)
+  if(TEST reliability.${name})
+    set_tests_properties(reliability.${name} PROPERTIES COST ${cost})
+  endif()
+endwhile()

@@ -6,6 +6,8 @@
 # runs); a crash, a broken promise, a leak or a hang is written to $BUILD_DIR/findings/NAME/.
 # Prints the inputs executed per fuzzer; the status is non-zero on any finding.
 #   FUZZERS="config driver"  runs only these;  FUZZ_JOBS=4  parallel compile jobs (default 4).
+#   FUZZ_PARALLEL=N  fuzzers running at the same time, each on its own core (default: the cores, nproc);
+#   each still runs for SECONDS_EACH.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$PWD
@@ -27,23 +29,41 @@ cmake --build "$dir" --target "${targets[@]}" -- -j "${FUZZ_JOBS:-4}"
 # Leaks are findings too; an input that runs longer than 10 s counts as a hang.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+parallel=${FUZZ_PARALLEL:-$(nproc)}
+[[ $parallel =~ ^[0-9]+$ && $parallel -gt 0 ]] || parallel=1
+# One fuzzer: its log and its exit status are left in the tree for the summary below.
+fuzz_one() {
+  local name=$1 corpus=$dir/corpus/$1 findings=$dir/findings/$1 log=$dir/fuzz-$1.log rc=0
+  mkdir -p "$corpus" "$findings"
+  local dict=()
+  [ -f "$src/fuzz/dict/$name.dict" ] && dict=(-dict="$src/fuzz/dict/$name.dict")
+  "$dir/fuzz_$name" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+    -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" "$corpus" "$src/fuzz/corpus/$name" >"$log" 2>&1 ||
+    rc=$?
+  echo "$rc" >"$dir/fuzz-$name.status"
+}
+running=0
+for name in $fuzzers; do
+  rm -f "$dir/fuzz-$name.status"
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  echo "== fuzz_$name: $secs s"
+  fuzz_one "$name" &
+  running=$((running + 1))
+done
+wait || true
+
 status=0
 summary=()
 for name in $fuzzers; do
-  corpus=$dir/corpus/$name findings=$dir/findings/$name log=$dir/fuzz-$name.log
-  mkdir -p "$corpus" "$findings"
-  dict=()
-  [ -f "$src/fuzz/dict/$name.dict" ] && dict=(-dict="$src/fuzz/dict/$name.dict")
-  echo "== fuzz_$name: $secs s"
-  set +e
-  "$dir/fuzz_$name" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
-    -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" "$corpus" "$src/fuzz/corpus/$name" >"$log" 2>&1
-  rc=$?
-  set -e
+  log=$dir/fuzz-$name.log
+  rc=$(cat "$dir/fuzz-$name.status" 2>/dev/null || echo 2)
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   per_s=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  if [ $rc -eq 0 ]; then
+  if [ "$rc" -eq 0 ]; then
     summary+=("$(printf '%-10s %12s inputs  %8s/s  coverage %s' "$name" "${runs:-?}" "${per_s:-?}" "${cov:-?}")")
   else
     status=1
