@@ -59,8 +59,13 @@ wait "$pid" 2>/dev/null || true
 [ $((firstChangeMs * 2)) -gt "$maxDelay" ] && maxDelay=$((firstChangeMs * 2))
 echo "a start stored its first change after $firstChangeMs ms: kills within $((30 + maxDelay)) ms"
 
+# A machine that slows down after the timed start (other work beginning) would leave too few kills that
+# compare anything: each run killed before it stored a change stretches the delays by a quarter, and
+# more kills follow (up to three times as many) until a quarter of them have compared something.
 survived=0 reported=0 lastStored=""
-for ((i = 1; i <= kills; i++)); do
+i=0
+while ((i < kills || (reported * 4 < kills && i < kills * 3))); do
+  i=$((i + 1))
   out=$work/run$i.out err=$work/run$i.err
   "$bin" --headless --seed $((seed + i)) --data-dir "$data" --autoplay --progress-lines >"$out" 2>"$err" &
   pid=$!
@@ -91,7 +96,11 @@ for ((i = 1; i <= kills; i++)); do
   fi
   last=$(grep '^stored ' "$out" | tail -n 1 || true)
   lines=$(grep -c '^stored ' "$out" || true)
-  [ "$lines" -gt 1 ] && reported=$((reported + 1))
+  if [ "$lines" -gt 1 ]; then
+    reported=$((reported + 1))
+  elif [ "$maxDelay" -lt 20000 ]; then
+    maxDelay=$((maxDelay + maxDelay / 4))
+  fi
   [ -n "$last" ] && lastStored=$last
   survived=$((survived + 1))
   echo "kill $i at $delay ms: ${last:-nothing reported yet}"
@@ -110,11 +119,11 @@ fi
 if [ -n "$lastStored" ] && ! why=$(check "$lastStored" "$first"); then
   echo "last run: after \"$lastStored\" the store held \"$first\": $why"; exit 1
 fi
-echo "kills survived: $survived of $kills ($reported runs stored progress before their kill)"
-# Kills that all land before anything is stored check nothing: at least a quarter must have stored
-# progress to be compared with what the next start finds.
+echo "kills survived: $survived of $i ($reported runs stored progress before their kill)"
+# Kills that all land before anything is stored check nothing: at least a quarter of the asked-for
+# number must have stored progress to be compared with what the next start finds.
 if [ $((reported * 4)) -lt "$kills" ]; then
-  echo "only $reported of $kills runs stored progress before their kill: the delays are too short for this build"
+  echo "only $reported of $i runs stored progress before their kill: the delays are too short for this build"
   exit 1
 fi
 tail -n 1 "$work/final.out"
