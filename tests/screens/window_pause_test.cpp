@@ -81,6 +81,13 @@ class WindowPauseTest : public GameSceneTest {
     GameSceneTest::TearDown();
   }
   ZK_Main* Main() const { return Screen<ZK_Main>(UIID::UI_Main); }
+  // A new game, a level started, and the window's focus lost during it.
+  void FreshLevelLeftByFocus() {
+    TearDown();
+    SetUp();
+    StartPlay();
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  }
   int resumed = 0, resumedListener = 0;
 };
 
@@ -132,10 +139,7 @@ TEST_F(WindowPauseTest, ThePanelOpenedByLeavingClosesByTheBackKeyAndHome) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    StartPlay();
-    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    FreshLevelLeftByFocus();
     ASSERT_TRUE(Main()->isPaused);
     c.close();
     Frames(2);
@@ -220,10 +224,7 @@ TEST_F(WindowPauseTest, TheClickThatBringsTheFocusBackIsNotATapOnThePanel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    StartPlay();
-    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    FreshLevelLeftByFocus();
     ASSERT_TRUE(Main()->isPaused);
     GameObject* home = Find("Canvas/UI_Main/m_Pause_Obj/Card/m_Home_Btn");
     ASSERT_NE(home, nullptr);
