@@ -425,7 +425,7 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c) {
   };
   auto wasTouching = [&](const Collider2D* o) {
     for (auto& r : before)
-      if (r.get() == o) return true;
+      if (r.p == o && Live(r)) return true;
     return false;
   };
   // Each enter and exit at the moment of the step it happened. At the same moment the exits come
@@ -433,7 +433,7 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c) {
   // that moment, which follows its own enter; otherwise in the order found.
   pendingEvents_.clear();
   for (auto& r : before) {
-    Collider2D* o = r.get();
+    Collider2D* o = Live(r);
     if (!o) continue;
     const SweepHit* h = hitOf(o);
     if (!h)
@@ -453,12 +453,12 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c) {
   for (size_t i = 1; i < pendingEvents_.size(); ++i)
     for (size_t j = i; j > 0 && before_(pendingEvents_[j], pendingEvents_[j - 1]); --j)
       std::swap(pendingEvents_[j], pendingEvents_[j - 1]);
+  const ColliderHandle self = HandleOf(c);
   for (const PendingEvent& p : pendingEvents_)
-    QueueEvent(events_, p.rank == 1 ? Event::TriggerEnter : Event::TriggerExit, Ref<Collider2D>(c),
-               Ref<Collider2D>(p.other));
+    QueueEvent(events_, p.rank == 1 ? Event::TriggerEnter : Event::TriggerExit, self, HandleOf(p.other));
   // What it touches now: those it still touches keep their references, new ones are added.
-  std::erase_if(before, [&](const Ref<Collider2D>& r) {
-    Collider2D* o = r.get();
+  std::erase_if(before, [&](const ColliderHandle& r) {
+    Collider2D* o = Live(r);
     const SweepHit* h = o ? hitOf(o) : nullptr;
     if (h && h->atEnd) return false;
     if (o) --o->touchedBy_;
@@ -468,9 +468,9 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c) {
   for (const SweepHit& h : hits_) {
     if (!h.atEnd) continue;
     bool had = false;
-    for (size_t i = 0; i < kept && !had; ++i) had = before[i].get() == h.other;
+    for (size_t i = 0; i < kept && !had; ++i) had = before[i].p == h.other && Live(before[i]);
     if (had) continue;
-    before.emplace_back(h.other);
+    before.push_back(HandleOf(h.other));
     ++h.other->touchedBy_;
   }
 }

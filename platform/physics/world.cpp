@@ -27,6 +27,12 @@ PhysicsWorld::~PhysicsWorld() {
     r->body_ = nullptr;
     r->world_ = nullptr;
   }
+  // Colliders that outlive the world (switched off, so no longer in its list) forget it too.
+  for (const LifeSlot& s : lifeSlots_)
+    if (s.c) {
+      s.c->world_ = nullptr;
+      s.c->lifeSlot_ = -1;
+    }
   for (Collider2D* c : colliders_) {
     c->fixtures_.clear();
     for (b2Shape* sh : c->detached_) delete sh;
@@ -69,6 +75,26 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
   }
   c->worldIndex_ = -1;
   c->registered_ = false;
+}
+
+void PhysicsWorld::NewLifeSlot(Collider2D* c) {
+  if (!lifeFree_.empty()) {
+    c->lifeSlot_ = static_cast<int32_t>(lifeFree_.back());
+    lifeFree_.pop_back();
+    lifeSlots_[c->lifeSlot_].c = c;
+  } else {
+    c->lifeSlot_ = static_cast<int32_t>(lifeSlots_.size());
+    lifeSlots_.push_back({c, 0});
+  }
+}
+
+void PhysicsWorld::ReleaseLifeSlot(Collider2D* c) {
+  if (c->lifeSlot_ < 0) return;
+  LifeSlot& s = lifeSlots_[c->lifeSlot_];
+  s.c = nullptr;
+  ++s.gen;  // every handle to it now reads as empty
+  lifeFree_.push_back(static_cast<uint32_t>(c->lifeSlot_));
+  c->lifeSlot_ = -1;
 }
 
 void PhysicsWorld::SetGravity(Vec2 g) {
@@ -182,8 +208,8 @@ void PhysicsWorld::Unbuild(Collider2D* c, bool reportExits) {
       Collider2D* t = sweepers_[ti];
       auto& list = t->touching_;
       for (size_t i = 0; i < list.size();) {
-        if (list[i].get() == c) {
-          events_.push_back({Event::TriggerExit, Ref<Collider2D>(t), Ref<Collider2D>(c), {}, {}});
+        if (Live(list[i]) == c) {
+          QueueEvent(events_, Event::TriggerExit, HandleOf(t), HandleOf(c));
           list.erase(list.begin() + i);
           --c->touchedBy_;
         } else {

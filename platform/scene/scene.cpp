@@ -335,6 +335,8 @@ void GameObject::UpdateHierarchyActive(bool parentActive) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
+  raw->contactCalls_ = raw->ContactCalls();
+  hasContactCalls_ = hasContactCalls_ || raw->contactCalls_ != 0;
   components_.push_back(std::move(c));
   if (activeInHierarchy_) {
     raw->awoken_ = true;
@@ -404,6 +406,8 @@ GameObject* GameObject::Instantiate(const GameObject* source, GameObject* parent
         }
         ctx.Map(comp.get(), cc.get());
         cc->owner_ = d;
+        cc->contactCalls_ = cc->ContactCalls();
+        d->hasContactCalls_ = d->hasContactCalls_ || cc->contactCalls_ != 0;
         d->components_.push_back(std::move(cc));
       }
     }
@@ -453,6 +457,7 @@ Component::~Component() { MarkDead(); }
 Transform& Component::transform() const { return owner_->transform(); }
 
 uint8_t Component::FrameCalls() const { return kFrameCallsAll; }
+uint8_t Component::ContactCalls() const { return kContactCallsAll; }
 
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
