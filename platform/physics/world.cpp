@@ -140,7 +140,9 @@ void PhysicsWorld::Build(Collider2D* c) {
   }
   Affine2 rel = frame.Inverse() * obj->transform().WorldMatrix();
   Affine2 toBody = Affine2{k, 0, 0, k, 0, 0} * rel;
-  std::vector<std::unique_ptr<b2Shape>> shapes;
+  // The shapes go through a list kept for its room (a level's blocks are built by the thousand).
+  std::vector<std::unique_ptr<b2Shape>>& shapes = buildShapes_;
+  shapes.clear();
   c->BuildShapes(toBody, shapes);
   c->builtRelative_ = rel;
   c->builtScale_ = obj->transform().lossyScale();
@@ -148,6 +150,7 @@ void PhysicsWorld::Build(Collider2D* c) {
   c->syncedVersion_ = obj->transform().version();
   if (rb && c->isTrigger() && rb->type_ != BodyType::Static) {
     BuildDetached(c, rb, shapes);
+    shapes.clear();
     return;
   }
   for (auto& s : shapes) {
@@ -160,6 +163,7 @@ void PhysicsWorld::Build(Collider2D* c) {
     fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->fixtures_.push_back(body->CreateFixture(&fd));
   }
+  shapes.clear();
   if (c->fixtures_.empty() && c->ownStatic_) {
     world_->DestroyBody(c->ownStatic_);
     c->ownStatic_ = nullptr;

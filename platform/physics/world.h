@@ -72,6 +72,7 @@ class PhysicsWorld {
   using Event = ContactEvent;
   void Build(Collider2D* c);
   void BuildDetached(Collider2D* c, Rigidbody2D* rb, std::vector<std::unique_ptr<b2Shape>>& shapes);
+  std::vector<std::unique_ptr<b2Shape>> buildShapes_;  // Build's list, kept for its room
   // The sweep's own index of Box2D fixtures: static ones in a uniform grid (blocks sit on one), moving
   // ones in a tree refreshed after each step.
   void IndexAdd(Collider2D* c);
