@@ -298,17 +298,38 @@ constexpr uint8_t ContactCallsOf() {
          (std::is_same_v<decltype(&T::OnCollisionExit2D), Solid> ? 0 : kContactCallCollisionExit);
 }
 
+namespace component_detail {
+// Per type looked up: the component types known not to be one, so that a look-up passes over the
+// other components of an object without a dynamic cast each time (blocks look their parts up by the
+// thousand as a level is built). Whether a cast succeeds depends on the two types alone.
+template <class T>
+struct NotA {
+  static constexpr int kSlots = 16;
+  static constinit inline thread_local const std::type_info* types[kSlots] = {};
+  static constinit inline thread_local int count = 0;
+};
+template <class T>
+T* As(Component* c) {
+  const std::type_info* type = &typeid(*c);
+  for (int i = 0; i < NotA<T>::count; ++i)
+    if (NotA<T>::types[i] == type) return nullptr;
+  T* t = dynamic_cast<T*>(c);
+  if (!t && NotA<T>::count < NotA<T>::kSlots) NotA<T>::types[NotA<T>::count++] = type;
+  return t;
+}
+}  // namespace component_detail
+
 template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+    if (auto* t = component_detail::As<T>(c.get()); t && !c->destroyed()) return t;
   return nullptr;
 }
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+    if (auto* t = component_detail::As<T>(c.get()); t && !c->destroyed()) out.push_back(t);
   return out;
 }
 template <class T>
