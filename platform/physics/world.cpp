@@ -264,6 +264,8 @@ void PhysicsWorld::Sync() {
     if (obj->layer() != c->builtLayer_) {
       c->builtLayer_ = obj->layer();
       for (b2Fixture* f : c->fixtures_) f->Refilter();
+      if (c->indexedStatic_)
+        for (int id : c->indexIds_) grid_[id].layer = c->builtLayer_;
     }
     const Transform& t = obj->transform();
     if (t.version() == c->syncedVersion_) continue;

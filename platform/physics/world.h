@@ -100,13 +100,14 @@ class PhysicsWorld {
   };
   struct SweepHit {
     Collider2D* other;
+    ColliderHandle handle;
     float tIn, tOut;  // when during the step it began and stopped touching
     bool atEnd;       // still touching at the step's end
   };
   struct PendingEvent {
     float t;
     int rank;  // at the same moment: 0 an exit, 1 an enter, 2 the exit of a collider only grazed
-    Collider2D* other;
+    ColliderHandle other;
   };
   void SweepTriggers();
   void SweepGather(const SweepShape& s);

@@ -158,6 +158,24 @@ TEST_F(PhysicsTest, LayersDecideWhoTouches) {
   EXPECT_EQ(s->GetComponent<Watcher>()->Count("enter:B"), 1);
 }
 
+TEST_F(PhysicsTest, BlocksMovedToAnotherLayerAfterTheirBuild) {
+  // Blocks already built and standing: one moved to a layer the shot ignores is crossed unseen, one
+  // moved back is met again.
+  int a = Layers::NameToLayer("TestA"), b = Layers::NameToLayer("TestB");
+  Layers::SetCollision(a, b, false);
+  GameObject* left = Block("Left", {0, 0});
+  GameObject* right = Block("Right", {1, 0});
+  right->SetLayer(b);
+  Steps(1);
+  left->SetLayer(b);
+  right->SetLayer(0);
+  GameObject* s = Shot({-1, 0}, true);
+  s->SetLayer(a);
+  s->GetComponent<Rigidbody2D>()->SetVelocity({10, 0});
+  Steps(30);
+  EXPECT_EQ(s->GetComponent<Watcher>()->events, (std::vector<std::string>{"enter:Right", "exit:Right"}));
+}
+
 TEST_F(PhysicsTest, MovingTriggersMeetEachOther) {
   GameObject* a = Shot({0, 0}, true);
   a->SetName("A");
