@@ -341,12 +341,17 @@ void PhysicsWorld::SweepTimeOfImpact(const SweepShape& s) {
       hits_.push_back({o, grid ? grid->handle : HandleOf(o), tIn, tOut, atEnd});
     }
   };
+  // Its hits' times are read only for the colliders it did not touch before the step, or no longer
+  // touches at its end (SweepBookkeeping).
+  auto touchedBefore = [&](const Collider2D* o) {
+    for (const ColliderHandle& r : s.c->touching_)
+      if (r.p == o && Live(r)) return true;
+    return false;
+  };
   for (const SweepCandidate& g : candidates_) {
     Collider2D* other = g.owner;
     if (SweepHit* h = hitOf(other); h && h->atEnd) continue;
     if (!Layers::Collides(s.layer, g.grid ? g.grid->layer : LayerOf(other))) continue;
-    const b2Transform& gxf = g.fixture->GetBody()->GetTransform();
-    const b2Shape* gshape = g.fixture->GetShape();
     if (g.grid && g.grid->exact && s.kind != SweepShape::Other) {
       // A static unrotated box: in closed form.
       ++sweepCandidates_;
@@ -357,6 +362,11 @@ void PhysicsWorld::SweepTimeOfImpact(const SweepShape& s) {
         if (atEnd) add(other, g.grid, 0, 1, true);
         continue;
       }
+      // Touched before the step and still at its end: no enter or exit, so when does not matter.
+      if (atEnd && touchedBefore(other)) {
+        add(other, g.grid, 0, 1, true);
+        continue;
+      }
       sweep::Span span = s.kind == SweepShape::Circle ? sweep::CircleBox(s.from, s.to, s.radius, b)
                                                       : sweep::BoxBox(s.from, s.to, s.half, b);
       if (atEnd)
@@ -365,6 +375,8 @@ void PhysicsWorld::SweepTimeOfImpact(const SweepShape& s) {
         add(other, g.grid, span.tIn, span.tOut, false);
       continue;
     }
+    const b2Transform& gxf = g.fixture->GetBody()->GetTransform();
+    const b2Shape* gshape = g.fixture->GetShape();
     b2AABB gbox;
     gshape->ComputeAABB(&gbox, gxf, 0);
     if (!b2TestOverlap(gbox, s.box)) continue;
