@@ -20,10 +20,12 @@ Collider2D::Collider2D(const Collider2D& o)
       offset_(o.offset_) {}
 
 Collider2D::~Collider2D() {
-  for (auto& r : touching_)
-    if (r) --r->touchedBy_;
+  if (world_)
+    for (auto& r : touching_)
+      if (Collider2D* o = world_->Live(r)) --o->touchedBy_;
   for (b2Shape* sh : detached_) delete sh;
   if (world_) {
+    world_->ReleaseLifeSlot(this);
     if (!fixtures_.empty() && !world_->stepping_) {
       for (b2Fixture* f : fixtures_) f->GetBody()->DestroyFixture(f);
       if (ownStatic_) world_->world_->DestroyBody(ownStatic_);

@@ -15,6 +15,16 @@ namespace eng {
 
 class Rigidbody2D;
 class PhysicsWorld;
+class Collider2D;
+
+// A collider as a contact event or a trigger's touch list holds it: its address and the generation
+// of its slot in the world's table of colliders, which moves on when the collider is destroyed. It
+// reads as empty from then on (PhysicsWorld::Live), as a Ref would, without a shared count to keep
+// up for every event.
+struct ColliderHandle {
+  Collider2D* p = nullptr;
+  uint32_t slot = 0, gen = 0;
+};
 
 class Collider2D : public Component {
  public:
@@ -67,12 +77,13 @@ class Collider2D : public Component {
   bool reshape_ = false;
   bool registered_ = false;
   int32_t worldIndex_ = -1;  // slot in the world's collider list
+  int32_t lifeSlot_ = -1;    // slot in the world's table behind ColliderHandle, once it has one
   uint32_t syncedVersion_ = 0;
   Affine2 builtRelative_{};
   Vec3 builtScale_{};
   int builtLayer_ = -1;
   // Trigger sweep: static colliders overlapped after the last step.
-  std::vector<Ref<Collider2D>> touching_;
+  std::vector<ColliderHandle> touching_;
   // How many moving triggers hold this collider in their touching_ list: one going away looks for
   // them only when there are some (a level's blocks are cleared by the thousand).
   int touchedBy_ = 0;

@@ -32,7 +32,7 @@ void PhysicsWorld::Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, c
   uint64_t key = PairKey(a, b);
   if (begin) {
     if (pairCounts_[key]++ > 0) return;
-    Event e{sensor ? Event::TriggerEnter : Event::CollisionEnter, Ref<Collider2D>(a), Ref<Collider2D>(b), {}, {}};
+    Event& e = QueueEvent(events_, sensor ? Event::TriggerEnter : Event::CollisionEnter, HandleOf(a), HandleOf(b));
     if (!sensor && contact) {
       b2WorldManifold wm;
       contact->GetWorldManifold(&wm);
@@ -44,22 +44,21 @@ void PhysicsWorld::Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, c
       b2Vec2 vb = contact->GetFixtureB()->GetBody()->GetLinearVelocity();
       e.relativeVelocity = {(vb.x - va.x) / k, (vb.y - va.y) / k};
     }
-    events_.push_back(std::move(e));
   } else {
     auto it = pairCounts_.find(key);
     if (it == pairCounts_.end()) return;
     if (--it->second > 0) return;
     pairCounts_.erase(it);
-    QueueEvent(events_, sensor ? Event::TriggerExit : Event::CollisionExit, Ref<Collider2D>(a), Ref<Collider2D>(b));
+    QueueEvent(events_, sensor ? Event::TriggerExit : Event::CollisionExit, HandleOf(a), HandleOf(b));
   }
   (void)fa;
 }
 
 void PhysicsWorld::QueueTriggerExitAll(Collider2D* c) {
-  for (auto& other : c->touching_)
-    if (other) {
+  for (auto& h : c->touching_)
+    if (Collider2D* other = Live(h)) {
       --other->touchedBy_;
-      QueueEvent(events_, Event::TriggerExit, Ref<Collider2D>(c), other);
+      QueueEvent(events_, Event::TriggerExit, HandleOf(c), h);
     }
   c->touching_.clear();
 }
@@ -72,20 +71,28 @@ void PhysicsWorld::DeliverContacts() {
   events.clear();
   events.swap(events_);
   for (const Event& e : events) {
-    Collider2D* a = e.a.get();
-    Collider2D* b = e.b.get();
+    Collider2D* a = Live(e.a);
+    Collider2D* b = Live(e.b);
     if (!a || !b) continue;
     DeliverTo(a, e, true);
     // The first delivery may have destroyed or switched off the second side: check again.
-    if (e.b.get() && e.a.get()) DeliverTo(b, e, false);
+    if (Live(e.b) && Live(e.a)) DeliverTo(b, e, false);
   }
   events.clear();
   if (delivering_.capacity() < events.capacity()) delivering_.swap(events);
 }
 
 void PhysicsWorld::DeliverTo(Collider2D* self, const Event& e, bool selfIsA) {
-  Collider2D* other = selfIsA ? e.b.get() : e.a.get();
-  if (!other || !self->gameObject()) return;
+  Collider2D* other = Live(selfIsA ? e.b : e.a);
+  GameObject* own = self->gameObject();
+  if (!other || !own) return;
+  // Only objects with a component that takes contact calls hear of the contact (the others would
+  // call empty functions): most blocks have none.
+  Rigidbody2D* rb = self->builtOn_;
+  GameObject* bodyObj = rb && rb->gameObject() != own ? rb->gameObject() : nullptr;
+  const bool toOwn = own->hasContactCalls();
+  const bool toBody = bodyObj && bodyObj->hasContactCalls();
+  if (!toOwn && !toBody) return;
   const bool solid = e.kind == Event::CollisionEnter || e.kind == Event::CollisionExit;
   Collision2D col;
   if (solid) {
@@ -99,12 +106,16 @@ void PhysicsWorld::DeliverTo(Collider2D* self, const Event& e, bool selfIsA) {
       col.relativeVelocity = -col.relativeVelocity;
     }
   }
+  const uint8_t call = e.kind == Event::TriggerEnter  ? kContactCallTriggerEnter
+                       : e.kind == Event::TriggerExit ? kContactCallTriggerExit
+                       : e.kind == Event::CollisionEnter ? kContactCallCollisionEnter
+                                                         : kContactCallCollisionExit;
   auto send = [&](GameObject* obj) {
     Ref<GameObject> keep(obj);
     for (size_t i = 0; i < obj->components().size(); ++i) {
       if (!keep) return;
       Component* comp = obj->components()[i].get();
-      if (!comp->isActiveAndEnabled()) continue;
+      if (!(comp->contactCalls() & call) || !comp->isActiveAndEnabled()) continue;
       switch (e.kind) {
         case Event::TriggerEnter: comp->OnTriggerEnter2D(other); break;
         case Event::TriggerExit: comp->OnTriggerExit2D(other); break;
@@ -113,10 +124,11 @@ void PhysicsWorld::DeliverTo(Collider2D* self, const Event& e, bool selfIsA) {
       }
     }
   };
-  GameObject* own = self->gameObject();
-  send(own);
-  Rigidbody2D* rb = self->builtOn_;
-  if (rb && rb->gameObject() != own && rb->gameObject()) send(rb->gameObject());
+  if (toOwn) {
+    send(own);
+    rb = self->builtOn_;  // as it stands after the first delivery, which may have changed it
+  }
+  if (rb && rb->gameObject() != own && rb->gameObject() && rb->gameObject()->hasContactCalls()) send(rb->gameObject());
 }
 
 }  // namespace eng

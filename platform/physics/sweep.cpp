@@ -55,6 +55,8 @@ void PhysicsWorld::IndexAdd(Collider2D* c) {
     GridEntry& e = grid_[id];
     e.fixture = f;
     e.owner = c;
+    e.handle = HandleOf(c);
+    e.layer = LayerOf(c);
     e.minX = box.lowerBound.x;
     e.minY = box.lowerBound.y;
     e.maxX = box.upperBound.x;
@@ -330,21 +332,26 @@ void PhysicsWorld::SweepTimeOfImpact(const SweepShape& s) {
       if (h.other == o) return &h;
     return nullptr;
   };
-  auto add = [&](Collider2D* o, float tIn, float tOut, bool atEnd) {
+  auto add = [&](Collider2D* o, const StaticGridEntry* grid, float tIn, float tOut, bool atEnd) {
     if (SweepHit* h = hitOf(o)) {
       h->tIn = std::min(h->tIn, tIn);
       h->tOut = std::max(h->tOut, tOut);
       h->atEnd = h->atEnd || atEnd;
     } else {
-      hits_.push_back({o, tIn, tOut, atEnd});
+      hits_.push_back({o, grid ? grid->handle : HandleOf(o), tIn, tOut, atEnd});
     }
+  };
+  // Its hits' times are read only for the colliders it did not touch before the step, or no longer
+  // touches at its end (SweepBookkeeping).
+  auto touchedBefore = [&](const Collider2D* o) {
+    for (const ColliderHandle& r : s.c->touching_)
+      if (r.p == o && Live(r)) return true;
+    return false;
   };
   for (const SweepCandidate& g : candidates_) {
     Collider2D* other = g.owner;
     if (SweepHit* h = hitOf(other); h && h->atEnd) continue;
-    if (!Layers::Collides(s.layer, LayerOf(other))) continue;
-    const b2Transform& gxf = g.fixture->GetBody()->GetTransform();
-    const b2Shape* gshape = g.fixture->GetShape();
+    if (!Layers::Collides(s.layer, g.grid ? g.grid->layer : LayerOf(other))) continue;
     if (g.grid && g.grid->exact && s.kind != SweepShape::Other) {
       // A static unrotated box: in closed form.
       ++sweepCandidates_;
@@ -352,24 +359,31 @@ void PhysicsWorld::SweepTimeOfImpact(const SweepShape& s) {
       bool atEnd = s.kind == SweepShape::Circle ? sweep::CircleTouchesBox(s.to, s.radius, b)
                                                 : sweep::BoxTouchesBox(s.to, s.half, b);
       if (!s.moved) {
-        if (atEnd) add(other, 0, 1, true);
+        if (atEnd) add(other, g.grid, 0, 1, true);
+        continue;
+      }
+      // Touched before the step and still at its end: no enter or exit, so when does not matter.
+      if (atEnd && touchedBefore(other)) {
+        add(other, g.grid, 0, 1, true);
         continue;
       }
       sweep::Span span = s.kind == SweepShape::Circle ? sweep::CircleBox(s.from, s.to, s.radius, b)
                                                       : sweep::BoxBox(s.from, s.to, s.half, b);
       if (atEnd)
-        add(other, span.hit ? span.tIn : 1.f, 1, true);
+        add(other, g.grid, span.hit ? span.tIn : 1.f, 1, true);
       else if (span.hit)
-        add(other, span.tIn, span.tOut, false);
+        add(other, g.grid, span.tIn, span.tOut, false);
       continue;
     }
+    const b2Transform& gxf = g.fixture->GetBody()->GetTransform();
+    const b2Shape* gshape = g.fixture->GetShape();
     b2AABB gbox;
     gshape->ComputeAABB(&gbox, gxf, 0);
     if (!b2TestOverlap(gbox, s.box)) continue;
     ++sweepCandidates_;
     if (b2TestOverlap(s.box1, gbox) && b2TestOverlap(s.shape, 0, gshape, 0, s.xf1, gxf)) {
       // Met where it stands now; when during the step is not worked out for these shapes.
-      add(other, g.grid && s.moved ? 0.f : 1.f, 1, true);
+      add(other, g.grid, g.grid && s.moved ? 0.f : 1.f, 1, true);
       continue;
     }
     if (!g.grid || !s.moved || hitOf(other)) continue;
@@ -395,7 +409,7 @@ void PhysicsWorld::SweepTimeOfImpact(const SweepShape& s) {
     in.tMax = 1;
     b2TOIOutput out;
     b2TimeOfImpact(&out, &in);
-    if (out.state == b2TOIOutput::e_touching || out.state == b2TOIOutput::e_overlapped) add(other, out.t, out.t, false);
+    if (out.state == b2TOIOutput::e_touching || out.state == b2TOIOutput::e_overlapped) add(other, g.grid, out.t, out.t, false);
   }
 
   // Other moving triggers, where they stand now (found at the step's end). The pair belongs to the
@@ -410,7 +424,7 @@ void PhysicsWorld::SweepTimeOfImpact(const SweepShape& s) {
     const b2Transform& oxf = other->builtOn_->body_->GetTransform();
     for (auto& os : other->detached_)
       if (b2TestOverlap(s.shape, 0, os, 0, s.xf1, oxf)) {
-        add(other, 1, 1, true);
+        add(other, nullptr, 1, 1, true);
         break;
       }
   }
@@ -425,7 +439,7 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c) {
   };
   auto wasTouching = [&](const Collider2D* o) {
     for (auto& r : before)
-      if (r.get() == o) return true;
+      if (r.p == o && Live(r)) return true;
     return false;
   };
   // Each enter and exit at the moment of the step it happened. At the same moment the exits come
@@ -433,18 +447,18 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c) {
   // that moment, which follows its own enter; otherwise in the order found.
   pendingEvents_.clear();
   for (auto& r : before) {
-    Collider2D* o = r.get();
+    Collider2D* o = Live(r);
     if (!o) continue;
     const SweepHit* h = hitOf(o);
     if (!h)
-      pendingEvents_.push_back({0.f, 0, o});
+      pendingEvents_.push_back({0.f, 0, r});
     else if (!h->atEnd)
-      pendingEvents_.push_back({h->tOut, 0, o});
+      pendingEvents_.push_back({h->tOut, 0, r});
   }
   for (const SweepHit& h : hits_) {
     if (wasTouching(h.other)) continue;
-    pendingEvents_.push_back({h.tIn, 1, h.other});
-    if (!h.atEnd) pendingEvents_.push_back({h.tOut, h.tOut > h.tIn ? 0 : 2, h.other});
+    pendingEvents_.push_back({h.tIn, 1, h.handle});
+    if (!h.atEnd) pendingEvents_.push_back({h.tOut, h.tOut > h.tIn ? 0 : 2, h.handle});
   }
   // A handful each: sorted in place, keeping the order found among equals.
   auto before_ = [](const PendingEvent& a, const PendingEvent& b) {
@@ -453,12 +467,12 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c) {
   for (size_t i = 1; i < pendingEvents_.size(); ++i)
     for (size_t j = i; j > 0 && before_(pendingEvents_[j], pendingEvents_[j - 1]); --j)
       std::swap(pendingEvents_[j], pendingEvents_[j - 1]);
+  const ColliderHandle self = HandleOf(c);
   for (const PendingEvent& p : pendingEvents_)
-    QueueEvent(events_, p.rank == 1 ? Event::TriggerEnter : Event::TriggerExit, Ref<Collider2D>(c),
-               Ref<Collider2D>(p.other));
+    QueueEvent(events_, p.rank == 1 ? Event::TriggerEnter : Event::TriggerExit, self, p.other);
   // What it touches now: those it still touches keep their references, new ones are added.
-  std::erase_if(before, [&](const Ref<Collider2D>& r) {
-    Collider2D* o = r.get();
+  std::erase_if(before, [&](const ColliderHandle& r) {
+    Collider2D* o = Live(r);
     const SweepHit* h = o ? hitOf(o) : nullptr;
     if (h && h->atEnd) return false;
     if (o) --o->touchedBy_;
@@ -468,9 +482,9 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c) {
   for (const SweepHit& h : hits_) {
     if (!h.atEnd) continue;
     bool had = false;
-    for (size_t i = 0; i < kept && !had; ++i) had = before[i].get() == h.other;
+    for (size_t i = 0; i < kept && !had; ++i) had = before[i].p == h.other && Live(before[i]);
     if (had) continue;
-    before.emplace_back(h.other);
+    before.push_back(h.handle);
     ++h.other->touchedBy_;
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/physics/collider.h"
 
 class b2Fixture;
 
@@ -42,6 +43,10 @@ bool BoxTouchesBox(Vec2 centre, Vec2 half, const Box& box);
 struct StaticGridEntry {
   b2Fixture* fixture = nullptr;
   Collider2D* owner = nullptr;
+  // The owner as events name it, and its object's layer: read here, the sweep need not reach into
+  // the collider and its object for every block under a shot's way.
+  ColliderHandle handle;
+  int layer = 0;
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
   uint32_t stamp = 0;
   bool big = false;

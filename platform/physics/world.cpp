@@ -27,6 +27,12 @@ PhysicsWorld::~PhysicsWorld() {
     r->body_ = nullptr;
     r->world_ = nullptr;
   }
+  // Colliders that outlive the world (switched off, so no longer in its list) forget it too.
+  for (const LifeSlot& s : lifeSlots_)
+    if (s.c) {
+      s.c->world_ = nullptr;
+      s.c->lifeSlot_ = -1;
+    }
   for (Collider2D* c : colliders_) {
     c->fixtures_.clear();
     for (b2Shape* sh : c->detached_) delete sh;
@@ -69,6 +75,26 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
   }
   c->worldIndex_ = -1;
   c->registered_ = false;
+}
+
+void PhysicsWorld::NewLifeSlot(Collider2D* c) {
+  if (!lifeFree_.empty()) {
+    c->lifeSlot_ = static_cast<int32_t>(lifeFree_.back());
+    lifeFree_.pop_back();
+    lifeSlots_[c->lifeSlot_].c = c;
+  } else {
+    c->lifeSlot_ = static_cast<int32_t>(lifeSlots_.size());
+    lifeSlots_.push_back({c, 0});
+  }
+}
+
+void PhysicsWorld::ReleaseLifeSlot(Collider2D* c) {
+  if (c->lifeSlot_ < 0) return;
+  LifeSlot& s = lifeSlots_[c->lifeSlot_];
+  s.c = nullptr;
+  ++s.gen;  // every handle to it now reads as empty
+  lifeFree_.push_back(static_cast<uint32_t>(c->lifeSlot_));
+  c->lifeSlot_ = -1;
 }
 
 void PhysicsWorld::SetGravity(Vec2 g) {
@@ -114,7 +140,9 @@ void PhysicsWorld::Build(Collider2D* c) {
   }
   Affine2 rel = frame.Inverse() * obj->transform().WorldMatrix();
   Affine2 toBody = Affine2{k, 0, 0, k, 0, 0} * rel;
-  std::vector<std::unique_ptr<b2Shape>> shapes;
+  // The shapes go through a list kept for its room (a level's blocks are built by the thousand).
+  std::vector<std::unique_ptr<b2Shape>>& shapes = buildShapes_;
+  shapes.clear();
   c->BuildShapes(toBody, shapes);
   c->builtRelative_ = rel;
   c->builtScale_ = obj->transform().lossyScale();
@@ -122,6 +150,7 @@ void PhysicsWorld::Build(Collider2D* c) {
   c->syncedVersion_ = obj->transform().version();
   if (rb && c->isTrigger() && rb->type_ != BodyType::Static) {
     BuildDetached(c, rb, shapes);
+    shapes.clear();
     return;
   }
   for (auto& s : shapes) {
@@ -134,6 +163,7 @@ void PhysicsWorld::Build(Collider2D* c) {
     fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->fixtures_.push_back(body->CreateFixture(&fd));
   }
+  shapes.clear();
   if (c->fixtures_.empty() && c->ownStatic_) {
     world_->DestroyBody(c->ownStatic_);
     c->ownStatic_ = nullptr;
@@ -182,8 +212,8 @@ void PhysicsWorld::Unbuild(Collider2D* c, bool reportExits) {
       Collider2D* t = sweepers_[ti];
       auto& list = t->touching_;
       for (size_t i = 0; i < list.size();) {
-        if (list[i].get() == c) {
-          events_.push_back({Event::TriggerExit, Ref<Collider2D>(t), Ref<Collider2D>(c), {}, {}});
+        if (Live(list[i]) == c) {
+          QueueEvent(events_, Event::TriggerExit, HandleOf(t), HandleOf(c));
           list.erase(list.begin() + i);
           --c->touchedBy_;
         } else {
@@ -234,6 +264,8 @@ void PhysicsWorld::Sync() {
     if (obj->layer() != c->builtLayer_) {
       c->builtLayer_ = obj->layer();
       for (b2Fixture* f : c->fixtures_) f->Refilter();
+      if (c->indexedStatic_)
+        for (int id : c->indexIds_) grid_[id].layer = c->builtLayer_;
     }
     const Transform& t = obj->transform();
     if (t.version() == c->syncedVersion_) continue;

@@ -72,6 +72,7 @@ class PhysicsWorld {
   using Event = ContactEvent;
   void Build(Collider2D* c);
   void BuildDetached(Collider2D* c, Rigidbody2D* rb, std::vector<std::unique_ptr<b2Shape>>& shapes);
+  std::vector<std::unique_ptr<b2Shape>> buildShapes_;  // Build's list, kept for its room
   // The sweep's own index of Box2D fixtures: static ones in a uniform grid (blocks sit on one), moving
   // ones in a tree refreshed after each step.
   void IndexAdd(Collider2D* c);
@@ -99,13 +100,14 @@ class PhysicsWorld {
   };
   struct SweepHit {
     Collider2D* other;
+    ColliderHandle handle;
     float tIn, tOut;  // when during the step it began and stopped touching
     bool atEnd;       // still touching at the step's end
   };
   struct PendingEvent {
     float t;
     int rank;  // at the same moment: 0 an exit, 1 an enter, 2 the exit of a collider only grazed
-    Collider2D* other;
+    ColliderHandle other;
   };
   void SweepTriggers();
   void SweepGather(const SweepShape& s);
@@ -121,6 +123,24 @@ class PhysicsWorld {
   uint32_t triggerLayers_ = 0;
   bool triggerTreeStale_ = false;
   void QueueTriggerExitAll(Collider2D* c);
+  // The table of colliders behind ColliderHandle: a slot per collider that has been given a handle,
+  // its generation moved on when the collider is destroyed.
+  struct LifeSlot {
+    Collider2D* c;
+    uint32_t gen;
+  };
+  std::vector<LifeSlot> lifeSlots_;
+  std::vector<uint32_t> lifeFree_;
+  ColliderHandle HandleOf(Collider2D* c) {
+    if (c->lifeSlot_ < 0) NewLifeSlot(c);
+    return {c, static_cast<uint32_t>(c->lifeSlot_), lifeSlots_[c->lifeSlot_].gen};
+  }
+  void NewLifeSlot(Collider2D* c);
+  void ReleaseLifeSlot(Collider2D* c);
+  // The collider a handle names, null once it has been destroyed.
+  Collider2D* Live(const ColliderHandle& h) const {
+    return h.p && lifeSlots_[h.slot].gen == h.gen ? h.p : nullptr;
+  }
   void Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, const b2Fixture* fa, b2Contact* contact);
   void DeliverTo(Collider2D* self, const Event& e, bool selfIsA);
   void AddCollider(Collider2D* c);

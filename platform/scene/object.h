@@ -2,6 +2,7 @@
 // Identity shared by scene objects and components, and Ref<T>: a reference that reads as empty once
 // its target has been destroyed. Refs held by components are remapped when a tree is cloned, so a
 // copy's references into its own tree point at the copy's parts.
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -19,11 +20,45 @@ struct LifeToken {
   bool alive = true;
 };
 
+namespace life_detail {
+// Fixed-size blocks for the tokens' shared blocks, kept on a free list per thread: a level's blocks
+// are made and dropped by the thousand, each object and component with a token of its own. Blocks
+// are never handed back to the system; one freed on another thread joins that thread's list.
+void* TakeBlock(std::size_t size);
+void GiveBlock(void* p, std::size_t size);
+constexpr std::size_t kBlockSize = 32;
+
+template <class T>
+struct BlockAllocator {
+  using value_type = T;
+  BlockAllocator() = default;
+  template <class U>
+  BlockAllocator(const BlockAllocator<U>&) {}  // NOLINT: rebinding
+  T* allocate(std::size_t n) {
+    if (n == 1 && sizeof(T) <= kBlockSize && alignof(T) <= alignof(std::max_align_t))
+      return static_cast<T*>(TakeBlock(sizeof(T)));
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n == 1 && sizeof(T) <= kBlockSize && alignof(T) <= alignof(std::max_align_t))
+      GiveBlock(p, sizeof(T));
+    else
+      std::allocator<T>().deallocate(p, n);
+  }
+  template <class U>
+  bool operator==(const BlockAllocator<U>&) const {
+    return true;
+  }
+};
+
+inline std::shared_ptr<LifeToken> NewToken() { return std::allocate_shared<LifeToken>(BlockAllocator<LifeToken>()); }
+}  // namespace life_detail
+
 class Object {
  public:
-  Object() : life_(std::make_shared<LifeToken>()) {}
+  Object() : life_(life_detail::NewToken()) {}
   // A copy is a new identity.
-  Object(const Object&) : life_(std::make_shared<LifeToken>()) {}
+  Object(const Object&) : life_(life_detail::NewToken()) {}
   Object& operator=(const Object&) { return *this; }
   virtual ~Object() { life_->alive = false; }
   const std::shared_ptr<LifeToken>& Life() const { return life_; }

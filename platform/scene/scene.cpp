@@ -335,6 +335,8 @@ void GameObject::UpdateHierarchyActive(bool parentActive) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
+  raw->contactCalls_ = raw->ContactCalls();
+  hasContactCalls_ = hasContactCalls_ || raw->contactCalls_ != 0;
   components_.push_back(std::move(c));
   if (activeInHierarchy_) {
     raw->awoken_ = true;
@@ -373,6 +375,39 @@ GameObject* GameObject::CloneTree(CloneContext& ctx) const {
   return raw;
 }
 
+namespace {
+// A list of objects for walking a tree, kept for its room from one use to the next: a level's blocks
+// are copied and destroyed by the thousand. Walks nest (a component's Awake may copy another tree),
+// so each takes one of its own.
+class ObjectList {
+ public:
+  ObjectList() {
+    auto& spares = Spares();
+    if (!spares.empty()) {
+      list_ = std::move(spares.back());
+      spares.pop_back();
+    }
+  }
+  ~ObjectList() {
+    auto& spares = Spares();
+    if (spares.size() < 8) {
+      list_.clear();
+      spares.push_back(std::move(list_));
+    }
+  }
+  ObjectList(const ObjectList&) = delete;
+  ObjectList& operator=(const ObjectList&) = delete;
+  std::vector<GameObject*>& operator*() { return list_; }
+
+ private:
+  static std::vector<std::vector<GameObject*>>& Spares() {
+    static thread_local auto* spares = new std::vector<std::vector<GameObject*>>();
+    return *spares;
+  }
+  std::vector<GameObject*> list_;
+};
+}  // namespace
+
 GameObject* GameObject::Instantiate(const GameObject* source, GameObject* parent) {
   if (!source) return nullptr;
   Scene* scene = parent ? parent->scene_ : (source->scene_ ? source->scene_ : Scene::Current());
@@ -381,10 +416,10 @@ GameObject* GameObject::Instantiate(const GameObject* source, GameObject* parent
     CloneContext ctx;
     root = source->CloneTree(ctx);
     // Components second, so that their references can find every copied object and component.
-    std::vector<std::pair<const GameObject*, GameObject*>> pairs;
-    std::vector<GameObject*> srcs;
+    ObjectList srcList, dstList;
+    std::vector<GameObject*>& srcs = *srcList;
     const_cast<GameObject*>(source)->CollectSubtree(srcs);
-    std::vector<GameObject*> dsts;
+    std::vector<GameObject*>& dsts = *dstList;
     root->CollectSubtree(dsts);
     size_t j = 0;
     for (GameObject* s : srcs) {
@@ -404,6 +439,8 @@ GameObject* GameObject::Instantiate(const GameObject* source, GameObject* parent
         }
         ctx.Map(comp.get(), cc.get());
         cc->owner_ = d;
+        cc->contactCalls_ = cc->ContactCalls();
+        d->hasContactCalls_ = d->hasContactCalls_ || cc->contactCalls_ != 0;
         d->components_.push_back(std::move(cc));
       }
     }
@@ -411,9 +448,11 @@ GameObject* GameObject::Instantiate(const GameObject* source, GameObject* parent
   }
   // Place the copy, then bring it to life if it lands in the active hierarchy.
   root->activeInHierarchy_ = false;
-  std::vector<GameObject*> all;
-  root->CollectSubtree(all);
-  for (GameObject* o : all) o->activeInHierarchy_ = false;
+  {
+    ObjectList all;
+    root->CollectSubtree(*all);
+    for (GameObject* o : *all) o->activeInHierarchy_ = false;
+  }
   if (parent) {
     root->parent_ = parent;
     parent->children_.emplace_back(root);
@@ -453,6 +492,7 @@ Component::~Component() { MarkDead(); }
 Transform& Component::transform() const { return owner_->transform(); }
 
 uint8_t Component::FrameCalls() const { return kFrameCallsAll; }
+uint8_t Component::ContactCalls() const { return kContactCallsAll; }
 
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
@@ -741,7 +781,8 @@ void Scene::ProcessDestroyQueue() {
 }
 
 void Scene::DestroyNow(GameObject* obj) {
-  std::vector<GameObject*> all;
+  ObjectList allList;
+  std::vector<GameObject*>& all = *allList;
   obj->CollectSubtree(all);
   for (GameObject* o : all) {
     o->destroyRequested_ = true;

@@ -140,6 +140,8 @@ class GameObject : public Object {
   template <class T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Whether any component it has had takes a contact call: contacts skip the objects without one.
+  bool hasContactCalls() const { return hasContactCalls_; }
 
  private:
   friend class Scene;
@@ -157,6 +159,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyRequested_ = false;
+  bool hasContactCalls_ = false;
   Scene* scene_ = nullptr;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
@@ -179,13 +182,17 @@ struct Collision2D {
 
 // Every component type declares its copy for cloning with this macro in its class body.
 // It also tells the scene which of FixedUpdate, Update and LateUpdate the type has, so that a frame
-// calls only those (a type below it without the macro is taken to have them all).
+// calls only those, and the physics which contact calls it has, so that a contact skips the objects
+// and components without them (a type below it without the macro is taken to have them all).
 #define ENG_COMPONENT(Type)                                                                                   \
  public:                                                                                                      \
   std::unique_ptr<::eng::Component> CloneComponent() const override { return std::make_unique<Type>(*this); } \
   const char* TypeName() const override { return #Type; }                                                     \
   uint8_t FrameCalls() const override {                                                                       \
     return &typeid(*this) == &typeid(Type) ? ::eng::FrameCallsOf<Type>() : uint8_t{::eng::kFrameCallsAll};    \
+  }                                                                                                           \
+  uint8_t ContactCalls() const override {                                                                     \
+    return &typeid(*this) == &typeid(Type) ? ::eng::ContactCallsOf<Type>() : uint8_t{::eng::kContactCallsAll}; \
   }                                                                                                           \
                                                                                                               \
  private:
@@ -236,6 +243,10 @@ class Component : public Object {
   virtual const char* TypeName() const = 0;
   // Which per-frame calls the type has (kFrameCalls... bits).
   virtual uint8_t FrameCalls() const;
+  // Which contact calls the type has (kContactCall... bits).
+  virtual uint8_t ContactCalls() const;
+  // The contact calls it has, noted when it was added to its object.
+  uint8_t contactCalls() const { return contactCalls_; }
   // The physics looks its parts up among an object's components often: without a cast.
   virtual Rigidbody2D* AsRigidbody2D() { return nullptr; }
   virtual Collider2D* AsCollider2D() { return nullptr; }
@@ -254,10 +265,18 @@ class Component : public Object {
   int32_t startIndex_ = -1;         // slot in the list waiting for Start
   uint32_t order_ = 0;              // registration order, the order of every per-frame call
   uint8_t calls_ = 0;               // the per-frame calls it has
+  uint8_t contactCalls_ = 0;        // the contact calls it has
   int32_t live_[3] = {-1, -1, -1};  // slots in the scene's lists of live components, per call
 };
 
 enum : uint8_t { kFrameCallFixed = 1, kFrameCallUpdate = 2, kFrameCallLate = 4, kFrameCallsAll = 7 };
+enum : uint8_t {
+  kContactCallTriggerEnter = 1,
+  kContactCallTriggerExit = 2,
+  kContactCallCollisionEnter = 4,
+  kContactCallCollisionExit = 8,
+  kContactCallsAll = 15
+};
 
 // Which of the per-frame calls T declares or inherits from a class other than Component.
 template <class T>
@@ -268,17 +287,49 @@ constexpr uint8_t FrameCallsOf() {
          (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0 : kFrameCallLate);
 }
 
+// Which of the contact calls T declares or inherits from a class other than Component.
+template <class T>
+constexpr uint8_t ContactCallsOf() {
+  using Trigger = void (Component::*)(Collider2D*);
+  using Solid = void (Component::*)(const Collision2D&);
+  return (std::is_same_v<decltype(&T::OnTriggerEnter2D), Trigger> ? 0 : kContactCallTriggerEnter) |
+         (std::is_same_v<decltype(&T::OnTriggerExit2D), Trigger> ? 0 : kContactCallTriggerExit) |
+         (std::is_same_v<decltype(&T::OnCollisionEnter2D), Solid> ? 0 : kContactCallCollisionEnter) |
+         (std::is_same_v<decltype(&T::OnCollisionExit2D), Solid> ? 0 : kContactCallCollisionExit);
+}
+
+namespace component_detail {
+// Per type looked up: the component types known not to be one, so that a look-up passes over the
+// other components of an object without a dynamic cast each time (blocks look their parts up by the
+// thousand as a level is built). Whether a cast succeeds depends on the two types alone.
+template <class T>
+struct NotA {
+  static constexpr int kSlots = 16;
+  static constinit inline thread_local const std::type_info* types[kSlots] = {};
+  static constinit inline thread_local int count = 0;
+};
+template <class T>
+T* As(Component* c) {
+  const std::type_info* type = &typeid(*c);
+  for (int i = 0; i < NotA<T>::count; ++i)
+    if (NotA<T>::types[i] == type) return nullptr;
+  T* t = dynamic_cast<T*>(c);
+  if (!t && NotA<T>::count < NotA<T>::kSlots) NotA<T>::types[NotA<T>::count++] = type;
+  return t;
+}
+}  // namespace component_detail
+
 template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+    if (auto* t = component_detail::As<T>(c.get()); t && !c->destroyed()) return t;
   return nullptr;
 }
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+    if (auto* t = component_detail::As<T>(c.get()); t && !c->destroyed()) out.push_back(t);
   return out;
 }
 template <class T>

@@ -158,6 +158,24 @@ TEST_F(PhysicsTest, LayersDecideWhoTouches) {
   EXPECT_EQ(s->GetComponent<Watcher>()->Count("enter:B"), 1);
 }
 
+TEST_F(PhysicsTest, BlocksMovedToAnotherLayerAfterTheirBuild) {
+  // Blocks already built and standing: one moved to a layer the shot ignores is crossed unseen, one
+  // moved back is met again.
+  int a = Layers::NameToLayer("TestA"), b = Layers::NameToLayer("TestB");
+  Layers::SetCollision(a, b, false);
+  GameObject* left = Block("Left", {0, 0});
+  GameObject* right = Block("Right", {1, 0});
+  right->SetLayer(b);
+  Steps(1);
+  left->SetLayer(b);
+  right->SetLayer(0);
+  GameObject* s = Shot({-1, 0}, true);
+  s->SetLayer(a);
+  s->GetComponent<Rigidbody2D>()->SetVelocity({10, 0});
+  Steps(30);
+  EXPECT_EQ(s->GetComponent<Watcher>()->events, (std::vector<std::string>{"enter:Right", "exit:Right"}));
+}
+
 TEST_F(PhysicsTest, MovingTriggersMeetEachOther) {
   GameObject* a = Shot({0, 0}, true);
   a->SetName("A");
@@ -301,6 +319,85 @@ TEST_F(PhysicsTest, SweepLeavesWhatItStartedIn) {
   s->GetComponent<Rigidbody2D>()->ResetSweep();
   Steps(1);
   EXPECT_EQ(w->events, (std::vector<std::string>{"enter:A", "exit:A", "enter:B", "exit:B", "enter:C", "exit:C"}));
+}
+
+// Components that take only some contact calls, and one below a type that takes them without
+// declaring its own: each hears exactly what it has.
+struct ExitsOnly : Component {
+  ENG_COMPONENT(ExitsOnly)
+ public:
+  std::vector<std::string> events;
+  void OnTriggerExit2D(Collider2D* o) override { events.push_back("exit:" + o->gameObject()->name()); }
+};
+struct HitsOnly : Component {
+  ENG_COMPONENT(HitsOnly)
+ public:
+  std::vector<std::string> events;
+  void OnCollisionEnter2D(const Collision2D& c) override { events.push_back("hit:" + c.gameObject->name()); }
+  void OnCollisionExit2D(const Collision2D& c) override { events.push_back("unhit:" + c.gameObject->name()); }
+};
+struct WatcherBelow : Watcher {};  // no ENG_COMPONENT of its own
+
+TEST_F(PhysicsTest, ContactsReachTheCallsEachComponentHas) {
+  // A trigger shot and a solid one cross a block each; the blocks carry listeners of several kinds,
+  // and a collider on a child of the shot's body object tells the body's object.
+  GameObject* tb = Block("TB", {0, 0}, 0.3f);
+  auto* tbExits = tb->AddComponent<ExitsOnly>();
+  auto* tbHits = tb->AddComponent<HitsOnly>();
+  auto* tbBelow = tb->AddComponent<WatcherBelow>();
+  GameObject* sb = Block("SB", {0, 3}, 0.3f);
+  auto* sbExits = sb->AddComponent<ExitsOnly>();
+  auto* sbHits = sb->AddComponent<HitsOnly>();
+  GameObject* t = GameObject::Create("T");
+  t->transform().SetPosition({-1, 0, 0});
+  auto* trb = t->AddComponent<Rigidbody2D>();
+  trb->SetGravityScale(0);
+  auto* tw = t->AddComponent<Watcher>();
+  GameObject* tip = GameObject::Create("Tip", t);  // the collider on a child with no listener
+  auto* tc = tip->AddComponent<CircleCollider2D>();
+  tc->SetRadius(0.05f);
+  tc->SetIsTrigger(true);
+  GameObject* s = Shot({-1, 3}, false);
+  auto* sw = s->GetComponent<Watcher>();
+  trb->SetVelocity({5, 0});
+  s->GetComponent<Rigidbody2D>()->SetVelocity({5, 0});
+  Steps(40);
+  s->transform().SetPosition({-3, 3, 0});  // the solid shot stopped at its block: taken off it
+  Steps(2);
+  struct Row {
+    const char* who;
+    std::vector<std::string> got, expected;
+  };
+  for (const Row& r : std::vector<Row>{
+           {"trigger block, exits only", tbExits->events, {"exit:Tip"}},
+           {"trigger block, solid calls only", tbHits->events, {}},
+           {"trigger block, a type without its own declaration", tbBelow->events, {"enter:Tip", "exit:Tip"}},
+           {"trigger shot's body object", tw->events, {"enter:TB", "exit:TB"}},
+           {"solid block, exits only", sbExits->events, {}},
+           {"solid block, solid calls only", sbHits->events, {"hit:Shot", "unhit:Shot"}},
+           {"solid shot", sw->events, {"hit:SB", "unhit:SB"}},
+       })
+    EXPECT_EQ(r.got, r.expected) << r.who;
+}
+
+TEST_F(PhysicsTest, DestroyedCollidersAreNotReported) {
+  // The shot stands in A; A is destroyed and C put in its place before the next step. The exit
+  // queued as A went is not delivered (A is gone), C is entered, and a later exit names C.
+  GameObject* a = Block("A", {0, 0});
+  GameObject* s = Shot({0, 0}, true);
+  auto* w = s->GetComponent<Watcher>();
+  Steps(1);
+  ASSERT_EQ(w->events, (std::vector<std::string>{"enter:A"}));
+  for (int round = 0; round < 3; ++round) {
+    GameObject::Destroy(a);
+    Steps(1);  // A goes at the frame's end
+    a = Block("C" + std::to_string(round), {0, 0});
+    Steps(1);
+  }
+  s->transform().SetPosition({2, 0, 0});
+  s->GetComponent<Rigidbody2D>()->ResetSweep();
+  Steps(1);
+  EXPECT_EQ(w->events, (std::vector<std::string>{"enter:A", "enter:C0", "enter:C1", "enter:C2", "exit:C2"}));
 }
 
 }  // namespace

@@ -365,4 +365,41 @@ TEST_F(SceneTest, TypesGetOnlyTheCallsTheyHave) {
   EXPECT_EQ(Take(), (Lines{"r.OnEnable", "u.Update", "w.Update", "r.Update", "w.LateUpdate", "r.LateUpdate"}));
 }
 
+// Looked up by their own type and by a base: a type passed over in one look-up is still found by
+// another that it is, and a type met for the first time is still cast.
+struct Part : Component {
+  ENG_COMPONENT(Part)
+};
+struct Wheel : Part {
+  ENG_COMPONENT(Wheel)
+};
+struct Engine : Part {
+  ENG_COMPONENT(Engine)
+};
+struct Horn : Component {
+  ENG_COMPONENT(Horn)
+};
+
+TEST_F(SceneTest, ComponentLookUpsByTypeAndBase) {
+  GameObject* car = GameObject::Create("Car");
+  auto* horn = car->AddComponent<Horn>();
+  auto* wheel = car->AddComponent<Wheel>();
+  auto* engine = car->AddComponent<Engine>();
+  GameObject* cart = GameObject::Create("Cart");
+  auto* cartEngine = cart->AddComponent<Engine>();
+  auto* cartWheel = cart->AddComponent<Wheel>();
+  // Each look-up in turn, the same ones twice, so that what the first pass learnt is used.
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(car->GetComponent<Engine>(), engine) << pass;
+    EXPECT_EQ(car->GetComponent<Wheel>(), wheel) << pass;
+    EXPECT_EQ(car->GetComponent<Part>(), wheel) << "the first that is a Part, pass " << pass;
+    EXPECT_EQ(car->GetComponent<Horn>(), horn) << pass;
+    EXPECT_EQ(cart->GetComponent<Part>(), cartEngine) << pass;
+    EXPECT_EQ(cart->GetComponent<Wheel>(), cartWheel) << pass;
+    EXPECT_EQ(cart->GetComponent<Horn>(), nullptr) << pass;
+    EXPECT_EQ(car->GetComponents<Part>(), (std::vector<Part*>{wheel, engine})) << pass;
+    EXPECT_EQ(cart->GetComponentInChildren<Component>(), cartEngine) << pass;
+  }
+}
+
 }  // namespace
