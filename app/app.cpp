@@ -415,9 +415,8 @@ int App::Run() {
   if (!opts_.script.empty()) return RunScript();
   if (opts_.autoplay) return RunAutoplay();
   if (opts_.headless) {
-    for (int i = 0; (opts_.frames < 0 || i < opts_.frames) && !g_stop && !driver_.quitRequested &&
-                    !eng::Startup::Failed();
-         ++i)
+    for (int i = 0;
+         (opts_.frames < 0 || i < opts_.frames) && !g_stop && !driver_.quitRequested && !eng::Startup::Failed(); ++i)
       Frame(kHeadlessFrame);
   } else {
     auto last = std::chrono::steady_clock::now();

@@ -47,9 +47,9 @@ nlohmann::json SimDigest(bool list) {
     for (b2Body* b = scene->physics().world()->GetBodyList(); b; b = b->GetNext()) {
       const b2Vec2& p = b->GetPosition();
       const b2Vec2& v = b->GetLinearVelocity();
-      std::string line = std::to_string(static_cast<int>(b->GetType())) + (b->IsAwake() ? " a " : " s ") +
-                         Bits(p.x) + ' ' + Bits(p.y) + ' ' + Bits(b->GetAngle()) + ' ' + Bits(v.x) + ' ' +
-                         Bits(v.y) + ' ' + Bits(b->GetAngularVelocity());
+      std::string line = std::to_string(static_cast<int>(b->GetType())) + (b->IsAwake() ? " a " : " s ") + Bits(p.x) +
+                         ' ' + Bits(p.y) + ' ' + Bits(b->GetAngle()) + ' ' + Bits(v.x) + ' ' + Bits(v.y) + ' ' +
+                         Bits(b->GetAngularVelocity());
       h = Fnv1a(line + '\n', h);
       ++n;
       if (list) {

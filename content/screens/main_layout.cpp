@@ -208,7 +208,8 @@ void BuildQuit(GameObject* root, ZK_Main* m) {
   Label(card, "txt_quit_title", 62, palette::Ink, {740, 170}, {0, -50}, kTop, eng::TextAnchor::MiddleCenter, true);
   m->m_QuitYes_Btn =
       Button(card, "m_QuitYes_Btn", "txt_quit_yes", Btn::Red, {330, 150}, {-185, 60}, kBottom)->gameObject();
-  m->m_QuitNo_Btn = Button(card, "m_QuitNo_Btn", "txt_quit_no", Btn::Green, {330, 150}, {185, 60}, kBottom)->gameObject();
+  m->m_QuitNo_Btn =
+      Button(card, "m_QuitNo_Btn", "txt_quit_no", Btn::Green, {330, 150}, {185, 60}, kBottom)->gameObject();
   panel->SetActive(false);
   m->m_Quit_Obj = panel;
 }

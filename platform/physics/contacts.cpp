@@ -106,8 +106,8 @@ void PhysicsWorld::DeliverTo(Collider2D* self, const Event& e, bool selfIsA) {
       col.relativeVelocity = -col.relativeVelocity;
     }
   }
-  const uint8_t call = e.kind == Event::TriggerEnter  ? kContactCallTriggerEnter
-                       : e.kind == Event::TriggerExit ? kContactCallTriggerExit
+  const uint8_t call = e.kind == Event::TriggerEnter     ? kContactCallTriggerEnter
+                       : e.kind == Event::TriggerExit    ? kContactCallTriggerExit
                        : e.kind == Event::CollisionEnter ? kContactCallCollisionEnter
                                                          : kContactCallCollisionExit;
   auto send = [&](GameObject* obj) {

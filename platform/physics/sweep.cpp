@@ -409,7 +409,8 @@ void PhysicsWorld::SweepTimeOfImpact(const SweepShape& s) {
     in.tMax = 1;
     b2TOIOutput out;
     b2TimeOfImpact(&out, &in);
-    if (out.state == b2TOIOutput::e_touching || out.state == b2TOIOutput::e_overlapped) add(other, g.grid, out.t, out.t, false);
+    if (out.state == b2TOIOutput::e_touching || out.state == b2TOIOutput::e_overlapped)
+      add(other, g.grid, out.t, out.t, false);
   }
 
   // Other moving triggers, where they stand now (found at the step's end). The pair belongs to the

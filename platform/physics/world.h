@@ -138,9 +138,7 @@ class PhysicsWorld {
   void NewLifeSlot(Collider2D* c);
   void ReleaseLifeSlot(Collider2D* c);
   // The collider a handle names, null once it has been destroyed.
-  Collider2D* Live(const ColliderHandle& h) const {
-    return h.p && lifeSlots_[h.slot].gen == h.gen ? h.p : nullptr;
-  }
+  Collider2D* Live(const ColliderHandle& h) const { return h.p && lifeSlots_[h.slot].gen == h.gen ? h.p : nullptr; }
   void Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, const b2Fixture* fa, b2Contact* contact);
   void DeliverTo(Collider2D* self, const Event& e, bool selfIsA);
   void AddCollider(Collider2D* c);

@@ -184,17 +184,17 @@ struct Collision2D {
 // It also tells the scene which of FixedUpdate, Update and LateUpdate the type has, so that a frame
 // calls only those, and the physics which contact calls it has, so that a contact skips the objects
 // and components without them (a type below it without the macro is taken to have them all).
-#define ENG_COMPONENT(Type)                                                                                   \
- public:                                                                                                      \
-  std::unique_ptr<::eng::Component> CloneComponent() const override { return std::make_unique<Type>(*this); } \
-  const char* TypeName() const override { return #Type; }                                                     \
-  uint8_t FrameCalls() const override {                                                                       \
-    return &typeid(*this) == &typeid(Type) ? ::eng::FrameCallsOf<Type>() : uint8_t{::eng::kFrameCallsAll};    \
-  }                                                                                                           \
-  uint8_t ContactCalls() const override {                                                                     \
+#define ENG_COMPONENT(Type)                                                                                    \
+ public:                                                                                                       \
+  std::unique_ptr<::eng::Component> CloneComponent() const override { return std::make_unique<Type>(*this); }  \
+  const char* TypeName() const override { return #Type; }                                                      \
+  uint8_t FrameCalls() const override {                                                                        \
+    return &typeid(*this) == &typeid(Type) ? ::eng::FrameCallsOf<Type>() : uint8_t{::eng::kFrameCallsAll};     \
+  }                                                                                                            \
+  uint8_t ContactCalls() const override {                                                                      \
     return &typeid(*this) == &typeid(Type) ? ::eng::ContactCallsOf<Type>() : uint8_t{::eng::kContactCallsAll}; \
-  }                                                                                                           \
-                                                                                                              \
+  }                                                                                                            \
+                                                                                                               \
  private:
 
 class Component : public Object {

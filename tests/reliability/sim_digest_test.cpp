@@ -147,8 +147,8 @@ TEST_F(SimDigest, TwoGamesThatPartDifferFromTheFirstFrameAfterTheChange) {
 }
 
 TEST_F(SimDigest, AListNamesEveryBodyAndWrongWordsAreRefused) {
-  std::vector<json> r = Run(Fill(kPlay, "state", "move 0.40 -4.93") +
-                            "digest list\ndigest\ndigest lists\ndigest list trace\n");
+  std::vector<json> r =
+      Run(Fill(kPlay, "state", "move 0.40 -4.93") + "digest list\ndigest\ndigest lists\ndigest list trace\n");
   ASSERT_GE(r.size(), 4u);
   const json& list = r[r.size() - 4];
   ASSERT_TRUE(list["ok"]) << list.dump();

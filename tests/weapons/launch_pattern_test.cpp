@@ -38,9 +38,9 @@ class WeaponLaunchTest : public WeaponTest {
   case WeaponType::K: lb->OnLaunchButtle_##K({t, n, "", 1, ShapeStyle::Circle, 5, 4, 4, 0, 0, from, to, parent}); break;
     switch (kind) {
       PS_FIRE(Firearm)
-      PS_FIRE(Cannon) PS_FIRE(BowArrow) PS_FIRE(Hammer) PS_FIRE(Rebound) PS_FIRE(Shuriken) PS_FIRE(YoYo) PS_FIRE(Flame)
-          PS_FIRE(Flash) PS_FIRE(Note) PS_FIRE(Lottomr) PS_FIRE(BlackHole) PS_FIRE(AirSupport) PS_FIRE(NBomb)
-              PS_FIRE(Aerolite)
+      PS_FIRE(Cannon)
+      PS_FIRE(BowArrow) PS_FIRE(Hammer) PS_FIRE(Rebound) PS_FIRE(Shuriken) PS_FIRE(YoYo) PS_FIRE(Flame) PS_FIRE(Flash)
+          PS_FIRE(Note) PS_FIRE(Lottomr) PS_FIRE(BlackHole) PS_FIRE(AirSupport) PS_FIRE(NBomb) PS_FIRE(Aerolite)
     }
 #undef PS_FIRE
   }
