@@ -40,13 +40,13 @@ struct LevelData {
 struct WeaponData {
   int id = 0;
   std::string name;
-  int getType = 0;     // acquisition group: 0 gold lottery, 1 key chest, 2 award/challenge chest, 3 try-out
+  int getType = 0;     // acquisition group: kGetGoldLottery, kGetKeyChest, kGetAwardChest or kGetTryOut
   int weaponType = 0;  // a WeaponType value
   int useType = 0;     // kUseBarredFromChallenge, kUseTimeLimited, or (any other value) no restriction
   int odd = 0;         // weight in every weighted draw
   int initNum = 0;     // count owned before anything is stored
   int maxNum = 0;      // cap of the stored count
-  int useTime = 0;     // seconds of use added each time a group-3 weapon is obtained
+  int useTime = 0;     // seconds of use added each time a try-out weapon is obtained
   int shapeStyle = 0;  // a ShapeStyle value
   int maxBulletNum = 0;
   int minAttack = 0;
@@ -70,6 +70,11 @@ struct WeaponData {
 
   WeaponType GetWeaponType() const { return static_cast<WeaponType>(weaponType); }
   ShapeStyle GetShapeStyle() const { return static_cast<ShapeStyle>(shapeStyle); }
+
+  // The acquisition groups the table gives: where a weapon can be won. A try-out weapon is lent for its
+  // use time, added each time it is obtained.
+  static constexpr int kGetGoldLottery = 0, kGetKeyChest = 1, kGetAwardChest = 2, kGetTryOut = 3;
+  bool IsTryOut() const { return getType == kGetTryOut; }
 
   // The use types the table gives: 1 the weapon may not be used in a challenge level, 3 its use time
   // runs down while it is equipped (the try-out weapons).

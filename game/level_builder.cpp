@@ -1,6 +1,7 @@
 #include "game/level_builder.h"
 
 #include "platform/core/random.h"
+#include "progress/user_data.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ std::vector<BlockSpot> PictureBlocks(const eng::Texture& picture, float pitch, f
 }
 
 bool LevelHoldsKey(int mode, int level, int awardKeyOdds) {
-  if (mode == 2) return false;
+  if (mode == UserData::kModeChallenge) return false;
   if (level < 3) return true;
   return eng::Random::Range(0, 10000) >= awardKeyOdds;
 }

@@ -192,7 +192,7 @@ void ZK_Game::OnWeaponInit() {
   weaponObj = nullptr;
   const WeaponData* data = ZK_Config::GetWeaponData(UserData::GetRecentWeapon());
   bool forbidden = false;
-  if (data && data->getType == 3) {
+  if (data && data->IsTryOut()) {
     UserData::RefreshWeaponUseTime(data->id);
     forbidden = UserData::GetWeaponUseTime(data->id) <= 0;
   } else if (data) {

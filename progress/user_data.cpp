@@ -225,7 +225,7 @@ void UserData::AddWeapon(int id, int num) {
   const int held = GetWeapon(id);
   // Copied: the achievement call below may read the configuration again.
   const int getType = w->getType, useTime = w->useTime, maxNum = w->maxNum;
-  if (getType == 3) AddWeaponUseTime(id, useTime);
+  if (getType == WeaponData::kGetTryOut) AddWeaponUseTime(id, useTime);
   if (held == 0) ZK_Config::SubMitAchive("weaponSum", 1);
   SetWeapon(id, std::min(DecimalText::SatAdd(held, num), maxNum));
 }

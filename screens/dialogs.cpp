@@ -248,7 +248,7 @@ int ZK_TryOut::DrawWeapon() {
   int total = 0;
   int award = UserData::GetAwardWeaponID();
   for (const WeaponData& w : ZK_Config::weaponConfig.weapons) {
-    if (w.getType != 3 || w.id == award) continue;
+    if (!w.IsTryOut() || w.id == award) continue;
     total += w.odd;
     dic.emplace_back(w.id, total);
   }

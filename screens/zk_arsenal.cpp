@@ -74,7 +74,7 @@ void ZK_Arsenal_Item::Init(int _weaponId) {
   ui::SetSprite(ui::Child(gameObject(), kWeapon), picture);
   ui::SetSprite(ui::Child(gameObject(), kLocked), picture);
 
-  if (getType == 3) {
+  if (getType == WeaponData::kGetTryOut) {
     refreshedAt_ = -1;
     RefreshUseTime();
     ui::Show(ui::Child(gameObject(), kTime), true);
@@ -87,7 +87,7 @@ void ZK_Arsenal_Item::Init(int _weaponId) {
   ShowOwnership();
 }
 
-bool ZK_Arsenal_Item::IsExpired() const { return getType == 3 && isHas && useTime <= 0; }
+bool ZK_Arsenal_Item::IsExpired() const { return getType == WeaponData::kGetTryOut && isHas && useTime <= 0; }
 
 void ZK_Arsenal_Item::ShowOwnership() {
   // A lent weapon whose time ran out is owned no more in practice: it looks locked and says so.
@@ -113,7 +113,7 @@ void ZK_Arsenal_Item::RefreshUseTime() {
 }
 
 void ZK_Arsenal_Item::FixedUpdate() {
-  if (getType == 3 && isHas && useTime > 0) {
+  if (getType == WeaponData::kGetTryOut && isHas && useTime > 0) {
     RefreshUseTime();
     if (useTime <= 0) ShowOwnership();
   }
@@ -123,8 +123,8 @@ void ZK_Arsenal_Item::OnClick_EquipCurWeapon() {
   if (!isHas) return;
   ZK_Game* game = ZK_Game::instance;
   bool forbidden = game && game->IsChallenge() && useType == WeaponData::kUseBarredFromChallenge;
-  if (getType == 3) RefreshUseTime();
-  bool expired = getType == 3 && useTime <= 0;
+  if (getType == WeaponData::kGetTryOut) RefreshUseTime();
+  bool expired = getType == WeaponData::kGetTryOut && useTime <= 0;
   if (forbidden || expired) {
     if (auto* p = UIManager::Open<ZK_Prompt>(UIID::UI_Prompt, UIID::UI_Arsenal)) p->Init(kCannotEquipKey);
     return;

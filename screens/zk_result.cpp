@@ -148,7 +148,7 @@ void ZK_Result::RefreshAwardWeapon() {
   int total = 0;
   int current = UserData::GetAwardWeaponID();
   for (const WeaponData& w : ZK_Config::weaponConfig.weapons) {
-    if (UserData::IsHasWeapon(w.id) || w.id == current || w.getType != 2) continue;
+    if (UserData::IsHasWeapon(w.id) || w.id == current || w.getType != WeaponData::kGetAwardChest) continue;
     total += w.odd;
     dic.emplace_back(w.id, total);
   }
