@@ -17,53 +17,22 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const net = require('net');
-const {spawn, execFileSync} = require('child_process');
-const puppeteer = require('puppeteer-core');
 const {decode, meanColour} = require('./png');
+const {PHONE, sleep, freePort, serve, launch, driveAll} = require('./browser');
 
 const [webDir, shots, ...only] = process.argv.slice(2);
 if (!webDir || !shots) { console.error('usage: check.js BUILD_WEB_DIR SHOTS_DIR [CHECK...]'); process.exit(2); }
 const root = path.resolve(__dirname, '../..');
-const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 fs.mkdirSync(shots, {recursive: true});
 
 const failures = [];
 const figures = {};
 function fail(check, what) { failures.push(`${check}: ${what}`); console.log(`  FAIL ${what}`); }
 function ok(what) { console.log(`  ok   ${what}`); }
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const p = path.join(dir, name);
-      if (fs.existsSync(p)) return p;
-    }
-  }
-  throw new Error('no chromium on PATH (apt-get install chromium), or set CHROMIUM');
-}
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const s = net.createServer();
-    s.listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => resolve(p)); });
-    s.on('error', reject);
-  });
-}
 
 // ------------------------------------------------------------------------------------ the server
 let server = null;
-async function startServer(port) {
-  server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', webDir],
-                 {stdio: ['ignore', 'ignore', 'ignore']});
-  for (let i = 0; i < 100; i++) {
-    try { const r = await fetch(`http://127.0.0.1:${port}/site/index.html`); if (r.ok) return; } catch (e) { /* not yet */ }
-    await sleep(50);
-  }
-  throw new Error('the web server did not start');
-}
+async function startServer(port) { server = await serve(webDir, port); }
 function stopServer() {
   if (server) { server.kill('SIGTERM'); server = null; }
 }
@@ -82,9 +51,6 @@ async function openPage(context, url) {
 }
 const drive = (page, line) => page.evaluate((l) => window.pixelshot.driver(l), line);
 async function state(page) { return JSON.parse(await drive(page, 'state')).state; }
-// Sends lines (all at once: the game takes them in order) and returns the non-empty replies.
-const driveAll = (page, lines) => page.evaluate(
-  (ls) => Promise.all(ls.map((l) => window.pixelshot.driver(l))).then((rs) => rs.filter((r) => r !== '')), lines);
 async function until(page, test, ms, what) {
   const end = Date.now() + ms;
   for (;;) {
@@ -419,11 +385,8 @@ checks.offline = async () => {
   benchUrl = `http://127.0.0.1:${port}/bench/frame_bench.html`;
   await startServer(port);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pixelshot-chromium-'));
-  const args = ['--headless=new', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
-                '--autoplay-policy=no-user-gesture-required'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
-  browser = await puppeteer.launch({executablePath: findChromium(), args, userDataDir: profile, protocolTimeout: 600000});
+  browser = await launch(profile, 600000, ['--disable-background-networking', '--disable-component-update',
+                                           '--disable-sync', '--disable-quic']);
   const names = only.length ? only : ['load', 'e2e', 'reload', 'closed', 'damaged', 'touch', 'bench', 'update', 'offline'];
   for (const name of names) {
     if (!checks[name]) { fail(name, 'no such check'); continue; }

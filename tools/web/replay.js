@@ -8,49 +8,24 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const net = require('net');
-const {spawn, execFileSync} = require('child_process');
-const puppeteer = require('puppeteer-core');
+const {PHONE, freePort, serve, launch, driveAll} = require(path.join(__dirname, '../../tests/web/browser'));
 
 const [webDir, scriptFile, outFile, seed = '1'] = process.argv.slice(2);
 if (!webDir || !scriptFile || !outFile) {
   console.error('usage: replay.js BUILD_WEB_DIR SCRIPT OUT [SEED]');
   process.exit(2);
 }
-function chromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], {encoding: 'utf8'}).trim();
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const s = net.createServer();
-    s.listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => resolve(p)); });
-    s.on('error', reject);
-  });
-}
 
 (async () => {
   const port = await freePort();
-  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', webDir],
-                       {stdio: ['ignore', 'ignore', 'ignore']});
+  const server = await serve(webDir, port);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pixelshot-replay-'));
   let browser = null;
   try {
-    let up = false;
-    for (let i = 0; i < 100 && !up; i++) {
-      try { up = (await fetch(`http://127.0.0.1:${port}/site/index.html`)).ok; } catch (e) { await sleep(50); }
-    }
-    if (!up) throw new Error('the web server did not start');
-    const args = ['--headless=new', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--no-first-run',
-                  '--autoplay-policy=no-user-gesture-required'];
-    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-    browser = await puppeteer.launch({executablePath: chromium(), args, userDataDir: profile,
-                                      protocolTimeout: 1800000});
+    browser = await launch(profile, 1800000);
     const page = await (await browser.createBrowserContext()).newPage();
     page.on('console', (m) => { if (m.type() === 'error') console.error(`page: ${m.text()}`); });
-    await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+    await page.setViewport(PHONE);
     await page.goto(`http://127.0.0.1:${port}/site/?driven&seed=${seed}`, {waitUntil: 'load'});
     await page.waitForFunction(() => window.pixelshot, {timeout: 30000});
     await page.evaluate(() => window.pixelshot.ready);
@@ -60,9 +35,7 @@ function freePort() {
     if (quit >= 0) lines = lines.slice(0, quit + 1);
     const replies = [];
     for (let i = 0; i < lines.length; i += 500) {
-      replies.push(...await page.evaluate(
-        (ls) => Promise.all(ls.map((l) => window.pixelshot.driver(l))).then((rs) => rs.filter((r) => r !== '')),
-        lines.slice(i, i + 500)));
+      replies.push(...await driveAll(page, lines.slice(i, i + 500)));
       process.stderr.write(`\r${replies.length} of ${lines.length} lines`);
     }
     process.stderr.write('\n');

@@ -1,0 +1,57 @@
+// What the browser check and the replay tool share: Debian's Chromium found, the built site served on
+// 127.0.0.1, headless Chromium started on software WebGL, a phone's screen, and driver lines sent to a
+// page's window.pixelshot.driver.
+'use strict';
+const fs = require('fs');
+const net = require('net');
+const path = require('path');
+const {spawn} = require('child_process');
+const puppeteer = require('puppeteer-core');
+
+const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error('no chromium on PATH (apt-get install chromium), or set CHROMIUM');
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer();
+    s.listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => resolve(p)); });
+    s.on('error', reject);
+  });
+}
+
+// Serves `webDir` on 127.0.0.1:`port` and waits until site/index.html answers; returns the server.
+async function serve(webDir, port) {
+  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', webDir],
+                       {stdio: ['ignore', 'ignore', 'ignore']});
+  for (let i = 0; i < 100; i++) {
+    try { const r = await fetch(`http://127.0.0.1:${port}/site/index.html`); if (r.ok) return server; } catch (e) { /* not yet */ }
+    await sleep(50);
+  }
+  server.kill('SIGTERM');
+  throw new Error('the web server did not start');
+}
+
+// Headless Chromium on software WebGL with its own profile folder; `extra` adds switches.
+function launch(profile, protocolTimeout, extra = []) {
+  const args = ['--headless=new', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--no-first-run',
+                ...extra, '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
+  return puppeteer.launch({executablePath: findChromium(), args, userDataDir: profile, protocolTimeout});
+}
+
+// Sends lines (all at once: the game takes them in order) and returns the non-empty replies.
+const driveAll = (page, lines) => page.evaluate(
+  (ls) => Promise.all(ls.map((l) => window.pixelshot.driver(l))).then((rs) => rs.filter((r) => r !== '')), lines);
+
+module.exports = {PHONE, sleep, findChromium, freePort, serve, launch, driveAll};
