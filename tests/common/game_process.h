@@ -3,6 +3,7 @@
 // and error lines kept in files, so a test can run two games at once, signal one, or wait for it with
 // a time limit.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,17 @@
 #include <vector>
 
 namespace testproc {
+
+// An empty folder of its own for the running test, named after `prefix`, the process and the test (so
+// tests run side by side never share one); the test removes it when it ends.
+inline std::filesystem::path FreshTestDir(const std::string& prefix) {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              (prefix + std::to_string(getpid()) + "_" + (test ? test->name() : "outside_a_test"));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
 
 class GameProcess {
  public:

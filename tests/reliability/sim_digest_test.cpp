@@ -50,12 +50,7 @@ std::string Traced(const std::string& script) {
 
 class SimDigest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("ps_sim_digest_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = testproc::FreshTestDir("ps_sim_digest_"); }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::vector<json> Run(const std::string& lines) {

@@ -21,9 +21,7 @@ using testproc::GameProcess;
 class DataFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("ps_data_folder_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    dir_ = testproc::FreshTestDir("ps_data_folder_");
     fs::create_directories(data());
   }
   void TearDown() override {
