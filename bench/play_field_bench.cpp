@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "bench/alloc_count.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "content/play_field.h"
 #include "game/level_builder.h"
-#include "game/zk_game.h"
+#include "game/play_field.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
 #include "platform/store/settings_store.h"
@@ -17,19 +17,19 @@
 namespace {
 
 // The play field with its pools and game controller, as a level starts it.
-struct PlayField {
+struct FieldFixture {
   eng::Scene scene;
-  ZK_Game* game = nullptr;
-  PlayField() {
+  PlayField* game = nullptr;
+  FieldFixture() {
     eng::Prefs::Close();
     eng::Resources::SetRoot(PIXELSHOT_SOURCE_ASSETS);
     eng::Time::Reset();
     content::RegisterPlayFieldTemplates();
-    eng::GameObject::Create("ZK_Config")->AddComponent<ZK_Config>();
+    eng::GameObject::Create("ZK_Config")->AddComponent<GameConfig>();
     eng::GameObject::Instantiate(scene.LoadTemplate(content::kPools));
     eng::GameObject* g = eng::GameObject::Instantiate(scene.LoadTemplate(content::kGameController));
     g->SetActive(true);
-    game = g->GetComponent<ZK_Game>();
+    game = g->GetComponent<PlayField>();
     scene.Frame(0.02f);
   }
   // A fully opaque tile of `blocks` pixels: 16 x 16, 28 x 14 (a picture of the first levels),
@@ -52,8 +52,8 @@ struct PlayField {
 };
 
 void Build(benchmark::State& state, int blocks) {
-  PlayField f;
-  auto spots = PlayField::Tile(blocks);
+  FieldFixture f;
+  auto spots = FieldFixture::Tile(blocks);
   double placeMs = 0, syncMs = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
@@ -85,8 +85,8 @@ BENCHMARK(BM_BuildTile)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillis
 // nothing fired: the scene's calls, the physics step when one falls due, the game's own upkeep.
 // Drawing is not part of it. "allocs" counts heap allocations per frame.
 void BM_HeadlessFrame(benchmark::State& state) {
-  PlayField f;
-  f.game->PlaceBlocks(PlayField::Tile(static_cast<int>(state.range(0))), true);
+  FieldFixture f;
+  f.game->PlaceBlocks(FieldFixture::Tile(static_cast<int>(state.range(0))), true);
   for (int i = 0; i < 30; ++i) f.scene.Frame(1.f / 60);  // settled: starts run, pools filled
   uint64_t allocs0 = bench::Allocations();
   for (auto _ : state) f.scene.Frame(1.f / 60);

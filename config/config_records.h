@@ -19,6 +19,19 @@
     ENG_JSON_FOR_EACH(PS_JSON_WRITE_FIELD, __VA_ARGS__) \
     return out;                                         \
   }
+// The same for a record some of whose fields the file spells otherwise than the member: NAMED(X) lists
+// them as X(member, "file field"); the file's spelling is data the configuration files rely on.
+#define PS_JSON_READ_NAMED(member, field) in.Field(field, member);
+#define PS_JSON_WRITE_NAMED(member, field) out[field] = member;
+#define PS_CONFIG_RECORD_NAMED(Type, NAMED, ...)                                             \
+  void FromJson(const ::eng::JsonIn& in){ENG_JSON_FOR_EACH(ENG_JSON_READ_FIELD, __VA_ARGS__) \
+                                             NAMED(PS_JSON_READ_NAMED)} nlohmann::json       \
+  ToJson() const {                                                                           \
+    nlohmann::json out = nlohmann::json::object();                                           \
+    ENG_JSON_FOR_EACH(PS_JSON_WRITE_FIELD, __VA_ARGS__)                                      \
+    NAMED(PS_JSON_WRITE_NAMED)                                                               \
+    return out;                                                                              \
+  }
 
 // One level of the normal sequence.
 struct LevelData {
@@ -62,9 +75,9 @@ struct WeaponData {
   std::string prefab;
   std::string bulletUrl;
   std::vector<std::string> launchPos;  // two decimal texts: x and y offset of the launch point
-  std::string launchButtleSound;
+  std::string launchBulletSound;
   double launchVolume = 0;
-  std::string refreshButtleSound;
+  std::string refreshBulletSound;
   double refreshVolume = 0;
   std::string explain;
 
@@ -82,10 +95,12 @@ struct WeaponData {
   bool IsBarredFromChallenge() const { return useType == kUseBarredFromChallenge; }
   bool IsTimeLimited() const { return useType == kUseTimeLimited; }
 
-  PS_CONFIG_RECORD(WeaponData, id, name, getType, weaponType, useType, odd, initNum, maxNum, useTime, shapeStyle,
-                   maxBulletNum, minAttack, maxAttack, bulletSpeed, bulletNum, eachBulletNum, deflectionType,
-                   deflection, launchInterval, refreshInterval, sprite, prefab, bulletUrl, launchPos, launchButtleSound,
-                   launchVolume, refreshButtleSound, refreshVolume, explain)
+#define PS_WEAPON_NAMED_FIELDS(X) X(launchBulletSound, "launchButtleSound") X(refreshBulletSound, "refreshButtleSound")
+  PS_CONFIG_RECORD_NAMED(WeaponData, PS_WEAPON_NAMED_FIELDS, id, name, getType, weaponType, useType, odd, initNum,
+                         maxNum, useTime, shapeStyle, maxBulletNum, minAttack, maxAttack, bulletSpeed, bulletNum,
+                         eachBulletNum, deflectionType, deflection, launchInterval, refreshInterval, sprite, prefab,
+                         bulletUrl, launchPos, launchVolume, refreshVolume, explain)
+#undef PS_WEAPON_NAMED_FIELDS
 };
 
 // One map picture.

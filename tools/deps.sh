@@ -10,7 +10,7 @@ need=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf
       libbox2d-dev nlohmann-json3-dev libsqlite3-dev fonts-noto-color-emoji fonts-noto-core)
 case "${1:-build}" in
   build) ;;
-  test) need+=(libgtest-dev libgmock-dev libbenchmark-dev man-db python3-fonttools) ;;
+  test) need+=(libgtest-dev libgmock-dev libbenchmark-dev man-db python3-fonttools clang-format) ;;
   fuzz) need+=(clang) ;;
   window) need+=(xvfb xauth) ;;
   package) need+=(dpkg-dev lintian appstream desktop-file-utils man-db gzip) ;;

@@ -1,10 +1,11 @@
 #include "ui/ui_helpers.h"
+#include "config/game_config.h"
+#include "config/texts.h"
 
 #include <algorithm>
 
+#include "config/music_player.h"
 #include "config/text_node.h"
-#include "config/zk_config.h"
-#include "config/zk_music.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -55,7 +56,7 @@ void SetInteractable(GameObject* o, bool on) {
 }
 
 void PlayClick() {
-  if (ZK_Music::instance) ZK_Music::instance->OnPlay_UI_Click(1.f);
+  if (MusicPlayer::instance) MusicPlayer::instance->OnPlay_UI_Click(1.f);
 }
 
 bool OnClick(GameObject* o, std::function<void()> fn) {
@@ -76,7 +77,7 @@ void SetBar(eng::Slider* s, float max, float value) {
 }
 
 std::string Txt(const std::string& key, const std::string& fallback) {
-  std::string s = ZK_Config::GetTxt(key);
+  std::string s = Texts::GetTxt(key);
   return s.empty() ? fallback : s;
 }
 
@@ -91,7 +92,7 @@ void InstallTextWriter() {
 
 namespace {
 eng::Camera* MainCamera() {
-  if (ZK_Config::Instance && ZK_Config::Instance->MainCamera) return ZK_Config::Instance->MainCamera.get();
+  if (GameConfig::Instance && GameConfig::Instance->MainCamera) return GameConfig::Instance->MainCamera.get();
   return eng::Camera::main();
 }
 }  // namespace

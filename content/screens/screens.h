@@ -5,7 +5,6 @@
 // member's name ("Canvas/UI_Main/m_StartGame_Btn_Obj").
 #include <string>
 
-#include "config/zk_config.h"
 #include "platform/scene/scene.h"
 
 namespace content {

@@ -2,11 +2,12 @@
 // that its muzzle points along the aim) and a muzzle flash of its own; each projectile carries its
 // kind, its collider, its picture and its end: how it bursts, what it sounds like, what it leaves.
 #include "content/weapons/weapon_templates.h"
+#include "config/config_records.h"
+#include "config/config_tables.h"
 
 #include <functional>
 #include <memory>
 
-#include "config/zk_config.h"
 #include "content/weapons/weapon_visuals.h"
 #include "game/play_links.h"
 #include "platform/physics/physics.h"
@@ -15,9 +16,9 @@
 #include "weapons/bullet_kinds.h"
 #include "weapons/destroy_bullet.h"
 #include "weapons/launch_bullet.h"
+#include "weapons/weapon_controller.h"
 #include "weapons/weapon_effects.h"
 #include "weapons/weapon_view.h"
-#include "weapons/zk_weapon.h"
 
 using eng::Color;
 using eng::GameObject;
@@ -104,7 +105,7 @@ const std::vector<WeaponLook>& Weapons() {
 
 // The record's launch point above the weapon (the muzzle flash sits there).
 Vec3 LaunchOffset(int id) {
-  const WeaponData* d = ZK_Config::GetWeaponData(id);
+  const WeaponData* d = ConfigTables::GetWeaponData(id);
   auto read = [](const std::vector<std::string>& v, size_t i, float dflt) {
     if (i >= v.size()) return dflt;
     char* end = nullptr;
@@ -141,7 +142,7 @@ GameObject* BuildMuzzle(GameObject* weapon, const WeaponLook& look, Vec3 at) {
 
 GameObject* BuildWeapon(const WeaponLook& look) {
   GameObject* w = GameObject::Create(look.name);
-  auto* ctl = w->AddComponent<ZK_Weapon>();
+  auto* ctl = w->AddComponent<WeaponController>();
   w->AddComponent<LaunchBullet>();
   if (look.twoGuns) {
     // Right gun first: the controller takes child 0 as the right gun and child 1 as the left.
@@ -548,7 +549,7 @@ void RegisterWeaponTemplates() {
   Scene::RegisterTemplate(kPlane, BuildPlane);
   // The play field hands every weapon it equips to the weapon's controller.
   PlayLinks::Get().InitWeapon = [](GameObject* weapon, const WeaponData& data) {
-    if (ZK_Weapon* w = weapon ? weapon->GetComponent<ZK_Weapon>() : nullptr) w->Init(data);
+    if (WeaponController* w = weapon ? weapon->GetComponent<WeaponController>() : nullptr) w->Init(data);
   };
 }
 

@@ -35,12 +35,23 @@ class WeaponLaunchTest : public WeaponTest {
     const Vec3 from{0.5f, -2.5f, 0}, to{0.5f, 1, 0};
     GameObject* parent = game->m_Buttle_Tra.get();
 #define PS_FIRE(K) \
-  case WeaponType::K: lb->OnLaunchButtle_##K({t, n, "", 1, ShapeStyle::Circle, 5, 4, 4, 0, 0, from, to, parent}); break;
+  case WeaponType::K: lb->Launch##K({t, n, "", 1, ShapeStyle::Circle, 5, 4, 4, 0, 0, from, to, parent}); break
     switch (kind) {
-      PS_FIRE(Firearm)
-      PS_FIRE(Cannon)
-      PS_FIRE(BowArrow) PS_FIRE(Hammer) PS_FIRE(Rebound) PS_FIRE(Shuriken) PS_FIRE(YoYo) PS_FIRE(Flame) PS_FIRE(Flash)
-          PS_FIRE(Note) PS_FIRE(Lottomr) PS_FIRE(BlackHole) PS_FIRE(AirSupport) PS_FIRE(NBomb) PS_FIRE(Aerolite)
+      PS_FIRE(Firearm);
+      PS_FIRE(Cannon);
+      PS_FIRE(BowArrow);
+      PS_FIRE(Hammer);
+      PS_FIRE(Rebound);
+      PS_FIRE(Shuriken);
+      PS_FIRE(YoYo);
+      PS_FIRE(Flame);
+      PS_FIRE(Flash);
+      PS_FIRE(Note);
+      PS_FIRE(Lottomr);
+      PS_FIRE(BlackHole);
+      PS_FIRE(AirSupport);
+      PS_FIRE(NBomb);
+      PS_FIRE(Aerolite);
     }
 #undef PS_FIRE
   }
@@ -99,7 +110,7 @@ TEST_F(WeaponLaunchTest, EveryProjectileDrawsItsOwnAttackBelowTheUpperBound) {
   EXPECT_EQ(LaunchBullet::DrawAttack(5, 5), 5);
 
   GameObject* t = Template("Bullet");
-  lb->OnLaunchButtle_Firearm(
+  lb->LaunchFirearm(
       {t, 5, "", 1, ShapeStyle::Circle, 20, 10, 60, 0, 0, {0.5f, -2.5f, 0}, {}, game->m_Buttle_Tra.get()});
   auto shots = LiveBullets();
   ASSERT_EQ(shots.size(), 5u);
@@ -139,15 +150,15 @@ TEST_F(WeaponLaunchTest, EachPatternGivesItsKindAndLaunchesItsTemplate) {
       EXPECT_TRUE(b->gameObject()->activeInHierarchy());
     }
     EXPECT_FALSE(t->activeSelf()) << "the template stays asleep";
-    game->OnButtleInit();
+    game->ClearProjectiles();
     Frames(1);
   }
   // The laser's pattern, a count of 0 and a template without the pattern's kind launch nothing.
-  lb->OnLaunchButtle_Lottomr(
+  lb->LaunchLottomr(
       {Template("Laser"), 3, "SFX/launch_laser", 1, ShapeStyle::None, 0, 1, 1, 0, 0, {}, {}, game->m_Buttle_Tra.get()});
-  lb->OnLaunchButtle_Firearm(
+  lb->LaunchFirearm(
       {Template("Bullet"), 0, "", 1, ShapeStyle::Circle, 5, 1, 1, 0, 0, {}, {}, game->m_Buttle_Tra.get()});
-  lb->OnLaunchButtle_Rebound(
+  lb->LaunchRebound(
       {Template("Bullet"), 2, "", 1, ShapeStyle::Circle, 5, 1, 1, 0, 0, {}, {}, game->m_Buttle_Tra.get()});
   EXPECT_EQ(Bullets(), 0);
 }
@@ -155,57 +166,57 @@ TEST_F(WeaponLaunchTest, EachPatternGivesItsKindAndLaunchesItsTemplate) {
 TEST_F(WeaponLaunchTest, TheShotSoundPlaysOnceAndAnEmptyPathPlaysNothing) {
   GameObject* music = scene->FindByPath("ZK_Music");
   ASSERT_NE(music, nullptr);
-  lb->OnLaunchButtle_Note({Template("Note"),
-                           3,
-                           "SFX/launch_note",
-                           0.5f,
-                           ShapeStyle::Circle,
-                           12,
-                           2,
-                           4,
-                           0,
-                           14,
-                           {0.5f, -2.5f, 0},
-                           {},
-                           game->m_Buttle_Tra.get()});
+  lb->LaunchNote({Template("Note"),
+                  3,
+                  "SFX/launch_note",
+                  0.5f,
+                  ShapeStyle::Circle,
+                  12,
+                  2,
+                  4,
+                  0,
+                  14,
+                  {0.5f, -2.5f, 0},
+                  {},
+                  game->m_Buttle_Tra.get()});
   auto sources = music->GetComponents<eng::AudioSource>();
   ASSERT_EQ(sources.size(), 1u);
   EXPECT_FLOAT_EQ(sources[0]->volume(), 0.5f);
   EXPECT_EQ(Bullets(), 3);
-  lb->OnLaunchButtle_Note({Template("Note"),
-                           2,
-                           "",
-                           1,
-                           ShapeStyle::Circle,
-                           12,
-                           2,
-                           4,
-                           0,
-                           14,
-                           {0.5f, -2.5f, 0},
-                           {},
-                           game->m_Buttle_Tra.get()});
+  lb->LaunchNote({Template("Note"),
+                  2,
+                  "",
+                  1,
+                  ShapeStyle::Circle,
+                  12,
+                  2,
+                  4,
+                  0,
+                  14,
+                  {0.5f, -2.5f, 0},
+                  {},
+                  game->m_Buttle_Tra.get()});
   EXPECT_EQ(music->GetComponents<eng::AudioSource>().size(), 1u);
   EXPECT_EQ(Bullets(), 5) << "still launched";
-  lb->OnLaunchButtle_Firearm({Template("Bullet"),
-                              0,
-                              "SFX/launch_firearm",
-                              1,
-                              ShapeStyle::Circle,
-                              12,
-                              2,
-                              4,
-                              0,
-                              0,
-                              {},
-                              {},
-                              game->m_Buttle_Tra.get()});
+  lb->LaunchFirearm({Template("Bullet"),
+                     0,
+                     "SFX/launch_firearm",
+                     1,
+                     ShapeStyle::Circle,
+                     12,
+                     2,
+                     4,
+                     0,
+                     0,
+                     {},
+                     {},
+                     game->m_Buttle_Tra.get()});
   EXPECT_EQ(music->GetComponents<eng::AudioSource>().size(), 2u) << "a count of 0 still plays the sound";
 }
 
 TEST_F(WeaponLaunchTest, DirectShotsStartAtTheLauncherAlongTheirRotation) {
   launcher->transform().SetEulerAngles({0, 0, 20});
-  lb->OnLaunchButtle_BowArrow(
+  lb->LaunchBowArrow(
       {Template("Arrow"), 3, "", 1, ShapeStyle::Box, 26, 7, 7, 1, 10, {0.5f, -2.4f, 0}, {}, game->m_Buttle_Tra.get()});
   auto shots = LiveBullets();
   ASSERT_EQ(shots.size(), 3u);
@@ -225,19 +236,19 @@ TEST_F(WeaponLaunchTest, DirectShotsStartAtTheLauncherAlongTheirRotation) {
 }
 
 TEST_F(WeaponLaunchTest, ASkyShotShowsTheGunsightBeforeAnyBomb) {
-  lb->OnLaunchButtle_AirSupport({Template("AirBomb"),
-                                 3,
-                                 "",
-                                 1,
-                                 ShapeStyle::Circle,
-                                 12,
-                                 30,
-                                 40,
-                                 0,
-                                 0.9f,
-                                 {0, -2.6f, 0},
-                                 {1, 2, 0},
-                                 game->m_Buttle_Tra.get()});
+  lb->LaunchAirSupport({Template("AirBomb"),
+                        3,
+                        "",
+                        1,
+                        ShapeStyle::Circle,
+                        12,
+                        30,
+                        40,
+                        0,
+                        0.9f,
+                        {0, -2.6f, 0},
+                        {1, 2, 0},
+                        game->m_Buttle_Tra.get()});
   EXPECT_EQ(events, (std::vector<std::string>{"gunsight+"}));
   EXPECT_EQ(bulletsWhenGunsightShown, 0);
   EXPECT_EQ(game->gunsight_Obj->transform().position(), (Vec3{1, 2, 0}));
