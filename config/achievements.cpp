@@ -7,6 +7,7 @@
 
 #include "config/config_tables.h"
 #include "config/decimal_text.h"
+#include "platform/core/process_state.h"
 #include "progress/user_data.h"
 
 std::optional<std::vector<int>> Achievements::SplitTiers(const std::string& list) {
@@ -85,3 +86,5 @@ bool Achievements::AnyRewardToClaim() {
   }
   return false;
 }
+
+ENG_RESETS("links", [] { AchievementLinks::Get() = AchievementLinks{}; });

@@ -12,11 +12,18 @@
 
 #include "config/static_data.h"
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/core/random.h"
 #include "platform/resources/resources.h"
 #include "progress/user_data.h"
 
 namespace {
+
+// The map groups already said to be all cooling down.
+std::set<int>& WarnedGroups() {
+  static std::set<int> warned;
+  return warned;
+}
 
 // "file: line L, column C: field /weapons/3/weaponType: what", the same shape as a file that does not
 // parse, for a value that reads but cannot be used.
@@ -420,8 +427,7 @@ int ConfigTables::GetRecentMapID(int type) {
     if (!UserData::TickIsMapCoolingDown(m.id)) left.push_back(m.id);
   if (left.empty()) {
     // Only when the group holds fewer maps than the cool-down: draw from all of them (said once).
-    static std::set<int> warned;
-    if (warned.insert(type).second)
+    if (WarnedGroups().insert(type).second)
       eng::Log::Write("ZK_Config: every map of group " + std::to_string(type) + " is cooling down; any may come");
     for (const MapData& m : it->second) left.push_back(m.id);
   }
@@ -448,3 +454,8 @@ int ConfigTables::GetDicKey(int num, const std::vector<std::pair<int, int>>& equ
     if (total > num) return key;
   return -1;
 }
+
+ENG_RESETS("levelConfig achieveConfig weaponConfig mapConfig newbieConfig weaponDic weaponKeyList mapDic warned", [] {
+  ConfigTables::ClearTables();
+  WarnedGroups().clear();
+});

@@ -2,6 +2,7 @@
 #include "config/game_config.h"
 
 #include "platform/audio/audio.h"
+#include "platform/core/process_state.h"
 #include "platform/core/time.h"
 #include "platform/device/haptics.h"
 #include "platform/render/camera.h"
@@ -111,3 +112,11 @@ void DeviceHaptics::Play(ShakeKind kind) {
     case ShakeKind::HeavyImpact: eng::Haptics::Play(eng::HapticPreset::HeavyImpact); break;
   }
 }
+
+// The game's own ports, and the master volume at full.
+ENG_RESETS("p", [] {
+  CameraPort::Install(nullptr);
+  SoundPort::Install(nullptr);
+  SoundPort::Current().SetMasterVolume(1.f);
+  HapticsPort::Install(nullptr);
+});

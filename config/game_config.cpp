@@ -17,6 +17,7 @@
 #include "config/texts.h"
 #include "config/vibration.h"
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/store/settings_store.h"
 #include "platform/window/app_events.h"
 #include "progress/user_data.h"
@@ -111,3 +112,9 @@ void GameConfig::OnApplicationPause(bool pause) {
 }
 
 bool GameConfig::IsLoadedDone() { return Instance && Instance->isloadeddone; }
+
+ENG_RESETS("Instance ScreenWidth ScreenHeight isNewPlayer", [] {
+  GameConfig::Instance = nullptr;
+  GameConfig::ScreenWidth = GameConfig::ScreenHeight = 0.f;
+  GameConfig::isNewPlayer = false;
+});

@@ -2,6 +2,7 @@
 #include "config/game_sound.h"
 
 #include "config/engine_ports.h"
+#include "platform/core/process_state.h"
 #include "platform/core/time.h"
 #include "progress/user_data.h"
 
@@ -45,3 +46,5 @@ void GameSound::ResumeAfterAdvert() {
   SoundPort::Current().SetMasterVolume(1.f);
   eng::Time::setTimeScale(1.f);
 }
+
+ENG_RESETS("isPaused", [] { GameSound::isPaused = false; });

@@ -1,5 +1,6 @@
 #include "config/music_player.h"
 #include "config/game_sound.h"
+#include "platform/core/process_state.h"
 
 void MusicPlayer::Start() { instance = this; }
 
@@ -20,3 +21,5 @@ eng::Component* MusicPlayer::PlayLaunchSound(const std::string& url, float volum
 eng::Component* MusicPlayer::PlayRefillSound(const std::string& url, float volume) {
   return url.empty() ? nullptr : GameSound::PlaySound(url, SoundObject(), volume);
 }
+
+ENG_RESETS("instance", [] { MusicPlayer::instance = nullptr; });

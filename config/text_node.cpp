@@ -1,5 +1,6 @@
 #include "config/text_node.h"
 #include "config/texts.h"
+#include "platform/core/process_state.h"
 
 namespace {
 TextNode::Writer& CurrentWriter() {
@@ -31,3 +32,5 @@ void TextNodeOnEnable::OnEnable() {
   std::string value = TextNode::Localised(gameObject()->name());
   if (TextNode::Show(gameObject(), value)) text = std::move(value);
 }
+
+ENG_RESETS("w", [] { CurrentWriter() = TextNode::Writer{}; });

@@ -6,6 +6,7 @@
 
 #include "config/text_node.h"
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/resources/resources.h"
 #include "progress/user_data.h"
 
@@ -114,3 +115,8 @@ std::string Texts::GetTxt(const std::string& key) {
   auto it = langtxt.find(key);
   return it == langtxt.end() ? std::string() : it->second;
 }
+
+ENG_RESETS("langtxt textnodes", [] {
+  Texts::langtxt.clear();
+  Texts::textnodes.clear();
+});

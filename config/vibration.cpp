@@ -4,6 +4,7 @@
 
 #include "config/decimal_text.h"
 #include "config/engine_ports.h"
+#include "platform/core/process_state.h"
 #include "platform/core/time.h"
 #include "progress/user_data.h"
 
@@ -62,3 +63,9 @@ void Vibration::UpdateBurst() {
   else
     shakeTime -= eng::Time::deltaTime();
 }
+
+ENG_RESETS("shakeNum shakeTime isShake", [] {
+  Vibration::shakeNum = 0;
+  Vibration::shakeTime = 0.5f;
+  Vibration::isShake = false;
+});

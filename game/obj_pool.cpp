@@ -1,6 +1,7 @@
 #include "game/obj_pool.h"
 
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 
 ObjPool* ObjPool::instance = nullptr;
 
@@ -67,3 +68,5 @@ void ObjPool::OnDespawnAll() {
 void ObjPool::OnDestroyObj(eng::GameObject* obj) {
   if (spawnPool && obj) spawnPool->DestroyInstance(obj);
 }
+
+ENG_RESETS("instance", [] { ObjPool::instance = nullptr; });

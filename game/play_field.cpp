@@ -14,6 +14,7 @@
 #include "game/obj_pool.h"
 #include "game/play_links.h"
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"
@@ -539,3 +540,5 @@ eng::Co PlayField::IOnRelive(float time) {
   isJudged = false;
   isRefreshMap = false;
 }
+
+ENG_RESETS("instance", [] { PlayField::instance = nullptr; });

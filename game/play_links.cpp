@@ -1,5 +1,6 @@
 #include "game/play_links.h"
 
+#include "platform/core/process_state.h"
 #include "platform/render/world_text.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui_text.h"
@@ -26,3 +27,5 @@ PlayLinks& PlayLinks::Get() {
   static PlayLinks links;
   return links;
 }
+
+ENG_RESETS("links", [] { PlayLinks::Get() = PlayLinks{}; });

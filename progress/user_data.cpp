@@ -12,6 +12,7 @@
 #include "config/decimal_text.h"
 #include "config/static_data.h"
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/core/random.h"
 #include "platform/store/settings_store.h"
 
@@ -29,9 +30,12 @@ void Add(const std::string& key, int delta, int def = 0) { Set(key, DecimalText:
 
 // Says once that a stored value lies outside what the game can reach and how it is read instead; said
 // again only when the stored value changes.
-void LogClamped(const std::string& key, const std::string& held, const std::string& readAs) {
+std::map<std::string, std::string>& ClampsSaid() {
   static std::map<std::string, std::string> said;
-  auto [it, fresh] = said.try_emplace(key, held);
+  return said;
+}
+void LogClamped(const std::string& key, const std::string& held, const std::string& readAs) {
+  auto [it, fresh] = ClampsSaid().try_emplace(key, held);
   if (!fresh && it->second == held) return;
   it->second = held;
   eng::Log::Write("UserData: \"" + key + "\" holds " + held + ", outside what the game reaches; read as " + readAs);
@@ -429,3 +433,8 @@ void UserData::SetEveryDay_RewardAdvert(int num) { Set("EveryDay_RewardAdvert", 
 int UserData::GetEveryDay_RewardAdvert() { return Get("EveryDay_RewardAdvert"); }
 void UserData::SetLoginGameDayNum(int num) { Set("LoginGameDayNum", num); }
 int UserData::GetLoginGameDayNum() { return Get("LoginGameDayNum"); }
+
+ENG_RESETS("said links", [] {
+  ClampsSaid().clear();
+  UserDataLinks::Get() = UserDataLinks{};
+});

@@ -13,6 +13,7 @@
 #include "config/decimal_text.h"
 #include "config/static_data.h"
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/rect_transform.h"
@@ -482,3 +483,8 @@ void AchievementPrompt::InstallAnnouncer() {
       p->Init(data, tier, progress, target);
   };
 }
+
+ENG_RESETS("instance", [] {
+  AchievementsScreen::instance = nullptr;
+  AchievementPrompt::instance = nullptr;
+});

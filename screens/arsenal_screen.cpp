@@ -12,6 +12,7 @@
 #include "config/static_data.h"
 #include "game/play_field.h"
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"
@@ -525,3 +526,5 @@ void ArsenalScreen::OnClick_Retrun_Btn() {
   GameAdvert::IsShowInterstitial(StaticData::AD_CloseArsenalVar);
   if (auto* wallet = UIManager::GetScreen<WalletBar>(ScreenId::UI_Gold)) wallet->Init();
 }
+
+ENG_RESETS("instance", [] { ArsenalScreen::instance = nullptr; });

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "config/static_data.h"
+#include "platform/core/process_state.h"
 #include "platform/core/random.h"
 #include "platform/tween/tween.h"
 #include "progress/user_data.h"
@@ -472,3 +473,8 @@ void ChallengeChestScreen::OnClick_Retrun_Btn() {
   CloseSelf();
   if (auto* r = UIManager::Open<ResultScreen>(ScreenId::UI_Result, ScreenId::UI_None)) r->Init(0);
 }
+
+ENG_RESETS("instance", [] {
+  KeyChestScreen::instance = nullptr;
+  ChallengeChestScreen::instance = nullptr;
+});

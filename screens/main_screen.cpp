@@ -14,6 +14,7 @@
 #include "game/play_field.h"
 #include "game/play_links.h"
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -540,3 +541,5 @@ void MainScreen::OnShow_RedDot() {
     redDotTime_Achieve = 5.f;
   }
 }
+
+ENG_RESETS("instance", [] { MainScreen::instance = nullptr; });

@@ -7,6 +7,7 @@
 
 #include "config/static_data.h"
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/canvas.h"
@@ -365,3 +366,5 @@ void NewbieGuide::HideAll() {
   ui::Show(m_HollowOutMask_Obj, false);
   ui::Show(m_Info_Obj, false);
 }
+
+ENG_RESETS("instance", [] { NewbieGuide::instance = nullptr; });

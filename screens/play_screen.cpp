@@ -1,6 +1,7 @@
 #include "screens/play_screen.h"
 
 #include "game/play_field.h"
+#include "platform/core/process_state.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
 
@@ -39,3 +40,5 @@ void PlayScreen::OnClick_RetrunMain_Btn() {
   UIManager::OpenUI(ScreenId::UI_Main, ScreenId::UI_None);
   UIManager::CloseUI(gameObject());
 }
+
+ENG_RESETS("instance", [] { PlayScreen::instance = nullptr; });

@@ -14,6 +14,7 @@
 #include "config/decimal_text.h"
 #include "config/static_data.h"
 #include "game/play_field.h"
+#include "platform/core/process_state.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"
@@ -358,3 +359,5 @@ eng::Co ResultScreen::IOnShow_ChallengeProgress_Init() {
   if (GameObject* next = ui::Child(m_ChallengeProgress_Obj, i + 1))
     eng::Tweens::DOScale(next->transform(), 1.1f, 0.15f).SetLoops(4, eng::LoopType::Yoyo);
 }
+
+ENG_RESETS("instance", [] { ResultScreen::instance = nullptr; });

@@ -7,6 +7,7 @@
 #include "config/decimal_text.h"
 #include "config/text_node.h"
 #include "game/play_links.h"
+#include "platform/core/process_state.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
@@ -254,3 +255,5 @@ void WalletBar::OnClick_ScreenShake_Btn() {
   GameSettings::SetScreenShake(!GameSettings::IsScreenShakeOn());
   ShowSwitches();
 }
+
+ENG_RESETS("instance", [] { WalletBar::instance = nullptr; });

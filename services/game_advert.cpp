@@ -8,6 +8,7 @@
 #include "game/play_links.h"
 #include "platform/ads/service_settings.h"
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/store/settings_store.h"
@@ -88,12 +89,12 @@ void GameAdvert::Awake() {
   isRewardShow = false;
   advertVar = 0;
 
-  advert_And_1 = eng::ads::ServiceSetting("ads.unit.banner", "PIXELSHOT_AD_UNIT_BANNER");
-  advert_And_2 = eng::ads::ServiceSetting("ads.unit.interstitial", "PIXELSHOT_AD_UNIT_INTERSTITIAL");
-  advert_And_3 = eng::ads::ServiceSetting("ads.unit.rewarded", "PIXELSHOT_AD_UNIT_REWARDED");
-  advert_IOS_1 = eng::ads::ServiceSetting("ads.unit.ios.banner", "PIXELSHOT_AD_UNIT_IOS_BANNER");
-  advert_IOS_2 = eng::ads::ServiceSetting("ads.unit.ios.interstitial", "PIXELSHOT_AD_UNIT_IOS_INTERSTITIAL");
-  advert_IOS_3 = eng::ads::ServiceSetting("ads.unit.ios.rewarded", "PIXELSHOT_AD_UNIT_IOS_REWARDED");
+  bannerUnit = eng::ads::ServiceSetting("ads.unit.banner", "PIXELSHOT_AD_UNIT_BANNER");
+  interstitialUnit = eng::ads::ServiceSetting("ads.unit.interstitial", "PIXELSHOT_AD_UNIT_INTERSTITIAL");
+  rewardedUnit = eng::ads::ServiceSetting("ads.unit.rewarded", "PIXELSHOT_AD_UNIT_REWARDED");
+  iosBannerUnit = eng::ads::ServiceSetting("ads.unit.ios.banner", "PIXELSHOT_AD_UNIT_IOS_BANNER");
+  iosInterstitialUnit = eng::ads::ServiceSetting("ads.unit.ios.interstitial", "PIXELSHOT_AD_UNIT_IOS_INTERSTITIAL");
+  iosRewardedUnit = eng::ads::ServiceSetting("ads.unit.ios.rewarded", "PIXELSHOT_AD_UNIT_IOS_REWARDED");
   off_ = eng::ads::ServiceSwitch(kPrefAdsOff, kEnvAdsOff);
 
   PlayLinks::Get().IsShowInterstitial = [](int weight) { GameAdvert::IsShowInterstitial(weight); };
@@ -203,7 +204,7 @@ void GameAdvert::RequestBanner() {
     Uncover(bannerView.get());
     bannerView->Destroy();
   }
-  bannerView = sdk->CreateBanner(advert_And_1, eng::ads::AdSize::FullWidthAdaptive(), eng::ads::AdPosition::Bottom);
+  bannerView = sdk->CreateBanner(bannerUnit, eng::ads::AdSize::FullWidthAdaptive(), eng::ads::AdPosition::Bottom);
   if (!bannerView) return;
   eng::ads::BannerView* b = bannerView.get();
   b->OnAdLoaded = [] {};
@@ -247,7 +248,7 @@ void GameAdvert::RequestInterstitial() {
     Uncover(interstitial.get());
     interstitial->Destroy();
   }
-  interstitial = sdk->CreateInterstitial(advert_And_2);
+  interstitial = sdk->CreateInterstitial(interstitialUnit);
   if (!interstitial) return;
   HookInterstitial(interstitial.get());
   interstitial->LoadAd(AdRequest{});
@@ -360,7 +361,7 @@ void GameAdvert::DestroyReward(const RewardedAd* ad) {
 void GameAdvert::AddReward_List() {
   isRewardLoading = false;
   if (!sdk || off_) return;
-  std::unique_ptr<RewardedAd> ad = sdk->CreateRewarded(advert_And_3);
+  std::unique_ptr<RewardedAd> ad = sdk->CreateRewarded(rewardedUnit);
   if (!ad) return;
   RewardedAd* raw = ad.get();
   HookReward(raw);
@@ -493,4 +494,19 @@ eng::Co GameAdvert::IOnGetAward(std::string name, std::function<void()> onReward
   if (onReward) onReward();
 }
 
+}  // namespace services
+
+namespace services {
+ENG_RESETS("p log bannerUnit interstitialUnit rewardedUnit iosBannerUnit iosInterstitialUnit iosRewardedUnit instance",
+           [] {
+             GameAdvert::SetProvider(nullptr);
+             GameAdvert::ClearRequests();
+             GameAdvert::bannerUnit.clear();
+             GameAdvert::interstitialUnit.clear();
+             GameAdvert::rewardedUnit.clear();
+             GameAdvert::iosBannerUnit.clear();
+             GameAdvert::iosInterstitialUnit.clear();
+             GameAdvert::iosRewardedUnit.clear();
+             GameAdvert::instance = nullptr;
+           });
 }  // namespace services

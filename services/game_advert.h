@@ -32,9 +32,9 @@ class GameAdvert : public eng::Component {
   static constexpr const char* kEnvAdsOff = "PIXELSHOT_ADS_OFF";
 
   // Advertising unit identifiers (banner, interstitial, rewarded video), from the settings.
-  static inline std::string advert_And_1, advert_And_2, advert_And_3;
+  static inline std::string bannerUnit, interstitialUnit, rewardedUnit;
   // The same for a second mobile platform: read, never used.
-  static inline std::string advert_IOS_1, advert_IOS_2, advert_IOS_3;
+  static inline std::string iosBannerUnit, iosInterstitialUnit, iosRewardedUnit;
   static inline GameAdvert* instance = nullptr;
 
   // The SDK driven; when empty at start, the one installed in the engine layer.

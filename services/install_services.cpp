@@ -7,6 +7,7 @@
 
 #include "platform/ads/sample_ads.h"
 #include "platform/ads/telemetry.h"
+#include "platform/core/process_state.h"
 #include "platform/driver/driver.h"
 #include "services/game_advert.h"
 #include "services/statistic_data.h"
@@ -118,3 +119,5 @@ void InstallServices(const std::string& dataDir, eng::Driver& driver) {
   eng::GameObject::Create("GameAdvert")->AddComponent<services::GameAdvert>();
   AddServiceVerbs(driver, *ads);
 }
+
+ENG_RESETS("v", [] { DriverRewards().clear(); });

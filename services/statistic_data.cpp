@@ -5,6 +5,7 @@
 #include "game/play_links.h"
 #include "platform/ads/service_settings.h"
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
@@ -217,3 +218,5 @@ eng::GameObject* StatisticData::ClickObject() {
   auto hits = eng::EventSystem::RaycastAll(at);
   return hits.empty() ? nullptr : hits.front().gameObject;
 }
+
+ENG_RESETS("instance", [] { StatisticData::instance = nullptr; });

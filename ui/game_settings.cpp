@@ -12,6 +12,7 @@
 #include "config/engine_ports.h"
 #include "config/music_player.h"
 #include "platform/audio/audio.h"
+#include "platform/core/process_state.h"
 #include "platform/render/camera.h"
 #include "platform/store/settings_store.h"
 #include "platform/window/window.h"
@@ -160,3 +161,9 @@ int GameSettings::SystemLanguage() {
   }
   return -1;
 }
+
+ENG_RESETS("g_port g_music localeSource", [] {
+  g_port = nullptr;
+  g_music = nullptr;
+  GameSettings::localeSource = nullptr;
+});

@@ -7,6 +7,7 @@
 #include "config/static_data.h"
 #include "game/play_links.h"
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/device/network.h"
 #include "platform/ui/button.h"
 #include "platform/window/app_events.h"
@@ -223,3 +224,8 @@ void UIManager::ShowWin() {
 void UIManager::ShowFail() { OpenUI(ScreenId::UI_Relive, ScreenId::UI_None); }
 
 GameObject* UIManager::GetGoldPage() { return GetUi(ScreenId::UI_Gold); }
+
+ENG_RESETS("isOpenNewbieGuideThisRun instance_", [] {
+  UIManager::isOpenNewbieGuideThisRun = false;
+  UIManager::ResetInstance();
+});

@@ -19,6 +19,8 @@ class UIManager : public eng::Component {
   UIManager(const UIManager&) = default;
 
   static UIManager* Instance() { return instance_; }
+  // Forgets the instance (the process-wide reset; a live manager clears it as it goes).
+  static void ResetInstance() { instance_ = nullptr; }
 
   // The screen objects by identifier; an entry may be empty (a screen this build does not have).
   std::vector<eng::Ref<eng::GameObject>> Uis;

@@ -30,7 +30,6 @@ class Bullet : public eng::Component {
   // Hooks. OnSubAttack runs at the end of every SubAttack that spent something; OnDestroyBullet is
   // the kind's end step.
   virtual void OnSubAttack() {}
-  virtual void OnSubAttack_2(int n) {}
   virtual void OnDestroyBullet() {}
 
   // Prepares a freshly cloned projectile: kind, attack, speed, collider shape, gravity; trigger on.

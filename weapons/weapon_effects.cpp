@@ -1,5 +1,6 @@
 #include "weapons/weapon_effects.h"
 
+#include "platform/core/process_state.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
@@ -77,3 +78,5 @@ void ObjMove::FollowPointer() {
     if (auto* rb = followed->GetComponent<eng::Rigidbody2D>()) rb->MovePosition(mouseEndPos);
   }
 }
+
+ENG_RESETS("instance", [] { ShakeCamera::instance = nullptr; });

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "weapons/bullet_kinds.h"
 #include "weapons/launch_bullet.h"
 #include "weapons/weapon_field.h"
@@ -15,10 +16,13 @@ using eng::Vec3;
 namespace {
 
 // A template that lacks its pattern's kind component is reported once per template name.
-void ReportMissingKind(const GameObject* obj, const char* kind) {
+std::unordered_set<std::string>& ReportedKinds() {
   static std::unordered_set<std::string> reported;
+  return reported;
+}
+void ReportMissingKind(const GameObject* obj, const char* kind) {
   const std::string key = obj->name() + "/" + kind;
-  if (reported.insert(key).second)
+  if (ReportedKinds().insert(key).second)
     eng::Log::Write("LaunchBullet: " + obj->name() + " has no " + kind + "; nothing is launched");
 }
 
@@ -134,3 +138,5 @@ const WeaponKind* FindWeaponKind(WeaponType type) {
   const auto i = static_cast<size_t>(type);
   return i < std::size(kKinds) ? &kKinds[i] : nullptr;
 }
+
+ENG_RESETS("reported", [] { ReportedKinds().clear(); });

@@ -3,6 +3,7 @@
 #include "weapons/weapon_view.h"
 
 #include "config/engine_ports.h"
+#include "platform/core/process_state.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer2d.h"
@@ -104,3 +105,5 @@ WeaponLinks& WeaponLinks::Get() {
   static WeaponLinks links;
   return links;
 }
+
+ENG_RESETS("links", [] { WeaponLinks::Get() = WeaponLinks{}; });

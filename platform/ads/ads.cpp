@@ -1,5 +1,6 @@
 #include "platform/ads/ads.h"
 
+#include "platform/core/process_state.h"
 #include "platform/ui/canvas.h"
 
 namespace eng::ads {
@@ -17,3 +18,5 @@ AdsSdk* AdsSdk::Current() { return Installed().get(); }
 void AdsSdk::Install(std::shared_ptr<AdsSdk> sdk) { Installed() = std::move(sdk); }
 
 }  // namespace eng::ads
+
+ENG_RESETS("sdk", [] { eng::ads::AdsSdk::Install(nullptr); });

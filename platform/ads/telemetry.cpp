@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/core/time.h"
 
 namespace eng::ads {
@@ -118,3 +119,8 @@ void JsonLinesAttribution::SendEvent(const std::string& name, const std::map<std
 }
 
 }  // namespace eng::ads
+
+ENG_RESETS("sdk", [] {
+  eng::ads::AnalyticsSdk::Install(nullptr);
+  eng::ads::AttributionSdk::Install(nullptr);
+});

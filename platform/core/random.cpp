@@ -1,4 +1,5 @@
 #include "platform/core/random.h"
+#include "platform/core/process_state.h"
 
 namespace eng {
 namespace {
@@ -36,3 +37,5 @@ float Random::Value() {
 float Random::Range(float a, float b) { return a + (b - a) * Value(); }
 
 }  // namespace eng
+
+ENG_RESETS("g_seed", [] { eng::Random::Seed(20261222); });

@@ -1,4 +1,5 @@
 #include "platform/core/time.h"
+#include "platform/core/process_state.h"
 
 #include <algorithm>
 #include <chrono>
@@ -90,3 +91,12 @@ void WallClock::Advance(double seconds) {
 }
 
 }  // namespace eng
+
+ENG_RESETS(
+    "delta_ unscaledDelta_ scale_ time_ unscaledTime_ fixedTime_ accumulator_ frame_ inFixed_ set_ base_ offset_ "
+    "frozen_",
+    [] {
+      eng::Time::Reset();
+      eng::Time::setTimeScale(1.f);
+      eng::WallClock::UseSystemClock();
+    });

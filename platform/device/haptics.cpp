@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/browser.h"
 #endif
@@ -103,3 +104,5 @@ void Haptics::CloseControllers() {
 }
 
 }  // namespace eng
+
+ENG_RESETS("g_history", [] { eng::Haptics::ClearHistory(); });

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/store/settings_store.h"
 #include "platform/window/window.h"
 #ifdef __EMSCRIPTEN__
@@ -93,3 +94,11 @@ const std::vector<std::string>& Url::Opened() { return g_opened; }
 void Url::ClearHistory() { g_opened.clear(); }
 
 }  // namespace eng
+
+ENG_RESETS("g_simulated g_opened g_lastRoute g_checkedAt g_checked", [] {
+  eng::Network::ClearSimulation();
+  eng::g_opened.clear();
+  eng::g_lastRoute = true;
+  eng::g_checkedAt = {};
+  eng::g_checked = false;
+});

@@ -1,4 +1,5 @@
 #include "platform/driver/driver.h"
+#include "platform/core/process_state.h"
 
 #include <cerrno>
 #include <cmath>
@@ -186,6 +187,7 @@ std::map<std::string, CallEntry>& Calls() {
 }  // namespace
 
 void CallRegistry::Add(const std::string& name, int arity, Fn fn) { Calls()[name] = {arity, std::move(fn)}; }
+void CallRegistry::Clear() { Calls().clear(); }
 bool CallRegistry::Has(const std::string& name) { return Calls().count(name) > 0; }
 
 nlohmann::json CallRegistry::Call(const std::string& name, const DriverArgs& args) {
@@ -204,3 +206,5 @@ std::vector<std::string> CallRegistry::Names() {
 }
 
 }  // namespace eng
+
+ENG_RESETS("c", [] { eng::CallRegistry::Clear(); });

@@ -69,6 +69,8 @@ class CallRegistry {
   static bool Has(const std::string& name);
   static nlohmann::json Call(const std::string& name, const DriverArgs& args);
   static std::vector<std::string> Names();
+  // Forgets every registered call.
+  static void Clear();
 
  private:
   template <class T>

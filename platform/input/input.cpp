@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/process_state.h"
 #include "platform/core/time.h"
 
 namespace eng {
@@ -125,3 +126,5 @@ void Input::Reset() {
 }
 
 }  // namespace eng
+
+ENG_RESETS("g_p g_extraFingers", [] { eng::Input::Reset(); });

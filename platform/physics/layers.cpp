@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 
 namespace eng {
 namespace {
@@ -66,3 +67,5 @@ void Layers::ResetCollisions() { g_masks.fill(kAll); }
 uint32_t Layers::Mask(int layer) { return layer >= 0 && layer < 32 ? g_masks[layer] : 0u; }
 
 }  // namespace eng
+
+ENG_RESETS("g_masks", [] { eng::Layers::ResetCollisions(); });

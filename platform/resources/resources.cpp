@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/scene/scene.h"
 
 namespace eng {
@@ -309,3 +310,9 @@ void Startup::Reset() {
 }
 
 }  // namespace eng
+
+ENG_RESETS("root t m g_nextTexture e g_lastPictureError g_failed g_failMessage", [] {
+  eng::Resources::ClearCache();
+  eng::RootDir().clear();
+  eng::Startup::Reset();
+});

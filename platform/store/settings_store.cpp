@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -704,3 +705,6 @@ std::optional<std::vector<SettingsStore::FileRow>> SettingsStore::ReadFileRows(c
 }
 
 }  // namespace eng
+
+// Closing leaves an empty store in memory.
+ENG_RESETS("state", [] { eng::Prefs::Close(); });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 
 namespace eng {
 namespace tween_detail {
@@ -852,3 +853,5 @@ eng::Sequence Tweens::Sequence() {
 }
 
 }  // namespace eng
+
+ENG_RESETS("m", [] { eng::Tweens::KillAll(); });

@@ -1,5 +1,6 @@
 #include "platform/ui/event_system.h"
 
+#include "platform/core/process_state.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame.h"
@@ -187,3 +188,8 @@ void UISystem::Draw() {
 }
 
 }  // namespace eng
+
+ENG_RESETS("g_data g_active g_last dragThreshold", [] {
+  eng::EventSystem::Reset();
+  eng::EventSystem::dragThreshold = 20.f;
+});

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/core/time.h"
 
 namespace eng {
@@ -160,3 +161,10 @@ void GamePause::PanelClosed() {
 bool GamePause::ShowsOverlay() { return g_paused && !g_holder; }
 
 }  // namespace eng
+
+ENG_RESETS("v g_nextId g_quit g_paused g_savedScale g_holder", [] {
+  eng::BackHandlers::Clear();
+  eng::GamePause::Reset();
+  eng::Listeners().clear();
+  eng::g_quit = false;
+});

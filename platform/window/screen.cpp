@@ -1,4 +1,5 @@
 #include "platform/window/screen.h"
+#include "platform/core/process_state.h"
 
 #include <algorithm>
 
@@ -49,3 +50,6 @@ Vec2 Screen::DrawableToScreen(Vec2 d) { return {d.x - g_game.x, g_game.y + g_gam
 Affine2 Screen::ScreenToDrawableMatrix() { return {1, 0, 0, -1, g_game.x, g_game.y + g_game.h}; }
 
 }  // namespace eng
+
+ENG_RESETS("g_drawW g_game",
+           [] { eng::Screen::SetDrawableSize(eng::Screen::kDefaultWidth, eng::Screen::kDefaultHeight); });

@@ -17,6 +17,7 @@
 #include "config/game_config.h"
 #include "config/texts.h"
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/device/haptics.h"
@@ -123,24 +124,11 @@ class CleanState : public ::testing::Test {
     eng::WallClock::UseSystemClock();
   }
   static void Reset() {
-    eng::Prefs::DeleteAll();
-    eng::Startup::Reset();
-    eng::Time::Reset();
+    eng::ResetProcessState();
+    eng::Resources::SetRoot(PIXELSHOT_SOURCE_ASSETS);
     eng::Random::Seed(12345);
     eng::WallClock::Set(2024, 3, 10, 12, 0, 0);
     eng::WallClock::SetFrozen(true);
-    eng::Resources::SetRoot(PIXELSHOT_SOURCE_ASSETS);
-    ConfigTables::ClearTables();
-    Texts::langtxt.clear();
-    Texts::textnodes.clear();
-    AchievementLinks::Get() = AchievementLinks{};
-    GameConfig::isNewPlayer = false;
-    UserDataLinks::Get() = UserDataLinks{};
-    SoundPort::Install(nullptr);
-    SoundPort::Current().SetMasterVolume(1.f);
-    HapticsPort::Install(nullptr);
-    eng::Haptics::ClearHistory();
-    CameraPort::Install(nullptr);
   }
   // The vibrations the device layer was asked for since the test began, as the game's kinds.
   static std::vector<ShakeKind> Played() {

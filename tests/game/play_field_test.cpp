@@ -12,6 +12,7 @@
 #include "game/obj_pool.h"
 #include "game/play_field.h"
 #include "game/play_links.h"
+#include "platform/core/process_state.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
@@ -27,13 +28,10 @@ namespace {
 class PlayFieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Prefs::Close();
-    eng::Prefs::DeleteAll();
+    eng::ResetProcessState();
     eng::Resources::SetRoot(PIXELSHOT_SOURCE_ASSETS);
-    eng::Time::Reset();
     eng::Random::Seed(11);
     eng::WallClock::Set(2026, 12, 22, 10, 0, 0);
-    PlayLinks::Get() = PlayLinks{};
     PlayLinks::Get().ShowWin = [this] { winAt = eng::Time::time(); };
     PlayLinks::Get().OpenRelive = [this] { reliveAt = eng::Time::time(); };
     PlayLinks::Get().IsMainScreenTop = [this] { return mainOnTop; };
@@ -48,8 +46,7 @@ class PlayFieldTest : public ::testing::Test {
   void TearDown() override {
     eng::Tweens::KillAll();
     scene.reset();
-    PlayLinks::Get() = PlayLinks{};
-    eng::WallClock::UseSystemClock();
+    eng::ResetProcessState();
   }
   // The main screen's order: create (creation step, enable step), then Init.
   PlayField* StartField() {

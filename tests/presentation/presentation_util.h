@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/math.h"
+#include "platform/core/process_state.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/graphics.h"
@@ -22,11 +23,7 @@ namespace ptest {
 class PresentationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Time::Reset();
-    eng::Time::setTimeScale(1.f);
-    eng::Input::Reset();
-    eng::EventSystem::Reset();
-    eng::Screen::SetDrawableSize(540, 960);
+    eng::ResetProcessState();
     scene = std::make_unique<eng::Scene>();
     eng::UISystem::Install(*scene);
   }

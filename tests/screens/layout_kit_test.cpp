@@ -23,13 +23,13 @@ struct Owner {
 class LayoutKitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetProcessState();
+    StartFromScratch();
     scene = std::make_unique<eng::Scene>();
     canvas = eng::Canvas::Create("Canvas")->gameObject();
   }
   void TearDown() override {
     scene.reset();
-    ResetProcessState();
+    StartFromScratch();
   }
   std::unique_ptr<eng::Scene> scene;
   GameObject* canvas = nullptr;

@@ -23,6 +23,7 @@
 #include "game/play_field.h"
 #include "game/play_links.h"
 #include "platform/ads/telemetry.h"
+#include "platform/core/process_state.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -97,36 +98,19 @@ class RecordAnalytics : public eng::ads::AnalyticsSdk {
   }
 };
 
-inline void ResetProcessState() {
-  eng::Prefs::Close();
-  eng::Prefs::DeleteAll();
+// The process-wide state a scene test starts from: everything at its start, then the assets, the
+// random source and the wall clock these tests play with.
+inline void StartFromScratch() {
+  eng::ResetProcessState();
   eng::Resources::SetRoot(PIXELSHOT_SOURCE_ASSETS);
-  eng::Time::Reset();
-  eng::Time::setTimeScale(1);
   eng::Random::Seed(7);
-  eng::Input::Reset();
-  eng::EventSystem::Reset();
-  eng::Screen::SetDrawableSize(540, 960);
   eng::WallClock::Set(2026, 12, 22, 10, 0, 0);
-  eng::Layers::ResetCollisions();
-  eng::BackHandlers::Clear();
-  PlayLinks::Get() = PlayLinks{};
-  WeaponLinks::Get() = WeaponLinks{};
-  SoundPort::Install(nullptr);
-  CameraPort::Install(nullptr);
-  GameAdvert::SetProvider(nullptr);
-  GameAdvert::ClearRequests();
-  eng::ads::AnalyticsSdk::Install(nullptr);
-  eng::ads::AttributionSdk::Install(nullptr);
-  UserDataLinks::Get() = UserDataLinks{};
-  AchievementLinks::Get() = AchievementLinks{};
-  GameSettings::localeSource = nullptr;
 }
 
 class GameSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetProcessState();
+    StartFromScratch();
     HapticsPort::Install(std::make_unique<RecordHaptics>(&vibrations));
     scene = std::make_unique<eng::Scene>();
     scene->AddFrameHook([](float dt) { eng::Tweens::Update(dt); });
@@ -156,7 +140,7 @@ class GameSceneTest : public ::testing::Test {
   }
   void TearDown() override {
     scene.reset();
-    ResetProcessState();
+    StartFromScratch();
     HapticsPort::Install(nullptr);
     eng::WallClock::UseSystemClock();
   }

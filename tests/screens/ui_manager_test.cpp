@@ -36,7 +36,7 @@ class CountingScreen : public UIParent, public IWalletPage {
 class UIManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetProcessState();
+    StartFromScratch();
     HapticsPort::Install(std::make_unique<RecordHaptics>(&vibrations));
     scene = std::make_unique<eng::Scene>();
     canvas = eng::Canvas::Create("Canvas")->gameObject();
@@ -50,7 +50,7 @@ class UIManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     scene.reset();
-    ResetProcessState();
+    StartFromScratch();
     HapticsPort::Install(nullptr);
   }
   CountingScreen* S(ScreenId id) { return screens[static_cast<int>(id)]; }

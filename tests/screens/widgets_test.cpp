@@ -15,7 +15,7 @@ namespace {
 class WidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetProcessState();
+    StartFromScratch();
     scene = std::make_unique<eng::Scene>();
     scene->AddFrameHook([](float dt) { eng::Tweens::Update(dt); });
     scene->AddClearHook([] { eng::Tweens::KillAll(); });
@@ -23,7 +23,7 @@ class WidgetTest : public ::testing::Test {
   }
   void TearDown() override {
     scene.reset();
-    ResetProcessState();
+    StartFromScratch();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) scene->Frame(1.f / 60);

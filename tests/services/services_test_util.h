@@ -16,6 +16,7 @@
 #include "game/play_links.h"
 #include "platform/ads/ads.h"
 #include "platform/ads/telemetry.h"
+#include "platform/core/process_state.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/scene/scene.h"
@@ -179,24 +180,10 @@ class RecordingAttribution : public eng::ads::AttributionSdk {
 
 // The process-wide state the services touch, back to a known start.
 inline void ResetServices() {
-  eng::Prefs::DeleteAll();
-  eng::Time::Reset();
-  eng::Time::setTimeScale(1.f);
-  eng::GamePause::Reset();
-  eng::BackHandlers::Clear();
+  eng::ResetProcessState();
   eng::Random::Seed(12345);
   eng::WallClock::Set(2024, 3, 10, 12, 0, 0);
   eng::WallClock::SetFrozen(true);
-  SoundPort::Install(nullptr);
-  SoundPort::Current().SetMasterVolume(1.f);
-  GameConfig::isNewPlayer = false;
-  UserDataLinks::Get() = UserDataLinks{};
-  PlayLinks::Get() = PlayLinks();
-  eng::ads::AdsSdk::Install(nullptr);
-  eng::ads::AnalyticsSdk::Install(nullptr);
-  eng::ads::AttributionSdk::Install(nullptr);
-  services::GameAdvert::SetProvider(nullptr);
-  services::GameAdvert::ClearRequests();
 }
 
 class ServicesTest : public ::testing::Test {

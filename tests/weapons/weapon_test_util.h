@@ -21,6 +21,7 @@
 #include "game/play_links.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
@@ -92,19 +93,11 @@ class RecordHaptics : public HapticsPort {
 class WeaponTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Prefs::Close();
-    eng::Prefs::DeleteAll();
+    eng::ResetProcessState();
     eng::Resources::SetRoot(PIXELSHOT_SOURCE_ASSETS);
-    eng::Time::Reset();
-    eng::Time::setTimeScale(1);
     eng::Random::Seed(7);
-    eng::Layers::ResetCollisions();
-    SoundPort::Install(nullptr);
     HapticsPort::Install(std::make_unique<RecordHaptics>());
-    CameraPort::Install(nullptr);
-    PlayLinks::Get() = PlayLinks{};
     PlayLinks::Get().SetText = [this](GameObject*, const std::string& t) { texts.push_back(t); };
-    WeaponLinks::Get() = WeaponLinks{};
     WeaponLinks::Get().OnShow_BulletProgress = [this](int, float sum, float cur) {
       barSum = sum;
       barCur = cur;
@@ -135,11 +128,7 @@ class WeaponTest : public ::testing::Test {
     eng::Log::RemoveSink(logSink);
     eng::Tweens::KillAll();
     scene.reset();
-    WeaponLinks::Get() = WeaponLinks{};
-    PlayLinks::Get() = PlayLinks{};
-    ConfigTables::ClearTables();
-    ShakeCamera::instance = nullptr;
-    HapticsPort::Install(nullptr);
+    eng::ResetProcessState();
   }
 
   // A play field with no templates of its own: its containers, gunsight, aim line and use-time
