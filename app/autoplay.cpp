@@ -252,12 +252,12 @@ void Autoplay::AfterFrame() {
     if (s_.progressLines) Emit(StoredLine(now));
   }
   PlayField* g = PlayField::instance;
-  bool success = g && g->isSuccess;
+  bool success = g && g->IsSuccess();
   if (success && !wasSuccess_ && g->m_level_ID != countedLevel_) CountLevel();
   wasSuccess_ = success;
   if (finished_) return;
 
-  if (draining_ && g && g->isStart && !g->isSuccess && g->m_level_ID != countedLevel_ &&
+  if (draining_ && g && g->isStart && !g->IsSuccess() && g->m_level_ID != countedLevel_ &&
       TopScreen() == static_cast<int>(ScreenId::UI_Main) && adShowing_ == "none") {
     // The rewards of the last level are paid and the next one waits: the run is complete.
     Release();
@@ -296,13 +296,13 @@ void Autoplay::CountLevel() {
   if (!challenge && live == 0) {
     ++won_;
     how = "won";
-  } else if (challenge && g->challengeTime <= 0) {
+  } else if (challenge && g->ChallengeTime() <= 0) {
     ++timedOut_;
     how = "timed_out";
   } else {
     char b[200];
     std::snprintf(b, sizeof b, "autoplay: level %d (%s) ended with %d blocks left and %.2f s on the clock", level,
-                  challenge ? "challenge" : "normal", live, g->challengeTime);
+                  challenge ? "challenge" : "normal", live, g->ChallengeTime());
     Finish(kBadEnding, b);
     return;
   }

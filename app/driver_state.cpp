@@ -17,6 +17,7 @@
 
 #include "app/state_hash.h"
 #include "game/block.h"
+#include "game/level_model.h"
 #include "game/play_field.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -127,14 +128,12 @@ void AddDriverState(eng::Driver& d, const std::string& dataDir) {
     }
     return out;
   });
-  d.AddStateField("blocks_created", [] { return GameConfig::Instance ? GameConfig::Instance->stageCache.blocks : 0; });
-  d.AddStateField("blocks_destroyed",
-                  [] { return GameConfig::Instance ? GameConfig::Instance->stageCache.fallNums : 0; });
-  d.AddStateField("takings",
-                  [] { return GameConfig::Instance ? GameConfig::Instance->stageCache.gold : std::string("0"); });
-  d.AddStateField("challenge_time", [] { return PlayField::instance ? PlayField::instance->challengeTime : 0.f; });
-  d.AddStateField("is_success", [] { return PlayField::instance ? PlayField::instance->isSuccess : false; });
-  d.AddStateField("game_state", [] { return PlayField::instance ? PlayField::instance->gameState : 0; });
+  d.AddStateField("blocks_created", [] { return LevelModel::Current().cache.blocks; });
+  d.AddStateField("blocks_destroyed", [] { return LevelModel::Current().cache.fallNums; });
+  d.AddStateField("takings", [] { return LevelModel::Current().cache.gold; });
+  d.AddStateField("challenge_time", [] { return PlayField::instance ? PlayField::instance->ChallengeTime() : 0.f; });
+  d.AddStateField("is_success", [] { return PlayField::instance ? PlayField::instance->IsSuccess() : false; });
+  d.AddStateField("game_state", [] { return PlayField::instance ? PlayField::instance->GameState() : 0; });
   // A fingerprint of the stored progress and the live blocks: the same seed and script give the same.
   std::string store = dataDir + "/progress.db";
   d.AddVerb("hash", "hash", [store](const eng::DriverArgs& a) -> nlohmann::json {

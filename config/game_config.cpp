@@ -54,8 +54,6 @@ void GameConfig::Awake() {
     eng::Startup::Fail(error);
     return;
   }
-  stageCache = StageCache{};
-  stageCache.reset();
   // 10. The language-bound texts below this object.
   Texts::textnodes.clear();
   std::vector<TextNode*> nodes;

@@ -23,7 +23,6 @@ class GameConfig : public eng::Component {
   std::shared_ptr<eng::Sprite> m_Gold_Sprite, m_Gift_Sprite;  // set in the scene
   static inline bool isNewPlayer = false;                     // started on this install and not past level 5
 
-  StageCache stageCache;
   bool isloadeddone = false;
 
   void Awake() override;   // the creation step

@@ -1,5 +1,7 @@
 #include "game/block.h"
+
 #include "config/game_config.h"
+#include "game/level_model.h"
 
 #include "config/static_data.h"
 #include "game/play_field.h"
@@ -169,11 +171,9 @@ void Block::OnDestroyAnim() {
   Show(m_GoldAnim_Obj, false);
   isDie = true;
   PlayField* game = PlayField::instance;
-  // Once the level is judged a late break (a shot still in flight) still bursts, but it is not
-  // counted, pays nothing and asks for no judgement.
-  const bool counts = !game || !game->isJudged;
-  if (counts && GameConfig::Instance) ++GameConfig::Instance->stageCache.fallNums;
-  if (counts && L().OnShow_GameProgress) L().OnShow_GameProgress();
+  // A break counts and pays whenever it happens; once the level is judged (a challenge's shots still
+  // flying when time ran out) it asks for no judgement.
+  LevelModel::Current().CountBlockBroken();
   Close_PromptAnim();
   OnEnabledCollider2D_False();
   ShowRenderer(false);
@@ -187,12 +187,11 @@ void Block::OnDestroyAnim() {
     }
     m_DestroyAnim_Obj->SetActive(true);
   }
-  if (!counts) {
-    // Nothing to pay.
-  } else if (isHasKey) {
+  if (isHasKey) {
     if (game && game->key_Tmpl) {
       GameObject* parent = game->m_Effect_Tra ? game->m_Effect_Tra.get() : nullptr;
       GameObject* key = GameObject::Instantiate(game->key_Tmpl.get(), transform().position(), Vec3{}, parent);
+      if (auto* k = key->GetComponent<KeyPickup>()) k->level = game->m_level_ID;
       key->SetActive(true);
     }
   } else if (m_GoldAnim_Obj) {
@@ -202,7 +201,7 @@ void Block::OnDestroyAnim() {
   } else if (game) {
     game->AddGold();
   }
-  if (counts && game) game->OnIsSuccess();
+  if (game && !game->IsJudged()) game->OnIsSuccess();
   StartCoroutine(IDestroy());
 }
 
@@ -381,7 +380,14 @@ eng::Co KeyPickup::IAnim() {
   eng::Tweens::DOMove(transform(), target, 1.5f);
   if (pic) eng::Tweens::DOScale(pic->transform(), 0.15f, 1.5f);
   co_await eng::Wait(1.5);
+  Arrive();
+}
+
+void KeyPickup::Arrive() {
+  if (arrived_) return;
+  arrived_ = true;
   UserData::AddKey(1);
+  if (level > 0) UserData::SetLevelKeyPaid(level);
   if (L().OnShow_KeyList_True) L().OnShow_KeyList_True();
   GameObject::Destroy(gameObject());
 }

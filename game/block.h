@@ -127,7 +127,14 @@ class KeyPickup : public eng::Component {
   ENG_COMPONENT(KeyPickup)
 
  public:
+  int level = 0;  // the level whose key this is
   void OnEnable() override { Init(); }
   void Init();
   eng::Co IAnim();
+  // The key reaches the wallet: stored (once), its level's key marked paid, the key gone. The end of
+  // its flight, or at once when the player leaves the level while it flies.
+  void Arrive();
+
+ private:
+  bool arrived_ = false;
 };

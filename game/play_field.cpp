@@ -130,24 +130,21 @@ int PlayField::LiveBlockCount() const {
 }
 
 void PlayField::Init() {
+  // A level set up again (Home, then Play) stops what the last one still had under way: a picture
+  // still waiting out its delay would stack a second picture on the new one.
+  for (eng::SequenceHandle* seq : {&buildSeq_, &judgeSeq_, &wonSeq_, &reliveSeq_}) seq->Stop();
   DestroyChildren(m_DestroyEnemy_Tra.get());
   DestroyChildren(m_Enemy_Tra.get());
-  isRefreshMap = isStartChallenge = isStart = isJudge = isSuccess = isJudged = false;
+  isStart = false;
   isPromptEnemy = true;
-  gameState = kStatePlaying;
   m_mode_ID = UserData::GetRecentMode();
   m_level_ID = UserData::GetRecentLevel();
-  if (GameConfig::Instance) {
-    StageCache& sc = GameConfig::Instance->stageCache;
-    sc.reset();
-    sc.modeid = m_mode_ID;
-    sc.stageid = m_level_ID;
-  }
+  Level().Begin(m_mode_ID, m_level_ID);
   const LevelData* data = ConfigTables::GetLevelData(0, m_level_ID);
   fallGoldNum = data && data->fallGoldNum != 0 ? data->fallGoldNum : 1;
   fallGoldValue = data && !data->fallGoldValue.empty() ? data->fallGoldValue : "10";
   OnHasKeyInit(data);
-  StartCoroutine(IOnCreateLevel());
+  buildSeq_ = StartCoroutine(IOnCreateLevel());
   if (L().IsShowInterstitial) L().IsShowInterstitial(StaticData::AD_NewGameVar);
   isStart = true;
   if (m_mode_ID == UserData::kModeNormal && (m_level_ID == 1 || m_level_ID == 2))
@@ -170,7 +167,7 @@ void PlayField::OnShowPlayUI() {
     return;
   }
   Show(weaponEffect_Obj, true);
-  challengeTime = static_cast<float>(StaticData::ChallengeModeTime);
+  Level().challengeTime = static_cast<float>(StaticData::ChallengeModeTime);
   curScale = 1;
   scaleState = 0;
   if (m_Time_Text_Obj) {
@@ -255,11 +252,25 @@ void PlayField::OnShow_Subline_False() {
   for (int i = 1; i < subline_Obj->childCount(); ++i) subline_Obj->GetChild(i)->SetActive(false);
 }
 
-void PlayField::AddGold() {
-  if (!GameConfig::Instance) return;
-  StageCache& sc = GameConfig::Instance->stageCache;
-  double sum = DecimalText::Parse(sc.gold).value_or(0) + DecimalText::Parse(fallGoldValue).value_or(0);
-  sc.gold = DecimalText::Format(sum);
+void PlayField::AddGold() { Level().AddTakings(fallGoldValue); }
+
+bool PlayField::Leave() {
+  if (!Level().May(LevelAction::Leave)) return false;
+  for (eng::SequenceHandle* seq : {&buildSeq_, &judgeSeq_, &wonSeq_, &reliveSeq_}) seq->Stop();
+  SettleKeysInFlight();
+  // What flies or burns on the field goes with the level; the stored level stays as it is.
+  for (GameObject* c : {m_Buttle_Tra.get(), m_Effect_Tra.get()})
+    if (c)
+      for (int i = c->childCount() - 1; i >= 0; --i) GameObject::Destroy(c->GetChild(i));
+  OnShow_Gunsight_False();
+  OnShow_Subline_False();
+  return true;
+}
+
+void PlayField::SettleKeysInFlight() {
+  if (!m_Effect_Tra) return;
+  for (int i = 0; i < m_Effect_Tra->childCount(); ++i)
+    if (auto* key = m_Effect_Tra->GetChild(i)->GetComponent<KeyPickup>()) key->Arrive();
 }
 
 void PlayField::IsOpenTryOut() {
@@ -281,12 +292,16 @@ void PlayField::OnUpdate_IsPromptHasEnemy() {
 eng::Co PlayField::IOnCreateLevel() {
   co_await eng::Wait(0.1);
   BuildPicture();
+  Level().SetPhase(LevelPhase::Playing);
   // A challenge starts with its first picture (the refreshed pictures that follow are the same run).
   if (IsChallenge() && L().OnStatistic_ChallengeGame_Start) L().OnStatistic_ChallengeGame_Start();
 }
 
 void PlayField::OnHasKeyInit(const LevelData* data) {
-  isHasKey = LevelHoldsKey(m_mode_ID, m_level_ID, data ? data->awardKeyOdds : 10000);
+  // Drawn every time, so the random source runs the same way; a level whose key was already paid
+  // never holds another, however often it is left and started again.
+  const bool holds = LevelHoldsKey(m_mode_ID, m_level_ID, data ? data->awardKeyOdds : 10000);
+  isHasKey = holds && !UserData::IsLevelKeyPaid(m_level_ID);
 }
 
 void PlayField::BuildPicture() {
@@ -303,8 +318,8 @@ void PlayField::BuildPicture() {
   int r = eng::Random::Range(0, map->rowSum);
   int c = eng::Random::Range(0, map->colSum);
   PlaceBlocks(TileBlocks(*map_Texture, map->rowSum, map->colSum, r, c, distance, StaticData::startPos_Map), true);
-  if (isHasKey && GameConfig::Instance && GameConfig::Instance->stageCache.blocks > 0) {
-    int pick = eng::Random::Range(0, GameConfig::Instance->stageCache.blocks);
+  if (isHasKey && Level().cache.blocks > 0) {
+    int pick = eng::Random::Range(0, Level().cache.blocks);
     if (GameObject* holder = m_Enemy_Tra->GetChild(pick))
       if (auto* e = holder->GetComponent<Block>()) e->isHasKey = true;
   }
@@ -312,7 +327,6 @@ void PlayField::BuildPicture() {
 
 void PlayField::PlaceBlocks(const std::vector<BlockSpot>& spots, bool init) {
   if (!ObjPool::instance || !m_Enemy_Tra) return;
-  StageCache* sc = GameConfig::Instance ? &GameConfig::Instance->stageCache : nullptr;
   for (const BlockSpot& s : spots) {
     GameObject* b = ObjPool::instance->GetPoolObj_Enemy();
     if (!b) break;
@@ -326,7 +340,7 @@ void PlayField::PlaceBlocks(const std::vector<BlockSpot>& spots, bool init) {
         e->SetColor(s.color);
       }
     }
-    if (sc) ++sc->blocks;
+    Level().CountBlockMade();
   }
 }
 
@@ -364,32 +378,37 @@ void PlayField::OnNextMap() {
 
 void PlayField::OnIsSuccess() {
   // A level is judged once: a late break must not end it a second time.
-  if (isJudge || isRefreshMap || isJudged) return;
+  LevelModel& level = Level();
+  // The picture looks cleared: the level is being judged from now on (no pause, no leaving).
+  if (level.phase() == LevelPhase::Playing && !HasBlockInPlay()) level.SetPhase(LevelPhase::Judging);
+  if (judgeSeq_.running() || level.reliving || level.IsJudged()) return;
   if (IsChallenge())
     OnJudgeChallenge();
   else
     OnJudgeNormalLevel();
 }
 
-void PlayField::OnJudgeNormalLevel() { StartCoroutine(IJudgeNormalLevel()); }
-void PlayField::OnJudgeChallenge() { StartCoroutine(IJudgeChallenge()); }
+void PlayField::OnJudgeNormalLevel() { judgeSeq_ = StartCoroutine(IJudgeNormalLevel()); }
+void PlayField::OnJudgeChallenge() { judgeSeq_ = StartCoroutine(IJudgeChallenge()); }
 
-eng::Co PlayField::IJudgeNormalLevel() {
-  isJudge = true;
-  co_await eng::Wait(0.5);
-  gameState = kStateHeld;
-  // A block still in play (one being drawn into a black hole included) keeps the level open.
+bool PlayField::HasBlockInPlay() const {
   if (m_Enemy_Tra)
     for (int i = 0; i < m_Enemy_Tra->childCount(); ++i) {
       GameObject* b = m_Enemy_Tra->GetChild(i);
-      if (b->activeSelf() && !b->destroyed()) {
-        gameState = kStatePlaying;
-        isJudge = false;
-        co_return;
-      }
+      if (b->activeSelf() && !b->destroyed()) return true;
     }
-  isJudge = false;
-  isJudged = true;
+  return false;
+}
+
+eng::Co PlayField::IJudgeNormalLevel() {
+  co_await eng::Wait(0.5);
+  // A block still in play (one being drawn into a black hole included) keeps the level open.
+  if (HasBlockInPlay()) {
+    if (Level().phase() == LevelPhase::Judging) Level().SetPhase(LevelPhase::Playing);
+    co_return;
+  }
+  Level().SetPhase(LevelPhase::Won);
+  Level().Publish(LevelEvent::Won);
   UserData::SetUnlockedMap(UserData::GetRecentMap(), 1, 0);
   co_await eng::Wait(1.0);
   Show(m_Player_Tra, false);
@@ -403,8 +422,8 @@ eng::Co PlayField::IJudgeNormalLevel() {
   if (m_Win_Img_Obj) eng::Tweens::DOLocalMove(m_Win_Img_Obj->transform(), winImg_EndPos, 0.5f);
   co_await eng::Wait(0.5);
   Show(m_WinPrompt_Obj, true);
-  isSuccess = true;
-  StartCoroutine(INormalLevelWon());
+  Level().resultShown = true;
+  wonSeq_ = StartCoroutine(INormalLevelWon());
 }
 
 eng::Co PlayField::INormalLevelWon() {
@@ -424,23 +443,20 @@ eng::Co PlayField::INormalLevelWon() {
 }
 
 eng::Co PlayField::IJudgeChallenge() {
-  isJudge = true;
+  const bool clockOut = Level().phase() == LevelPhase::TimeUp;
   co_await eng::Wait(0.1);
-  gameState = kStateHeld;
-  if (challengeTime > 0) {
-    gameState = kStatePlaying;
+  if (!clockOut && Level().challengeTime > 0) {
+    if (Level().phase() == LevelPhase::Judging) Level().SetPhase(LevelPhase::Playing);
     if (LiveBlockCount() == 0) OnRefreshMap();
+    co_return;
   }
-  isJudge = false;
-  if (gameState == kStateHeld) {
-    isJudged = true;
-    isSuccess = true;
-    StartCoroutine(IChallengeOver());
-  }
+  Level().SetPhase(LevelPhase::TimeUp);
+  Level().resultShown = true;
+  wonSeq_ = StartCoroutine(IChallengeOver());
 }
 
 eng::Co PlayField::IChallengeOver() {
-  isSuccess = true;
+  Level().resultShown = true;
   co_await eng::Wait(0.5);
   Show(m_ChallengeMap_Panel_2, false);
   Show(m_Player_Tra, true);
@@ -451,14 +467,22 @@ eng::Co PlayField::IChallengeOver() {
   if (L().OpenRelive) L().OpenRelive();
 }
 
-void PlayField::ShowClockText() { SetText(m_Time_Text_Obj.get(), TimeTexts::GetTimeText_Minute(challengeTime)); }
+void PlayField::ShowClockText() {
+  SetText(m_Time_Text_Obj.get(), TimeTexts::GetTimeText_Minute(Level().challengeTime));
+}
 
 void PlayField::OnShow_ChallengeTime_Update() {
   bool mainOnTop = L().IsMainScreenTop ? L().IsMainScreenTop() : true;
-  if (!mainOnTop || !IsChallenge() || isRefreshMap || !isStartChallenge || gameState != kStatePlaying) return;
+  LevelModel& level = Level();
+  if (!mainOnTop || !IsChallenge() || level.reliving || !level.clockStarted || level.IsJudged()) return;
+  float& challengeTime = level.challengeTime;
   if (challengeTime <= 0) {
-    gameState = kStateHeld;
-    OnIsSuccess();
+    // Time is up from this frame on: no more shots, and blocks that break now count and pay but ask
+    // for no judgement.
+    level.SetPhase(LevelPhase::TimeUp);
+    level.Publish(LevelEvent::TimeUp);
+    judgeSeq_.Stop();  // a cleared picture being looked at: time up decides instead
+    OnJudgeChallenge();
   } else {
     challengeTime -= eng::Time::deltaTime();
   }
@@ -484,12 +508,12 @@ void PlayField::OnShow_ChallengeTime_Update() {
 }
 
 void PlayField::OnAddChallengeTime(float time) {
-  challengeTime += time;
-  gameState = kStatePlaying;
+  Level().challengeTime += time;
+  Level().SetPhase(LevelPhase::Playing);
 }
 
 void PlayField::OnClick_StartChallengeGame_Btn() {
-  isStartChallenge = true;
+  Level().clockStarted = true;
   Vibration::PlayShake_Success();
   Show(m_ChallengeGame_Panel, false);
 }
@@ -508,13 +532,13 @@ void PlayField::OnNextGame() {
   IsOpenTryOut();
 }
 
-void PlayField::OnRelive(float time) { StartCoroutine(IOnRelive(time)); }
+void PlayField::OnRelive(float time) { reliveSeq_ = StartCoroutine(IOnRelive(time)); }
 
 eng::Co PlayField::IOnRelive(float time) {
   Show(m_Player_Tra, true);
   if (L().OnSuccess_Object_True) L().OnSuccess_Object_True();
   Show(m_WinPrompt_Obj, false);
-  isRefreshMap = true;
+  Level().reliving = true;
   ClearProjectiles();
   eng::Ref<GameObject> badge;
   if (timeAdd_Tmpl) {
@@ -536,9 +560,11 @@ eng::Co PlayField::IOnRelive(float time) {
   co_await eng::Wait(0.5);
   if (badge) GameObject::Destroy(badge.get());
   OnAddChallengeTime(time);
-  isSuccess = false;
-  isJudged = false;
-  isRefreshMap = false;
+  Level().resultShown = false;
+  Level().reliving = false;
+  Level().Publish(LevelEvent::Relived);
+  // Late shots may have cleared the picture after time ran out: the extra time gets a new one.
+  if (LiveBlockCount() == 0) OnRefreshMap();
 }
 
 ENG_RESETS("instance", [] { PlayField::instance = nullptr; });

@@ -7,6 +7,7 @@
 
 #include "config/config_records.h"
 #include "game/level_builder.h"
+#include "game/level_model.h"
 #include "platform/core/math.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
@@ -35,7 +36,6 @@ class PlayField : public eng::Component {
   int fallGoldNum = 1;
   std::string fallGoldValue = "10";
   float weaponIntervalVar = 1;
-  float challengeTime = 0;
   float curScale = 1;
   int scaleState = 0;
   float timeAnim_EndScale = 1.5f, timeAnim_ScaleSpeed = 2;
@@ -44,14 +44,18 @@ class PlayField : public eng::Component {
   std::shared_ptr<eng::Texture> map_Texture;
   int mapId = 0;
   float GameSize_x = 0, GameSize_y = 0;
-  bool isStart = false, isJudge = false, isSuccess = false;
-  // Playing, or held: a judgement holds the level, or the challenge clock ran out.
+  bool isPromptEnemy = false;
+
+  // The level: its phase, counters, takings and challenge clock (game/level_model.h).
+  static LevelModel& Level() { return LevelModel::Current(); }
+  // Whether a level has been set up since the field was made.
+  bool isStart = false;
+  // The driver's game_state: 0 while the level is open, 1 once it is held (judged).
   static constexpr int kStatePlaying = 0, kStateHeld = 1;
-  int gameState = kStatePlaying;
-  bool isRefreshMap = false, isStartChallenge = false, isPromptEnemy = false;
-  // The level's outcome is decided (cleared, or the challenge clock ran out): blocks that break after
-  // that (shots still in flight) change nothing until the next level or a relive.
-  bool isJudged = false;
+  int GameState() const { return Level().IsJudged() ? kStateHeld : kStatePlaying; }
+  bool IsSuccess() const { return Level().resultShown; }
+  bool IsJudged() const { return Level().IsJudged(); }
+  float ChallengeTime() const { return Level().challengeTime; }
 
   // Lifecycle.
   void Awake() override;
@@ -62,6 +66,10 @@ class PlayField : public eng::Component {
 
   // Levels.
   void Init();
+  // The player leaves the level for the home view (the pause panel's Home, the play screen's return):
+  // every timed sequence of the level stops, what flies goes, and what is owed is settled: a key on its
+  // way to the wallet is stored. Refused (false) once the level is judged: a win runs on to its result.
+  bool Leave();
   void OnStartGame();
   void OnShowPlayUI();
   void ClearProjectiles();
@@ -110,10 +118,17 @@ class PlayField : public eng::Component {
 
   // Live blocks (children of the live-block container that are still in play).
   int LiveBlockCount() const;
+  // Whether a block is still in play: shown and not yet gone (one being drawn into a black hole
+  // counts).
+  bool HasBlockInPlay() const;
 
  private:
   void OnStart();
+  // Stores the keys still flying to the wallet and removes them.
+  void SettleKeysInFlight();
   void DestroyChildren(eng::GameObject* container);
+  // The level's timed sequences, stopped when the level is left or set up again.
+  eng::SequenceHandle buildSeq_, judgeSeq_, wonSeq_, reliveSeq_;
   eng::GameObject* MakeWeapon(const WeaponData& data);
   void ShowClockText();
 };

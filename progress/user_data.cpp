@@ -196,6 +196,9 @@ int UserData::TickMapCooldown(int id) {
 }
 bool UserData::TickIsMapCoolingDown(int id) { return TickMapCooldown(id) > 0; }
 
+void UserData::SetLevelKeyPaid(int level) { Set("KeyPaidLevel", level); }
+bool UserData::IsLevelKeyPaid(int level) { return level > 0 && Get("KeyPaidLevel") >= level; }
+
 void UserData::SetUnlockedMap(int mapID, int isUnlock, int block) { Set(Key("UnlockedMap_", mapID, block), isUnlock); }
 bool UserData::IsUnlockedMap(int mapID, int block) { return Get(Key("UnlockedMap_", mapID, block)) == 1; }
 

@@ -48,6 +48,10 @@ class UserData {
   static void SetPastModeAddLevel(int _mode, int _level);
   static int GetPastModeAddLevel(int _mode, int _level);
   static void AddToDestroyBlockSum(int num);  // adds `num`
+  // The last level whose key reached the wallet: a level pays its key once, however often it is left
+  // and started again.
+  static void SetLevelKeyPaid(int level);
+  static bool IsLevelKeyPaid(int level);
   static int GetDestroyBlockSum();
 
   // ----------------------------------------------------------------------------------- weapons

@@ -1,4 +1,5 @@
 #include "screens/main_screen.h"
+
 #include "config/achievements.h"
 #include "config/config_records.h"
 #include "config/config_tables.h"
@@ -6,11 +7,13 @@
 #include "config/game_assets.h"
 #include "config/game_config.h"
 #include "config/screen_id.h"
+#include "screens/arsenal_screen.h"
 
 #include <cmath>
 
 #include "config/decimal_text.h"
 #include "config/static_data.h"
+#include "game/level_model.h"
 #include "game/play_field.h"
 #include "game/play_links.h"
 #include "platform/core/log.h"
@@ -125,6 +128,23 @@ void MainScreen::ShowHomeButtons(bool on) {
 void MainScreen::Update() {
   OnUpdate_Camera();
   OnShow_RedDot();
+  ReadLevelEvents();
+}
+
+void MainScreen::ReadLevelEvents() {
+  for (LevelEvent e : LevelModel::Current().TakeEvents()) {
+    switch (e) {
+      case LevelEvent::BlockBroken: OnShow_GameProgress(); break;
+      case LevelEvent::Won:
+      case LevelEvent::TimeUp:
+        // The level is decided: the arsenal opened a moment before closes, so the result (or the
+        // challenge-over dialog) never opens under it and the next level never starts with it open.
+        if (ArsenalScreen::instance && ui::IsShown(ArsenalScreen::instance->gameObject()))
+          UIManager::CloseUIByID(ScreenId::UI_Arsenal);
+        break;
+      default: break;
+    }
+  }
 }
 
 void MainScreen::OpenPanel() {
@@ -196,7 +216,11 @@ void MainScreen::OnClick_StartGame_Btn() {
   g->OnStartGame();
 }
 
-void MainScreen::OnClick_OpenArsenal_Btn() { UIManager::OpenUI(ScreenId::UI_Arsenal, ScreenId::UI_None); }
+void MainScreen::OnClick_OpenArsenal_Btn() {
+  // Not once the level is decided: the win runs on to its result.
+  if (PlayField::instance && !PlayField::Level().May(LevelAction::OpenArsenal)) return;
+  UIManager::OpenUI(ScreenId::UI_Arsenal, ScreenId::UI_None);
+}
 
 void MainScreen::OnClick_Achieve_Btn() {
   Achievements::SetProgress("weaponSum", ConfigTables::GetHasWeaponSum());
@@ -230,7 +254,7 @@ bool MainScreen::IsPlaying() const {
                                        : UIManager::CurUIID() != ScreenId::UI_Main)
     return false;
   PlayField* g = Game();
-  return g && !g->isSuccess;
+  return g && !g->IsSuccess() && PlayField::Level().May(LevelAction::Pause);
 }
 
 bool MainScreen::OnBack() {
@@ -307,18 +331,21 @@ void MainScreen::OnClick_PauseSetting_Btn() {
   if (WalletBar::instance) WalletBar::instance->OnShow_SettingUI_True();
 }
 
-void MainScreen::OnClick_Home_Btn() {
+void MainScreen::OnClick_Home_Btn() { LeaveLevel(); }
+
+bool MainScreen::LeaveLevel() {
+  PlayField* g = Game();
+  // A decided level is not left: its win runs on to the result.
+  if (g && !PlayField::Level().May(LevelAction::Leave)) {
+    OnResume();
+    return false;
+  }
   OnResume();
   OnKillPromptAnim();
   cameraMove_.Kill();
   if (eng::Camera* cam = MainCamera()) cam->transform().SetPosition(StaticData::cameraPos_Init);
-  if (PlayField* g = Game()) {
-    // What flies or burns on the field goes with the level; the stored level stays as it is.
-    for (GameObject* c : {g->m_Buttle_Tra.get(), g->m_Effect_Tra.get()})
-      if (c)
-        for (int i = c->childCount() - 1; i >= 0; --i) GameObject::Destroy(c->GetChild(i));
-    g->OnShow_Gunsight_False();
-    g->OnShow_Subline_False();
+  if (g) {
+    g->Leave();
     g->Init();
   }
   ui::Show(m_Time_Text_Obj, false);
@@ -326,6 +353,7 @@ void MainScreen::OnClick_Home_Btn() {
   Init();
   UIManager::OpenUI(ScreenId::UI_Gold, ScreenId::UI_None);
   UIManager::SetCurUIID(ScreenId::UI_Main);
+  return true;
 }
 
 // ------------------------------------------------------------------------------------------ camera
@@ -416,7 +444,7 @@ void MainScreen::OnShow_GameTraInit() {
   ui::Show(m_MapProgress_List, false);
   ui::Show(m_EnemyNum_Obj, false);
   ui::Show(m_Progress_Tra_Obj, true);
-  int blocks = GameConfig::Instance ? GameConfig::Instance->stageCache.blocks : 0;
+  int blocks = LevelModel::Current().cache.blocks;
   ui::SetBar(m_GameProgress_Slider.get(), static_cast<float>(blocks), 0.f);
   if (m_GameProgress_Value_Text) m_GameProgress_Value_Text->text = "0%";
   RefreshLevelLabel();
@@ -435,8 +463,7 @@ std::string MainScreen::ProgressPercent(int fallen, int blocks) {
 void MainScreen::OnShow_GameProgress() {
   PlayField* g = PlayField::instance;
   if (g && g->IsChallenge()) return;
-  if (!GameConfig::Instance) return;
-  const StageCache& sc = GameConfig::Instance->stageCache;
+  const StageCache& sc = LevelModel::Current().cache;
   ui::SetBar(m_GameProgress_Slider.get(), static_cast<float>(sc.blocks), static_cast<float>(sc.fallNums));
   if (m_GameProgress_Value_Text) m_GameProgress_Value_Text->text = ProgressPercent(sc.fallNums, sc.blocks);
 }

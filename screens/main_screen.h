@@ -77,6 +77,9 @@ class MainScreen : public UIParent {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // What happened on the field since the last frame: the progress bar, and a decided level closing the
+  // arsenal.
+  void ReadLevelEvents();
   void OnDestroy() override;
   void OpenPanel() override;
   // During a level the back key pauses it (and resumes it when paused); on the home view it asks
@@ -101,6 +104,10 @@ class MainScreen : public UIParent {
   // Leaves the level for the home view. The level itself stays stored: the next start plays it
   // again from a fresh picture.
   void OnClick_Home_Btn();
+  // Leaves the level for the home view through the level's own leaving (stops its sequences, stores
+  // a key in flight), as the pause panel's Home and the play screen's return do; false, and nothing
+  // left, once the level is decided.
+  bool LeaveLevel();
   void OnClick_PauseSetting_Btn();
   void OnClick_StartGame_Btn();
   void OnClick_OpenArsenal_Btn();

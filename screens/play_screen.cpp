@@ -2,6 +2,7 @@
 
 #include "game/play_field.h"
 #include "platform/core/process_state.h"
+#include "screens/main_screen.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
 
@@ -21,7 +22,7 @@ void PlayScreen::Update() { ui::Show(m_RetrunMain_Btn, CanReturn()); }
 
 bool PlayScreen::CanReturn() {
   const PlayField* g = PlayField::instance;
-  return g && g->isStart && !g->IsChallenge() && !g->isJudged && !g->isSuccess;
+  return g && g->isStart && !g->IsChallenge() && !g->IsSuccess() && PlayField::Level().May(LevelAction::Leave);
 }
 
 void PlayScreen::OpenPanel() {
@@ -35,10 +36,8 @@ void PlayScreen::OpenPanel() {
 
 void PlayScreen::OnClick_RetrunMain_Btn() {
   if (!CanReturn()) return;
-  // Shots still flying would go on breaking blocks while the home view shows.
-  if (PlayField* g = PlayField::instance) g->ClearProjectiles();
-  UIManager::OpenUI(ScreenId::UI_Main, ScreenId::UI_None);
-  UIManager::CloseUI(gameObject());
+  // The same way out as the pause panel's Home: the level's sequences stop, a key in flight is stored.
+  if (MainScreen::instance) MainScreen::instance->LeaveLevel();
 }
 
 ENG_RESETS("instance", [] { PlayScreen::instance = nullptr; });

@@ -1,4 +1,5 @@
 #include "screens/result_screen.h"
+
 #include "config/achievements.h"
 #include "config/config_records.h"
 #include "config/config_tables.h"
@@ -7,6 +8,7 @@
 #include "config/game_config.h"
 #include "config/number_forms.h"
 #include "config/screen_id.h"
+#include "game/level_model.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,7 +38,7 @@ using eng::GameObject;
 using eng::Vec3;
 using services::GameAdvert;
 namespace {
-StageCache* Stage() { return GameConfig::Instance ? &GameConfig::Instance->stageCache : nullptr; }
+StageCache* Stage() { return &LevelModel::Current().cache; }
 
 // A double as the gold operations take it: general format, up to 15 significant digits.
 std::string GoldText(double v) {

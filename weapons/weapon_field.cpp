@@ -42,7 +42,8 @@ eng::GameObject* UseTimeLabelTemplate() {
 bool IsPlayHalted() {
   const PlayField* g = PlayField::instance;
   if (!g) return false;
-  return g->isSuccess || g->gameState != PlayField::kStatePlaying || (g->IsChallenge() && !g->isStartChallenge);
+  return g->IsSuccess() || !PlayField::Level().May(LevelAction::Aim) ||
+         (g->IsChallenge() && !PlayField::Level().clockStarted);
 }
 
 void ChangeWeapon(int id) {

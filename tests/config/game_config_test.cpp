@@ -112,8 +112,6 @@ TEST_F(ConfigShipped, CreationStepOnAFreshInstall) {
   EXPECT_EQ(eng::Prefs::GetInt("IsNewPayer", -1), 1);
   EXPECT_EQ(eng::Prefs::GetInt("FirstLoginGame", -1), 1);
   EXPECT_TRUE(GameConfig::isNewPlayer);
-  EXPECT_EQ(s.config->stageCache.gold, "0");
-  EXPECT_EQ(s.config->stageCache.modeid, 1);
   // Every language key of the shipped English file is there.
   EXPECT_FALSE(Texts::GetTxt("txt_main_start").empty());
   EXPECT_EQ(Texts::GetTxt("no such key"), "");

@@ -9,6 +9,7 @@
 #include "config/texts.h"
 #include "content/play_field.h"
 #include "game/block.h"
+#include "game/level_model.h"
 #include "game/obj_pool.h"
 #include "game/play_field.h"
 #include "game/play_links.h"
@@ -66,7 +67,7 @@ class PlayFieldTest : public ::testing::Test {
       if (auto* e = g->m_Enemy_Tra->GetChild(i)->GetComponent<Block>()) out.push_back(e);
     return out;
   }
-  StageCache& Stage() { return GameConfig::Instance->stageCache; }
+  StageCache& Stage() { return LevelModel::Current().cache; }
 
   std::unique_ptr<eng::Scene> scene;
   double winAt = -1, reliveAt = -1;
@@ -99,7 +100,7 @@ TEST_F(PlayFieldTest, FirstLevelIsBuiltFromMapZeroBrokenAndWon) {
 
   Run(3.4);
   EXPECT_LT(winAt, 0) << "the result screen waits for the whole win sequence";
-  EXPECT_TRUE(g->isSuccess);
+  EXPECT_TRUE(g->IsSuccess());
   EXPECT_EQ(UserData::GetKey(), StaticData::startKey) << "the key is still flying";
   Run(0.2);
   EXPECT_NEAR(winAt - breakAt, 3.5, 0.02) << "0.5 + 1 + 0.5 + 0.5 + 1 s after the last break";
@@ -133,12 +134,13 @@ TEST_F(PlayFieldTest, AJudgementSeesBlocksLeftAndPlayGoesOn) {
   Run(0.2);
   auto blocks = Live(g);
   blocks[0]->OnSubBlood(WeaponType::Firearm, 1, nullptr);
-  EXPECT_TRUE(g->isJudge);
+  // Blocks are left: the level goes on being played (the player may still pause or leave).
+  EXPECT_EQ(PlayField::Level().phase(), LevelPhase::Playing);
   blocks[1]->OnSubBlood(WeaponType::Firearm, 1, nullptr);  // dropped: a judgement is under way
   Run(0.6);
-  EXPECT_FALSE(g->isJudge);
-  EXPECT_EQ(g->gameState, 0);
-  EXPECT_FALSE(g->isSuccess);
+  EXPECT_EQ(PlayField::Level().phase(), LevelPhase::Playing);
+  EXPECT_EQ(g->GameState(), 0);
+  EXPECT_FALSE(g->IsSuccess());
 }
 
 TEST_F(PlayFieldTest, ABlackHoleCaptureKeepsTheLevelOpen) {
@@ -151,8 +153,8 @@ TEST_F(PlayFieldTest, ABlackHoleCaptureKeepsTheLevelOpen) {
   blocks[0]->OnSubBlood(WeaponType::BlackHole, 1, hole);
   EXPECT_TRUE(blocks[0]->isBlackHoleAnim);
   Run(0.7);
-  EXPECT_FALSE(g->isSuccess) << "the captured block is still in play";
-  EXPECT_EQ(g->gameState, 0);
+  EXPECT_FALSE(g->IsSuccess()) << "the captured block is still in play";
+  EXPECT_EQ(g->GameState(), 0);
   Run(1.0);  // the copy reaches the hole within 1.25 s and the block breaks; judged 0.5 s later
   EXPECT_TRUE(blocks[0]->isDie);
   Run(3.0);
@@ -167,13 +169,13 @@ TEST_F(PlayFieldTest, ChallengeClockWaitsForStartAndTheMainScreen) {
   EXPECT_EQ(UserData::GetRecentMode(), 2);
   EXPECT_FLOAT_EQ(g->weaponIntervalVar, 0.5f);
   Run(1);
-  EXPECT_FLOAT_EQ(g->challengeTime, 30) << "not before the start button";
+  EXPECT_FLOAT_EQ(PlayField::Level().challengeTime, 30) << "not before the start button";
   g->OnClick_StartChallengeGame_Btn();
   Run(1);
-  EXPECT_NEAR(g->challengeTime, 29, 0.02);
+  EXPECT_NEAR(PlayField::Level().challengeTime, 29, 0.02);
   mainOnTop = false;
   Run(2);
-  EXPECT_NEAR(g->challengeTime, 29, 0.02) << "stands still under another screen";
+  EXPECT_NEAR(PlayField::Level().challengeTime, 29, 0.02) << "stands still under another screen";
   mainOnTop = true;
   // A cleared picture is replaced after the 0.1 s judgement.
   for (auto* b : Live(g)) b->OnSubBlood(WeaponType::Firearm, b->blood, nullptr);
@@ -182,9 +184,9 @@ TEST_F(PlayFieldTest, ChallengeClockWaitsForStartAndTheMainScreen) {
   EXPECT_GT(g->LiveBlockCount(), 0);
   EXPECT_GT(Stage().blocks, first) << "blocks count across the pictures";
   Run(28.7);
-  EXPECT_FALSE(g->isSuccess);
+  EXPECT_FALSE(g->IsSuccess());
   Run(0.8);  // the clock runs out, 0.1 s of judgement, 0.5 s of close-out
-  EXPECT_TRUE(g->isSuccess);
+  EXPECT_TRUE(g->IsSuccess());
   EXPECT_GT(reliveAt, 0) << "time-up leads to the challenge-over dialog";
   g->OnNextGame();
   EXPECT_EQ(UserData::GetRecentLevel(), 6);
@@ -192,9 +194,9 @@ TEST_F(PlayFieldTest, ChallengeClockWaitsForStartAndTheMainScreen) {
 }
 
 // Blocks that break once the challenge clock has run out (a shot still in flight, a block still on
-// its way into a black hole) change nothing: one challenge-over dialog, one "ChallengeWin", and the
-// level's count (its gold) as it stood at time-up.
-TEST_F(PlayFieldTest, BlocksBrokenAfterTimeUpChangeNothing) {
+// its way into a black hole) count and pay like any break, but end nothing: one challenge-over
+// dialog, one "ChallengeWin".
+TEST_F(PlayFieldTest, BlocksBrokenAfterTimeUpCountAndPayButEndNothing) {
   enum class Late { Shot, BlackHole };
   for (Late late : {Late::Shot, Late::BlackHole}) {
     SCOPED_TRACE(late == Late::Shot ? "a shot in flight" : "a black-hole capture");
@@ -211,15 +213,18 @@ TEST_F(PlayFieldTest, BlocksBrokenAfterTimeUpChangeNothing) {
     // Broken blocks fall and are freed: count them through references that empty when they go.
     const std::vector<eng::Ref<Block>> watched(blocks.begin(), blocks.end());
     g->OnClick_StartChallengeGame_Btn();
-    while (g->challengeTime > 0.15f) scene->Frame(1.f / 60);
+    while (PlayField::Level().challengeTime > 0.15f) scene->Frame(1.f / 60);
     GameObject* hole = GameObject::Create("Hole");
     hole->transform().SetPosition({0, 1.8f, 0});
     if (late == Late::BlackHole) blocks[0]->OnSubBlood(WeaponType::BlackHole, blocks[0]->blood, hole);
     Run(0.8);  // the clock runs out, 0.1 s of judgement, 0.5 s of close-out
-    ASSERT_TRUE(g->isSuccess);
+    ASSERT_TRUE(g->IsSuccess());
     ASSERT_EQ(dialogs, 1);
     ASSERT_EQ(challengeWins, 1);
     const int fallen = Stage().fallNums;
+    const double takings = std::stod(Stage().gold);
+    int brokenAtTimeUp = 0;
+    for (const auto& e : watched) brokenAtTimeUp += !e || e->isDie;
     if (late == Late::Shot) {
       // A trigger flying up through the picture.
       GameObject* shot = GameObject::Create("Shot", g->m_Buttle_Tra.get());
@@ -237,11 +242,12 @@ TEST_F(PlayFieldTest, BlocksBrokenAfterTimeUpChangeNothing) {
     ASSERT_GT(broken, 0) << "a block broke after time-up";
     EXPECT_EQ(dialogs, 1) << "one challenge-over dialog";
     EXPECT_EQ(challengeWins, 1) << "one \"ChallengeWin\"";
-    EXPECT_EQ(Stage().fallNums, fallen) << "late breaks do not count towards the challenge's gold";
+    EXPECT_EQ(Stage().fallNums - fallen, broken - brokenAtTimeUp) << "every late break counts";
+    EXPECT_GT(std::stod(Stage().gold), takings) << "late breaks pay";
     GameObject::Destroy(hole);
     // The next level is judged afresh.
     g->OnNextGame();
-    EXPECT_FALSE(g->isJudged);
+    EXPECT_FALSE(g->IsJudged());
   }
 }
 

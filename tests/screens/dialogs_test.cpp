@@ -124,7 +124,7 @@ TEST_F(DialogTest, WithAVideoTheChallengeOverDialogOffersTwentySecondsMore) {
   auto ads = InstallAds();
   StartPlay();
   auto analytics = StartReporter();
-  Game()->challengeTime = 0;
+  PlayField::Level().challengeTime = 0;
   PlayLinks::Get().OpenRelive();
   auto* r = Screen<ReliveDialog>(ScreenId::UI_Relive);
   EXPECT_TRUE(r->m_Relive_Btn_Obj->activeSelf());
@@ -146,7 +146,7 @@ TEST_F(DialogTest, WithAVideoTheChallengeOverDialogOffersTwentySecondsMore) {
             (std::vector<std::string>{"Event/ChallengeGame/Relive_" + std::to_string(UserData::GetRecentMap()) + "_" +
                                       std::to_string(UserData::GetRecentLevel())}));
   Run(1.1);
-  EXPECT_NEAR(Game()->challengeTime, StaticData::reliveAddChallengeTime, 0.5f);
+  EXPECT_NEAR(PlayField::Level().challengeTime, StaticData::reliveAddChallengeTime, 0.5f);
 }
 
 TEST_F(DialogTest, AlbumCardsMaskWhatIsStillLocked) {

@@ -131,6 +131,7 @@ TEST_F(MainScreenTest, TheClearingBarFollowsTheBrokenBlocks) {
   for (int i = 0; i < Game()->m_Enemy_Tra->childCount(); ++i)
     live.push_back(Game()->m_Enemy_Tra->GetChild(i)->GetComponent<Block>());
   for (int i = 0; i < 50; ++i) live[i]->OnSubBlood(WeaponType::Firearm, live[i]->blood, nullptr);
+  Frames(1);  // the screen reads what happened on the field once a frame
   EXPECT_EQ(Main()->m_GameProgress_Value_Text->text, MainScreen::ProgressPercent(50, blocks));
   EXPECT_FLOAT_EQ(Main()->m_GameProgress_Slider->value(), 50.f);
 }

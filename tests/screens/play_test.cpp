@@ -25,6 +25,7 @@ TEST_F(PlayPicturesTest, TheReturnSitsInTheHudsCorner) {
   Shot("play_return_button");
 }
 
+// The return leaves the level as the pause panel's Home does: the home view, the level set up again.
 TEST_F(PlayTest, TheReturnButtonLeavesANormalLevelForTheHomeViewAndStartComesBack) {
   StartPlay();
   PlayScreen* p = PlayScreen::instance;
@@ -42,11 +43,14 @@ TEST_F(PlayTest, TheReturnButtonLeavesANormalLevelForTheHomeViewAndStartComesBac
   EXPECT_FALSE(Shown("Canvas/UI_Main/m_Play_UI_Obj")) << "the HUD, and the return with it, closed";
   Frames(1);
   EXPECT_FALSE(shot) << "no shot flies on under the home view";
-  EXPECT_EQ(Game()->LiveBlockCount(), left) << "the picture waits";
+  Run(0.2);
+  const int fresh = Game()->LiveBlockCount();
+  EXPECT_GT(fresh, left) << "the level starts again with a whole picture";
+  EXPECT_EQ(Stage().fallNums, 0);
   Press("Canvas/UI_Main/m_StartGame_Btn_Obj");
   Run(0.8);
   EXPECT_TRUE(Shown(kReturn)) << "back in play, the return shows again";
-  EXPECT_EQ(Game()->LiveBlockCount(), left);
+  EXPECT_EQ(Game()->LiveBlockCount(), fresh);
   // Once the level is won it moves on by itself: no return.
   ClearLevel();
   Run(0.6);

@@ -20,6 +20,7 @@
 #include "content/screens/screens.h"
 #include "content/weapons/weapon_templates.h"
 #include "game/block.h"
+#include "game/level_model.h"
 #include "game/play_field.h"
 #include "game/play_links.h"
 #include "platform/ads/telemetry.h"
@@ -201,7 +202,7 @@ class GameSceneTest : public ::testing::Test {
     return UIManager::GetScreen<T>(id);
   }
   PlayField* Game() const { return PlayField::instance; }
-  StageCache& Stage() const { return GameConfig::Instance->stageCache; }
+  StageCache& Stage() const { return LevelModel::Current().cache; }
   // Breaks every block of the level at once (as projectiles would), or the first `n`.
   void ClearLevel();
   void ClearLevelPart(int n);

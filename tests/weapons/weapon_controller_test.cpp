@@ -129,8 +129,9 @@ TEST_F(WeaponControllerTest, TouchesAwayFromTheAimLineAndBlockedPlayAreIgnored) 
     std::function<void()> set, clear;
   };
   const Gate gates[] = {
-      {"won", [this] { game->isSuccess = true; }, [this] { game->isSuccess = false; }},
-      {"not playing", [this] { game->gameState = 1; }, [this] { game->gameState = 0; }},
+      {"won", [] { PlayField::Level().resultShown = true; }, [] { PlayField::Level().resultShown = false; }},
+      {"decided", [] { PlayField::Level().SetPhase(LevelPhase::Won); },
+       [] { PlayField::Level().SetPhase(LevelPhase::Playing); }},
       {"challenge not started", [this] { game->m_mode_ID = 2; }, [this] { game->m_mode_ID = 1; }},
       {"another screen", [] { PlayLinks::Get().IsMainScreenTop = [] { return false; }; },
        [] { PlayLinks::Get().IsMainScreenTop = nullptr; }},
@@ -144,8 +145,8 @@ TEST_F(WeaponControllerTest, TouchesAwayFromTheAimLineAndBlockedPlayAreIgnored) 
     g.clear();
   }
   game->m_mode_ID = 2;
-  game->isStartChallenge = true;
-  game->challengeTime = 30;
+  PlayField::Level().clockStarted = true;
+  PlayField::Level().challengeTime = 30;
   Press(PullFor(0, 0.5f));
   Release();
   EXPECT_EQ(Bullets(), 1) << "a started challenge takes input";

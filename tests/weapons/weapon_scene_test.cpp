@@ -11,6 +11,7 @@
 #include "config/static_data.h"
 #include "content/play_field.h"
 #include "content/weapons/weapon_templates.h"
+#include "game/level_model.h"
 #include "game/obj_pool.h"
 #include "game/play_field.h"
 #include "game/play_links.h"
@@ -109,7 +110,7 @@ class WeaponSceneTest : public ::testing::Test {
       if (!game->m_Buttle_Tra->GetChild(i)->destroyed()) ++n;
     return n;
   }
-  int Broken() const { return GameConfig::Instance->stageCache.fallNums; }
+  int Broken() const { return LevelModel::Current().cache.fallNums; }
   static bool CanDraw() {
     if (!eng::Window::IsOpen()) {
       eng::WindowConfig cfg;
