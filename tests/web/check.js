@@ -161,6 +161,8 @@ checks.e2e = async () => {
   }
   const states = replies.map((r) => JSON.parse(r)).filter((r) => r.state);
   loopFinal = states[states.length - 1].state;
+  // One tab of a profile plays at a time: the reload below is the next visit, not a second tab.
+  await page.close();
 };
 
 checks.reload = async () => {
