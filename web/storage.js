@@ -279,6 +279,9 @@
   function create({dir, gameLanguage, stopGame}) {
     const tabId = `${Date.now().toString(36)}-${Math.random().toString(36).slice(2, 10)}`;
     const kindOf = (p) => (p.slice(dir.length + 1).split('/')[0].startsWith('progress.db') ? 'progress' : 'others');
+    // The store's shared-memory index (progress.db-shm) is rebuilt by SQLite from its log when the
+    // store is opened with none: it is never copied out, and an old copy is deleted.
+    const kept = (p) => !p.endsWith('.db-shm');
     // writer: saves; failing: the last save failed, tried again every RETRY_MS; memory: the start's
     // read failed; cleared: the storage was emptied under the game; gone: another tab has the game.
     let mode = 'starting';
@@ -312,7 +315,7 @@
         for (const name of FS.readdir(folder)) {
           if (name === '.' || name === '..') continue;
           const p = `${folder}/${name}`;
-          if (!kinds.has(kindOf(p))) continue;
+          if (!kinds.has(kindOf(p)) || !kept(p)) continue;
           const st = FS.stat(p);
           if (FS.isDir(st.mode)) {
             files.push([p, {timestamp: st.mtime, mode: st.mode}]);
@@ -329,7 +332,7 @@
     function restore(records) {
       records.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
       for (const [p, v] of records) {
-        if (!p.startsWith(dir + '/') || !v || typeof v.mode !== 'number') continue;
+        if (!p.startsWith(dir + '/') || !kept(p) || !v || typeof v.mode !== 'number') continue;
         try {
           if (FS.isDir(v.mode)) {
             FS.mkdirTree(p);

@@ -179,9 +179,25 @@ checks.tabs = async () => {
     if (moved === null) fail('tabs', 'the first tab does not say that the game went to another tab');
     else ok(`the first tab says: "${moved}"`);
     if (way.with.length === 0 && moved !== null) await shoot(a.page, 'tab_moved.png');
+    // And back: "Play here" on the first tab brings the game there again, with the second tab's gold.
+    if (moved !== null) {
+      await a.page.bringToFront();
+      await Promise.all([a.page.waitForNavigation({waitUntil: 'load'}), a.page.click('#tab-moved-play-here')]);
+      await within(20000, 'the game back in the first tab', a.page.waitForFunction(() => window.pixelshot).then(() => a.page.evaluate(() => window.pixelshot.ready)));
+      expect('tabs', 'gold back in the first tab', await gold(a.page), '1350');
+      if (await shown(b.page, 'tab-moved') === null) fail('tabs', 'the second tab does not say that the game went back');
+      await addGold(a.page, 50);
+    }
+    // A third tab waits while the first has the game, and starts by itself once that tab is closed.
+    const c = await openTab(ctx, way);
+    if (c.how !== 'busy') fail('tabs', 'a third tab did not wait for the one that has the game');
     await a.page.close({runBeforeUnload: false});
+    await c.page.bringToFront();
+    await within(20000, 'the third tab after the first was closed', c.page.evaluate(() => window.pixelshot.ready));
+    expect('tabs', 'gold in the third tab, started when the first closed', await gold(c.page), '1400');
     await b.page.close({runBeforeUnload: false});
-    expect('tabs', `${way.name}, the next visit's gold after +100 in one tab and +250 in the other`, await nextVisitGold(ctx), '1350');
+    await c.page.close({runBeforeUnload: false});
+    expect('tabs', `${way.name}, the next visit's gold after +100 and +50 in one tab and +250 in another`, await nextVisitGold(ctx), '1400');
     await ctx.close();
   }
 };
