@@ -529,11 +529,14 @@
                  'txt_progress_not_read');
     }
 
-    // Asks the browser not to evict the save under storage pressure.
+    // Asks the browser not to evict the save under storage pressure (once granted, not again: some
+    // browsers ask the player).
     function askPersistence() {
-      if (!navigator.storage || typeof navigator.storage.persist !== 'function') return;
-      navigator.storage.persist().then((yes) => log(yes ? 'the save is kept in persistent storage'
-                                                         : 'the browser did not grant persistent storage'))
+      const st = navigator.storage;
+      if (!st || typeof st.persist !== 'function') return;
+      const already = typeof st.persisted === 'function' ? st.persisted() : Promise.resolve(false);
+      already.then((yes) => (yes ? true : st.persist()))
+        .then((yes) => log(yes ? 'the save is kept in persistent storage' : 'the browser did not grant persistent storage'))
         .catch((e) => log('persistent storage:', describe(e)));
     }
 

@@ -16,7 +16,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {PHONE, sleep, freePort, serve, launch} = require('./browser');
+const {PHONE, sleep, freePort, serve, launch, runChecks} = require('./browser');
 
 const CHECKS = ['tabs', 'oldtab', 'readfail', 'refused', 'midsession', 'copies'];
 const [webDir, shots, ...only] = process.argv.slice(2);
@@ -224,11 +224,17 @@ checks.oldtab = async () => {
   await ctx.close();
 };
 
-checks.readfail = async () => {
+// A profile whose save holds gold 1100: a first visit that won 100.
+async function profileWithSave() {
   const ctx = await browser.createBrowserContext();
   const first = await openTab(ctx);
   await addGold(first.page, 100);
   await first.page.close({runBeforeUnload: false});
+  return ctx;
+}
+
+checks.readfail = async () => {
+  const ctx = await profileWithSave();
   const unlucky = await openTab(ctx, {with: ['firstOpenThrows']});
   expect('readfail', 'gold when the first IndexedDB open failed', await gold(unlucky.page), '1100');
   await addGold(unlucky.page, 50);
@@ -239,10 +245,7 @@ checks.readfail = async () => {
 };
 
 checks.refused = async () => {
-  const ctx = await browser.createBrowserContext();
-  const first = await openTab(ctx);
-  await addGold(first.page, 100);
-  await first.page.close({runBeforeUnload: false});
+  const ctx = await profileWithSave();
   const refused = await openTab(ctx, {with: ['everyOpenRefused']});
   await addGold(refused.page, 50);
   const s = await saving(refused.page);
@@ -351,13 +354,7 @@ checks.copies = async () => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pixelshot-chromium-'));
   try {
     browser = await launch(profile, 120000, ['--disable-background-networking', '--disable-component-update', '--disable-sync']);
-    for (const name of only.length ? only : CHECKS) {
-      if (!checks[name]) { fail(name, 'no such check'); continue; }
-      console.log(`check ${name}`);
-      const t0 = Date.now();
-      try { await checks[name](); } catch (e) { fail(name, e.message); }
-      console.log(`  (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
-    }
+    await runChecks(checks, only.length ? only : CHECKS, fail);
     if (consoleErrors.length) { fail('console', `${consoleErrors.length} errors in the console:`); consoleErrors.slice(0, 5).forEach((e) => console.log('       ' + e)); }
     await browser.close();
   } finally {
