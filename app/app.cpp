@@ -4,7 +4,7 @@
 #include "app/instance_lock.h"
 #include "app/options.h"
 #include "app/save_notice.h"
-#include "screens/zk_newbie_guide.h"
+#include "screens/newbie_guide.h"
 
 #include <SDL.h>
 #include <poll.h>
@@ -26,7 +26,7 @@
 #include "platform/tween/tween.h"
 #include "platform/window/app_events.h"
 #ifdef __EMSCRIPTEN__
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
@@ -142,7 +142,7 @@ bool App::Start() {
   }
   AddDriverVerbs();
   // The screen manager decides at its start whether the tutorial runs.
-  ZK_NewbieGuide::EnableForThisRun(opts_.tutorial);
+  NewbieGuide::EnableForThisRun(opts_.tutorial);
   BootGame(*this);
   if (!eng::Startup::Failed()) InstallSaveNotice(*this);
   return !eng::Startup::Failed();
@@ -462,7 +462,7 @@ void App::RunInBrowser() {
   });
   // The page's own messages (the game open in another tab) in the player's language.
   eng::web::SetLanguageSource([] {
-    const char* name = ZK_Config::LangName(UserData::GetLang());
+    const char* name = Texts::LangName(UserData::GetLang());
     return std::string(name ? name : "English");
   });
   browserLast_ = eng::web::NowMs();
