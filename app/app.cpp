@@ -26,12 +26,14 @@
 #include "platform/tween/tween.h"
 #include "platform/window/app_events.h"
 #ifdef __EMSCRIPTEN__
+#include "config/game_config.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/web/browser.h"
 #include "platform/window/app_events.h"
 #include "platform/window/screen.h"
+#include "progress/user_data.h"
 #endif
 
 namespace app {
@@ -457,6 +459,11 @@ void App::RunInBrowser() {
     eng::Vec2 d = eng::Screen::ScreenToDrawable(screen);
     float density = eng::Screen::pixelDensity();
     return {{"x", d.x / density}, {"y", d.y / density}};
+  });
+  // The page's own messages (the game open in another tab) in the player's language.
+  eng::web::SetLanguageSource([] {
+    const char* name = Texts::LangName(UserData::GetLang());
+    return std::string(name ? name : "English");
   });
   browserLast_ = eng::web::NowMs();
   eng::web::AnnounceReady();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "config/game_config.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/store/settings_store.h"
@@ -12,12 +13,33 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/style_kit.h"
 #include "platform/ui/ui_text.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+#endif
 
 namespace app {
 namespace {
 
 constexpr float kShowSeconds = 6.f;
 constexpr const char* kTextKey = "txt_progress_not_saved";
+
+// Why progress is not being saved ("" while it is) and the text that tells the player: the store's
+// own reason, or in a browser the page's (its storage refused, full or cleared, the save unread).
+struct Problem {
+  std::string why;
+  std::string textKey = kTextKey;
+};
+Problem CurrentProblem() {
+  Problem p{eng::Prefs::SaveProblem()};
+#ifdef __EMSCRIPTEN__
+  if (p.why.empty()) {
+    const eng::web::StorageState& web = eng::web::Storage();
+    p.why = web.problem;
+    if (!web.noticeKey.empty()) p.textKey = web.noticeKey;
+  }
+#endif
+  return p;
+}
 
 struct Notice {
   bool shown = false;
@@ -26,13 +48,13 @@ struct Notice {
 };
 
 // Above every screen, over the top of the play area; it takes no taps, so the game below plays on.
-eng::GameObject* Build() {
+eng::GameObject* Build(const std::string& textKey) {
   eng::Canvas* canvas = eng::Canvas::Create("SaveNotice", nullptr, 1000);
   eng::GameObject* panel =
       eng::StyleKit::MakePanel(canvas->gameObject(), "m_SaveNotice_Obj", {980, 210}, {0, -40}, {0.5f, 1.f}, true);
-  std::string text = Texts::GetTxt(kTextKey);
+  std::string text = Texts::GetTxt(textKey);
   if (text.empty()) text = "Your progress cannot be saved on this device.";
-  eng::Text* t = eng::StyleKit::MakeText(panel, kTextKey, text, 40, eng::palette::White, {920, 180});
+  eng::Text* t = eng::StyleKit::MakeText(panel, textKey, text, 40, eng::palette::White, {920, 180});
   t->bestFit = true;
   for (eng::Graphic* g :
        {static_cast<eng::Graphic*>(panel->GetComponent<eng::Graphic>()), static_cast<eng::Graphic*>(t)})
@@ -53,15 +75,17 @@ void InstallSaveNotice(App& app) {
       }
       return;
     }
-    if (notice->shown || !GameConfig::IsLoadedDone() || eng::Prefs::SaveProblem().empty()) return;
+    if (notice->shown || !GameConfig::IsLoadedDone()) return;
+    Problem problem = CurrentProblem();
+    if (problem.why.empty()) return;
     notice->shown = true;
     notice->left = kShowSeconds;
-    notice->root = Build();
-    eng::Log::Write("the player is told that progress cannot be saved (" + eng::Prefs::SaveProblem() + ")");
+    notice->root = Build(problem.textKey);
+    eng::Log::Write("the player is told that progress cannot be saved (" + problem.why + ")");
   });
   app.driver().AddVerb("saving", "saving", [notice](const eng::DriverArgs& a) -> nlohmann::json {
     if (!a.empty()) throw eng::DriverError("saving takes no arguments");
-    std::string problem = eng::Prefs::SaveProblem();
+    std::string problem = CurrentProblem().why;
     return {{"saved", problem.empty()}, {"problem", problem}, {"notice_shown", notice->shown}};
   });
 }

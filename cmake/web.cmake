@@ -56,7 +56,6 @@ function(_pixelshot_web_target)
   # (A "$" does not survive CMake -> ninja -> sh: emcc reads the list from a file.)
   file(WRITE "${CMAKE_BINARY_DIR}/web_js_deps.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]")
   target_link_options(pixelshot PRIVATE
-    -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString,stringToNewUTF8
     -sEXPORTED_FUNCTIONS=_main,_free,_malloc

@@ -51,18 +51,24 @@
   }
 
   // ------------------------------------------------------------------------- saving to IndexedDB
-  // FS.syncfs copies the changed files of the data folder to IndexedDB. Copies run one after another:
-  // each request waits for the one before it.
-  let syncChain = Promise.resolve();
-  function sync() {
-    syncChain = syncChain.then(() => new Promise((resolve) => {
-      FS.syncfs(false, (err) => {
-        if (err) console.warn('Pixel Shot: saving the data folder to IndexedDB failed:', err);
-        resolve();
-      });
-    }));
-    return syncChain;
-  }
+  // web/storage.js: one tab writes; the progress store goes out within its frame, the log and the
+  // analytics files now and then; a failed read or write never costs the save.
+  let gameRunning = false;
+  const storage = window.PixelShotStorage.create({
+    dir: DATA,
+    // The game's language, for the page's own messages, once the game runs.
+    gameLanguage() {
+      if (!gameRunning) return '';
+      try { return Module.ccall('pixelshot_language', 'string', [], []); } catch (e) { return ''; }
+    },
+    // Another tab has the game: this one stops drawing, playing sound and writing.
+    stopGame() {
+      if (typeof Module.pauseMainLoop === 'function') Module.pauseMainLoop();
+      const audio = Module.SDL2 && Module.SDL2.audioContext;
+      if (audio && audio.suspend) audio.suspend().catch(() => {});
+    },
+  });
+  const sync = () => storage.flush();
 
   // --------------------------------------------------------------------------------- the driver
   const waiting = [];   // lines not yet taken by the game
@@ -86,10 +92,10 @@
       const entry = running.shift();
       if (entry) settled.push([entry, text]);
     },
-    endTick(changed) {
+    endTick(progressChanged, othersChanged) {
       const done = settled;
       settled = [];
-      const stored = changed ? sync() : null;
+      const stored = storage.endTick(progressChanged, othersChanged);
       if (!done.length) return;
       // A reply settles once what its command stored is in IndexedDB, and always in order.
       settleChain = settleChain.then(() => stored).then(() => {
@@ -97,7 +103,11 @@
       });
     },
     sync,
+    // Why progress is not being saved ("" while it is), the text key that tells the player, and a
+    // number that changes with them.
+    storageStatus: () => storage.status(),
     started() {
+      gameRunning = true;
       loading.classList.add('done');
       const c = document.getElementById('canvas');
       if (driven && (c.width !== DRIVEN_SCREEN.width || c.height !== DRIVEN_SCREEN.height)) {
@@ -177,14 +187,9 @@
     },
     preRun: [function () {
       // The data folder (progress store, log, analytics) lives in IndexedDB; it is read in before
-      // the game starts.
-      FS.mkdir(DATA);
-      FS.mount(IDBFS, {}, DATA);
+      // the game starts, once this tab is the one that writes it.
       addRunDependency('pixelshot-data');
-      FS.syncfs(true, (err) => {
-        if (err) console.warn('Pixel Shot: the saved data could not be read from IndexedDB:', err);
-        removeRunDependency('pixelshot-data');
-      });
+      storage.open().then(() => removeRunDependency('pixelshot-data'));
     }],
     onAbort(what) {
       showProblem('Pixel Shot stopped: ' + what);

@@ -7,30 +7,49 @@
 #include <emscripten/html5.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace eng::web {
 namespace {
 std::function<void()> g_tick;
 std::function<void()> g_onHidden;
-std::string g_lastFingerprint;
+std::function<std::string()> g_language;
+std::string g_lastProgress;
+std::string g_lastOthers;
+StorageState g_storage;
+int g_storageVersion = 0;
+unsigned g_fresh = 0;
 
 void Loop() {
   if (g_tick) g_tick();
 }
 
-// Everything that tells whether a file of the data folder changed: names, sizes, modification times.
-std::string Fingerprint(const std::string& dir) {
-  std::string out;
+// Everything that tells whether the files of the data folder changed (names, sizes, modification
+// times), for the progress store and for the other files apart.
+struct Fingerprints {
+  std::string progress;
+  std::string others;
+};
+Fingerprints Fingerprint(const std::string& dir) {
+  Fingerprints out;
   DIR* d = opendir(dir.c_str());
   if (!d) return out;
+  const double nowMs = emscripten_date_now();
   while (dirent* e = readdir(d)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
     struct stat st {};
     if (stat((dir + "/" + name).c_str(), &st) != 0) continue;
-    out += name + ':' + std::to_string(st.st_size) + ':' + std::to_string(st.st_mtim.tv_sec) + '.' +
-           std::to_string(st.st_mtim.tv_nsec) + ';';
+    std::string& to = name.rfind("progress.db", 0) == 0 ? out.progress : out.others;
+    to += name + ':' + std::to_string(st.st_size) + ':' + std::to_string(st.st_mtim.tv_sec) + '.' +
+          std::to_string(st.st_mtim.tv_nsec) + ';';
+    // The page's file times are in milliseconds: a file written in this same millisecond may be
+    // written again before the clock moves on, at the same size. Its print matches no other, so the
+    // next frame looks again.
+    double mtimeMs = double(st.st_mtim.tv_sec) * 1000 + double(st.st_mtim.tv_nsec) / 1e6;
+    if (mtimeMs >= std::floor(nowMs)) to += "now" + std::to_string(++g_fresh) + ';';
   }
   closedir(d);
   return out;
@@ -53,7 +72,16 @@ EM_JS(char*, js_take_line, (), {
   return line === null ? 0 : stringToNewUTF8(line);
 });
 EM_JS(void, js_reply, (const char* reply), { Module.pixelshotPage.reply(UTF8ToString(reply)); });
-EM_JS(void, js_end_tick, (int changed), { Module.pixelshotPage.endTick(!!changed); });
+EM_JS(void, js_end_tick, (int progress, int others), { Module.pixelshotPage.endTick(!!progress, !!others); });
+EM_JS(int, js_storage_version, (), {
+  var p = Module.pixelshotPage;
+  return p && p.storageStatus ? p.storageStatus().version : 0;
+});
+EM_JS(char*, js_storage_text, (int which), {
+  var p = Module.pixelshotPage;
+  var s = p && p.storageStatus ? p.storageStatus() : {};
+  return stringToNewUTF8(String((which === 0 ? s.problem : s.notice) || ""));
+});
 EM_JS(void, js_sync_now, (), { if (Module.pixelshotPage) Module.pixelshotPage.sync(); });
 EM_JS(void, js_ready, (), { if (Module.pixelshotPage) Module.pixelshotPage.started(); });
 EM_JS(void, js_frame_time, (double ms), { if (Module.pixelshotPage) Module.pixelshotPage.frameTime(ms); });
@@ -87,11 +115,27 @@ bool TakeDriverLine(std::string& line) {
 void Reply(const std::string& reply) { js_reply(reply.c_str()); }
 
 void EndTick(const std::string& dataDir) {
-  std::string now = Fingerprint(dataDir);
-  bool changed = now != g_lastFingerprint;
-  g_lastFingerprint = now;
-  js_end_tick(changed ? 1 : 0);
+  Fingerprints now = Fingerprint(dataDir);
+  bool progress = now.progress != g_lastProgress, others = now.others != g_lastOthers;
+  g_lastProgress = std::move(now.progress);
+  g_lastOthers = std::move(now.others);
+  js_end_tick(progress ? 1 : 0, others ? 1 : 0);
 }
+
+const StorageState& Storage() {
+  int version = js_storage_version();
+  if (version != g_storageVersion) {
+    g_storageVersion = version;
+    for (auto [which, field] : {std::pair{0, &g_storage.problem}, std::pair{1, &g_storage.noticeKey}}) {
+      char* text = js_storage_text(which);
+      *field = text ? text : "";
+      std::free(text);
+    }
+  }
+  return g_storage;
+}
+
+void SetLanguageSource(std::function<std::string()> language) { g_language = std::move(language); }
 
 void SyncNow() { js_sync_now(); }
 void AnnounceReady() { js_ready(); }
@@ -103,4 +147,11 @@ bool Online() { return js_online() != 0; }
 void OpenAddress(const std::string& url) { js_open(url.c_str()); }
 
 }  // namespace eng::web
+
+// For the page (web/page.js): the game's language, for its own messages.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pixelshot_language() {
+  static std::string name;
+  name = eng::web::g_language ? eng::web::g_language() : std::string();
+  return name.c_str();
+}
 #endif

@@ -22,13 +22,26 @@ bool TakeDriverLine(std::string& line);
 // The reply to the line taken last; the page's promise settles at EndTick.
 void Reply(const std::string& reply);
 
-// After the frame's work: when anything in the data folder changed, starts copying it to
-// IndexedDB; the replies of the frame settle once that copy is done (so a reply the driver gave is
-// stored), else at once.
+// After the frame's work: when the progress store (progress.db and its side files) changed, starts
+// copying it to IndexedDB, and the replies of the frame settle once that copy is over (so what a
+// reply reported is stored); the page copies the folder's other files (log, analytics) only now
+// and then (web/storage.js).
 void EndTick(const std::string& dataDir);
 
 // Copies the data folder to IndexedDB now (the page is being hidden or closed).
 void SyncNow();
+
+// Whether the page keeps the progress in the browser's storage: `problem` says why not ("" while it
+// does: another tab has the game, the storage refused a write, was cleared or is full, or the save
+// could not be read at the start), `noticeKey` the language text that tells the player.
+struct StorageState {
+  std::string problem;
+  std::string noticeKey;
+};
+const StorageState& Storage();
+
+// The game's language name ("English", ...), for the page's own messages.
+void SetLanguageSource(std::function<std::string()> language);
 
 // The game has started: window.pixelshot.ready resolves.
 void AnnounceReady();

@@ -1,6 +1,6 @@
-// What the browser check and the replay tool share: Debian's Chromium found, the built site served on
-// 127.0.0.1, headless Chromium started on software WebGL, a phone's screen, and driver lines sent to a
-// page's window.pixelshot.driver.
+// What the browser checks and the replay tool share: Debian's Chromium found, the built site served on
+// 127.0.0.1, headless Chromium started on software WebGL, a phone's screen, driver lines sent to a
+// page's window.pixelshot.driver, and the checks run one by one.
 'use strict';
 const fs = require('fs');
 const net = require('net');
@@ -54,4 +54,15 @@ function launch(profile, protocolTimeout, extra = []) {
 const driveAll = (page, lines) => page.evaluate(
   (ls) => Promise.all(ls.map((l) => window.pixelshot.driver(l))).then((rs) => rs.filter((r) => r !== '')), lines);
 
-module.exports = {PHONE, sleep, findChromium, freePort, serve, launch, driveAll};
+// Runs the named checks one after another, each timed; a check that throws fails with its message.
+async function runChecks(checks, names, fail) {
+  for (const name of names) {
+    if (!checks[name]) { fail(name, 'no such check'); continue; }
+    console.log(`check ${name}`);
+    const t0 = Date.now();
+    try { await checks[name](); } catch (e) { fail(name, e.message); }
+    console.log(`  (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+  }
+}
+
+module.exports = {PHONE, sleep, findChromium, freePort, serve, launch, driveAll, runChecks};

@@ -18,7 +18,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {decode, meanColour} = require('./png');
-const {PHONE, sleep, freePort, serve, launch, driveAll} = require('./browser');
+const {PHONE, sleep, freePort, serve, launch, driveAll, runChecks} = require('./browser');
 
 const [webDir, shots, ...only] = process.argv.slice(2);
 if (!webDir || !shots) { console.error('usage: check.js BUILD_WEB_DIR SHOTS_DIR [CHECK...]'); process.exit(2); }
@@ -161,6 +161,8 @@ checks.e2e = async () => {
   }
   const states = replies.map((r) => JSON.parse(r)).filter((r) => r.state);
   loopFinal = states[states.length - 1].state;
+  // One tab of a profile plays at a time: the reload below is the next visit, not a second tab.
+  await page.close();
 };
 
 checks.reload = async () => {
@@ -388,13 +390,7 @@ checks.offline = async () => {
   browser = await launch(profile, 600000, ['--disable-background-networking', '--disable-component-update',
                                            '--disable-sync', '--disable-quic']);
   const names = only.length ? only : ['load', 'e2e', 'reload', 'closed', 'damaged', 'touch', 'bench', 'update', 'offline'];
-  for (const name of names) {
-    if (!checks[name]) { fail(name, 'no such check'); continue; }
-    console.log(`check ${name}`);
-    const t0 = Date.now();
-    try { await checks[name](); } catch (e) { fail(name, e.message); }
-    console.log(`  (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
-  }
+  await runChecks(checks, names, fail);
   if (consoleErrors.length) { fail('console', `${consoleErrors.length} errors in the console:`); consoleErrors.slice(0, 5).forEach((e) => console.log('       ' + e)); }
   else ok('no error in any page\'s console');
   await browser.close();

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the web game (tools/web/build.sh) and checks it in headless Chromium (tests/web/check.js:
 # the page, the driver's e2e level loop, a reload, a page closed at a win, touch play, the pause,
-# offline start), then prints the web row of the speed table: the frame of level 1 in the page, the
+# offline start; tests/web/storage_check.js: two tabs, an old tab, a failed read, refused storage),
+# then prints the web row of the speed table: the frame of level 1 in the page, the
 # busy frame (1024 blocks, 300 projectiles) in the page beside the desktop's offscreen one, the
 # first visit's download (gzipped), and the time from page load to the home screen.
-# Usage: tools/web/check.sh [CHECK...]     (tests/web/check.js names the checks; none: all)
+# Usage: tools/web/check.sh [CHECK...]     (tests/web/check.js and storage_check.js name the checks; none: all)
 #   PIXELSHOT_WEB_SHOTS=DIR  where the screenshots go (default build-web/shots)
 #   CHROMIUM=PATH            the browser (default: chromium on PATH, installed from Debian when root)
 set -euo pipefail
@@ -58,7 +59,19 @@ desk=$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop/ps_frame_bench"
 
 rm -rf "$shots"
 status=0
-NODE_PATH=$modules/node_modules node "$root/tests/web/check.js" "$web" "$shots" "$@" || status=$?
+# The player's progress against a second tab, an old tab, a failed read and refused storage has checks
+# of its own (tests/web/storage_check.js); the names given go to the file that has them.
+storage_checks=" tabs oldtab readfail refused midsession copies "
+page_args=(); storage_args=()
+for c in "$@"; do
+  case "$storage_checks" in *" $c "*) storage_args+=("$c") ;; *) page_args+=("$c") ;; esac
+done
+if [ $# -eq 0 ] || [ ${#page_args[@]} -gt 0 ]; then
+  NODE_PATH=$modules/node_modules node "$root/tests/web/check.js" "$web" "$shots" "${page_args[@]}" || status=$?
+fi
+if [ $# -eq 0 ] || [ ${#storage_args[@]} -gt 0 ]; then
+  NODE_PATH=$modules/node_modules node "$root/tests/web/storage_check.js" "$web" "$shots" "${storage_args[@]}" || status=$?
+fi
 
 # The speed table's web row.
 site=$web/site
