@@ -251,6 +251,31 @@ TEST_F(PlayFieldTest, BlocksBrokenAfterTimeUpCountAndPayButEndNothing) {
   }
 }
 
+// Late shots that clear the whole picture after time-up start no new picture then (the challenge is
+// over), but the relive's extra time gets one: the field never stays empty while the clock runs.
+TEST_F(PlayFieldTest, AReliveAfterLateShotsClearedThePictureBuildsANewOne) {
+  UserData::SetRecentLevel(4);
+  PlayField* g = StartField();
+  g->OnNextGame();  // level 5, a challenge
+  ASSERT_TRUE(g->IsChallenge());
+  Run(0.2);
+  g->OnClick_StartChallengeGame_Btn();
+  while (PlayField::Level().challengeTime > 0) scene->Frame(1.f / 60);
+  Run(0.3);  // judged: the challenge-over close-out is under way
+  ASSERT_EQ(PlayField::Level().phase(), LevelPhase::TimeUp);
+  const int fallen = Stage().fallNums;
+  for (Block* b : Live(g)) b->OnSubBlood(WeaponType::Firearm, b->blood, nullptr);
+  Run(1);
+  EXPECT_EQ(g->LiveBlockCount(), 0) << "no new picture after time-up";
+  EXPECT_GT(Stage().fallNums, fallen) << "the late breaks count";
+  EXPECT_GT(reliveAt, 0);
+  g->OnRelive(20);
+  Run(1.2);
+  EXPECT_EQ(PlayField::Level().phase(), LevelPhase::Playing);
+  EXPECT_GT(g->LiveBlockCount(), 0) << "the relive builds a picture to play its extra time on";
+  EXPECT_GT(PlayField::Level().challengeTime, 19.f);
+}
+
 TEST_F(PlayFieldTest, AChallengeLevelIsNeverResumed) {
   UserData::SetRecentLevel(10);
   UserData::SetRecentMode(2);
