@@ -160,7 +160,8 @@ BlockPicture ReducePalette(const Grid& grid);
 // The whole way from a decoded picture to its blocks: margins that are fully transparent trimmed,
 // fitted, the background taken away (by the picture's own transparency when it has any, else by
 // RemoveBackground, and then the subject fitted again to use the whole grid), specks of fewer than 3
-// cells dropped when something larger remains, and the palette reduced.
+// cells dropped when something larger remains, rows and columns without a block cut away, and the
+// palette reduced.
 Status MakeBlockPicture(const Image& in, BlockPicture* out);
 
 // The grid of `in` that MakeBlockPicture reduced (after trimming, fitting and background removal),

@@ -77,10 +77,6 @@ std::vector<int> BorderCells(const Grid& g) {
   return out;
 }
 
-int KeptCount(const Grid& g) {
-  return static_cast<int>(std::count_if(g.cells.begin(), g.cells.end(), [](const Grid::Cell& c) { return c.kept; }));
-}
-
 // Groups of kept cells (8-connected) smaller than 3 are dropped, when a larger group exists: the
 // stray specks a noisy background leaves would be single blocks far from the picture.
 void DropSpecks(Grid& g) {
@@ -192,7 +188,17 @@ Status BuildGrid(const Image& in, Grid* out) {
     }
   }
   DropSpecks(g);
-  if (KeptCount(g) == 0) return {Error::NothingLeft, "no block is left once the background is removed"};
+  Rect k = KeptBox(g);
+  if (k.w == 0) return {Error::NothingLeft, "no block is left once the background is removed"};
+  // Rows and columns with no block are cut away, so the level centres the subject itself.
+  if (k.w < g.width || k.h < g.height) {
+    Grid cut;
+    cut.width = k.w;
+    cut.height = k.h;
+    for (int y = k.y; y < k.y + k.h; ++y)
+      for (int x = k.x; x < k.x + k.w; ++x) cut.cells.push_back(g.at(x, y));
+    g = std::move(cut);
+  }
   *out = std::move(g);
   return {};
 }
