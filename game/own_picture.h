@@ -31,9 +31,10 @@
 
 namespace own_picture {
 
-// Limits. The play field shows 40 blocks of the 0.15 pitch across at the narrowest portrait screen
-// the game is laid out for (390 x 844: the camera's half-height 6.5 gives a half-width of 3.0 world
-// units), and 40 rows between the weapon and the top of the screen, so a picture is at most 40 x 40.
+// Limits. The play area is always 9 x 16 (taller screens get bars), so at play size (camera
+// half-height 6.5) the field is 7.3 world units wide: 48 blocks of the 0.15 pitch, of which 40 leave
+// room at the sides for the walls and bouncing shots. 40 rows centred on y = 1.8 run from -1.2 to 4.8,
+// clear of the weapon (y = -3.2) and of the top (6.5). So a picture is at most 40 x 40 blocks.
 inline constexpr int kMaxBlocks = 40;
 inline constexpr int kMaxColours = 24;
 inline constexpr int kMaxFileSide = 8192;                // a file wider or taller is refused from its header
@@ -158,10 +159,11 @@ struct BlockPicture {
 BlockPicture ReducePalette(const Grid& grid);
 
 // The whole way from a decoded picture to its blocks: margins that are fully transparent trimmed,
-// fitted, the background taken away (by the picture's own transparency when it has any, else by
-// RemoveBackground, and then the subject fitted again to use the whole grid), specks of fewer than 3
-// cells dropped when something larger remains, rows and columns without a block cut away, and the
-// palette reduced.
+// fitted, the background taken away, specks of fewer than 3 cells dropped when something larger
+// remains, rows and columns without a block cut away, and the palette reduced. A picture with any
+// transparency of its own keeps it and nothing else is taken away; an opaque one has its flat
+// background (if any) found and flooded by RemoveBackground on a grid four times finer than the
+// blocks, and the rest, the subject alone, is fitted to the block grid.
 Status MakeBlockPicture(const Image& in, BlockPicture* out);
 
 // The grid of `in` that MakeBlockPicture reduced (after trimming, fitting and background removal),

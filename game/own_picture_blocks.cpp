@@ -109,6 +109,102 @@ void DropSpecks(Grid& g) {
     if (group[i] >= 0 && sizes[group[i]] < 3) g.cells[i].kept = false;
 }
 
+// ---------------------------------------------------------------- fitting
+
+void GridSizeWithin(int w, int h, int maxSide, int* gw, int* gh) {
+  if (w <= 0 || h <= 0) {
+    *gw = *gh = 0;
+    return;
+  }
+  int64_t lo = std::min(w, h), hi = std::max(w, h);
+  int64_t side = std::min<int64_t>(maxSide, hi);
+  int64_t other = std::max<int64_t>(1, (lo * side * 2 + hi) / (hi * 2));  // rounded to the nearest
+  *gw = static_cast<int>(w >= h ? side : other);
+  *gh = static_cast<int>(w >= h ? other : side);
+}
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Fit onto a grid of at most maxSide a side. With a mask (a grid laid over the picture's rectangle
+// `maskRect`), pixels under a cell the mask does not keep count as transparent.
+Grid FitMasked(const Image& in, Rect r, int maxSide, const Grid* mask, Rect maskRect) {
+  Grid g;
+  const int x = std::clamp(r.x, 0, in.width);
+  const int y = std::clamp(r.y, 0, in.height);
+  const int w = std::clamp(r.w, 0, in.width - x);
+  const int h = std::clamp(r.h, 0, in.height - y);
+  GridSizeWithin(w, h, maxSide, &g.width, &g.height);
+  if (g.width == 0) return g;
+  g.cells.resize(size_t(g.width) * g.height);
+  // Each source column (row) covers at most two cells, since the grid is never larger than the
+  // picture: its share of the first and what is left for the next.
+  struct Tap {
+    int cell = 0;
+    double first = 1;  // share of the source pixel in `cell`; the rest goes to cell + 1
+  };
+  auto taps = [](int src, int cells) {
+    std::vector<Tap> t(src);
+    double scale = double(src) / cells;
+    for (int i = 0; i < src; ++i) {
+      int c = std::min(cells - 1, static_cast<int>(i / scale));
+      double edge = (c + 1) * scale;  // where cell c ends, in source pixels
+      t[i] = {c, c == cells - 1 ? 1.0 : std::clamp(edge - i, 0.0, 1.0)};
+    }
+    return t;
+  };
+  std::vector<Tap> tx = taps(w, g.width), ty = taps(h, g.height);
+  const auto& lin = LinearOfByte();
+  std::vector<double> acc(size_t(g.width) * g.height * 4, 0.0), row(size_t(g.width) * 4);
+  // The mask cell of each source column, and of the current row (-1 outside the mask).
+  std::vector<int> maskCol;
+  if (mask)
+    for (int sx = 0; sx < w; ++sx) {
+      int64_t mx = x + sx - maskRect.x;
+      maskCol.push_back(mx < 0 || mx >= maskRect.w ? -1 : static_cast<int>(mx * mask->width / maskRect.w));
+    }
+  for (int sy = 0; sy < h; ++sy) {
+    std::fill(row.begin(), row.end(), 0.0);
+    const uint8_t* p = in.rgba.data() + (size_t(y + sy) * in.width + x) * 4;
+    const Grid::Cell* maskRow = nullptr;
+    if (mask) {
+      int64_t my = y + sy - maskRect.y;
+      if (my >= 0 && my < maskRect.h) maskRow = &mask->cells[size_t(my * mask->height / maskRect.h) * mask->width];
+    }
+    for (int sx = 0; sx < w; ++sx, p += 4) {
+      if (!p[3]) continue;
+      if (mask && (!maskRow || maskCol[sx] < 0 || !maskRow[maskCol[sx]].kept)) continue;
+      double a = p[3] / 255.0;
+      double px[4] = {lin[p[0]] * a, lin[p[1]] * a, lin[p[2]] * a, a};
+      const Tap& t = tx[sx];
+      double* cell = &row[size_t(t.cell) * 4];
+      for (int k = 0; k < 4; ++k) cell[k] += px[k] * t.first;
+      if (t.first < 1)
+        for (int k = 0; k < 4; ++k) cell[4 + k] += px[k] * (1 - t.first);
+    }
+    const Tap& t = ty[sy];
+    double* dst = &acc[size_t(t.cell) * g.width * 4];
+    for (size_t k = 0; k < row.size(); ++k) dst[k] += row[k] * t.first;
+    if (t.first < 1)
+      for (size_t k = 0; k < row.size(); ++k) dst[row.size() + k] += row[k] * (1 - t.first);
+  }
+  const double area = (double(w) / g.width) * (double(h) / g.height);
+  for (size_t i = 0; i < g.cells.size(); ++i) {
+    const double* s = &acc[i * 4];
+    Grid::Cell& c = g.cells[i];
+    c.a = static_cast<float>(std::min(1.0, s[3] / area));
+    if (s[3] > 0) {
+      c.r = static_cast<float>(s[0] / s[3]);
+      c.g = static_cast<float>(s[1] / s[3]);
+      c.b = static_cast<float>(s[2] / s[3]);
+    }
+    c.lab = OklabFromLinear(c.r, c.g, c.b);
+    c.kept = c.a >= 0.5f;
+  }
+  return g;
+}
+
 // The background colour of a grid, when it has one (see RemoveBackground).
 bool FindBackground(const Grid& g, Oklab* bg) {
   std::vector<int> ring = BorderCells(g);
@@ -142,10 +238,6 @@ bool FindBackground(const Grid& g, Oklab* bg) {
   return true;
 }
 
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
-
 // The bounding box of the kept cells; w = 0 when none is kept.
 Rect KeptBox(const Grid& g) {
   int x0 = g.width, y0 = g.height, x1 = -1, y1 = -1;
@@ -171,20 +263,23 @@ Status BuildGrid(const Image& in, Grid* out) {
     }
   if (x1 < 0) return {Error::FullyTransparent, "every pixel is transparent"};
   Rect box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-  Grid g = Fit(in, box.x, box.y, box.w, box.h);
+  Grid g = FitMasked(in, box, kMaxBlocks, nullptr, {});
   Oklab bg;
-  if (!transparent && FindBackground(g, &bg)) {
-    RemoveBackground(g, bg);
-    Rect k = KeptBox(g);
-    if (k.w > 0 && (k.w < g.width || k.h < g.height)) {
-      // Fit the subject again on its own, so it uses the whole grid: the part of the picture under
-      // the kept cells, rounded outwards to whole pixels.
-      int sx0 = box.x + static_cast<int>(std::floor(double(k.x) * box.w / g.width));
-      int sy0 = box.y + static_cast<int>(std::floor(double(k.y) * box.h / g.height));
-      int sx1 = box.x + static_cast<int>(std::ceil(double(k.x + k.w) * box.w / g.width));
-      int sy1 = box.y + static_cast<int>(std::ceil(double(k.y + k.h) * box.h / g.height));
-      g = Fit(in, sx0, sy0, sx1 - sx0, sy1 - sy0);
-      RemoveBackground(g, bg);
+  if (!transparent) {
+    // The background is found and flooded on a grid four times finer than the blocks, so that a
+    // gap of page between two parts of the subject still lets the flood through; its cells then
+    // count as transparent when the blocks are fitted, and the subject alone fills the block grid.
+    Grid fine = FitMasked(in, box, 4 * kMaxBlocks, nullptr, {});
+    if (FindBackground(fine, &bg)) {
+      RemoveBackground(fine, bg);
+      Rect k = KeptBox(fine);
+      if (k.w == 0) return {Error::NothingLeft, "the picture is all background"};
+      // The part of the picture under the kept cells, rounded outwards to whole pixels.
+      int sx0 = box.x + static_cast<int>(std::floor(double(k.x) * box.w / fine.width));
+      int sy0 = box.y + static_cast<int>(std::floor(double(k.y) * box.h / fine.height));
+      int sx1 = box.x + static_cast<int>(std::ceil(double(k.x + k.w) * box.w / fine.width));
+      int sy1 = box.y + static_cast<int>(std::ceil(double(k.y + k.h) * box.h / fine.height));
+      g = FitMasked(in, {sx0, sy0, sx1 - sx0, sy1 - sy0}, kMaxBlocks, &fine, box);
     }
   }
   DropSpecks(g);
@@ -225,80 +320,9 @@ float Distance(const Oklab& x, const Oklab& y) { return std::sqrt(Distance2(x, y
 
 // ---------------------------------------------------------------- fitting
 
-void GridSize(int w, int h, int* gw, int* gh) {
-  if (w <= 0 || h <= 0) {
-    *gw = *gh = 0;
-    return;
-  }
-  int64_t lo = std::min(w, h), hi = std::max(w, h);
-  int64_t side = std::min<int64_t>(kMaxBlocks, hi);
-  int64_t other = std::max<int64_t>(1, (lo * side * 2 + hi) / (hi * 2));  // rounded to the nearest
-  *gw = static_cast<int>(w >= h ? side : other);
-  *gh = static_cast<int>(w >= h ? other : side);
-}
+void GridSize(int w, int h, int* gw, int* gh) { GridSizeWithin(w, h, kMaxBlocks, gw, gh); }
 
-Grid Fit(const Image& in, int x, int y, int w, int h) {
-  Grid g;
-  x = std::clamp(x, 0, in.width);
-  y = std::clamp(y, 0, in.height);
-  w = std::clamp(w, 0, in.width - x);
-  h = std::clamp(h, 0, in.height - y);
-  GridSize(w, h, &g.width, &g.height);
-  if (g.width == 0) return g;
-  g.cells.resize(size_t(g.width) * g.height);
-  // Each source column (row) covers at most two cells, since the grid is never larger than the
-  // picture: its share of the first and what is left for the next.
-  struct Tap {
-    int cell = 0;
-    double first = 1;  // share of the source pixel in `cell`; the rest goes to cell + 1
-  };
-  auto taps = [](int src, int cells) {
-    std::vector<Tap> t(src);
-    double scale = double(src) / cells;
-    for (int i = 0; i < src; ++i) {
-      int c = std::min(cells - 1, static_cast<int>(i / scale));
-      double edge = (c + 1) * scale;  // where cell c ends, in source pixels
-      t[i] = {c, c == cells - 1 ? 1.0 : std::clamp(edge - i, 0.0, 1.0)};
-    }
-    return t;
-  };
-  std::vector<Tap> tx = taps(w, g.width), ty = taps(h, g.height);
-  const auto& lin = LinearOfByte();
-  std::vector<double> acc(size_t(g.width) * g.height * 4, 0.0), row(size_t(g.width) * 4);
-  for (int sy = 0; sy < h; ++sy) {
-    std::fill(row.begin(), row.end(), 0.0);
-    const uint8_t* p = in.rgba.data() + (size_t(y + sy) * in.width + x) * 4;
-    for (int sx = 0; sx < w; ++sx, p += 4) {
-      if (!p[3]) continue;
-      double a = p[3] / 255.0;
-      double px[4] = {lin[p[0]] * a, lin[p[1]] * a, lin[p[2]] * a, a};
-      const Tap& t = tx[sx];
-      double* cell = &row[size_t(t.cell) * 4];
-      for (int k = 0; k < 4; ++k) cell[k] += px[k] * t.first;
-      if (t.first < 1)
-        for (int k = 0; k < 4; ++k) cell[4 + k] += px[k] * (1 - t.first);
-    }
-    const Tap& t = ty[sy];
-    double* dst = &acc[size_t(t.cell) * g.width * 4];
-    for (size_t k = 0; k < row.size(); ++k) dst[k] += row[k] * t.first;
-    if (t.first < 1)
-      for (size_t k = 0; k < row.size(); ++k) dst[row.size() + k] += row[k] * (1 - t.first);
-  }
-  const double area = (double(w) / g.width) * (double(h) / g.height);
-  for (size_t i = 0; i < g.cells.size(); ++i) {
-    const double* s = &acc[i * 4];
-    Grid::Cell& c = g.cells[i];
-    c.a = static_cast<float>(std::min(1.0, s[3] / area));
-    if (s[3] > 0) {
-      c.r = static_cast<float>(s[0] / s[3]);
-      c.g = static_cast<float>(s[1] / s[3]);
-      c.b = static_cast<float>(s[2] / s[3]);
-    }
-    c.lab = OklabFromLinear(c.r, c.g, c.b);
-    c.kept = c.a >= 0.5f;
-  }
-  return g;
-}
+Grid Fit(const Image& in, int x, int y, int w, int h) { return FitMasked(in, {x, y, w, h}, kMaxBlocks, nullptr, {}); }
 
 // ---------------------------------------------------------------- background
 

@@ -15,8 +15,10 @@
 #include <set>
 
 #include "config/config_records.h"
+#include "config/static_data.h"
 #include "game/own_picture.h"
 #include "platform/resources/resources.h"
+#include "platform/window/screen.h"
 
 using namespace own_picture;
 
@@ -289,20 +291,23 @@ TEST(OwnPictureFitTest, GridKeepsTheAspectWithinFortyBlocks) {
   }
 }
 
-TEST(OwnPictureFitTest, FortyBlocksFitTheNarrowestField) {
-  // The blocks' outer edges at the 0.15 pitch: from -20.5 to 19.5 pitches; the field's half-width at
-  // 390 x 844 with the camera's play-size half-height of 6.5.
-  const float pitch = 0.15f, halfWidth = 6.5f * 390 / 844;
+TEST(OwnPictureFitTest, FortyBlocksFitTheField) {
+  // The largest picture at the block pitch, built where a map is built: inside the 9 x 16 play area
+  // at play size less a block at each side for the walls, above the weapon and below the top.
+  const float pitch = 0.15f, halfHeight = StaticData::cameraSize_Game;
+  const float halfWidth = halfHeight * eng::Screen::kAspect - pitch;
   BlockPicture pic{kMaxBlocks, kMaxBlocks, {{1, 2, 3}}, std::vector<uint8_t>(kMaxBlocks * kMaxBlocks, 1)};
-  float lo = 1e9f, hi = -1e9f, top = -1e9f;
-  for (const BlockSpot& s : LevelBlocks(pic, pitch, 1.8f)) {
+  float lo = 1e9f, hi = -1e9f, top = -1e9f, bottom = 1e9f;
+  for (const BlockSpot& s : LevelBlocks(pic, pitch, StaticData::startPos_Map)) {
     lo = std::min(lo, s.localPos.x - pitch / 2);
     hi = std::max(hi, s.localPos.x + pitch / 2);
     top = std::max(top, s.localPos.y + pitch / 2);
+    bottom = std::min(bottom, s.localPos.y - pitch / 2);
   }
-  EXPECT_GE(lo, -halfWidth - pitch / 2) << "at most half a block past the left edge, as every map";
+  EXPECT_GE(lo, -halfWidth);
   EXPECT_LE(hi, halfWidth);
-  EXPECT_LT(top, 6.5f);
+  EXPECT_LT(top, halfHeight);
+  EXPECT_GT(bottom, StaticData::startPos_Weapon + 1) << "room to aim above the weapon";
 }
 
 TEST(OwnPictureFitTest, AveragesInLinearLightOnPremultipliedAlpha) {
@@ -524,11 +529,11 @@ struct RealPicture {
 };
 // Each bound is the distance measured on x86-64 (g++ 12) plus about 10 % (docs/own_picture.md lists
 // them). For scale: two colours 0.02 apart are about as close as an eye can tell apart; the k-means++
-// start alone, without Lloyd's steps, gives 0.0066, 0.0049, 0.0065, 0.0182 and 0.0116 and misses four
+// start alone, without Lloyd's steps, gives 0.0066, 0.0049, 0.0065, 0.0182 and 0.0096 and misses four
 // of the five bounds.
 const RealPicture kRealPictures[] = {
     {"emoji_fox.png", 0.0070f}, {"emoji_rainbow.png", 0.0047f}, {"emoji_pizza.png", 0.0060f},
-    {"scene.jpg", 0.0166f},     {"drawing.png", 0.0115f},
+    {"scene.jpg", 0.0166f},     {"drawing.png", 0.0092f},
 };
 
 TEST(OwnPicturePaletteTest, StaysCloseToThePictureOnRealPictures) {
