@@ -449,6 +449,25 @@ TEST(OwnPictureBackgroundTest, TheWholeWayTakesTransparencyOrTheFlatBackground) 
   EXPECT_EQ(pic.palette[0], (Rgb8{220, 0, 0}));
 }
 
+TEST(OwnPictureBackgroundTest, ANarrowStripOfPageBetweenTwoPartsGoesToo) {
+  // Two blue panels on a white page with a 7-pixel strip of page between them, open at the top: at
+  // the block grid's scale every cell of the strip is part panel, so only a finer flood finds the way
+  // in. The block picture shows the strip as a column of no blocks from top to bottom.
+  Image in = MakeImage(320, 320, [](int x, int y) {
+    bool panel = y >= 100 && y < 300 && ((x >= 40 && x < 157) || (x >= 164 && x < 280));
+    return panel ? Px{30, 60, 200, 255} : Px{255, 255, 255, 255};
+  });
+  BlockPicture pic;
+  ASSERT_TRUE(MakeBlockPicture(in, &pic).ok());
+  bool gap = false;
+  for (int x = 1; x + 1 < pic.width && !gap; ++x) {
+    bool empty = true;
+    for (int y = 0; y < pic.height; ++y) empty = empty && pic.cells[size_t(y) * pic.width + x] == 0;
+    gap = empty;
+  }
+  EXPECT_TRUE(gap) << "the strip between the panels";
+}
+
 TEST(OwnPictureBackgroundTest, NothingLeftIsAClearError) {
   struct Case {
     const char* what;
