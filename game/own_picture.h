@@ -37,11 +37,11 @@ namespace own_picture {
 // clear of the weapon (y = -3.2) and of the top (6.5). So a picture is at most 40 x 40 blocks.
 inline constexpr int kMaxBlocks = 40;
 inline constexpr int kMaxColours = 24;
-inline constexpr int kMaxFileSide = 8192;                // a file wider or taller is refused from its header
-inline constexpr int64_t kMaxFilePixels = 40'000'000;    // so is one with more pixels than this
-inline constexpr size_t kMaxShareCodeLength = 2000;      // characters
-inline constexpr uint8_t kShareCodeVersion = 1;          // the first byte of every share code
-inline constexpr float kBackgroundTolerance = 0.08f;     // OKLab distance still counted as the background
+inline constexpr int kMaxFileSide = 8192;              // a file wider or taller is refused from its header
+inline constexpr int64_t kMaxFilePixels = 40'000'000;  // so is one with more pixels than this
+inline constexpr size_t kMaxShareCodeLength = 2000;    // characters
+inline constexpr uint8_t kShareCodeVersion = 1;        // the first byte of every share code
+inline constexpr float kBackgroundTolerance = 0.08f;   // OKLab distance still counted as the background
 
 enum class Error {
   None,

@@ -263,7 +263,7 @@ Status BuildGrid(const Image& in, Grid* out) {
     }
   if (x1 < 0) return {Error::FullyTransparent, "every pixel is transparent"};
   Rect box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-  Grid g = FitMasked(in, box, kMaxBlocks, nullptr, {});
+  Grid g;
   Oklab bg;
   if (!transparent) {
     // The background is found and flooded on a grid four times finer than the blocks, so that a
@@ -282,6 +282,7 @@ Status BuildGrid(const Image& in, Grid* out) {
       g = FitMasked(in, {sx0, sy0, sx1 - sx0, sy1 - sy0}, kMaxBlocks, &fine, box);
     }
   }
+  if (g.cells.empty()) g = FitMasked(in, box, kMaxBlocks, nullptr, {});
   DropSpecks(g);
   Rect k = KeptBox(g);
   if (k.w == 0) return {Error::NothingLeft, "no block is left once the background is removed"};
@@ -441,8 +442,7 @@ BlockPicture ReducePalette(const Grid& g) {
           label[worst] = static_cast<int>(c);
           continue;
         }
-        centres[c] = {float(sum[c * 3] / count[c]), float(sum[c * 3 + 1] / count[c]),
-                      float(sum[c * 3 + 2] / count[c])};
+        centres[c] = {float(sum[c * 3] / count[c]), float(sum[c * 3 + 1] / count[c]), float(sum[c * 3 + 2] / count[c])};
       }
     }
     for (const Oklab& c : centres) {

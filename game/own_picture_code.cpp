@@ -112,7 +112,8 @@ Status DecodeShareCode(std::string_view text, BlockPicture* out) {
   // Every version of the code starts with its version byte and ends with the CRC-32 of the rest.
   if (b.size() < 12) return {Error::CodeUnreadable, "a code of " + std::to_string(b.size()) + " bytes"};
   const size_t body = b.size() - 4;
-  uint32_t stored = (uint32_t(b[body]) << 24) | (uint32_t(b[body + 1]) << 16) | (uint32_t(b[body + 2]) << 8) | b[body + 3];
+  uint32_t stored =
+      (uint32_t(b[body]) << 24) | (uint32_t(b[body + 1]) << 16) | (uint32_t(b[body + 2]) << 8) | b[body + 3];
   if (Crc32(b.data(), body) != stored) return Damaged("the checksum does not match");
   if (b[0] > kShareCodeVersion) return {Error::CodeNewer, "version " + std::to_string(b[0])};
   if (b[0] != kShareCodeVersion) return Damaged("version " + std::to_string(b[0]));

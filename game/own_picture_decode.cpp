@@ -88,8 +88,7 @@ Status ReadJpegHeader(std::span<const uint8_t> b, Header* h) {
       if (len < 8) return Fail(Error::Unreadable, "a JPEG with a short frame header");
       int hh = Big16(b.data() + p + 3), w = Big16(b.data() + p + 5);
       if (w == 0 || hh == 0) return Fail(Error::Unreadable, "a JPEG of " + SizeText(w, hh));
-      if (w > kMaxFileSide || hh > kMaxFileSide)
-        return Fail(Error::TooLarge, "a JPEG of " + SizeText(w, hh));
+      if (w > kMaxFileSide || hh > kMaxFileSide) return Fail(Error::TooLarge, "a JPEG of " + SizeText(w, hh));
       h->format = Format::Jpeg;
       h->width = w;
       h->height = hh;
@@ -150,19 +149,30 @@ Status Decode(std::span<const uint8_t> bytes, Image* out) {
     SDL_FreeSurface(raw);
     return Fail(Error::Unreadable, why);
   }
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  if (!s) return Fail(Error::Unreadable, "cannot convert it to RGBA");
   Image img;
-  img.width = s->w;
-  img.height = s->h;
-  img.rgba.resize(size_t(s->w) * s->h * 4);
-  SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(img.rgba.data() + size_t(y) * s->w * 4, static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch,
-                size_t(s->w) * 4);
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
+  img.width = raw->w;
+  img.height = raw->h;
+  img.rgba.resize(size_t(raw->w) * raw->h * 4);
+  // Straight into the result where SDL can (a photo: no second copy of its size); through a
+  // converted surface for palette pictures and colour keys, which SDL_ConvertPixels does not know.
+  bool direct = !SDL_ISPIXELFORMAT_INDEXED(raw->format->format) && SDL_HasColorKey(raw) == SDL_FALSE;
+  bool converted = false;
+  if (direct) {
+    SDL_LockSurface(raw);
+    converted = SDL_ConvertPixels(raw->w, raw->h, raw->format->format, raw->pixels, raw->pitch, SDL_PIXELFORMAT_RGBA32,
+                                  img.rgba.data(), raw->w * 4) == 0;
+    SDL_UnlockSurface(raw);
+  } else if (SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0)) {
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+      std::memcpy(img.rgba.data() + size_t(y) * s->w * 4, static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch,
+                  size_t(s->w) * 4);
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    converted = true;
+  }
+  SDL_FreeSurface(raw);
+  if (!converted) return Fail(Error::Unreadable, "cannot convert it to RGBA");
   bool seen = false;
   for (size_t i = 3; i < img.rgba.size() && !seen; i += 4) seen = img.rgba[i] != 0;
   if (!seen) return Fail(Error::FullyTransparent, "every pixel is transparent");

@@ -101,9 +101,9 @@ TEST_F(OwnPictureFieldTest, ThreePicturesBecomeLevels) {
 
     std::string name = std::string("own_picture_") + file;
     name = name.substr(0, name.rfind('.')) + ".png";
-    std::string shot = (std::getenv("PIXELSHOT_SHOT_DIR") ? std::string(std::getenv("PIXELSHOT_SHOT_DIR"))
-                                                          : ::testing::TempDir()) +
-                       "/" + name;
+    std::string shot =
+        (std::getenv("PIXELSHOT_SHOT_DIR") ? std::string(std::getenv("PIXELSHOT_SHOT_DIR")) : ::testing::TempDir()) +
+        "/" + name;
     ASSERT_TRUE(eng::FrameRenderer::Screenshot(shot)) << shot;
     SDL_Surface* raw = IMG_Load(shot.c_str());
     ASSERT_NE(raw, nullptr);
@@ -120,7 +120,8 @@ TEST_F(OwnPictureFieldTest, ThreePicturesBecomeLevels) {
       const uint8_t* px = static_cast<uint8_t*>(s->pixels) + int(d.y) * s->pitch + int(d.x) * 4;
       const eng::Color& c = e->endColor;
       ++checked;
-      matched += std::abs(px[0] - c.r * 255) < 40 && std::abs(px[1] - c.g * 255) < 40 && std::abs(px[2] - c.b * 255) < 40;
+      matched +=
+          std::abs(px[0] - c.r * 255) < 40 && std::abs(px[1] - c.g * 255) < 40 && std::abs(px[2] - c.b * 255) < 40;
     }
     SDL_FreeSurface(s);
     EXPECT_GT(checked, 100) << file;

@@ -77,7 +77,9 @@ Bytes EncodePng(const Image& img) {
   return out;
 }
 
-void Put32(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}); }
+void Put32(Bytes& b, uint32_t v) {
+  b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+}
 void Put16(Bytes& b, int v) { b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v)}); }
 
 // The start of a PNG: signature and an IHDR chunk of w x h (its CRC left zero), then `tail`.
@@ -241,11 +243,12 @@ TEST(OwnPictureDecodeTest, EveryErrorHasAMessageInEveryLanguage) {
   for (const char* lang : langs) {
     std::ifstream in(std::string(PIXELSHOT_SOURCE_ASSETS) + "/Language/" + lang + ".txt");
     for (std::string line; std::getline(in, line);)
-      if (auto eq = line.find('='); eq != std::string::npos && eq + 1 < line.size()) keys[lang].insert(line.substr(0, eq));
+      if (auto eq = line.find('='); eq != std::string::npos && eq + 1 < line.size())
+        keys[lang].insert(line.substr(0, eq));
   }
-  const Error errors[] = {Error::Empty,       Error::NotAPicture,      Error::TooLarge,
-                          Error::Unreadable,  Error::FullyTransparent, Error::NothingLeft,
-                          Error::CodeUnreadable, Error::CodeNewer,     Error::CodeDamaged};
+  const Error errors[] = {Error::Empty,          Error::NotAPicture,      Error::TooLarge,
+                          Error::Unreadable,     Error::FullyTransparent, Error::NothingLeft,
+                          Error::CodeUnreadable, Error::CodeNewer,        Error::CodeDamaged};
   std::set<std::string> seen;
   for (Error e : errors) {
     std::string key = MessageKey(e);
@@ -270,8 +273,8 @@ TEST(OwnPictureDecodeTest, OrientationsTurnAndMirror) {
   struct Case {
     int orientation;
     const char* shown;
-  } cases[] = {{0, "abc/def"},    {1, "abc/def"},    {2, "cba/fed"},    {3, "fed/cba"},    {4, "def/abc"},
-               {5, "ad/be/cf"},   {6, "da/eb/fc"},   {7, "fc/eb/da"},   {8, "cf/be/ad"},   {9, "abc/def"}};
+  } cases[] = {{0, "abc/def"},  {1, "abc/def"},  {2, "cba/fed"},  {3, "fed/cba"},  {4, "def/abc"},
+               {5, "ad/be/cf"}, {6, "da/eb/fc"}, {7, "fc/eb/da"}, {8, "cf/be/ad"}, {9, "abc/def"}};
   for (const Case& c : cases) EXPECT_EQ(rows(Oriented(in, c.orientation)), c.shown) << c.orientation;
 }
 
@@ -280,9 +283,9 @@ TEST(OwnPictureDecodeTest, OrientationsTurnAndMirror) {
 TEST(OwnPictureFitTest, GridKeepsTheAspectWithinFortyBlocks) {
   struct Case {
     int w, h, gw, gh;
-  } cases[] = {{100, 50, 40, 20}, {50, 100, 20, 40}, {30, 10, 30, 10}, {1, 1000, 1, 40}, {8192, 1, 40, 1},
+  } cases[] = {{100, 50, 40, 20}, {50, 100, 20, 40}, {30, 10, 30, 10},   {1, 1000, 1, 40},   {8192, 1, 40, 1},
                {41, 40, 40, 39},  {40, 40, 40, 40},  {120, 120, 40, 40}, {480, 360, 40, 30}, {3, 1000, 1, 40},
-               {1000, 30, 40, 1}, {1000, 40, 40, 2}, {1, 1, 1, 1},     {0, 5, 0, 0}};
+               {1000, 30, 40, 1}, {1000, 40, 40, 2}, {1, 1, 1, 1},       {0, 5, 0, 0}};
   for (const Case& c : cases) {
     int gw = -1, gh = -1;
     GridSize(c.w, c.h, &gw, &gh);
@@ -319,19 +322,38 @@ TEST(OwnPictureFitTest, AveragesInLinearLightOnPremultipliedAlpha) {
     bool kept;
   } cases[] = {
       // Black and white columns, two by two into one cell: half the light, not half the sRGB value.
-      {"black and white", MakeImage(80, 2, [](int x, int) { return x % 2 ? Px{255, 255, 255, 255} : Px{0, 0, 0, 255}; }),
+      {"black and white",
+       MakeImage(80, 2,
+                 [](int x, int) {
+                   return x % 2 ? Px{255, 255, 255, 255} : Px{0, 0, 0, 255};
+                 }),
        5, 0.5f, 0.5f, 1.f, true},
       // Opaque red beside transparent green: the green never shows.
-      {"red beside clear green", MakeImage(80, 2, [](int x, int) { return x % 2 ? Px{255, 0, 0, 255} : Px{0, 255, 0, 0}; }),
+      {"red beside clear green",
+       MakeImage(80, 2,
+                 [](int x, int) {
+                   return x % 2 ? Px{255, 0, 0, 255} : Px{0, 255, 0, 0};
+                 }),
        7, 1.f, 0.f, 0.5f, true},
       // 60 pixels into 40 cells: cell 0 holds pixel 0 and half of pixel 1, so a white pixel 1 gives a
       // third of the light to cells 0 and 1 each.
-      {"a split pixel", MakeImage(60, 1, [](int x, int) { return x == 1 ? Px{255, 255, 255, 255} : Px{0, 0, 0, 255}; }),
+      {"a split pixel",
+       MakeImage(60, 1,
+                 [](int x, int) {
+                   return x == 1 ? Px{255, 255, 255, 255} : Px{0, 0, 0, 255};
+                 }),
        0, 1 / 3.f, 1 / 3.f, 1.f, true},
       {"the split pixel's other half",
-       MakeImage(60, 1, [](int x, int) { return x == 1 ? Px{255, 255, 255, 255} : Px{0, 0, 0, 255}; }), 1, 1 / 3.f,
-       1 / 3.f, 1.f, true},
-      {"just under half covered", MakeImage(80, 2, [](int x, int) { return Px{0, 0, 255, uint8_t(x % 2 ? 249 : 0)}; }),
+       MakeImage(60, 1,
+                 [](int x, int) {
+                   return x == 1 ? Px{255, 255, 255, 255} : Px{0, 0, 0, 255};
+                 }),
+       1, 1 / 3.f, 1 / 3.f, 1.f, true},
+      {"just under half covered",
+       MakeImage(80, 2,
+                 [](int x, int) {
+                   return Px{0, 0, 255, uint8_t(x % 2 ? 249 : 0)};
+                 }),
        3, 0.f, 0.f, 249 / 510.f, false},
   };
   for (const Case& c : cases) {
@@ -393,13 +415,19 @@ TEST(OwnPictureBackgroundTest, AFlatBackgroundGoesAndTheSubjectStays) {
     Px colour;
     bool found;
   } cases[] = {
-      {"a disc in the middle", [](int x, int y) { return (x - 20) * (x - 20) + (y - 20) * (y - 20) < 100; },
-       {200, 30, 30, 255}, true},
+      {"a disc in the middle",
+       [](int x, int y) { return (x - 20) * (x - 20) + (y - 20) * (y - 20) < 100; },
+       {200, 30, 30, 255},
+       true},
       {"a block on the left and bottom edges", [](int x, int y) { return x < 15 && y > 22; }, {30, 60, 200, 255}, true},
       {"a light subject, near the background but not within reach",
-       [](int x, int y) { return x > 10 && x < 30 && y > 10 && y < 30; }, {205, 205, 200, 255}, true},
-      {"a subject filling half the border: no flat background", [](int x, int) { return x < 20; },
-       {30, 30, 30, 255}, false},
+       [](int x, int y) { return x > 10 && x < 30 && y > 10 && y < 30; },
+       {205, 205, 200, 255},
+       true},
+      {"a subject filling half the border: no flat background",
+       [](int x, int) { return x < 20; },
+       {30, 30, 30, 255},
+       false},
   };
   for (const Case& c : cases) {
     Image in = MakeImage(40, 40, [&](int x, int y) { return c.subject(x, y) ? c.colour : white(); });
@@ -474,13 +502,30 @@ TEST(OwnPictureBackgroundTest, NothingLeftIsAClearError) {
     Image in;
     Error error;
   } cases[] = {
-      {"a blank white page", MakeImage(50, 50, [](int, int) { return Px{255, 255, 255, 255}; }), Error::NothingLeft},
+      {"a blank white page",
+       MakeImage(50, 50,
+                 [](int, int) {
+                   return Px{255, 255, 255, 255};
+                 }),
+       Error::NothingLeft},
       {"a page of one grey with grain",
-       MakeImage(50, 50, [](int x, int y) { return Px{uint8_t(120 + (x * 7 + y * 3) % 5), 120, 120, 255}; }),
+       MakeImage(50, 50,
+                 [](int x, int y) {
+                   return Px{uint8_t(120 + (x * 7 + y * 3) % 5), 120, 120, 255};
+                 }),
        Error::NothingLeft},
-      {"only faint pixels", MakeImage(50, 50, [](int x, int) { return Px{0, 0, 0, uint8_t(x % 2 ? 20 : 0)}; }),
+      {"only faint pixels",
+       MakeImage(50, 50,
+                 [](int x, int) {
+                   return Px{0, 0, 0, uint8_t(x % 2 ? 20 : 0)};
+                 }),
        Error::NothingLeft},
-      {"nothing at all", MakeImage(50, 50, [](int, int) { return Px{9, 9, 9, 0}; }), Error::FullyTransparent},
+      {"nothing at all",
+       MakeImage(50, 50,
+                 [](int, int) {
+                   return Px{9, 9, 9, 0};
+                 }),
+       Error::FullyTransparent},
       {"no pixels", Image{}, Error::Unreadable},
   };
   for (const Case& c : cases) {
@@ -565,8 +610,8 @@ TEST(OwnPicturePaletteTest, StaysCloseToThePictureOnRealPictures) {
     EXPECT_LE(pic.palette.size(), size_t(kMaxColours)) << r.file;
     EXPECT_GE(pic.palette.size(), 8u) << r.file << ": a real picture uses its palette";
     float d = MeanDistance(pic, grid);
-    std::printf("%-18s %2d x %2d, %4d blocks, %2zu colours, mean OKLab distance %.4f\n", r.file, pic.width,
-                pic.height, pic.Blocks(), pic.palette.size(), d);
+    std::printf("%-18s %2d x %2d, %4d blocks, %2zu colours, mean OKLab distance %.4f\n", r.file, pic.width, pic.height,
+                pic.Blocks(), pic.palette.size(), d);
     EXPECT_LE(d, r.bound) << r.file;
   }
 }
@@ -592,9 +637,9 @@ TEST(OwnPicturePaletteTest, RealPicturesComeOutAsExpected) {
     int longSide;
     bool everyCell;  // no background taken away
   } cases[] = {
-      {"scene.jpg", 40, true},        // a photo with no flat background keeps everything, 40 x 30
-      {"emoji_fox.png", 39, false},   // the emoji's own transparency; its faint rim is cut away
-      {"drawing.png", 40, false},     // the page goes; the house and the sun, fitted again, fill the grid
+      {"scene.jpg", 40, true},       // a photo with no flat background keeps everything, 40 x 30
+      {"emoji_fox.png", 39, false},  // the emoji's own transparency; its faint rim is cut away
+      {"drawing.png", 40, false},    // the page goes; the house and the sun, fitted again, fill the grid
   };
   for (const Case& c : cases) {
     BlockPicture pic;
@@ -747,10 +792,10 @@ TEST(OwnPictureDailyTest, UtcDates) {
   struct Case {
     int64_t seconds;
     CivilDate date;
-  } cases[] = {{0, {1970, 1, 1}},           {86399, {1970, 1, 1}},          {86400, {1970, 1, 2}},
-               {-1, {1969, 12, 31}},        {-86400, {1969, 12, 31}},       {-86401, {1969, 12, 30}},
-               {951782400, {2000, 2, 29}},  {951868799, {2000, 2, 29}},     {1709208000, {2024, 2, 29}},
-               {4102444800, {2100, 1, 1}},  {253402300799, {9999, 12, 31}}};
+  } cases[] = {{0, {1970, 1, 1}},          {86399, {1970, 1, 1}},         {86400, {1970, 1, 2}},
+               {-1, {1969, 12, 31}},       {-86400, {1969, 12, 31}},      {-86401, {1969, 12, 30}},
+               {951782400, {2000, 2, 29}}, {951868799, {2000, 2, 29}},    {1709208000, {2024, 2, 29}},
+               {4102444800, {2100, 1, 1}}, {253402300799, {9999, 12, 31}}};
   for (const Case& c : cases) EXPECT_EQ(UtcDate(c.seconds), c.date) << c.seconds;
 }
 
