@@ -8,18 +8,8 @@ namespace own_picture {
 
 namespace {
 
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
-int64_t DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-// A 64-bit mix (SplitMix64's finaliser): every bit of the day number stirs every bit of the result,
-// on every platform alike.
+// A 64-bit mix (SplitMix64's finaliser): every bit of the date stirs every bit of the result, on
+// every platform alike.
 uint64_t Mix(uint64_t z) {
   z += 0x9E3779B97F4A7C15ull;
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -47,8 +37,9 @@ TileRef DailyTile(CivilDate date, const std::vector<MapData>& maps) {
   for (const MapData& m : maps)
     if (m.mapType == 0 && m.rowSum > 0 && m.colSum > 0) total += int64_t(m.rowSum) * m.colSum;
   if (total == 0) return {};
-  int64_t pick = static_cast<int64_t>(Mix(static_cast<uint64_t>(DaysFromCivil(date.year, date.month, date.day))) %
-                                      static_cast<uint64_t>(total));
+  // The date as the number YYYYMMDD, mixed.
+  const uint64_t key = static_cast<uint64_t>(int64_t(date.year) * 10000 + date.month * 100 + date.day);
+  int64_t pick = static_cast<int64_t>(Mix(key) % static_cast<uint64_t>(total));
   for (const MapData& m : maps) {
     if (m.mapType != 0 || m.rowSum <= 0 || m.colSum <= 0) continue;
     int64_t tiles = int64_t(m.rowSum) * m.colSum;

@@ -809,7 +809,7 @@ TEST(OwnPictureDailyTest, TheDaysTileIsFixedByTheDate) {
   struct Case {
     CivilDate date;
     TileRef tile;
-  } cases[] = {{{2026, 1, 1}, {3, 1}}, {{2026, 1, 2}, {7, 2}}, {{2026, 7, 14}, {7, 3}}, {{2031, 12, 31}, {7, 1}}};
+  } cases[] = {{{2026, 1, 1}, {3, 2}}, {{2026, 1, 2}, {3, 1}}, {{2026, 7, 14}, {3, 2}}, {{2031, 12, 31}, {7, 1}}};
   for (const Case& c : cases) {
     TileRef t = DailyTile(c.date, maps);
     EXPECT_EQ(t.mapId, c.tile.mapId) << c.date.year << "-" << c.date.month << "-" << c.date.day;
