@@ -9,12 +9,12 @@
 
 #include "../presentation/presentation_util.h"
 #include "config/static_data.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "content/play_field.h"
 #include "game/own_picture.h"
 #include "game/play_links.h"
-#include "game/zk_enemy.h"
-#include "game/zk_game.h"
+#include "game/block.h"
+#include "game/play_field.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
@@ -48,8 +48,8 @@ class OwnPictureFieldTest : public ::testing::Test {
     scene = std::make_unique<eng::Scene>();
     scene->AddFrameHook([](float dt) { eng::Tweens::Update(dt); });
     content::RegisterPlayFieldTemplates();
-    GameObject::Create("ZK_Config")->AddComponent<ZK_Config>();
-    ASSERT_TRUE(ZK_Config::IsLoadedDone());
+    GameObject::Create("ZK_Config")->AddComponent<GameConfig>();
+    ASSERT_TRUE(GameConfig::IsLoadedDone());
     GameObject::Instantiate(scene->LoadTemplate(content::kPools));
     GameObject* camObj = GameObject::Create("Main Camera");
     camObj->SetTag("MainCamera");
@@ -81,7 +81,7 @@ TEST_F(OwnPictureFieldTest, ThreePicturesBecomeLevels) {
   // level's, placed the way every level's blocks are placed.
   GameObject* field = GameObject::Instantiate(scene->LoadTemplate(content::kGameController));
   field->SetActive(true);
-  ZK_Game* g = field->GetComponent<ZK_Game>();
+  PlayField* g = field->GetComponent<PlayField>();
   g->Init();
   Run(0.2);
   const char* files[] = {"scene.jpg", "emoji_fox.png", "drawing.png"};
@@ -114,7 +114,7 @@ TEST_F(OwnPictureFieldTest, ThreePicturesBecomeLevels) {
     // Each block's centre on the screen shows its palette colour (the bevel only shades the edges).
     int checked = 0, matched = 0;
     for (int i = 0; i < g->m_Enemy_Tra->childCount(); i += 5) {
-      auto* e = g->m_Enemy_Tra->GetChild(i)->GetComponent<ZK_Enemy>();
+      auto* e = g->m_Enemy_Tra->GetChild(i)->GetComponent<Block>();
       eng::Vec3 sp = cam->WorldToScreenPoint(e->transform().position());
       eng::Vec2 d = eng::Screen::ScreenToDrawable({sp.x, sp.y});
       const uint8_t* px = static_cast<uint8_t*>(s->pixels) + int(d.y) * s->pitch + int(d.x) * 4;
