@@ -9,7 +9,7 @@
 # small replay main and runs over its seed corpus and the inputs of past findings (fuzz/regressions/),
 # and the bad-file scripts of tests/robustness/ run the real binary.
 
-set(PIXELSHOT_FUZZERS language config driver)
+set(PIXELSHOT_FUZZERS language config driver own_picture)
 
 option(PIXELSHOT_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 if(PIXELSHOT_FUZZ)

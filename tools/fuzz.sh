@@ -14,7 +14,7 @@ src=$PWD
 secs=${1:-20}
 [[ $secs =~ ^[0-9]+$ && $secs -gt 0 ]] || { echo "usage: tools/fuzz.sh [SECONDS_EACH]" >&2; exit 2; }
 dir=${BUILD_DIR:-$src/build-fuzz}
-fuzzers=${FUZZERS:-"language config driver"}
+fuzzers=${FUZZERS:-"language config driver own_picture"}
 tools/deps.sh fuzz
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed (apt-get install clang)" >&2; exit 2; }
 
