@@ -360,6 +360,7 @@ int App::RunAutoplay() {
   s.levelFrames = opts_.levelFrames;
   s.progressLines = opts_.progressLines;
   s.leaveEvery = opts_.leaveEvery;
+  s.leaveLevels = opts_.leaveLevels;
   s.seed = seed_;
   Autoplay player(*this, s);
   std::string why;

@@ -28,6 +28,7 @@ struct Options {
   bool progressLines = false;  // autoplay: a line per level and per change to the stored progress
   bool frameJitter = false;    // autoplay, headless: frames of uneven length drawn from the seed
   int leaveEvery = 0;          // autoplay: the player leaves the window every this many frames (0: never)
+  bool leaveLevels = false;    // autoplay: the player leaves levels through Home at random moments
   bool copyIfBusy = false;     // the data folder in use by another game: play on a throw-away copy
 };
 

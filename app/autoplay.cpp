@@ -13,6 +13,9 @@
 
 #include "app/app.h"
 #include "app/state_hash.h"
+#include "config/decimal_text.h"
+#include "game/block.h"
+#include "game/level_model.h"
 #include "game/play_field.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -236,6 +239,19 @@ int Autoplay::TopScreen() {
 
 void Autoplay::OnScreen(int screen) {
   if (screen == screen_) return;
+  PlayField* g = PlayField::instance;
+  if (screen == static_cast<int>(ScreenId::UI_Main) && owedLevel_ >= 0 && s_.leaveLevels && g &&
+      g->m_level_ID != owedLevel_) {
+    // Back in play on the next level: the result (and what came after it) paid at least what the
+    // won level took.
+    if (paidOnResult_ + 1e-6 < owedGold_) {
+      char b[160];
+      std::snprintf(b, sizeof b, "autoplay: level %d took %.0f gold but its result paid %.0f", owedLevel_, owedGold_,
+                    paidOnResult_);
+      Finish(kBadEnding, b);
+    }
+    owedLevel_ = -1;
+  }
   screen_ = screen;
   screenSince_ = Now();
   seenAt_.clear();
@@ -248,6 +264,7 @@ void Autoplay::AfterFrame() {
   if (finished_) return;
   Stored now = ReadStored();
   if (!(now == stored_)) {
+    if (s_.leaveLevels) CheckPayments(stored_, now);
     stored_ = now;
     if (s_.progressLines) Emit(StoredLine(now));
   }
@@ -296,6 +313,9 @@ void Autoplay::CountLevel() {
   if (!challenge && live == 0) {
     ++won_;
     how = "won";
+    owedGold_ = DecimalText::Parse(LevelModel::Current().cache.gold).value_or(0);
+    owedLevel_ = level;
+    paidOnResult_ = 0;
   } else if (challenge && g->ChallengeTime() <= 0) {
     ++timedOut_;
     how = "timed_out";
@@ -434,11 +454,21 @@ void Autoplay::HandleMain() {
     return;
   }
   if (m && m->isPaused) {
-    // The level stands under the pause panel (the window was left): go on with it.
+    // The level stands under the pause panel (the window was left, or this player asked for it to go
+    // home): go on with it, or leave it.
     Release();
     Elements("Canvas/");
-    if (const Element* e = Find("m_Resume_Btn")) ClickWhenSeen(*e);
+    if (const Element* e = Find(leaving_ ? "m_Home_Btn" : "m_Resume_Btn"))
+      if (ClickWhenSeen(*e) && leaving_) {
+        eng::Log::Write("autoplay: frame " + std::to_string(Now()) + " Home");
+        leaving_ = false;
+      }
     return;
+  }
+  if (leaving_ && Now() - leaveAskedAt_ > 10) {
+    // No panel came: the level is decided (its win runs on), so the player plays on.
+    eng::Log::Write("autoplay: frame " + std::to_string(Now()) + " no pause panel: the level is decided");
+    leaving_ = false;
   }
   bool home = m && Shown(m->m_StartGame_Btn_Obj);
   bool challengeWaits = g && Shown(g->m_StartChallengeGame_Btn_Obj);
@@ -449,7 +479,66 @@ void Autoplay::HandleMain() {
     if (e) ClickWhenSeen(*e);
     return;
   }
+  if (s_.leaveLevels && !leaving_ && g && g->isStart && WantsToLeave()) {
+    Release();
+    leaving_ = true;
+    leaveAskedAt_ = Now();
+    if (Chance(0.5)) {
+      eng::Log::Write("autoplay: frame " + std::to_string(Now()) + " the back key, to go home");
+      eng::BackHandlers::HandleBack();
+    } else {
+      eng::Log::Write("autoplay: frame " + std::to_string(Now()) + " the pause button, to go home");
+      if (m && m->m_Pause_Btn) ClickPath("Canvas/UI_Main/m_Play_UI_Obj/m_Pause_Btn");
+    }
+    return;
+  }
   Play();
+}
+
+bool Autoplay::WantsToLeave() {
+  PlayField* g = PlayField::instance;
+  const int level = g->m_level_ID;
+  if (leaveTry_ != level) {
+    leaveTry_ = level;
+    clearedSeen_ = keySeen_ = false;
+  }
+  if (leaves_[level] >= 2) return false;
+  auto take = [&] {
+    ++leaves_[level];
+    clearedSeen_ = keySeen_ = false;
+    return true;
+  };
+  // Right after the last block.
+  if (!g->HasBlockInPlay() && !clearedSeen_) {
+    clearedSeen_ = true;
+    if (Chance(0.5)) return take();
+  }
+  // With a key on its way to the wallet.
+  bool keyFlying = false;
+  if (g->m_Effect_Tra)
+    for (int i = 0; i < g->m_Effect_Tra->childCount(); ++i)
+      keyFlying = keyFlying || g->m_Effect_Tra->GetChild(i)->GetComponent<KeyPickup>();
+  if (keyFlying && !keySeen_) {
+    keySeen_ = true;
+    if (Chance(0.5)) return take();
+  }
+  // Any other moment: about once in 20 s of play.
+  return Draw(1200) == 0 && take();
+}
+
+void Autoplay::CheckPayments(const Stored& before, const Stored& now) {
+  const int top = TopScreen();
+  PlayField* g = PlayField::instance;
+  if (now.keys > before.keys && top == static_cast<int>(ScreenId::UI_Main) && g) {
+    // A key that flew to the wallet during the level: a level pays its key once.
+    int& paid = keysPaid_[g->m_level_ID];
+    paid += now.keys - before.keys;
+    if (paid > 1)
+      Finish(kBadEnding,
+             "autoplay: level " + std::to_string(g->m_level_ID) + " paid its key " + std::to_string(paid) + " times");
+  }
+  const double was = DecimalText::Parse(before.gold).value_or(0), is = DecimalText::Parse(now.gold).value_or(0);
+  if (is > was && top != static_cast<int>(ScreenId::UI_Main)) paidOnResult_ += is - was;
 }
 
 bool Autoplay::PickTarget(eng::Vec2& out) {

@@ -30,6 +30,9 @@ class Autoplay {
     int levelFrames = 30000;  // a level not over after this many frames ends the run
     bool progressLines = false;
     int leaveEvery = 0;  // leave the window every this many frames (0: never)
+    // Leave levels through Home at random moments (right after the last block, with a key in flight,
+    // any time), at most twice a level, and check that nothing is lost for it.
+    bool leaveLevels = false;
     uint64_t seed = 0;
   };
   // Exit statuses besides 0.
@@ -118,6 +121,9 @@ class Autoplay {
   bool VideoReady();
 
   void CountLevel();
+  // The leave mode: whether to leave now, and the checks of what each level paid.
+  bool WantsToLeave();
+  void CheckPayments(const Stored& before, const Stored& now);
   double RssMb() const;
 
   App& app_;
@@ -139,6 +145,17 @@ class Autoplay {
   double warmRss_ = -1, finalRss_ = -1;
 
   Stored stored_;
+
+  // The leave mode.
+  bool leaving_ = false;  // the pause panel was asked for, to tap its Home
+  uint64_t leaveAskedAt_ = 0;
+  std::map<int, int> leaves_;  // level -> times left
+  int leaveTry_ = -1;          // the level the moments below belong to
+  bool clearedSeen_ = false, keySeen_ = false;
+  std::map<int, int> keysPaid_;  // level -> keys its pickups stored
+  double owedGold_ = 0;          // what the last won level took, still to be paid by its result
+  int owedLevel_ = -1;
+  double paidOnResult_ = 0;
 
   // The pointer and the aim.
   Hand hand_ = Hand::Up;

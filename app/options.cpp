@@ -149,6 +149,15 @@ const std::vector<OptionRow>& OptionTable() {
          o.leaveEvery = static_cast<int>(n);
          return true;
        }},
+      {"--leave-levels", nullptr, nullptr,
+       "autoplay: the player leaves levels for the home view through the pause panel's Home (opened by the "
+       "back key or the pause button) at moments drawn from the seed, right after the last block and with a "
+       "key in flight among them, and plays on; a level whose result pays less than it took, or that pays its "
+       "key twice, ends the run with status 4",
+       [](Options& o, const char*, std::string&) {
+         o.leaveLevels = true;
+         return true;
+       }},
       {"--copy-if-busy", nullptr, nullptr,
        "when another game uses the data folder, play on a throw-away copy of its progress instead of stopping "
        "with status 5",
@@ -228,9 +237,11 @@ int ParseOptions(int argc, char** argv, Options& o, std::string& out) {
     out = "--autoplay and --script cannot go together: the game either plays itself or follows the script";
     return 2;
   }
-  if (!o.autoplay && (o.levels >= 0 || o.progressLines || o.frameJitter || o.leaveEvery > 0 ||
+  if (!o.autoplay && (o.levels >= 0 || o.progressLines || o.frameJitter || o.leaveEvery > 0 || o.leaveLevels ||
                       o.levelFrames != Options{}.levelFrames)) {
-    out = "--levels, --level-frames, --progress-lines, --frame-jitter and --leave-every belong to --autoplay";
+    out =
+        "--levels, --level-frames, --progress-lines, --frame-jitter, --leave-every and --leave-levels belong to "
+        "--autoplay";
     return 2;
   }
   if (o.frameJitter && !o.headless) {

@@ -34,6 +34,12 @@ add_test(NAME reliability.soak
 add_test(NAME reliability.soak_uneven_frames
   COMMAND ${PIXELSHOT_RELIABILITY_DIR}/soak.sh $<TARGET_FILE:pixelshot>
     ${PIXELSHOT_SOAK_LEVELS} 11 ${PIXELSHOT_SOAK_WARMUP} ${PIXELSHOT_SOAK_SLACK} --frame-jitter)
+# The same rules for a player who leaves levels through Home and the back key at moments drawn from the
+# seed (right after the last block, with a key in flight): every level still pays what it took, and a
+# level pays its key once.
+add_test(NAME reliability.soak_leaving_levels
+  COMMAND ${PIXELSHOT_RELIABILITY_DIR}/soak.sh $<TARGET_FILE:pixelshot>
+    ${PIXELSHOT_SOAK_SEED_LEVELS} 12 ${PIXELSHOT_SOAK_WARMUP} ${PIXELSHOT_SOAK_SLACK} --leave-levels)
 # More seeds, each a shorter run beside the others rather than one longer run: the players the seeds
 # make take other choices (videos, chests, weapons) and meet other screens in other orders.
 set(PIXELSHOT_SOAK_SEEDS 8 9)
