@@ -1,6 +1,7 @@
 #include "game/block.h"
 
 #include "config/game_config.h"
+#include "game/attack_source.h"
 #include "game/level_model.h"
 
 #include "config/static_data.h"
@@ -12,7 +13,6 @@
 #include "platform/render/renderer2d.h"
 #include "platform/tween/tween.h"
 #include "progress/user_data.h"
-#include "weapons/bullet.h"
 
 using eng::GameObject;
 using eng::Vec3;
@@ -84,12 +84,11 @@ void Block::OnTriggerEnter2D(eng::Collider2D* other) { OnHit(other ? other->game
 
 void Block::OnHit(GameObject* other) {
   if (isDie || !other || other->tag() != StaticData::Bullet) return;
-  Bullet* bullet = other->GetComponent<Bullet>();
-  if (!bullet && other->parent()) bullet = other->parent()->GetComponent<Bullet>();
-  if (!bullet || bullet->GetAttack() <= 0) return;
-  GameObject* shot = bullet->gameObject();
-  OnSubBlood(bullet->GetWeaponType(), bullet->GetAttack(), shot);
-  bullet->SubAttack(blood);
+  AttackSource* source = other->GetComponent<AttackSource>();
+  if (!source && other->parent()) source = other->parent()->GetComponent<AttackSource>();
+  if (!source || source->HitAttack() <= 0) return;
+  OnSubBlood(source->HitKind(), source->HitAttack(), source->HitObject());
+  source->SpendAttack(blood);
 }
 
 void Block::OnSubBlood(WeaponType type, int h, GameObject* obj) {

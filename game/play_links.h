@@ -14,12 +14,12 @@ class GameObject;
 struct WeaponData;
 
 struct PlayLinks {
-  // MainScreen: the magazine display, the play controls and wallet bar, the camera moves of the win view,
-  // the clearing progress.
+  // MainScreen: the magazine display, the play controls and wallet bar, the camera moves of the win view.
+  // (What happens on the field, the clearing progress among it, the screen reads from the level's
+  // events: game/level_model.h.)
   std::function<void(eng::GameObject* slider)> SetMagazineDisplay;
   std::function<void()> OnSuccess_Object_False, OnSuccess_Object_True;
   std::function<void()> OnCameraSize_GameWin, OnCameraSize_GameWinEnd;
-  std::function<void()> OnShow_GameProgress;
   // UIManager: the result screen for a won level, the challenge-over dialog, the try-out offer, and
   // whether the main screen is the top screen (the challenge clock runs only then).
   std::function<void()> ShowWin;

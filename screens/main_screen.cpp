@@ -57,9 +57,6 @@ void MainScreen::Awake() {
   l.OnCameraSize_GameWinEnd = [] {
     if (instance) instance->OnCameraSize_GameWinEnd();
   };
-  l.OnShow_GameProgress = [] {
-    if (instance) instance->OnShow_GameProgress();
-  };
   WeaponLinks& hud = WeaponLinks::Get();
   hud.OnShow_BulletProgress = [](int type, float sum, float cur) {
     if (instance) instance->OnShow_BulletProgress(type, sum, cur);
@@ -87,7 +84,6 @@ void MainScreen::OnDestroy() {
   l.SetMagazineDisplay = nullptr;
   l.OnSuccess_Object_False = l.OnSuccess_Object_True = nullptr;
   l.OnCameraSize_GameWin = l.OnCameraSize_GameWinEnd = nullptr;
-  l.OnShow_GameProgress = nullptr;
   WeaponLinks& hud = WeaponLinks::Get();
   hud.OnShow_BulletProgress = nullptr;
   hud.OnPromptAnim = nullptr;

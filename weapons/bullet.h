@@ -6,13 +6,14 @@
 #include <string>
 
 #include "config/game_types.h"
+#include "game/attack_source.h"
 #include "platform/core/math.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/scene.h"
 
 class DestroyBullet;
 
-class Bullet : public eng::Component {
+class Bullet : public eng::Component, public AttackSource {
   ENG_COMPONENT(Bullet)
 
  public:
@@ -42,6 +43,11 @@ class Bullet : public eng::Component {
   int GetAttack() const { return isCompute ? attack : 0; }
   // Spends `_num` of the budget; a spent budget asks for the end.
   void SubAttack(int _num);
+  // What a block reads of the projectile that hit it.
+  WeaponType HitKind() const override { return weaponType; }
+  int HitAttack() const override { return GetAttack(); }
+  void SpendAttack(int health) override { SubAttack(health); }
+  eng::GameObject* HitObject() override { return gameObject(); }
   void SetSpeed(float _speed) { speed = _speed; }
   float GetSpeed() const { return speed; }
   void SetIsSimulated(bool _isSimulated);
