@@ -22,7 +22,6 @@ std::string Key(const char* prefix, int a, int b) { return prefix + std::to_stri
 
 int Get(const std::string& key, int def = 0) { return Prefs::GetInt(key, def); }
 void Set(const std::string& key, int v) { Prefs::SetInt(key, v); }
-void Add(const std::string& key, int delta, int def = 0) { Set(key, DecimalText::SatAdd(Get(key, def), delta)); }
 
 // Says once that a stored value lies outside what the game can reach and how it is read instead; said
 // again only when the stored value changes.
@@ -41,6 +40,45 @@ int GetClamped(const std::string& key, int def, int lo, int hi) {
   int clamped = std::clamp(v, lo, hi);
   LogClamped(key, std::to_string(v), std::to_string(clamped));
   return clamped;
+}
+
+// What play can bring a stored number to. Every count, sum, id and setting the store holds is read
+// inside its range, so a value changed outside the game (or by an older game) can neither overflow
+// what is worked out from it nor turn a price or a count negative. (Flags are not: each has its own
+// test of what counts as set, which answers for any value.)
+struct Range {
+  int lo, hi;
+};
+constexpr Range kCount{0, INT_MAX};  // counts, sums, progress, seconds: never below 0
+
+int Get(const std::string& key, int def, Range r) { return GetClamped(key, def, r.lo, r.hi); }
+
+// One of a few known values (a mode, a language); any other reads as `def`.
+int GetKnown(const std::string& key, int def, Range r) {
+  int v = Get(key, def);
+  if (v >= r.lo && v <= r.hi) return v;
+  LogClamped(key, std::to_string(v), std::to_string(def));
+  return def;
+}
+// Adds to a value as read, so counting goes on from inside the range.
+void Add(const std::string& key, int delta, Range r, int def = 0) {
+  Set(key, DecimalText::SatAdd(Get(key, def, r), delta));
+}
+
+// The award bar's percent: a draw is due at 100, and a level's end (stored before the draw) can add
+// at most a level's largest award progress to 99. Without a level table, up to that 100.
+Range AwardProgress() {
+  int most = 0;
+  for (const LevelData& l : ZK_Config::levelConfig.levels) most = std::max(most, l.maxAwardProgress);
+  return {0, DecimalText::SatAdd(100, most)};
+}
+
+// A stored weapon id: one of the weapon table (or -1 where `noneAllowed`); any other reads as `def`.
+int GetWeaponId(const std::string& key, int def, bool noneAllowed) {
+  int v = Get(key, def);
+  if ((noneAllowed && v == -1) || ZK_Config::weaponConfig.weapons.empty() || ZK_Config::GetWeaponData(v)) return v;
+  LogClamped(key, std::to_string(v), std::to_string(def) + ", as it is no weapon's id");
+  return def;
 }
 
 // A stored gold text. Only the store writes these keys, but a value put in by hand as an integer (the
@@ -132,14 +170,18 @@ void UserData::AddGold(const std::string& num) {
 bool UserData::SubGold(const std::string& num) {
   auto v = Amount("SubGold", num);
   if (!v) return false;
+  if (*v < 0) {
+    eng::Log::Write("UserData: SubGold ignores \"" + num + "\": a negative amount");
+    return false;
+  }
   double held = StoredGold();
   if (held < *v) return false;
   Prefs::SetString("Gold", DecimalText::Format(GoldSum(held, -*v)));
   return true;
 }
 
-void UserData::SetGoldSum(int num) { Add("GoldSum", num); }
-int UserData::GetGoldSum() { return Get("GoldSum"); }
+void UserData::SetGoldSum(int num) { Add("GoldSum", num, kCount); }
+int UserData::GetGoldSum() { return Get("GoldSum", 0, kCount); }
 
 int UserData::GetKey() { return GetClamped("key", StaticData::startKey, 0, kMaxKeys); }
 void UserData::SetKey(int num) { Set("key", num); }
@@ -157,7 +199,7 @@ bool UserData::SubKey(int num) {
 
 // ---------------------------------------------------------------------- play position and records
 
-int UserData::GetRecentMode() { return Get("recentmode", kModeNormal); }
+int UserData::GetRecentMode() { return GetKnown("recentmode", kModeNormal, Range{kModeNormal, kModeChallenge}); }
 void UserData::SetRecentMode(int mode) { Set("recentmode", mode); }
 bool UserData::IsRecentMode(int mode) { return GetRecentMode() == mode; }
 
@@ -170,7 +212,7 @@ void UserData::SetRecentLevel(int level) {
 }
 bool UserData::IsRecentLevel(int level) { return GetRecentLevel() == level; }
 
-int UserData::GetRecentMap() { return Get("recentMap"); }
+int UserData::GetRecentMap() { return Get("recentMap", 0, kCount); }
 void UserData::SetRecentMap(int id) {
   SetCurMapIDOdds(id, StaticData::createMapOdds);
   Set("recentMap", id);
@@ -180,7 +222,7 @@ bool UserData::IsRecentMap(int id) { return GetRecentMap() == id; }
 void UserData::SetCurMapIDOdds(int id, int odds) { Set(Key("CurMapIDOdds_", id), odds); }
 int UserData::GetCurMapIDOdds(int id) {
   const std::string key = Key("CurMapIDOdds_", id);
-  int v = Get(key);
+  int v = Get(key, 0, Range{0, StaticData::createMapOdds});
   if (v >= 1) {
     Set(key, v - 1);
     return v - 1;
@@ -194,25 +236,25 @@ bool UserData::IsUnlockedMap(int mapID, int block) { return Get(Key("UnlockedMap
 
 void UserData::SetModeAddLevelStar(int _mode, int _level, int _star) {
   const std::string key = Key("game__", _mode, _level);
-  Set(key, std::max(Get(key), _star));
+  Set(key, std::max(Get(key, 0, kCount), _star));
 }
-int UserData::GetModeAddLevelStar(int _mode, int _level) { return Get(Key("game__", _mode, _level)); }
+int UserData::GetModeAddLevelStar(int _mode, int _level) { return Get(Key("game__", _mode, _level), 0, kCount); }
 void UserData::SetPastModeAddLevel(int _mode, int _level) { Set(Key("PastGame__", _mode, _level), 1); }
 int UserData::GetPastModeAddLevel(int _mode, int _level) { return Get(Key("PastGame__", _mode, _level)); }
 
-void UserData::SetDestroyBlockSum(int num) { Add("DestroyBlockSum", num); }
-int UserData::GetDestroyBlockSum() { return Get("DestroyBlockSum"); }
+void UserData::SetDestroyBlockSum(int num) { Add("DestroyBlockSum", num, kCount); }
+int UserData::GetDestroyBlockSum() { return Get("DestroyBlockSum", 0, kCount); }
 
 // ----------------------------------------------------------------------------------------- weapons
 
-int UserData::GetRecentWeapon() { return Get("recentWeapon", StaticData::startWeaponID); }
+int UserData::GetRecentWeapon() { return GetWeaponId("recentWeapon", StaticData::startWeaponID, false); }
 void UserData::SetRecentWeapon(int id) { Set("recentWeapon", id); }
 bool UserData::IsRecentWeapon(int id) { return GetRecentWeapon() == id; }
 
 void UserData::SetWeapon(int id, int num) { Set(Key("weapon_", id), num); }
 int UserData::GetWeapon(int id) {
   const WeaponData* w = ZK_Config::GetWeaponData(id);
-  return Get(Key("weapon_", id), w ? w->initNum : 0);
+  return Get(Key("weapon_", id), w ? w->initNum : 0, Range{0, w ? std::max(w->maxNum, 0) : INT_MAX});
 }
 
 void UserData::AddWeapon(int id, int num) {
@@ -236,7 +278,7 @@ void UserData::SetWeaponUseTime(int id, int time) {
   Set(Key("weaponTime_", id), time);
   SetTodayTime(Key("weapon_", id));
 }
-int UserData::GetWeaponUseTime(int id) { return Get(Key("weaponTime_", id)); }
+int UserData::GetWeaponUseTime(int id) { return Get(Key("weaponTime_", id), 0, kCount); }
 void UserData::AddWeaponUseTime(int id, int time) {
   SetWeaponUseTime(id, DecimalText::SatAdd(GetWeaponUseTime(id), time));
 }
@@ -252,31 +294,31 @@ void UserData::RefreshWeaponUseTime(int id) {
 }
 
 void UserData::SetAwardWeaponProgress(int progress) { Set("AwardWeaponProgress", progress); }
-int UserData::GetAwardWeaponProgress() { return Get("AwardWeaponProgress"); }
+int UserData::GetAwardWeaponProgress() { return Get("AwardWeaponProgress", 0, AwardProgress()); }
 void UserData::SetAwardWeaponID(int id) { Set("AwardWeaponID", id); }
-int UserData::GetAwardWeaponID() { return Get("AwardWeaponID", StaticData::startAwardWeaponID); }
+int UserData::GetAwardWeaponID() { return GetWeaponId("AwardWeaponID", StaticData::startAwardWeaponID, true); }
 
 void UserData::SetGoldLottoNum(int num) { Set("GoldLottoNum", num); }
-int UserData::GetGoldLottoNum() { return Get("GoldLottoNum"); }
+int UserData::GetGoldLottoNum() { return Get("GoldLottoNum", 0, kCount); }
 void UserData::AddGoldLottoNum(int num) {
-  Add("GoldLottoNum", num);
+  Set("GoldLottoNum", DecimalText::SatAdd(GetGoldLottoNum(), num));
   AddLottoSum(1);
 }
 void UserData::SetKeyLottoNum(int num) { Set("KeyLottoNum", num); }
-int UserData::GetKeyLottoNum() { return Get("KeyLottoNum"); }
+int UserData::GetKeyLottoNum() { return Get("KeyLottoNum", 0, kCount); }
 void UserData::AddKeyLottoNum(int num) {
-  Add("KeyLottoNum", num);
+  Add("KeyLottoNum", num, kCount);
   AddLottoSum(1);
 }
 void UserData::SetLottoSum(int sum) { Set("LottoSum", sum); }
-int UserData::GetLottoSum() { return Get("LottoSum"); }
-void UserData::AddLottoSum(int num) { Add("LottoSum", num); }
+int UserData::GetLottoSum() { return Get("LottoSum", 0, kCount); }
+void UserData::AddLottoSum(int num) { Add("LottoSum", num, kCount); }
 
 // ------------------------------------------------------------------------------------ achievements
 
 void UserData::SetAchiveProgress(int achiveid, int progress) { Set(Key("achive_", achiveid), progress); }
-int UserData::GetAchiveProgress(int achiveid) { return Get(Key("achive_", achiveid)); }
-void UserData::AddAchiveProgress(int achiveid, int progress) { Add(Key("achive_", achiveid), progress); }
+int UserData::GetAchiveProgress(int achiveid) { return Get(Key("achive_", achiveid), 0, kCount); }
+void UserData::AddAchiveProgress(int achiveid, int progress) { Add(Key("achive_", achiveid), progress, kCount); }
 
 void UserData::SetAchiveIsDraw(int achiveid, int targetid, int isDraw) {
   Set(Key("achivedraw_", achiveid, targetid), isDraw);
@@ -293,7 +335,7 @@ bool UserData::IsPromptAchive(int achiveid, int targetid) { return GetAchiveIsPr
 // ------------------------------------------------------------------- settings and one-time prompts
 
 void UserData::SetLang(int langid) { Set("lang", langid); }
-int UserData::GetLang() { return Get("lang"); }
+int UserData::GetLang() { return Get("lang"); }  // a language the game lacks is the configuration's to refuse
 
 void UserData::OpenSound() { Set("sound", 0); }
 void UserData::CloseSound() { Set("sound", 1); }
@@ -312,7 +354,11 @@ bool UserData::IsRate() {
   return !IsCanRate();
 }
 void UserData::SetRateOdds(int odds) { Set("RateOdds", odds); }
-int UserData::GetRateOdds() { return Get("RateOdds", StaticData::firstRateOdds); }
+// A countdown that starts again at 15 to 29 whenever it runs out.
+int UserData::GetRateOdds() {
+  return Get("RateOdds", StaticData::firstRateOdds,
+             Range{1, std::max(StaticData::maxRateOdds - 1, StaticData::firstRateOdds)});
+}
 void UserData::RefreshRateOdds() { SetRateOdds(eng::Random::Range(StaticData::minRateOdds, StaticData::maxRateOdds)); }
 bool UserData::IsCanRate() {
   int left = DecimalText::SatAdd(GetRateOdds(), -1);
@@ -337,7 +383,7 @@ void UserData::SetContinuousLoginDays(int _days) {
   SetTodayTime("ContinuousLogin");
   Set("ContinuousLoginDays", _days);
 }
-int UserData::GetContinuousLoginDays() { return Get("ContinuousLoginDays", 1); }
+int UserData::GetContinuousLoginDays() { return Get("ContinuousLoginDays", 1, Range{1, INT_MAX}); }
 void UserData::AddContinuousLoginDays() {
   int days = ZK_Config::GetTimeDifference_Days(GetTodayTime("ContinuousLogin"));
   if (days >= 2)
@@ -347,19 +393,19 @@ void UserData::AddContinuousLoginDays() {
 }
 
 void UserData::SetShareSum(int num) { Set("ShareSum", num); }
-int UserData::GetShareSum() { return Get("ShareSum"); }
-void UserData::AddShareSum() { Add("ShareSum", 1); }
+int UserData::GetShareSum() { return Get("ShareSum", 0, kCount); }
+void UserData::AddShareSum() { Add("ShareSum", 1, kCount); }
 bool UserData::IsShare() { return GetShareSum() < StaticData::shareSum; }
 
 void UserData::SetNewbieGuideCurStep(int step) { Set("NewbieGuideCurStep", step); }
-int UserData::GetNewbieGuideCurStep() { return Get("NewbieGuideCurStep"); }
+int UserData::GetNewbieGuideCurStep() { return Get("NewbieGuideCurStep", 0, kCount); }
 void UserData::NextNewbieGuideCurStep() {
   int step = GetNewbieGuideCurStep();
   SetNewbieGuideCurStep(DecimalText::SatAdd(step, 1));
   if (auto& report = UserDataLinks::Get().OnStatistic_NewbieGuide) report(step);
 }
 void UserData::SetNewbieGuideRestoreStep(int step) { Set("NewbieGuideRestoreStep", step); }
-int UserData::GetNewbieGuideRestoreStep() { return Get("NewbieGuideRestoreStep"); }
+int UserData::GetNewbieGuideRestoreStep() { return Get("NewbieGuideRestoreStep", 0, kCount); }
 
 // --------------------------------------------------------------------------- day and time stamps
 
@@ -392,7 +438,7 @@ void UserData::SetEveryDay_LevelNum(int sum) {
   Set("EveryDay_LevelNum", sum);
   if (auto& report = UserDataLinks::Get().OnStatistic_EveryDay_LevelNum; sum > 0 && report) report(sum);
 }
-int UserData::GetEveryDay_LevelNum() { return Get("EveryDay_LevelNum"); }
+int UserData::GetEveryDay_LevelNum() { return Get("EveryDay_LevelNum", 0, kCount); }
 void UserData::AddEveryDay_LevelNum() { SetEveryDay_LevelNum(DecimalText::SatAdd(GetEveryDay_LevelNum(), 1)); }
 void UserData::RefreshEveryDay_LevelNum() { SetEveryDay_LevelNum(0); }
 
@@ -421,8 +467,8 @@ void UserData::RefreshEveryDay_SubGold() {
 }
 
 void UserData::SetEveryDay_LoginGameNum(int num) { Set("EveryDay_LoginGameNum", num); }
-int UserData::GetEveryDay_LoginGameNum() { return Get("EveryDay_LoginGameNum"); }
+int UserData::GetEveryDay_LoginGameNum() { return Get("EveryDay_LoginGameNum", 0, kCount); }
 void UserData::SetEveryDay_RewardAdvert(int num) { Set("EveryDay_RewardAdvert", num); }
-int UserData::GetEveryDay_RewardAdvert() { return Get("EveryDay_RewardAdvert"); }
+int UserData::GetEveryDay_RewardAdvert() { return Get("EveryDay_RewardAdvert", 0, kCount); }
 void UserData::SetLoginGameDayNum(int num) { Set("LoginGameDayNum", num); }
-int UserData::GetLoginGameDayNum() { return Get("LoginGameDayNum"); }
+int UserData::GetLoginGameDayNum() { return Get("LoginGameDayNum", 0, kCount); }
