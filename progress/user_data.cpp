@@ -276,7 +276,10 @@ bool UserData::IsHasWeapon(int id) { return GetWeapon(id) > 0; }
 
 void UserData::SetWeaponUseTime(int id, int time) {
   Set(Key("weaponTime_", id), time);
-  SetTodayTime(Key("weapon_", id));
+  // The stamp never moves back: a run with the clock set back would otherwise leave a stamp long
+  // before now, and the next run with the right time would spend the whole gap.
+  const std::string stamp = Key("weapon_", id);
+  if (ZK_Config::GetTimeDifference_Seconds(GetTodayTime(stamp)) >= 0) SetTodayTime(stamp);
 }
 int UserData::GetWeaponUseTime(int id) { return Get(Key("weaponTime_", id), 0, kCount); }
 void UserData::AddWeaponUseTime(int id, int time) {
@@ -288,9 +291,17 @@ void UserData::SubWeaponUseTime(int id, int time) {
   SetWeaponUseTime(id, std::max(DecimalText::SatAdd(left, time == INT_MIN ? INT_MAX : -time), 0));
 }
 void UserData::RefreshWeaponUseTime(int id) {
-  // A clock set back gives no time: the stamp only moves to now.
   int passed = ZK_Config::GetTimeDifference_Seconds(GetTodayTime(Key("weapon_", id)));
-  SubWeaponUseTime(id, std::max(passed, 0));
+  // The clock is behind the stamp (set back): nothing is spent and the stamp stays where it is.
+  if (passed < 0) return;
+  // A step far beyond any stay away (a clock set years ahead, or put right after it was) is the clock
+  // moving, not time that passed: nothing is spent, and the time is counted from now on.
+  if (passed > kLargestClockGap) {
+    int left = GetWeaponUseTime(id);
+    if (left >= 1) SetWeaponUseTime(id, left);
+    return;
+  }
+  SubWeaponUseTime(id, passed);
 }
 
 void UserData::SetAwardWeaponProgress(int progress) { Set("AwardWeaponProgress", progress); }

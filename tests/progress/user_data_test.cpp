@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <ctime>
 #include <functional>
 #include <limits>
 #include <locale>
@@ -433,6 +434,56 @@ TEST_F(ProgressStore, UseTimeRunsDownWithTheWallClock) {
   eng::WallClock::SetFrozen(true);
   UserData::RefreshWeaponUseTime(2);
   EXPECT_EQ(UserData::GetWeaponUseTime(2), 0);
+}
+
+// The clock set back or far ahead between two reads spends nothing, and neither does going back to the
+// right time afterwards: the weapon gets 100 s at 12:00:00, the clock goes somewhere, then reads
+// 12:00:10; only the ten seconds that passed are spent (or none, after a step ahead).
+TEST_F(ProgressStore, ClockStepsNeverSpendUseTime) {
+  struct Case {
+    const char* what;
+    std::tm step;  // where the clock goes between
+    int afterStep, atTheEnd;
+  };
+  auto at = [](int year, int month, int day, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = year - 1900, t.tm_mon = month - 1, t.tm_mday = day, t.tm_hour = hour, t.tm_min = minute;
+    t.tm_sec = second;
+    return t;
+  };
+  const std::vector<Case> cases = {
+      {"a year back", at(2023, 3, 10, 12, 0, 0), 100, 90},
+      {"a minute back", at(2024, 3, 10, 11, 59, 0), 100, 90},
+      {"five seconds on", at(2024, 3, 10, 12, 0, 5), 95, 90},
+      {"a year ahead", at(2025, 3, 10, 12, 0, 0), 100, 100},
+      {"thirty years back (a clock reset)", at(1994, 1, 1, 0, 0, 0), 100, 90},
+  };
+  auto setClock = [](const std::tm& t) {
+    eng::WallClock::Set(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    eng::WallClock::SetFrozen(true);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prefs::DeleteAll();
+    setClock(at(2024, 3, 10, 12, 0, 0));
+    UserData::SetWeaponUseTime(2, 100);
+    setClock(c.step);
+    UserData::RefreshWeaponUseTime(2);
+    EXPECT_EQ(UserData::GetWeaponUseTime(2), c.afterStep);
+    setClock(at(2024, 3, 10, 12, 0, 10));
+    UserData::RefreshWeaponUseTime(2);
+    EXPECT_EQ(UserData::GetWeaponUseTime(2), c.atTheEnd);
+  }
+  // Play with the clock set back spends play time, and moves no stamp back.
+  Prefs::DeleteAll();
+  setClock(at(2024, 3, 10, 12, 0, 0));
+  UserData::SetWeaponUseTime(2, 100);
+  setClock(at(2023, 3, 10, 12, 0, 0));
+  for (int i = 0; i < 5; ++i) UserData::SubWeaponUseTime(2, 1);
+  EXPECT_EQ(UserData::GetTodayTime("weapon_2"), "2024-03-10-12:00:00");
+  setClock(at(2024, 3, 10, 12, 0, 10));
+  UserData::RefreshWeaponUseTime(2);
+  EXPECT_EQ(UserData::GetWeaponUseTime(2), 85);
 }
 
 TEST_F(ProgressStore, RatingCountdown) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -321,6 +322,62 @@ TEST_F(DataFolder, ADiskFullAtStartIsWrittenOnceThereIsRoomAgain) {
   EXPECT_EQ(game.Wait(60), 0) << game.Errors();
   EXPECT_EQ(NextGame("call UserData.GetGold\ncall UserData.GetKey\n"), (std::vector<json>{"777", 2}))
       << "what was played while the disk was full is kept";
+}
+
+// A try-out weapon's use time runs down with the wall clock, but a clock set back, or one that jumps
+// far ahead, never spends it: runs on the same folder, some with the clock set by the driver. (A run a
+// year back, then a normal run, used to drain it to 0.)
+TEST_F(DataFolder, AClockSetBackOrFarAheadNeverSpendsUseTime) {
+  const int kWeapon = 19;  // a try-out weapon of 300 s in the shipped table
+  auto moment = [](std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d-%H:%M:%S", &tm);
+    return std::string(buf);
+  };
+  const std::time_t now = std::time(nullptr), year = 365 * 24 * 3600;
+  const std::string get = "call UserData.RefreshWeaponUseTime " + std::to_string(kWeapon) +
+                          "\ncall UserData.GetWeaponUseTime " + std::to_string(kWeapon) + "\n";
+  const std::string obtain = "call UserData.AddWeapon " + std::to_string(kWeapon) + " 1\n";
+  const std::string play10 = "call UserData.SubWeaponUseTime " + std::to_string(kWeapon) + " 10\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> runs;  // one script per run, in order
+    int lo, hi;                     // the use time the last run reads
+  };
+  const std::vector<Case> cases = {
+      {"obtained, then a run a year back that plays 10 s, then a normal run",
+       {obtain, "clock " + moment(now - year) + "\n" + get + play10, get},
+       280,
+       290},
+      {"obtained in a run a year back, then a normal run",
+       {"clock " + moment(now - year) + "\n" + obtain, get},
+       300,
+       300},
+      {"the clock a year ahead during a run", {obtain + "clock " + moment(now + year) + "\n" + get}, 300, 300},
+      {"a run a year ahead, then a normal run", {obtain, "clock " + moment(now + year) + "\n" + get, get}, 290, 300},
+      {"time that really passed is spent", {"clock " + moment(now - 100) + "\n" + obtain, get}, 185, 201},
+      {"a long absence uses it up", {"clock " + moment(now - 7200) + "\n" + obtain, get}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data());
+    fs::create_directories(data());
+    std::vector<json> results;
+    for (size_t i = 0; i < c.runs.size(); ++i) {
+      GameProcess game(Args(), dir_, "run" + std::to_string(i));
+      game.Send(c.runs[i] + "quit\n");
+      game.CloseInput();
+      ASSERT_EQ(game.Wait(60), 0) << game.Errors();
+      results = Results(game);
+    }
+    ASSERT_GE(results.size(), 3u);
+    const json left = results[results.size() - 2];
+    ASSERT_TRUE(left.is_number()) << left.dump();
+    EXPECT_GE(left.get<int>(), c.lo);
+    EXPECT_LE(left.get<int>(), c.hi);
+  }
 }
 
 }  // namespace
