@@ -748,38 +748,43 @@ TEST_F(StoreTest, AFileThatCannotBeWrittenIsReadAndPlayedInMemory) {
   }
 }
 
-// A folder that fills up while the game runs: the write that finds no room and every later one are
-// kept in memory with what the file held, and the store says so once.
-TEST_F(StoreTest, AFolderThatFillsUpDuringPlayKeepsThePlayInMemory) {
+// Runs `body` in a child process (for limits that must not reach the test itself) and expects it to
+// report success; its failures say themselves on the child's output.
+void ExpectInChild(const std::function<bool()>& body) {
   std::fflush(nullptr);
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    {
-      auto store = SettingsStore::Open(path_);
-      store->SetString("Gold", "5000");
-      store->Checkpoint();
-      signal(SIGXFSZ, SIG_IGN);
-      struct rlimit lim {};
-      lim.rlim_cur = lim.rlim_max = static_cast<rlim_t>(fs::file_size(path_) + 8192);
-      setrlimit(RLIMIT_FSIZE, &lim);
-      LogCapture log;
-      int i = 0;
-      for (; i < 200 && store->IsPersistent(); ++i)
-        store->SetString("note_" + std::to_string(i), std::string(900, 'n'));
-      bool ok = !store->IsPersistent() && !store->SaveProblem().empty() && store->GetString("Gold") == "5000" &&
-                store->GetString("note_" + std::to_string(i - 1)) == std::string(900, 'n') &&
-                log.Count("will not be saved") == 1;
-      store->SetInt("key", 3);
-      ok = ok && store->GetInt("key") == 3 && log.Lines().size() == 1;
-      std::fflush(nullptr);
-      _exit(ok ? 0 : 1);
-    }
+    bool ok = body();
+    std::fflush(nullptr);
+    _exit(ok ? 0 : 1);
   }
   int status = 0;
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's lines above";
+}
+
+// A folder that fills up while the game runs: the write that finds no room and every later one are
+// kept in memory with what the file held, and the store says so once.
+TEST_F(StoreTest, AFolderThatFillsUpDuringPlayKeepsThePlayInMemory) {
+  ExpectInChild([this] {
+    auto store = SettingsStore::Open(path_);
+    store->SetString("Gold", "5000");
+    store->Checkpoint();
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {};
+    lim.rlim_cur = lim.rlim_max = static_cast<rlim_t>(fs::file_size(path_) + 8192);
+    setrlimit(RLIMIT_FSIZE, &lim);
+    LogCapture log;
+    int i = 0;
+    for (; i < 200 && store->IsPersistent(); ++i) store->SetString("note_" + std::to_string(i), std::string(900, 'n'));
+    bool ok = !store->IsPersistent() && !store->SaveProblem().empty() && store->GetString("Gold") == "5000" &&
+              store->GetString("note_" + std::to_string(i - 1)) == std::string(900, 'n') &&
+              log.Count("will not be saved") == 1;
+    store->SetInt("key", 3);
+    return ok && store->GetInt("key") == 3 && log.Lines().size() == 1;
+  });
 }
 
 // A store kept in memory because its file could not be written tries again at each level's end and,
@@ -803,10 +808,7 @@ TEST_F(StoreTest, AStoreThatCouldNotWriteWritesEverythingOnceItCan) {
     TearDown();
     SetUp();
     c.before(path_);
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    ExpectInChild([this] {
       signal(SIGXFSZ, SIG_IGN);
       struct rlimit lim {};
       getrlimit(RLIMIT_FSIZE, &lim);
@@ -837,13 +839,8 @@ TEST_F(StoreTest, AStoreThatCouldNotWriteWritesEverythingOnceItCan) {
       expect(reopened->GetString("Gold") == "5000", "the gold of the session is in the file");
       expect(reopened->GetInt("key") == 3, "and what came after");
       expect(reopened->GetString("note_19") == std::string(900, 'n'), "and every other value");
-      std::fflush(nullptr);
-      _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's lines above";
+      return ok;
+    });
   }
 }
 
