@@ -32,6 +32,7 @@ PathLook LookAt(const std::string& path) {
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) return {PathLook::Nothing, {}, {}};
+    if (errno == ENOTDIR) return {PathLook::Odd, "under a file where its folder should be", {}};
     return {PathLook::Unknown, std::strerror(errno), {}};
   }
   std::string odd = Oddness(st);

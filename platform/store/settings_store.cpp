@@ -432,12 +432,12 @@ void SettingsStore::GoOnInMemory() {
 
 void SettingsStore::KeepInMemory(const std::string& why) {
   // Everything the file holds comes along, so nothing the player had disappears.
-  if (LoadAll(db_) < 0)
+  holdsFile_ = LoadAll(db_) >= 0;
+  if (!holdsFile_)
     WriteLine("settings store: cannot read " + path_ + " any more; values not read yet show their defaults");
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   Release();
   complete_ = true;
-  holdsFile_ = true;
   erasedAll_ = false;
   erased_.clear();
   saveProblem_ = why;
@@ -445,7 +445,9 @@ void SettingsStore::KeepInMemory(const std::string& why) {
 
 bool SettingsStore::StillOurFile() {
   PathLook now = LookAt(path_);
-  if (now.kind == PathLook::OwnFile && now.identity == identity_) return true;
+  // (A name that cannot be looked at, as in a folder that may no longer be searched, tells nothing:
+  // the file open goes on being used.)
+  if ((now.kind == PathLook::OwnFile && now.identity == identity_) || now.kind == PathLook::Unknown) return true;
   const std::string file = path_;
   // The log is folded into the file the store has open, wherever that now is, so no change of the
   // store's is left in a log at the name for whatever file is there now.

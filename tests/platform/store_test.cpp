@@ -899,6 +899,12 @@ TEST_F(StoreTest, AtALevelsEndTheFileIsStillTheStoresOwn) {
          fs::rename(t.dir_ + "/other.db", t.path_);
        },
        false},
+      {"its folder replaced by a file",
+       [](StoreTest& t) {
+         fs::remove_all(t.dir_);
+         WriteBytes(t.dir_, "a file of the player's");
+       },
+       false},
       {"a named pipe in its place",
        [](StoreTest& t) {
          fs::remove(t.path_);
