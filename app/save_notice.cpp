@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/store/settings_store.h"
@@ -42,7 +42,7 @@ eng::GameObject* Build(const NoticeText& what) {
   eng::Canvas* canvas = eng::Canvas::Create("SaveNotice", nullptr, 1000);
   eng::GameObject* panel =
       eng::StyleKit::MakePanel(canvas->gameObject(), "m_SaveNotice_Obj", {980, 210}, {0, -40}, {0.5f, 1.f}, true);
-  std::string text = ZK_Config::GetTxt(what.key);
+  std::string text = Texts::GetTxt(what.key);
   if (text.empty()) text = what.fallback;
   eng::Text* t = eng::StyleKit::MakeText(panel, what.key, text, 40, eng::palette::White, {920, 180});
   t->bestFit = true;
@@ -71,7 +71,7 @@ void InstallSaveNotice(App& app) {
         notice->root = nullptr;
       }
     }
-    if (!ZK_Config::IsLoadedDone()) return;
+    if (!GameConfig::IsLoadedDone()) return;
     // Each new problem is told (a store that went to memory, wrote again, then failed again is told
     // twice), and so is the end of one.
     std::string problem = eng::Prefs::SaveProblem();
