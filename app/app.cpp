@@ -15,12 +15,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <random>
 
 #include "platform/core/log.h"
+#include "platform/core/own_file.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/driver/line_reader.h"
 #include "platform/resources/resources.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
@@ -92,12 +93,20 @@ bool App::Start() {
     dataDir_ = ".";
   }
   while (dataDir_.size() > 1 && dataDir_.back() == '/') dataDir_.pop_back();
-  std::error_code ec;
-  fs::create_directories(dataDir_, ec);
-  if (ec) std::fprintf(stderr, "cannot create the data folder %s: %s\n", dataDir_.c_str(), ec.message().c_str());
-  if (!TakeDataFolder()) return false;
-  eng::Log::OpenFile(dataDir_ + "/pixelshot.log");
+  if (!CheckDataFolder() || !TakeDataFolder()) return false;
+  std::string logProblem;
+  bool odd = false;
+  if (!eng::Log::OpenFile(dataDir_ + "/pixelshot.log", &logProblem, &odd) && odd) {
+    failStatus_ = kStatusOddFile;
+    eng::Startup::Fail(logProblem);
+    return false;
+  }
   eng::Prefs::Open(dataDir_ + "/progress.db");
+  if (!eng::Prefs::OddFile().empty()) {
+    failStatus_ = kStatusOddFile;
+    eng::Startup::Fail(eng::Prefs::OddFile());
+    return false;
+  }
 
   if (!opts_.assets.empty()) {
     if (!fs::is_directory(opts_.assets)) {
@@ -148,10 +157,52 @@ bool App::Start() {
   return !eng::Startup::Failed();
 }
 
+bool App::CheckDataFolder() {
+  std::error_code ec;
+  fs::create_directories(dataDir_, ec);
+  // A file where the folder should be, or on the way to it: not a folder another game uses.
+  for (fs::path p = fs::absolute(dataDir_, ec); !p.empty(); p = p.parent_path()) {
+    std::error_code e;
+    fs::file_status st = fs::status(p, e);
+    if (fs::exists(st) && !fs::is_directory(st)) {
+      failStatus_ = kStatusFolderIsFile;
+      eng::Startup::Fail(p == fs::absolute(dataDir_, e) ? "the data folder " + dataDir_ + " is a file, not a folder"
+                                                        : "the data folder " + dataDir_ + " cannot be made: " +
+                                                              p.string() + " is a file, not a folder");
+      return false;
+    }
+    if (p == p.parent_path()) break;
+  }
+  if (ec) {
+    // A folder that cannot be made: the game plays with its progress in memory and says so.
+    std::fprintf(stderr, "cannot create the data folder %s: %s\n", dataDir_.c_str(), ec.message().c_str());
+    return true;
+  }
+  // Reached through links, the folder is used by its own name: the store refuses a link on its way.
+  if (fs::path real = fs::canonical(dataDir_, ec); !ec) dataDir_ = real.string();
+  for (const char* name : {"pixelshot.lock", "pixelshot.log", "progress.db", "progress.db-wal", "progress.db-shm",
+                           "progress.db-journal"}) {
+    const std::string file = dataDir_ + "/" + name;
+    eng::PathLook look = eng::LookAt(file);
+    if (look.kind == eng::PathLook::Odd) {
+      failStatus_ = kStatusOddFile;
+      eng::Startup::Fail(eng::OddFileMessage(file, look.what));
+      return false;
+    }
+  }
+  return true;
+}
+
 bool App::TakeDataFolder() {
   std::string holder;
-  folderLock_ = InstanceLock::Take(dataDir_, &holder);
+  int status = 0;
+  folderLock_ = InstanceLock::Take(dataDir_, &holder, &status);
   if (folderLock_) return true;
+  if (status != kStatusFolderInUse) {
+    failStatus_ = status;
+    eng::Startup::Fail(holder);
+    return false;
+  }
   if (!opts_.copyIfBusy) {
     eng::Startup::Fail("the data folder " + dataDir_ + " is in use by another game (" + holder +
                        "); close it first, or start with --copy-if-busy to play on a throw-away copy");
@@ -169,7 +220,7 @@ bool App::TakeDataFolder() {
   std::fprintf(stderr, "pixelshot: the data folder %s is in use (%s); playing on a throw-away copy in %s\n",
                dataDir_.c_str(), holder.c_str(), copy.c_str());
   throwaway_ = dataDir_ = copy;
-  folderLock_ = InstanceLock::Take(dataDir_, &holder);
+  folderLock_ = InstanceLock::Take(dataDir_, &holder, &status);
   return true;
 }
 
@@ -285,50 +336,61 @@ void App::AddDriverVerbs() {
 }
 
 namespace {
-// One line of standard input. The wait wakes every 100 ms to see whether a signal asked the run to
-// stop, so a signal that comes just before the read cannot leave it waiting for a line for ever.
-bool ReadInputLine(std::string& line, std::string& pending) {
+// The next driver line of standard input. The wait wakes every 100 ms to see whether a signal asked
+// the run to stop, so a signal that comes just before the read cannot leave it waiting for a line for
+// ever.
+bool ReadInputLine(eng::DriverLineReader& reader, eng::DriverLineReader::Line& line, bool& ended) {
   for (;;) {
-    if (size_t nl = pending.find('\n'); nl != std::string::npos) {
-      line.assign(pending, 0, nl);
-      pending.erase(0, nl + 1);
-      return true;
-    }
-    if (g_stop) return false;
+    if (reader.Next(line)) return true;
+    if (ended || g_stop) return false;
     pollfd p{0, POLLIN, 0};
     int r = poll(&p, 1, 100);
     if (r <= 0) continue;  // nothing yet, or a signal
-    char buf[4096];
+    char buf[65536];
     ssize_t n = read(0, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {  // the end of the input: a last line without its line feed still counts
-      if (pending.empty()) return false;
-      line = std::move(pending);
-      pending.clear();
-      return true;
+    if (n <= 0) {  // the end of the input
+      reader.Finish();
+      ended = true;
+      continue;
     }
-    pending.append(buf, static_cast<size_t>(n));
+    reader.Feed({buf, static_cast<size_t>(n)});
+  }
+}
+
+// The next driver line of a script file.
+bool ReadFileLine(std::ifstream& file, eng::DriverLineReader& reader, eng::DriverLineReader::Line& line, bool& ended) {
+  for (;;) {
+    if (reader.Next(line)) return true;
+    if (ended) return false;
+    char buf[65536];
+    file.read(buf, sizeof buf);
+    if (std::streamsize n = file.gcount(); n > 0) reader.Feed({buf, static_cast<size_t>(n)});
+    if (!file) {
+      reader.Finish();
+      ended = true;
+    }
   }
 }
 }  // namespace
 
 int App::RunScript() {
   std::ifstream file;
-  std::istream* in = &std::cin;
-  if (opts_.script != "-") {
-    file.open(opts_.script);
+  const bool fromInput = opts_.script == "-";
+  if (!fromInput) {
+    file.open(opts_.script, std::ios::binary);
     if (!file) {
       std::fprintf(stderr, "cannot open the script %s\n", opts_.script.c_str());
       return 2;
     }
-    in = &file;
   }
-  std::string line, pending;
-  auto next = [&] {
-    return in == &std::cin ? ReadInputLine(line, pending) : static_cast<bool>(std::getline(*in, line));
-  };
+  eng::DriverLineReader reader;
+  eng::DriverLineReader::Line line;
+  bool ended = false;
+  auto next = [&] { return fromInput ? ReadInputLine(reader, line, ended) : ReadFileLine(file, reader, line, ended); };
   while (!driver_.quitRequested && !g_stop && next()) {
-    std::string reply = driver_.RunLine(line);
+    // A line too long for a command is answered with an error, and the script goes on.
+    std::string reply = line.tooLong ? eng::DriverLineReader::TooLongReply(line.length) : driver_.RunLine(line.text);
     if (!reply.empty()) {
       std::fwrite(reply.data(), 1, reply.size(), stdout);
       std::fputc('\n', stdout);

@@ -85,6 +85,9 @@ class App {
   bool deferRender_ = false;  // frames run by driver lines draw once, at the end of the browser's frame
 
   // The data folder: locked for this game alone (app/instance_lock.h), or a throw-away copy.
+  // The data folder made (when missing) and looked over: a file in its place, or something odd where
+  // one of the game's files belongs, ends the start with its own status.
+  bool CheckDataFolder();
   bool TakeDataFolder();
 
   Options opts_;

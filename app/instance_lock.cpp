@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,43 +10,98 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/core/own_file.h"
 #include "platform/store/settings_store.h"
 
 namespace app {
+namespace {
 
-std::unique_ptr<InstanceLock> InstanceLock::Take(const std::string& dataDir, std::string* holder) {
+constexpr size_t kMaxPidText = 24;
+
+// The text of a lock file the game wrote: nothing, or a process number and a line feed.
+bool IsPidText(const std::string& text) {
+  if (text.empty()) return true;
+  if (text.size() > kMaxPidText || text.back() != '\n') return false;
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+std::string ReadSmall(int fd) {
+  char buf[kMaxPidText + 1] = {};
+  ssize_t n = pread(fd, buf, sizeof buf, 0);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+void Close(int fd) {
+  if (fd >= 0) close(fd);
+}
+
+}  // namespace
+
+std::unique_ptr<InstanceLock> InstanceLock::Take(const std::string& dataDir, std::string* message, int* status) {
   const std::string file = dataDir + "/pixelshot.lock";
-  int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    // A folder that cannot hold the lock file cannot hold the progress either: the store will say so
-    // and keep the progress in memory; nothing else can write there.
-    if (errno == EACCES || errno == EROFS) return std::unique_ptr<InstanceLock>(new InstanceLock(-1));
-    *holder = "cannot make " + file + ": " + std::strerror(errno);
+  int folderFd = open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) {
+    *message = "the data folder " + dataDir + " cannot be opened: " + std::strerror(errno);
+    *status = kStatusFolderIsFile;
     return nullptr;
   }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  // The lock file: read and written when it can be; only read (a lock needs no more) when the folder
+  // or the file may not be written; none at all when it cannot be made.
+  bool writable = true, odd = false;
+  std::string why;
+  int fileFd = eng::OpenOwnFile(file, O_RDWR | O_CREAT, 0644, &why, &odd);
+  if (fileFd < 0 && !odd) {
+    writable = false;
+    fileFd = eng::OpenOwnFile(file, O_RDONLY, 0, &why, &odd);
+  }
+  if (odd) {
+    Close(folderFd);
+    *message = why;
+    *status = kStatusOddFile;
+    return nullptr;
+  }
+  auto busy = [&](int fd) { return fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK; };
+  // A folder that cannot be locked (some network file systems) leaves the file's lock; a game needs
+  // one of the two.
+  bool folderBusy = busy(folderFd);
+  bool folderLocked = !folderBusy && flock(folderFd, LOCK_EX | LOCK_NB) == 0;
+  bool fileBusy = !folderBusy && busy(fileFd);
+  bool fileLocked = fileFd >= 0 && !folderBusy && !fileBusy && flock(fileFd, LOCK_EX | LOCK_NB) == 0;
+  if (folderBusy || fileBusy) {
+    std::string pid = fileFd >= 0 ? ReadSmall(fileFd) : "";
+    Close(folderFd);
+    Close(fileFd);
+    bool known = !pid.empty() && IsPidText(pid);
+    while (!pid.empty() && pid.back() == '\n') pid.pop_back();
+    *message = known ? "process " + pid : "another process";
+    *status = kStatusFolderInUse;
+    return nullptr;
+  }
+  if (!folderLocked && !fileLocked) {
     int err = errno;
-    char buf[32] = {};
-    ssize_t n = pread(fd, buf, sizeof buf - 1, 0);
-    close(fd);
-    if (err != EWOULDBLOCK) {
-      *holder = "cannot lock " + file + ": " + std::strerror(err);
-      return nullptr;
-    }
-    std::string pid = n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
-    while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
-    *holder = pid.empty() ? "another process" : "process " + pid;
+    Close(folderFd);
+    Close(fileFd);
+    *message = "the data folder " + dataDir + " cannot be locked: " + std::strerror(err);
+    *status = kStatusFolderIsFile;
     return nullptr;
   }
-  std::string pid = std::to_string(getpid()) + "\n";
-  if (ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) < 0) {
-    // The number is only for the other game's message.
+  // The process number goes only into a lock file the game wrote itself: a file with anything else in
+  // it is the player's, and is never emptied.
+  if (fileLocked && writable && IsPidText(ReadSmall(fileFd))) {
+    std::string pid = std::to_string(getpid()) + "\n";
+    if (ftruncate(fileFd, 0) == 0 && pwrite(fileFd, pid.data(), pid.size(), 0) < 0) {
+      // The number is only for the other game's message.
+    }
   }
-  return std::unique_ptr<InstanceLock>(new InstanceLock(fd));
+  return std::unique_ptr<InstanceLock>(new InstanceLock(folderFd, fileFd));
 }
 
 InstanceLock::~InstanceLock() {
-  if (fd_ >= 0) close(fd_);  // closing lets the lock go
+  // Closing lets the locks go.
+  Close(fileFd_);
+  Close(folderFd_);
 }
 
 std::string MakeThrowawayCopy(const std::string& dataDir, std::string* error) {

@@ -183,6 +183,11 @@ const std::vector<ExitStatus>& ExitStatusTable() {
       {5,
        "the data folder is in use by another running game (start with --copy-if-busy to play on a throw-away "
        "copy)"},
+      {6, "the data folder is a file (or lies under one), or it cannot be opened or locked at all"},
+      {7,
+       "where the game keeps one of its files (progress.db, its -wal, -shm or -journal, pixelshot.lock, "
+       "pixelshot.log) stands something that is not a plain file of its own: a symbolic link, a named pipe, a "
+       "device, a folder, or a second name of another file; the game leaves it alone"},
       {kExitNoDisplay,
        "no display was found for the window (neither DISPLAY nor WAYLAND_DISPLAY leads to one); "
        "run with --headless, or choose a video driver with SDL_VIDEODRIVER"},
@@ -201,6 +206,15 @@ std::string HelpText() {
       head.clear();
     }
     for (const std::string& l : lines) {
+      head.resize(kColumn, ' ');
+      out += head + l + "\n";
+      head.clear();
+    }
+  }
+  out += "exit status:\n";
+  for (const ExitStatus& s : ExitStatusTable()) {
+    std::string head = "  " + std::to_string(s.status);
+    for (const std::string& l : Wrap(s.meaning, kWidth - kColumn)) {
       head.resize(kColumn, ' ');
       out += head + l + "\n";
       head.clear();
@@ -301,6 +315,9 @@ std::string ManPage(const std::string& date) {
     << "Installing, upgrading or removing the game leaves it as it is.\n"
     << ".TP\n.I ~/.local/share/PixelShot/PixelShot/pixelshot.log\n"
     << "The game's log.\n"
+    << "Once it reaches 1 MB it is kept as\n.I pixelshot.log.1\n"
+    << "(replacing the one before) and a new log begins; the analytics records\n.RI ( analytics.jsonl )\n"
+    << "are kept the same way.\n"
     << ".TP\n.I /usr/share/games/pixelshot/assets/\n"
     << "Configuration, language files, pictures, sounds and fonts.\n"
     << ".SH COPYRIGHT\n"

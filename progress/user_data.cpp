@@ -10,6 +10,7 @@
 #include <map>
 
 #include "config/decimal_text.h"
+#include "config/game_config.h"
 #include "config/static_data.h"
 #include "platform/core/log.h"
 #include "platform/core/process_state.h"
@@ -26,7 +27,6 @@ std::string Key(const char* prefix, int a, int b) { return prefix + std::to_stri
 
 int Get(const std::string& key, int def = 0) { return Prefs::GetInt(key, def); }
 void Set(const std::string& key, int v) { Prefs::SetInt(key, v); }
-void Add(const std::string& key, int delta, int def = 0) { Set(key, DecimalText::SatAdd(Get(key, def), delta)); }
 
 // Says once that a stored value lies outside what the game can reach and how it is read instead; said
 // again only when the stored value changes.
@@ -48,6 +48,46 @@ int GetClamped(const std::string& key, int def, int lo, int hi) {
   int clamped = std::clamp(v, lo, hi);
   LogClamped(key, std::to_string(v), std::to_string(clamped));
   return clamped;
+}
+
+// What play can bring a stored number to. Every count, sum, id and setting the store holds is read
+// inside its range, so a value changed outside the game (or by an older game) can neither overflow
+// what is worked out from it nor turn a price or a count negative. (Flags are not: each has its own
+// test of what counts as set, which answers for any value.)
+struct Range {
+  int lo, hi;
+};
+constexpr Range kCount{0, INT_MAX};  // counts, sums, progress, seconds: never below 0
+
+int Get(const std::string& key, int def, Range r) { return GetClamped(key, def, r.lo, r.hi); }
+
+// One of a few known values (a mode, a language); any other reads as `def`.
+int GetKnown(const std::string& key, int def, Range r) {
+  int v = Get(key, def);
+  if (v >= r.lo && v <= r.hi) return v;
+  LogClamped(key, std::to_string(v), std::to_string(def));
+  return def;
+}
+// Adds to a value as read, so counting goes on from inside the range.
+void Add(const std::string& key, int delta, Range r, int def = 0) {
+  Set(key, DecimalText::SatAdd(Get(key, def, r), delta));
+}
+
+// The award bar's percent: a draw is due at 100, and a level's end (stored before the draw) can add
+// at most a level's largest award progress to 99. Without a level table, up to that 100.
+Range AwardProgress() {
+  int most = 0;
+  for (const LevelData& l : ConfigTables::levelConfig.levels) most = std::max(most, l.maxAwardProgress);
+  return {0, DecimalText::SatAdd(100, most)};
+}
+
+// A stored weapon id: one of the weapon table (or -1 where `noneAllowed`); any other reads as `def`.
+int GetWeaponId(const std::string& key, int def, bool noneAllowed) {
+  int v = Get(key, def);
+  if ((noneAllowed && v == -1) || ConfigTables::weaponConfig.weapons.empty() || ConfigTables::GetWeaponData(v))
+    return v;
+  LogClamped(key, std::to_string(v), std::to_string(def) + ", as it is no weapon's id");
+  return def;
 }
 
 // A stored gold text. Only the store writes these keys, but a value put in by hand as an integer (the
@@ -139,14 +179,18 @@ void UserData::AddGold(const std::string& num) {
 bool UserData::SubGold(const std::string& num) {
   auto v = Amount("SubGold", num);
   if (!v) return false;
+  if (*v < 0) {
+    eng::Log::Write("UserData: SubGold ignores \"" + num + "\": a negative amount");
+    return false;
+  }
   double held = StoredGold();
   if (held < *v) return false;
   Prefs::SetString("Gold", DecimalText::Format(GoldSum(held, -*v)));
   return true;
 }
 
-void UserData::AddToGoldSum(int num) { Add("GoldSum", num); }
-int UserData::GetGoldSum() { return Get("GoldSum"); }
+void UserData::AddToGoldSum(int num) { Add("GoldSum", num, kCount); }
+int UserData::GetGoldSum() { return Get("GoldSum", 0, kCount); }
 
 int UserData::GetKey() { return GetClamped("key", StaticData::startKey, 0, kMaxKeys); }
 void UserData::SetKey(int num) { Set("key", num); }
@@ -164,7 +208,7 @@ bool UserData::SubKey(int num) {
 
 // ---------------------------------------------------------------------- play position and records
 
-int UserData::GetRecentMode() { return Get("recentmode", kModeNormal); }
+int UserData::GetRecentMode() { return GetKnown("recentmode", kModeNormal, Range{kModeNormal, kModeChallenge}); }
 void UserData::SetRecentMode(int mode) { Set("recentmode", mode); }
 bool UserData::IsRecentMode(int mode) { return GetRecentMode() == mode; }
 
@@ -177,7 +221,7 @@ void UserData::SetRecentLevel(int level) {
 }
 bool UserData::IsRecentLevel(int level) { return GetRecentLevel() == level; }
 
-int UserData::GetRecentMap() { return Get("recentMap"); }
+int UserData::GetRecentMap() { return Get("recentMap", 0, kCount); }
 void UserData::SetRecentMap(int id) {
   SetCurMapIDOdds(id, StaticData::createMapOdds);
   Set("recentMap", id);
@@ -187,7 +231,7 @@ bool UserData::IsRecentMap(int id) { return GetRecentMap() == id; }
 void UserData::SetCurMapIDOdds(int id, int odds) { Set(Key("CurMapIDOdds_", id), odds); }
 int UserData::TickMapCooldown(int id) {
   const std::string key = Key("CurMapIDOdds_", id);
-  int v = Get(key);
+  int v = Get(key, 0, Range{0, StaticData::createMapOdds});
   if (v >= 1) {
     Set(key, v - 1);
     return v - 1;
@@ -197,32 +241,32 @@ int UserData::TickMapCooldown(int id) {
 bool UserData::TickIsMapCoolingDown(int id) { return TickMapCooldown(id) > 0; }
 
 void UserData::SetLevelKeyPaid(int level) { Set("KeyPaidLevel", level); }
-bool UserData::IsLevelKeyPaid(int level) { return level > 0 && Get("KeyPaidLevel") >= level; }
+bool UserData::IsLevelKeyPaid(int level) { return level > 0 && Get("KeyPaidLevel", 0, kCount) >= level; }
 
 void UserData::SetUnlockedMap(int mapID, int isUnlock, int block) { Set(Key("UnlockedMap_", mapID, block), isUnlock); }
 bool UserData::IsUnlockedMap(int mapID, int block) { return Get(Key("UnlockedMap_", mapID, block)) == 1; }
 
 void UserData::SetModeAddLevelStar(int _mode, int _level, int _star) {
   const std::string key = Key("game__", _mode, _level);
-  Set(key, std::max(Get(key), _star));
+  Set(key, std::max(Get(key, 0, kCount), _star));
 }
-int UserData::GetModeAddLevelStar(int _mode, int _level) { return Get(Key("game__", _mode, _level)); }
+int UserData::GetModeAddLevelStar(int _mode, int _level) { return Get(Key("game__", _mode, _level), 0, kCount); }
 void UserData::SetPastModeAddLevel(int _mode, int _level) { Set(Key("PastGame__", _mode, _level), 1); }
 int UserData::GetPastModeAddLevel(int _mode, int _level) { return Get(Key("PastGame__", _mode, _level)); }
 
-void UserData::AddToDestroyBlockSum(int num) { Add("DestroyBlockSum", num); }
-int UserData::GetDestroyBlockSum() { return Get("DestroyBlockSum"); }
+void UserData::AddToDestroyBlockSum(int num) { Add("DestroyBlockSum", num, kCount); }
+int UserData::GetDestroyBlockSum() { return Get("DestroyBlockSum", 0, kCount); }
 
 // ----------------------------------------------------------------------------------------- weapons
 
-int UserData::GetRecentWeapon() { return Get("recentWeapon", StaticData::startWeaponID); }
+int UserData::GetRecentWeapon() { return GetWeaponId("recentWeapon", StaticData::startWeaponID, false); }
 void UserData::SetRecentWeapon(int id) { Set("recentWeapon", id); }
 bool UserData::IsRecentWeapon(int id) { return GetRecentWeapon() == id; }
 
 void UserData::SetWeapon(int id, int num) { Set(Key("weapon_", id), num); }
 int UserData::GetWeapon(int id) {
   const WeaponData* w = ConfigTables::GetWeaponData(id);
-  return Get(Key("weapon_", id), w ? w->initNum : 0);
+  return Get(Key("weapon_", id), w ? w->initNum : 0, Range{0, w ? std::max(w->maxNum, 0) : INT_MAX});
 }
 
 void UserData::AddWeapon(int id, int num) {
@@ -244,9 +288,12 @@ bool UserData::IsHasWeapon(int id) { return GetWeapon(id) > 0; }
 
 void UserData::SetWeaponUseTime(int id, int time) {
   Set(Key("weaponTime_", id), time);
-  SetTodayTime(Key("weapon_", id));
+  // The stamp never moves back: a run with the clock set back would otherwise leave a stamp long
+  // before now, and the next run with the right time would spend the whole gap.
+  const std::string stamp = Key("weapon_", id);
+  if (TimeTexts::GetTimeDifference_Seconds(GetTodayTime(stamp)) >= 0) SetTodayTime(stamp);
 }
-int UserData::GetWeaponUseTime(int id) { return Get(Key("weaponTime_", id)); }
+int UserData::GetWeaponUseTime(int id) { return Get(Key("weaponTime_", id), 0, kCount); }
 void UserData::AddWeaponUseTime(int id, int time) {
   SetWeaponUseTime(id, DecimalText::SatAdd(GetWeaponUseTime(id), time));
 }
@@ -256,37 +303,45 @@ void UserData::SubWeaponUseTime(int id, int time) {
   SetWeaponUseTime(id, std::max(DecimalText::SatAdd(left, time == INT_MIN ? INT_MAX : -time), 0));
 }
 void UserData::RefreshWeaponUseTime(int id) {
-  // A clock set back gives no time: the stamp only moves to now.
   int passed = TimeTexts::GetTimeDifference_Seconds(GetTodayTime(Key("weapon_", id)));
-  SubWeaponUseTime(id, std::max(passed, 0));
+  // The clock is behind the stamp (set back): nothing is spent and the stamp stays where it is.
+  if (passed < 0) return;
+  // A step far beyond any stay away (a clock set years ahead, or put right after it was) is the clock
+  // moving, not time that passed: nothing is spent, and the time is counted from now on.
+  if (passed > kLargestClockGap) {
+    int left = GetWeaponUseTime(id);
+    if (left >= 1) SetWeaponUseTime(id, left);
+    return;
+  }
+  SubWeaponUseTime(id, passed);
 }
 
 void UserData::SetAwardWeaponProgress(int progress) { Set("AwardWeaponProgress", progress); }
-int UserData::GetAwardWeaponProgress() { return Get("AwardWeaponProgress"); }
+int UserData::GetAwardWeaponProgress() { return Get("AwardWeaponProgress", 0, AwardProgress()); }
 void UserData::SetAwardWeaponID(int id) { Set("AwardWeaponID", id); }
-int UserData::GetAwardWeaponID() { return Get("AwardWeaponID", StaticData::startAwardWeaponID); }
+int UserData::GetAwardWeaponID() { return GetWeaponId("AwardWeaponID", StaticData::startAwardWeaponID, true); }
 
 void UserData::SetGoldLottoNum(int num) { Set("GoldLottoNum", num); }
-int UserData::GetGoldLottoNum() { return Get("GoldLottoNum"); }
+int UserData::GetGoldLottoNum() { return Get("GoldLottoNum", 0, kCount); }
 void UserData::AddGoldLottoNum(int num) {
-  Add("GoldLottoNum", num);
+  Set("GoldLottoNum", DecimalText::SatAdd(GetGoldLottoNum(), num));
   AddLottoSum(1);
 }
 void UserData::SetKeyLottoNum(int num) { Set("KeyLottoNum", num); }
-int UserData::GetKeyLottoNum() { return Get("KeyLottoNum"); }
+int UserData::GetKeyLottoNum() { return Get("KeyLottoNum", 0, kCount); }
 void UserData::AddKeyLottoNum(int num) {
-  Add("KeyLottoNum", num);
+  Add("KeyLottoNum", num, kCount);
   AddLottoSum(1);
 }
 void UserData::SetLottoSum(int sum) { Set("LottoSum", sum); }
-int UserData::GetLottoSum() { return Get("LottoSum"); }
-void UserData::AddLottoSum(int num) { Add("LottoSum", num); }
+int UserData::GetLottoSum() { return Get("LottoSum", 0, kCount); }
+void UserData::AddLottoSum(int num) { Add("LottoSum", num, kCount); }
 
 // ------------------------------------------------------------------------------------ achievements
 
 void UserData::SetAchieveProgress(int achieveId, int progress) { Set(Key("achive_", achieveId), progress); }
-int UserData::GetAchieveProgress(int achieveId) { return Get(Key("achive_", achieveId)); }
-void UserData::AddAchieveProgress(int achieveId, int progress) { Add(Key("achive_", achieveId), progress); }
+int UserData::GetAchieveProgress(int achieveId) { return Get(Key("achive_", achieveId), 0, kCount); }
+void UserData::AddAchieveProgress(int achieveId, int progress) { Add(Key("achive_", achieveId), progress, kCount); }
 
 void UserData::SetAchieveIsDraw(int achieveId, int targetid, int isDraw) {
   Set(Key("achivedraw_", achieveId, targetid), isDraw);
@@ -303,7 +358,7 @@ bool UserData::IsPromptAchieve(int achieveId, int targetid) { return GetAchieveI
 // ------------------------------------------------------------------- settings and one-time prompts
 
 void UserData::SetLang(int langid) { Set("lang", langid); }
-int UserData::GetLang() { return Get("lang"); }
+int UserData::GetLang() { return Get("lang"); }  // a language the game lacks is the configuration's to refuse
 
 void UserData::OpenSound() { Set("sound", 0); }
 void UserData::CloseSound() { Set("sound", 1); }
@@ -322,7 +377,11 @@ bool UserData::IsRatedElseCountDown() {
   return !TickRateCountdown();
 }
 void UserData::SetRateOdds(int odds) { Set("RateOdds", odds); }
-int UserData::GetRateOdds() { return Get("RateOdds", StaticData::firstRateOdds); }
+// A countdown that starts again at 15 to 29 whenever it runs out.
+int UserData::GetRateOdds() {
+  return Get("RateOdds", StaticData::firstRateOdds,
+             Range{1, std::max(StaticData::maxRateOdds - 1, StaticData::firstRateOdds)});
+}
 void UserData::RefreshRateOdds() { SetRateOdds(eng::Random::Range(StaticData::minRateOdds, StaticData::maxRateOdds)); }
 bool UserData::TickRateCountdown() {
   int left = DecimalText::SatAdd(GetRateOdds(), -1);
@@ -347,7 +406,7 @@ void UserData::SetContinuousLoginDays(int _days) {
   SetTodayTime("ContinuousLogin");
   Set("ContinuousLoginDays", _days);
 }
-int UserData::GetContinuousLoginDays() { return Get("ContinuousLoginDays", 1); }
+int UserData::GetContinuousLoginDays() { return Get("ContinuousLoginDays", 1, Range{1, INT_MAX}); }
 void UserData::AddContinuousLoginDays() {
   int days = TimeTexts::GetTimeDifference_Days(GetTodayTime("ContinuousLogin"));
   if (days >= 2)
@@ -357,19 +416,19 @@ void UserData::AddContinuousLoginDays() {
 }
 
 void UserData::SetShareSum(int num) { Set("ShareSum", num); }
-int UserData::GetShareSum() { return Get("ShareSum"); }
-void UserData::AddShareSum() { Add("ShareSum", 1); }
+int UserData::GetShareSum() { return Get("ShareSum", 0, kCount); }
+void UserData::AddShareSum() { Add("ShareSum", 1, kCount); }
 bool UserData::IsShare() { return GetShareSum() < StaticData::shareSum; }
 
 void UserData::SetNewbieGuideCurStep(int step) { Set("NewbieGuideCurStep", step); }
-int UserData::GetNewbieGuideCurStep() { return Get("NewbieGuideCurStep"); }
+int UserData::GetNewbieGuideCurStep() { return Get("NewbieGuideCurStep", 0, kCount); }
 void UserData::NextNewbieGuideCurStep() {
   int step = GetNewbieGuideCurStep();
   SetNewbieGuideCurStep(DecimalText::SatAdd(step, 1));
   if (auto& report = UserDataLinks::Get().OnStatistic_NewbieGuide) report(step);
 }
 void UserData::SetNewbieGuideRestoreStep(int step) { Set("NewbieGuideRestoreStep", step); }
-int UserData::GetNewbieGuideRestoreStep() { return Get("NewbieGuideRestoreStep"); }
+int UserData::GetNewbieGuideRestoreStep() { return Get("NewbieGuideRestoreStep", 0, kCount); }
 
 // --------------------------------------------------------------------------- day and time stamps
 
@@ -402,7 +461,7 @@ void UserData::SetEveryDay_LevelNum(int sum) {
   Set("EveryDay_LevelNum", sum);
   if (auto& report = UserDataLinks::Get().OnStatistic_EveryDay_LevelNum; sum > 0 && report) report(sum);
 }
-int UserData::GetEveryDay_LevelNum() { return Get("EveryDay_LevelNum"); }
+int UserData::GetEveryDay_LevelNum() { return Get("EveryDay_LevelNum", 0, kCount); }
 void UserData::AddEveryDay_LevelNum() { SetEveryDay_LevelNum(DecimalText::SatAdd(GetEveryDay_LevelNum(), 1)); }
 void UserData::RefreshEveryDay_LevelNum() { SetEveryDay_LevelNum(0); }
 
@@ -431,11 +490,11 @@ void UserData::RefreshEveryDay_SubGold() {
 }
 
 void UserData::SetEveryDay_LoginGameNum(int num) { Set("EveryDay_LoginGameNum", num); }
-int UserData::GetEveryDay_LoginGameNum() { return Get("EveryDay_LoginGameNum"); }
+int UserData::GetEveryDay_LoginGameNum() { return Get("EveryDay_LoginGameNum", 0, kCount); }
 void UserData::SetEveryDay_RewardAdvert(int num) { Set("EveryDay_RewardAdvert", num); }
-int UserData::GetEveryDay_RewardAdvert() { return Get("EveryDay_RewardAdvert"); }
+int UserData::GetEveryDay_RewardAdvert() { return Get("EveryDay_RewardAdvert", 0, kCount); }
 void UserData::SetLoginGameDayNum(int num) { Set("LoginGameDayNum", num); }
-int UserData::GetLoginGameDayNum() { return Get("LoginGameDayNum"); }
+int UserData::GetLoginGameDayNum() { return Get("LoginGameDayNum", 0, kCount); }
 
 ENG_RESETS("said links", [] {
   ClampsSaid().clear();

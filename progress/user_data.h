@@ -66,7 +66,10 @@ class UserData {
   static int GetWeaponUseTime(int id);
   static void AddWeaponUseTime(int id, int time);
   static void SubWeaponUseTime(int id, int time);
-  static void RefreshWeaponUseTime(int id);  // takes off the seconds passed since the last write
+  // Takes off the seconds passed since the last write; a clock behind that write, or more than
+  // kLargestClockGap ahead of it, spends nothing.
+  static void RefreshWeaponUseTime(int id);
+  static constexpr int kLargestClockGap = 30 * 24 * 3600;
   static void SetAwardWeaponProgress(int progress);
   static int GetAwardWeaponProgress();
   static void SetAwardWeaponID(int id);

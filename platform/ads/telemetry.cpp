@@ -52,32 +52,25 @@ bool AttributionSdk::IsWellFormedKey(const std::string& key) {
 
 // ------------------------------------------------------------------------------- JSON-line file
 
-JsonLinesFile::~JsonLinesFile() {
-  if (file_) std::fclose(file_);
-}
-
 bool JsonLinesFile::Append(const std::string& line) {
-  if (!file_) {
+  if (!file_.IsOpen()) {
     std::error_code ec;
-    std::filesystem::path p(path_);
+    std::filesystem::path p(file_.path());
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    file_ = std::fopen(path_.c_str(), "ab");
-    if (!file_) {
-      if (!failing_) Log::Write("cannot open " + path_ + ": " + std::strerror(errno) + "; its events are dropped");
+    std::string why;
+    if (!file_.Open(&why)) {
+      if (!failing_) Log::Write("cannot open " + file_.path() + ": " + why + "; its events are dropped");
       failing_ = true;
       return false;
     }
   }
-  bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fputc('\n', file_) != EOF &&
-            std::fflush(file_) == 0;
-  if (!ok) {
-    if (!failing_) Log::Write("cannot write " + path_ + ": " + std::strerror(errno) + "; its events are dropped");
+  if (!file_.Append(line + "\n")) {
+    if (!failing_) Log::Write("cannot write " + file_.path() + ": " + file_.LastError() + "; its events are dropped");
     failing_ = true;
-    std::fclose(file_);
-    file_ = nullptr;
+    file_.Close();
     return false;
   }
-  if (failing_) Log::Write("writing " + path_ + " again");
+  if (failing_) Log::Write("writing " + file_.path() + " again");
   failing_ = false;
   return true;
 }

@@ -5,10 +5,13 @@
 // every event is dropped.
 //
 // Keys and identifiers are opaque: no back-end writes them to a log or to its file.
-#include <cstdio>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+
+#include "platform/core/append_file.h"
 
 namespace eng::ads {
 
@@ -40,26 +43,28 @@ class AttributionSdk {
 
 // Appends lines to one file, each written through at once (a line that returned survives a crash).
 // A file that cannot be opened or written is reported once in the log and retried on the next line.
+// The file is kept to `rotateAt` bytes: a full one becomes "<name>.1" (AppendFile); a link, pipe,
+// device or folder in its place is never written through.
 class JsonLinesFile {
  public:
-  explicit JsonLinesFile(std::string path) : path_(std::move(path)) {}
-  ~JsonLinesFile();
+  explicit JsonLinesFile(std::string path, uint64_t rotateAt = AppendFile::kDefaultRotateBytes)
+      : file_(std::move(path), rotateAt) {}
   JsonLinesFile(const JsonLinesFile&) = delete;
   JsonLinesFile& operator=(const JsonLinesFile&) = delete;
   // Appends `line` and a newline; false when it could not be written.
   bool Append(const std::string& line);
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return file_.path(); }
 
  private:
-  std::string path_;
-  std::FILE* file_ = nullptr;
+  AppendFile file_;
   bool failing_ = false;
 };
 
 // {"time": "2026-03-10-12:00:00", "event": ..., "parameter": ..., "value": ...} per event.
 class JsonLinesAnalytics : public AnalyticsSdk {
  public:
-  explicit JsonLinesAnalytics(const std::string& path) : file_(path) {}
+  explicit JsonLinesAnalytics(const std::string& path, uint64_t rotateAt = AppendFile::kDefaultRotateBytes)
+      : file_(path, rotateAt) {}
   void LogEvent(const std::string& name, const std::string& parameter, const std::string& value) override;
 
  private:

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
+
+#include "platform/core/append_file.h"
 
 namespace eng {
 namespace {
-std::FILE* g_file = nullptr;
+std::unique_ptr<AppendFile> g_file;
 bool g_echo = true;
 std::map<int, Log::Sink>& Sinks() {
   static std::map<int, Log::Sink> sinks;
@@ -14,34 +17,48 @@ std::map<int, Log::Sink>& Sinks() {
 int g_nextSink = 1;
 }  // namespace
 
-void Log::OpenFile(const std::string& path) {
+bool Log::OpenFile(const std::string& path, std::string* why, bool* odd, uint64_t rotateAt) {
   CloseFile();
-  g_file = std::fopen(path.c_str(), "a");
-  if (!g_file) std::fprintf(stderr, "cannot open log file %s\n", path.c_str());
+  auto file = std::make_unique<AppendFile>(path, rotateAt);
+  std::string reason;
+  if (!file->Open(&reason, odd)) {
+    std::fprintf(stderr, "cannot open the log file %s: %s\n", path.c_str(), reason.c_str());
+    if (why) *why = reason;
+    return false;
+  }
+  g_file = std::move(file);
+  return true;
 }
 
-void Log::CloseFile() {
-  if (g_file) std::fclose(g_file);
-  g_file = nullptr;
-}
+void Log::CloseFile() { g_file.reset(); }
 
 void Log::SetEchoToStderr(bool on) { g_echo = on; }
 
+std::string Log::Capped(std::string_view line) {
+  if (line.size() <= kMaxLineBytes) return std::string(line);
+  size_t keep = kMaxLineBytes - 64;
+  // Back to the first byte of a character, so the cut never splits one.
+  while (keep > 0 && (static_cast<unsigned char>(line[keep]) & 0xC0) == 0x80) --keep;
+  return std::string(line.substr(0, keep)) + "... (" + std::to_string(line.size() - keep) + " more bytes left out)";
+}
+
 void Log::Write(std::string_view line) {
+  std::string capped = Capped(line);
   if (g_echo) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fwrite(capped.data(), 1, capped.size(), stderr);
     std::fputc('\n', stderr);
   }
-  WriteToFile(line);
+  WriteToFile(capped);
 }
 
 void Log::WriteToFile(std::string_view line) {
+  std::string capped = Capped(line);
   if (g_file) {
-    std::fwrite(line.data(), 1, line.size(), g_file);
-    std::fputc('\n', g_file);
-    std::fflush(g_file);
+    capped += '\n';
+    g_file->Append(capped);
+    capped.pop_back();
   }
-  for (auto& [id, sink] : Sinks()) sink(line);
+  for (auto& [id, sink] : Sinks()) sink(capped);
 }
 
 int Log::AddSink(Sink sink) {

@@ -142,6 +142,17 @@ std::string g_lastPictureError;
 uint32_t BigEndian32(const unsigned char* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
+
+const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+// The PNG signature followed by the header chunk (IHDR, 13 bytes), as every PNG file begins.
+bool IsPng(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[16] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  return std::memcmp(head, kPngSignature, 8) == 0 && BigEndian32(head + 8) == 13 &&
+         std::memcmp(head + 12, "IHDR", 4) == 0;
+}
 }  // namespace
 
 std::pair<int, int> Resources::PictureSize(const std::string& file) {
@@ -150,9 +161,8 @@ std::pair<int, int> Resources::PictureSize(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   unsigned char head[24] = {};
   if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return {0, 0};
-  static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   auto clampInt = [](uint32_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int>(v); };
-  if (std::memcmp(head, kPng, 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0)
+  if (std::memcmp(head, kPngSignature, 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0)
     return {clampInt(BigEndian32(head + 16)), clampInt(BigEndian32(head + 20))};
   if (head[0] == 0xFF && head[1] == 0xD8) {
     in.seekg(2);
@@ -200,10 +210,17 @@ std::shared_ptr<Texture> Resources::LoadTexture(const std::string& path) {
     return std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " + std::to_string(kMaxPictureSide) +
            " x " + std::to_string(kMaxPictureSide) + " a picture may have";
   };
+  // The game's pictures are PNG files: decoded as PNG and nothing else (by their content SDL_image
+  // would read a dozen formats, some of which claim any size in a few bytes), and only once the
+  // header has said the size.
+  if (!IsPng(file)) return refuse("not a PNG picture (its first bytes are not a PNG signature and header)");
   if (auto [w, h] = PictureSize(file); tooLarge(w, h)) return refuse(sizeText(w, h));
-  SDL_Surface* raw = IMG_Load(file.c_str());
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) return refuse(SDL_GetError());
+  SDL_Surface* raw = IMG_LoadPNG_RW(rw);
+  SDL_RWclose(rw);
   if (!raw) return refuse(IMG_GetError());
-  if (tooLarge(raw->w, raw->h)) {  // a format whose header was not read above
+  if (tooLarge(raw->w, raw->h)) {  // the header said otherwise
     std::string why = sizeText(raw->w, raw->h);
     SDL_FreeSurface(raw);
     return refuse(why);

@@ -61,6 +61,8 @@ class Resources {
   static std::string Resolve(const std::string& path, const std::vector<std::string>& exts);
 
   static std::optional<std::string> LoadText(const std::string& path);
+  // A picture of the game's own: a PNG file, decoded as PNG only (a file in any other format is
+  // refused from its first bytes) and only once its header has said the size.
   static std::shared_ptr<Texture> LoadTexture(const std::string& path);
   static std::shared_ptr<Sprite> LoadSprite(const std::string& path);
   static std::shared_ptr<SoundClip> LoadSound(const std::string& path);

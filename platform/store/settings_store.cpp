@@ -256,7 +256,9 @@ bool SettingsStore::CopyFile(const std::string& from, const std::string& to, std
   sqlite3* src = nullptr;
   sqlite3* dst = nullptr;
   bool ok = false;
-  if (sqlite3_open_v2(from.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  if (std::string odd = FindOdd(from); !odd.empty()) {
+    *error = odd;
+  } else if (sqlite3_open_v2(from.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     *error = "cannot read " + from + ": " + ErrorText(src);
   } else if (sqlite3_open_v2(to.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     *error = "cannot make " + to + ": " + ErrorText(dst);
@@ -276,6 +278,7 @@ bool SettingsStore::CopyFile(const std::string& from, const std::string& to, std
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
   auto store = InMemory();
   if (path.empty()) {
+    store->saveProblem_ = "no file named";
     LogMemoryFallback("an empty path", "no file named");
     return store;
   }
@@ -283,34 +286,52 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
   // Absolute, so that SQLite never reads the name as a "file:" address.
   fs::path abs = fs::absolute(path, ec);
   std::string file = ec ? path : abs.lexically_normal().string();
+  store->wantedPath_ = file;
   if (abs.has_parent_path()) {
     fs::create_directories(abs.parent_path(), ec);
     if (ec) {
-      LogMemoryFallback(file, "cannot create its folder: " + ec.message());
+      store->saveProblem_ = "cannot create its folder: " + ec.message();
+      store->mayWriteAgain_ = true;
+      LogMemoryFallback(file, store->saveProblem_);
       return store;
     }
+    // The file is opened without following links, and a link on the way to it counts as one: the
+    // folder goes by its own name.
+    fs::path real = fs::canonical(abs.parent_path(), ec);
+    if (!ec) file = store->wantedPath_ = (real / abs.filename()).string();
+  }
+  if (std::string odd = FindOdd(file); !odd.empty()) {
+    store->RefuseOdd(odd);
+    return store;
   }
 
   CheckLeftLog(file);
   Attempt first = store->OpenFile(file);
   if (first.outcome == Outcome::Ok) return store;
+  if (first.outcome == Outcome::Odd) {
+    store->RefuseOdd(first.reason);
+    return store;
+  }
+  store->saveProblem_ = first.reason;
   if (first.outcome == Outcome::Unusable) {
+    store->mayWriteAgain_ = true;
     // Read what the file holds, so the player sees their progress even where it cannot be saved.
-    std::error_code exists;
-    if (fs::is_regular_file(file, exists) && store->ReadIntoMemory(file)) {
-      store->saveProblem_ = first.reason;
+    PathLook look = LookAt(file);
+    if (look.kind == PathLook::OwnFile && store->ReadIntoMemory(file)) {
       WriteLine("settings store: cannot write " + file + " (" + first.reason + "); read its " +
                 std::to_string(store->cache_.size()) +
                 " values, progress is kept in memory only and will not be saved");
       return store;
     }
+    // A file that is there but cannot be read is never written over with what the game starts from.
+    store->holdsFile_ = look.kind == PathLook::Nothing;
     LogMemoryFallback(file, first.reason);
-    if (fs::exists(file, exists)) store->saveProblem_ = first.reason;
     return store;
   }
   std::string error;
   std::string aside = MoveAside(file, &error);
   if (aside.empty()) {
+    store->holdsFile_ = false;
     WriteLine("settings store: " + file + " is damaged (" + first.reason + ") and could not be moved aside (" + error +
               "); progress is kept in memory only and will not be saved");
     return store;
@@ -318,14 +339,43 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
   WriteLine("settings store: " + file + " is damaged (" + first.reason + "); moved it to " + aside +
             " and started a fresh store");
   Attempt fresh = store->OpenFile(file);
-  if (fresh.outcome != Outcome::Ok) LogMemoryFallback(file, fresh.reason);
+  if (fresh.outcome == Outcome::Ok) {
+    store->saveProblem_.clear();
+  } else {
+    store->saveProblem_ = fresh.reason;
+    store->mayWriteAgain_ = fresh.outcome == Outcome::Unusable;
+    LogMemoryFallback(file, fresh.reason);
+  }
   return store;
+}
+
+std::string SettingsStore::FindOdd(const std::string& file) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    PathLook look = LookAt(file + suffix);
+    if (look.kind == PathLook::Odd) return OddFileMessage(file + suffix, look.what);
+  }
+  return {};
+}
+
+void SettingsStore::RefuseOdd(const std::string& message) {
+  oddFile_ = saveProblem_ = message;
+  mayWriteAgain_ = false;
+  holdsFile_ = false;
+  WriteLine("settings store: " + message + "; progress is kept in memory only and will not be saved");
 }
 
 int SettingsStore::LoadAll(sqlite3* db) {
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT key, type, int_value, text_value FROM prefs", -1, &stmt, nullptr) != SQLITE_OK)
-    return -1;
+  if (sqlite3_prepare_v2(db, "SELECT key, type, int_value, text_value FROM prefs", -1, &stmt, nullptr) != SQLITE_OK) {
+    // An empty file, or a database without the store's table, holds no values: that is no failure.
+    int tables = -1;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", -1, &stmt, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+      tables = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return tables == 0 ? 0 : -1;
+  }
   int n = 0, rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     std::string key = ColumnText(stmt, 0);
@@ -356,8 +406,8 @@ bool SettingsStore::ReadIntoMemory(const std::string& file) {
     }
   }
   uri += "?immutable=1";
-  for (auto [name, flags] :
-       {std::pair{file, SQLITE_OPEN_READONLY}, std::pair{uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}}) {
+  for (auto [name, flags] : {std::pair{file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW},
+                             std::pair{uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW}}) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     int n = rc == SQLITE_OK ? LoadAll(db) : -1;
@@ -374,16 +424,136 @@ bool SettingsStore::ReadIntoMemory(const std::string& file) {
 void SettingsStore::GoOnInMemory() {
   std::string why = std::move(failedWrite_);
   failedWrite_.clear();
-  // Everything the file holds comes along, so nothing the player had disappears.
-  if (LoadAll(db_) < 0)
-    WriteLine("settings store: cannot read " + path_ + " any more; values not read yet show their defaults");
   const std::string file = path_;
+  KeepInMemory(why);
+  mayWriteAgain_ = true;
+  WriteLine("settings store: cannot write " + file + " any more (" + why +
+            "); progress is kept in memory from now on and will not be saved");
+}
+
+void SettingsStore::KeepInMemory(const std::string& why) {
+  // Everything the file holds comes along, so nothing the player had disappears.
+  holdsFile_ = LoadAll(db_) >= 0;
+  if (!holdsFile_)
+    WriteLine("settings store: cannot read " + path_ + " any more; values not read yet show their defaults");
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   Release();
   complete_ = true;
+  erasedAll_ = false;
+  erased_.clear();
   saveProblem_ = why;
-  WriteLine("settings store: cannot write " + file + " any more (" + why +
-            "); progress is kept in memory from now on and will not be saved");
+}
+
+bool SettingsStore::StillOurFile() {
+  PathLook now = LookAt(path_);
+  // (A name that cannot be looked at, as in a folder that may no longer be searched, tells nothing:
+  // the file open goes on being used.)
+  if ((now.kind == PathLook::OwnFile && now.identity == identity_) || now.kind == PathLook::Unknown) return true;
+  const std::string file = path_;
+  // The log is folded into the file the store has open, wherever that now is, so no change of the
+  // store's is left in a log at the name for whatever file is there now.
+  sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (now.kind != PathLook::Nothing) {
+    // Another file (or something odd) in its place: not the store's to write over.
+    KeepInMemory(file + " was replaced by another file during play; the game does not write over it");
+    replaced_ = true;
+    mayWriteAgain_ = false;
+    WriteLine("settings store: " + saveProblem_ + ", progress is kept in memory from now on and will not be saved");
+    return false;
+  }
+  // Removed, or its folder: made again with everything the store holds.
+  KeepInMemory(file + " was removed during play");
+  for (const char* suffix : kSidecars)
+    if (LookAt(file + suffix).kind == PathLook::OwnFile) {
+      std::error_code ec;
+      fs::remove(file + suffix, ec);  // left by the file that was removed: of no use to a new one
+    }
+  std::error_code ec;
+  fs::create_directories(fs::path(file).parent_path(), ec);
+  Attempt again = ec ? Attempt{Outcome::Unusable, ec.message()} : OpenFile(file);
+  if (again.outcome == Outcome::Ok && WriteEverything()) {
+    saveProblem_.clear();
+    WriteLine("settings store: " + file + " was removed during play; made it again with the " +
+              std::to_string(cache_.size()) + " values the game holds");
+    complete_ = false;
+    return true;
+  }
+  if (again.outcome == Outcome::Ok) Release();
+  saveProblem_ = file + " was removed during play and cannot be made again (" + again.reason + ")";
+  mayWriteAgain_ = again.outcome != Outcome::Odd;
+  WriteLine("settings store: " + saveProblem_ + "; progress is kept in memory from now on and will not be saved");
+  return false;
+}
+
+bool SettingsStore::WriteEverything() {
+  auto run = [this](sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
+  };
+  bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (ok && erasedAll_) ok = run(eraseAll_);
+  for (size_t i = 0; ok && i < erased_.size(); ++i) {
+    BindText(erase_, 1, erased_[i]);
+    ok = run(erase_);
+  }
+  for (auto it = cache_.begin(); ok && it != cache_.end(); ++it) {
+    const Entry& e = it->second;
+    if (e.type == PrefType::None) continue;
+    BindText(upsert_, 1, it->first);
+    sqlite3_bind_int(upsert_, 2, e.type == PrefType::Int ? kTypeInt : kTypeText);
+    if (e.type == PrefType::Int) {
+      sqlite3_bind_int(upsert_, 3, e.i);
+      sqlite3_bind_null(upsert_, 4);
+    } else {
+      sqlite3_bind_null(upsert_, 3);
+      BindText(upsert_, 4, e.s);
+    }
+    ok = run(upsert_);
+  }
+  if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  erasedAll_ = false;
+  erased_.clear();
+  return true;
+}
+
+bool SettingsStore::TryToWriteAgain() {
+  if (wantedPath_.empty() || !holdsFile_) return false;
+  const std::string file = wantedPath_;
+  std::string problem = FindOdd(file);
+  if (problem.empty()) {
+    std::error_code ec;
+    fs::create_directories(fs::path(file).parent_path(), ec);
+    Attempt a = ec ? Attempt{Outcome::Unusable, ec.message()} : OpenFile(file);
+    if (a.outcome != Outcome::Ok) {
+      problem = a.reason;
+    } else if (!WriteEverything()) {
+      problem = ErrorText(db_);
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      Release();
+    }
+  }
+  if (!problem.empty()) return false;
+  size_t n = 0;
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (it->second.type == PrefType::None) {
+      it = cache_.erase(it);
+    } else {
+      ++n;
+      ++it;
+    }
+  }
+  // The file may hold keys the game has not read yet.
+  complete_ = false;
+  saveProblem_.clear();
+  WriteLine("settings store: writing " + file + " again; the " + std::to_string(n) +
+            " values the game held in memory are saved");
+  return true;
 }
 
 SettingsStore::Attempt SettingsStore::Fail(int rc, const std::string& reason) {
@@ -392,7 +562,14 @@ SettingsStore::Attempt SettingsStore::Fail(int rc, const std::string& reason) {
 }
 
 SettingsStore::Attempt SettingsStore::OpenFile(const std::string& file) {
-  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  PathLook before = LookAt(file);
+  if (before.kind == PathLook::Odd) return {Outcome::Odd, OddFileMessage(file, before.what)};
+  int rc =
+      sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  if (db_ && sqlite3_extended_errcode(db_) == SQLITE_CANTOPEN_SYMLINK) {
+    Release();
+    return {Outcome::Odd, OddFileMessage(file, "a symbolic link")};
+  }
   if (rc != SQLITE_OK) {
     std::string reason = db_ ? ErrorText(db_) : sqlite3_errstr(rc);
     // SQLite's own text for a file it could not create names the wrong cause ("No such file").
@@ -464,6 +641,18 @@ SettingsStore::Attempt SettingsStore::OpenFile(const std::string& file) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return Fail(SQLITE_READONLY, "it cannot be written: " + why);
   }
+  // The file opened is the one looked at, and its side files are plain files of the store's own.
+  PathLook after = LookAt(file);
+  if (after.kind != PathLook::OwnFile || (before.kind == PathLook::OwnFile && !(after.identity == before.identity))) {
+    Release();
+    return {Outcome::Odd,
+            OddFileMessage(file, after.kind == PathLook::Odd ? after.what : "a file put in place of another")};
+  }
+  if (std::string odd = FindOdd(file); !odd.empty()) {
+    Release();
+    return {Outcome::Odd, odd};
+  }
+  identity_ = after.identity;
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   path_ = file;
   // A store just created holds nothing, so reads need not ask the file.
@@ -487,7 +676,9 @@ SettingsStore::~SettingsStore() {
 }
 
 bool SettingsStore::Checkpoint() {
-  if (!db_) return false;
+  if (closed_) return false;
+  if (!db_ && !(mayWriteAgain_ && TryToWriteAgain())) return false;
+  if (!StillOurFile()) return false;
   int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc == SQLITE_OK) return true;
   WriteLine("settings store: cannot fold the log into " + path_ + " (" + ErrorText(db_) +
@@ -607,6 +798,7 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
 
 void SettingsStore::DeleteKey(std::string_view key) {
   if (RefuseIfClosed("delete", key)) return;
+  if (!db_) erased_.emplace_back(key);
   if (db_) {
     ResetOnExit reset{erase_};
     BindText(erase_, 1, key);
@@ -625,6 +817,10 @@ void SettingsStore::DeleteKey(std::string_view key) {
 
 void SettingsStore::DeleteAll() {
   if (RefuseIfClosed("erase all keys", std::nullopt)) return;
+  if (!db_) {
+    erasedAll_ = true;
+    erased_.clear();
+  }
   if (db_) {
     ResetOnExit reset{eraseAll_};
     if (!RunWrite(eraseAll_, "erase all keys", std::nullopt)) return;
@@ -669,6 +865,8 @@ void Prefs::Close() {
 bool Prefs::IsOpen() { return State().open; }
 bool Prefs::IsPersistent() { return Current().IsPersistent(); }
 std::string Prefs::SaveProblem() { return Current().SaveProblem(); }
+bool Prefs::FileReplaced() { return Current().FileReplaced(); }
+std::string Prefs::OddFile() { return Current().OddFile(); }
 bool Prefs::HasKey(std::string_view key) { return Current().HasKey(key); }
 PrefType Prefs::TypeOf(std::string_view key) { return Current().TypeOf(key); }
 int Prefs::GetInt(std::string_view key, int def) { return Current().GetInt(key, def); }
@@ -681,7 +879,7 @@ void Prefs::Checkpoint() { Current().Checkpoint(); }
 
 std::optional<std::vector<SettingsStore::FileRow>> SettingsStore::ReadFileRows(const std::string& path) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  if (!FindOdd(path).empty() || sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     sqlite3_close(db);
     return std::nullopt;
   }

@@ -12,6 +12,15 @@
 // to a store in memory; a failed read or write leaves the cache as it was. Each of these cases writes
 // one line to the debug log.
 //
+// The file and its side files ("-wal", "-shm", "-journal") are plain files of the store's own: a
+// link, a named pipe, a device or a folder in the place of one is never opened, read or written
+// (OddFile says what stood where). Every fall-back to memory sets SaveProblem, so "saved" is said
+// only of what is on disk. At each Checkpoint (a level's end) the store makes sure its file is still
+// the one at its name: a file removed (or its whole folder) is made again with everything the store
+// holds; a file put in its place is left alone and the store goes on in memory. A store in memory
+// because its file could not be written tries again at each Checkpoint, and once it can, writes
+// everything it holds there, so a disk that was full loses nothing of the session.
+//
 // Main thread only. One store per file: the cache assumes nothing else writes the file while it is open.
 #include <memory>
 #include <optional>
@@ -19,6 +28,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/core/own_file.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -56,7 +67,8 @@ class SettingsStore {
 
   // Folds the write-ahead log into the file and empties it, so that what was written no longer
   // depends on the log (a log lost or damaged later costs nothing up to here). False (logged) when it
-  // could not be done; the values stay safe in the log.
+  // could not be done; the values stay safe in the log. Checks first that the file is still the one
+  // at its name (see above); a store in memory after a problem tries to write its file again.
   bool Checkpoint();
 
   // Releases the file (after a checkpoint). Afterwards reads give defaults and writes are refused with
@@ -69,6 +81,11 @@ class SettingsStore {
   // purpose): the file could not be written from the start (its values were read into memory), or a
   // write failed later (the folder filled up) and the store went on in memory from there.
   const std::string& SaveProblem() const { return saveProblem_; }
+  // Whether SaveProblem is that another file was put in the place of the store's during play.
+  bool FileReplaced() const { return replaced_; }
+  // When a link, pipe, device, folder or second name of another file stood where the store or one of
+  // its side files belongs (and so it works in memory): what, in one line; "" otherwise.
+  const std::string& OddFile() const { return oddFile_; }
   bool IsClosed() const { return closed_; }
   // The file in use (absolute); empty for a store in memory.
   const std::string& Path() const { return path_; }
@@ -93,7 +110,7 @@ class SettingsStore {
     using is_transparent = void;
     size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
   };
-  enum class Outcome { Ok, Damaged, Unusable };
+  enum class Outcome { Ok, Damaged, Unusable, Odd };
   struct Attempt {
     Outcome outcome = Outcome::Ok;
     std::string reason;
@@ -117,6 +134,19 @@ class SettingsStore {
   bool ReadIntoMemory(const std::string& file);
   // After a write failed for want of room or permission: the rest of the run in memory.
   void GoOnInMemory();
+  // Goes on in memory from here, with everything the file holds and `why` as the problem.
+  void KeepInMemory(const std::string& why);
+  // Something odd where the file or a side file belongs, in one line ("" when all is well).
+  static std::string FindOdd(const std::string& file);
+  // Falls back to memory for good because of the odd thing `message` says.
+  void RefuseOdd(const std::string& message);
+  // At a checkpoint: the file at the name is still this store's, or it is made again, or the store
+  // goes on in memory. False when the store no longer has a file.
+  bool StillOurFile();
+  // In memory after a problem: opens the file again and writes every value held. True when it did.
+  bool TryToWriteAgain();
+  // Writes every value the cache holds into the open file, and the erasures made in memory.
+  bool WriteEverything();
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
@@ -124,7 +154,18 @@ class SettingsStore {
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* eraseAll_ = nullptr;
   std::string path_;
+  std::string wantedPath_;  // the file asked for, also while the store is in memory
   std::string saveProblem_;
+  std::string oddFile_;
+  bool replaced_ = false;
+  bool mayWriteAgain_ = false;  // in memory after a problem that may pass
+  // In memory: the cache holds every value the file held (it was read, or there was no file), so
+  // writing the cache back loses nothing the file had.
+  bool holdsFile_ = true;
+  FileIdentity identity_;
+  // What was erased while in memory, for the file when it can be written again.
+  bool erasedAll_ = false;
+  std::vector<std::string> erased_;
   std::string failedWrite_;  // set by RunWrite when the store must go on in memory
   bool closed_ = false;
   // True when the cache holds every key there is, so a miss means absent (always so in memory, and
@@ -144,8 +185,10 @@ class Prefs {
   // Between Open and Close, whether or not the file could be used.
   static bool IsOpen();
   static bool IsPersistent();
-  // SettingsStore::SaveProblem of the store in use.
+  // SettingsStore::SaveProblem, FileReplaced and OddFile of the store in use.
   static std::string SaveProblem();
+  static bool FileReplaced();
+  static std::string OddFile();
 
   static bool HasKey(std::string_view key);
   static PrefType TypeOf(std::string_view key);

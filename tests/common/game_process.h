@@ -3,6 +3,7 @@
 // and error lines kept in files, so a test can run two games at once, signal one, or wait for it with
 // a time limit.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -30,10 +31,32 @@ inline std::filesystem::path FreshTestDir(const std::string& prefix) {
   return dir;
 }
 
+// The user a game started with `asOrdinaryUser` runs as when the tests run as root (nobody), so that
+// permission bits mean to it what they mean to a player. Its exit status when it cannot become that user.
+inline constexpr uid_t kOrdinaryUser = 65534;
+inline constexpr int kCannotDropPrivileges = 126;
+
+// Makes `path` (and what is in it) belong to the user an `asOrdinaryUser` game runs as.
+inline void GiveToOrdinaryUser(const std::filesystem::path& path) {
+  if (geteuid() != 0) return;
+  if (chown(path.c_str(), kOrdinaryUser, kOrdinaryUser) != 0) return;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec) && !std::filesystem::is_symlink(path, ec))
+    for (const auto& e : std::filesystem::recursive_directory_iterator(path, ec))
+      if (lchown(e.path().c_str(), kOrdinaryUser, kOrdinaryUser) != 0) return;
+}
+
+// How a game is started.
+struct Launch {
+  // Runs the game without root's rights over files (only when the tests run as root).
+  bool asOrdinaryUser = false;
+};
+
 class GameProcess {
  public:
   // Starts the game with `args` after the binary's name; `outDir` gets its standard output and error.
-  GameProcess(const std::vector<std::string>& args, const std::filesystem::path& outDir, const std::string& tag)
+  GameProcess(const std::vector<std::string>& args, const std::filesystem::path& outDir, const std::string& tag,
+              Launch how = {})
       : out_(outDir / (tag + ".out")), err_(outDir / (tag + ".err")) {
     signal(SIGPIPE, SIG_IGN);  // a game that has ended closes its end of the pipe
     int fds[2];
@@ -51,6 +74,9 @@ class GameProcess {
       dup2(e, 2);
       setenv("SDL_VIDEODRIVER", "offscreen", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      if (how.asOrdinaryUser && geteuid() == 0 &&
+          (setgroups(0, nullptr) != 0 || setgid(kOrdinaryUser) != 0 || setuid(kOrdinaryUser) != 0))
+        _exit(kCannotDropPrivileges);
       std::vector<char*> argv;
       std::string bin = PIXELSHOT_BINARY;
       argv.push_back(bin.data());

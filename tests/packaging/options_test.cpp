@@ -2,6 +2,8 @@
 // a windowed start with no display to show it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,22 @@ TEST(CommandLine, EveryOptionIsParsedHelpedAndInTheManualPage) {
   EXPECT_EQ(out, "pixelshot " PIXELSHOT_VERSION);
   EXPECT_EQ(Parse({"-h"}, o, out), 0);
   EXPECT_EQ(out, help);
+}
+
+// One table of exit statuses makes --help's list and the manual page's, and the README's table
+// (which a person writes) names each of them.
+TEST(CommandLine, EveryExitStatusIsInTheHelpAndTheReadme) {
+  const std::string help = app::HelpText();
+  std::ifstream in(std::string(PIXELSHOT_SOURCE_ASSETS) + "/../README.md");
+  const std::string readme((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_FALSE(readme.empty());
+  size_t list = help.find("exit status:\n");
+  ASSERT_NE(list, std::string::npos) << help;
+  for (const app::ExitStatus& s : app::ExitStatusTable()) {
+    SCOPED_TRACE(s.status);
+    EXPECT_NE(help.find("\n  " + std::to_string(s.status) + " ", list), std::string::npos) << help;
+    EXPECT_NE(readme.find("\n| " + std::to_string(s.status) + " | "), std::string::npos);
+  }
 }
 
 TEST(CommandLine, TheManualPageNamesEveryExitStatusAndItsDate) {

@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/driver/driver.h"
+#include "platform/driver/line_reader.h"
 
 using namespace eng;
 using nlohmann::json;
@@ -91,6 +96,58 @@ TEST(DriverTest, CallRegistryConvertsArgumentsStrictly) {
   EXPECT_THROW(CallRegistry::Call("Test.Twice", {{"x", false}}), DriverError);
   EXPECT_THROW(CallRegistry::Call("Test.Join", {{"a", false}, {"1", false}, {"maybe", false}}), DriverError);
   EXPECT_THROW(CallRegistry::Call("Test.Missing", {}), DriverError);
+}
+
+}  // namespace
+
+namespace {
+
+// Lines out of a stream, however it is cut into reads: a line over the cap comes out marked too long
+// with its length (and none of its bytes), and the lines around it come out whole.
+TEST(DriverLineReaderTest, LinesComeOutWholeAndTooLongOnesAreMarkedHoweverTheStreamIsCut) {
+  const size_t cap = DriverLineReader::kMaxLineBytes;
+  struct Case {
+    const char* what;
+    std::string stream;
+    bool finished;                                      // the stream ended
+    std::vector<std::pair<std::string, size_t>> lines;  // text, or "" with the length of a too-long one
+  };
+  const std::string atCap(cap, 'a'), overCap(cap + 1, 'b'), huge(3 * cap + 17, 'c');
+  const std::vector<Case> cases = {
+      {"plain lines", "state\nframes 2\n", false, {{"state", 0}, {"frames 2", 0}}},
+      {"a last line without its line feed", "state\nquit", true, {{"state", 0}, {"quit", 0}}},
+      {"a last line not yet ended", "state\nqui", false, {{"state", 0}}},
+      {"an empty line", "\n\nstate\n", false, {{"", 0}, {"", 0}, {"state", 0}}},
+      {"a line of exactly the cap", atCap + "\nstate\n", false, {{atCap, 0}, {"state", 0}}},
+      {"one byte over the cap", overCap + "\nstate\n", false, {{"", cap + 1}, {"state", 0}}},
+      {"a huge line between two", "one\n" + huge + "\ntwo\n", false, {{"one", 0}, {"", huge.size()}, {"two", 0}}},
+      {"a huge last line", "one\n" + huge, true, {{"one", 0}, {"", huge.size()}}},
+  };
+  for (const Case& c : cases) {
+    for (size_t chunk : {size_t(1) << 30, size_t(65536), size_t(4093), size_t(7)}) {
+      if (chunk == 7 && c.stream.size() > 100000) continue;  // a byte at a time says nothing more there
+      SCOPED_TRACE(std::string(c.what) + ", reads of " + std::to_string(chunk));
+      DriverLineReader reader;
+      for (size_t at = 0; at < c.stream.size(); at += chunk) reader.Feed(std::string_view(c.stream).substr(at, chunk));
+      if (c.finished) reader.Finish();
+      std::vector<std::pair<std::string, size_t>> got;
+      for (DriverLineReader::Line l; reader.Next(l);) {
+        EXPECT_EQ(l.tooLong, l.length > cap);
+        if (!l.tooLong) {
+          EXPECT_EQ(l.length, l.text.size());
+        }
+        got.emplace_back(l.text, l.tooLong ? l.length : 0);
+      }
+      ASSERT_EQ(got.size(), c.lines.size());
+      for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_TRUE(got[i] == c.lines[i]) << "line " << i << ": " << got[i].first.size() << " bytes, " << got[i].second;
+      }
+    }
+  }
+  auto reply = nlohmann::ordered_json::parse(DriverLineReader::TooLongReply(cap + 1));
+  EXPECT_EQ(reply.begin().key(), "ok");
+  EXPECT_EQ(reply["ok"], false);
+  EXPECT_NE(reply["error"].get<std::string>().find(std::to_string(cap + 1)), std::string::npos) << reply.dump();
 }
 
 }  // namespace

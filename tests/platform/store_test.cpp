@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -747,38 +748,247 @@ TEST_F(StoreTest, AFileThatCannotBeWrittenIsReadAndPlayedInMemory) {
   }
 }
 
-// A folder that fills up while the game runs: the write that finds no room and every later one are
-// kept in memory with what the file held, and the store says so once.
-TEST_F(StoreTest, AFolderThatFillsUpDuringPlayKeepsThePlayInMemory) {
+// Runs `body` in a child process (for limits that must not reach the test itself) and expects it to
+// report success; its failures say themselves on the child's output.
+void ExpectInChild(const std::function<bool()>& body) {
   std::fflush(nullptr);
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    {
-      auto store = SettingsStore::Open(path_);
-      store->SetString("Gold", "5000");
-      store->Checkpoint();
-      signal(SIGXFSZ, SIG_IGN);
-      struct rlimit lim {};
-      lim.rlim_cur = lim.rlim_max = static_cast<rlim_t>(fs::file_size(path_) + 8192);
-      setrlimit(RLIMIT_FSIZE, &lim);
-      LogCapture log;
-      int i = 0;
-      for (; i < 200 && store->IsPersistent(); ++i)
-        store->SetString("note_" + std::to_string(i), std::string(900, 'n'));
-      bool ok = !store->IsPersistent() && !store->SaveProblem().empty() && store->GetString("Gold") == "5000" &&
-                store->GetString("note_" + std::to_string(i - 1)) == std::string(900, 'n') &&
-                log.Count("will not be saved") == 1;
-      store->SetInt("key", 3);
-      ok = ok && store->GetInt("key") == 3 && log.Lines().size() == 1;
-      std::fflush(nullptr);
-      _exit(ok ? 0 : 1);
-    }
+    bool ok = body();
+    std::fflush(nullptr);
+    _exit(ok ? 0 : 1);
   }
   int status = 0;
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's lines above";
+}
+
+// A folder that fills up while the game runs: the write that finds no room and every later one are
+// kept in memory with what the file held, and the store says so once.
+TEST_F(StoreTest, AFolderThatFillsUpDuringPlayKeepsThePlayInMemory) {
+  ExpectInChild([this] {
+    auto store = SettingsStore::Open(path_);
+    store->SetString("Gold", "5000");
+    store->Checkpoint();
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {};
+    lim.rlim_cur = lim.rlim_max = static_cast<rlim_t>(fs::file_size(path_) + 8192);
+    setrlimit(RLIMIT_FSIZE, &lim);
+    LogCapture log;
+    int i = 0;
+    for (; i < 200 && store->IsPersistent(); ++i) store->SetString("note_" + std::to_string(i), std::string(900, 'n'));
+    bool ok = !store->IsPersistent() && !store->SaveProblem().empty() && store->GetString("Gold") == "5000" &&
+              store->GetString("note_" + std::to_string(i - 1)) == std::string(900, 'n') &&
+              log.Count("will not be saved") == 1;
+    store->SetInt("key", 3);
+    return ok && store->GetInt("key") == 3 && log.Lines().size() == 1;
+  });
+}
+
+// A store kept in memory because its file could not be written tries again at each level's end and,
+// once it can, writes everything it held: nothing of the session is lost. The full disk is a limit on
+// the size of files this process may write (RLIMIT_FSIZE), in a child process, raised later.
+TEST_F(StoreTest, AStoreThatCouldNotWriteWritesEverythingOnceItCan) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> before;  // with room for nothing new
+  };
+  const std::vector<Case> cases = {
+      {"a disk full from the start", [](const std::string&) {}},
+      {"a disk that fills up during play",
+       [](const std::string& path) {
+         auto store = SettingsStore::Open(path);
+         store->SetString("Gold", "100");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    c.before(path_);
+    ExpectInChild([this] {
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit lim {};
+      getrlimit(RLIMIT_FSIZE, &lim);
+      const rlim_t unlimited = lim.rlim_max;
+      lim.rlim_cur = fs::exists(path_) ? static_cast<rlim_t>(fs::file_size(path_)) : 0;
+      setrlimit(RLIMIT_FSIZE, &lim);
+      bool ok = true;
+      auto expect = [&](bool cond, const char* what) {
+        if (!cond) std::printf("failed: %s\n", what);
+        ok = ok && cond;
+      };
+      {
+        auto store = SettingsStore::Open(path_);
+        for (int i = 0; i < 20; ++i) store->SetString("note_" + std::to_string(i), std::string(900, 'n'));
+        store->SetString("Gold", "5000");
+        expect(!store->IsPersistent() && !store->SaveProblem().empty(), "in memory, and it says why");
+        expect(!store->Checkpoint() && !store->IsPersistent(), "still no room at the first level's end");
+        lim.rlim_cur = unlimited;
+        setrlimit(RLIMIT_FSIZE, &lim);
+        store->SetInt("key", 2);
+        LogCapture log;
+        expect(store->Checkpoint(), "room again at the next level's end");
+        expect(store->IsPersistent() && store->SaveProblem().empty(), "saved again");
+        expect(log.Count("again") == 1, "said once");
+        store->SetInt("key", 3);
+      }
+      auto reopened = SettingsStore::Open(path_);
+      expect(reopened->GetString("Gold") == "5000", "the gold of the session is in the file");
+      expect(reopened->GetInt("key") == 3, "and what came after");
+      expect(reopened->GetString("note_19") == std::string(900, 'n'), "and every other value");
+      return ok;
+    });
+  }
+}
+
+// Writing again never costs what the file holds: a folder that could not be written is written once
+// it can, but a file that was there and could not even be read is never written over with what the
+// game started from.
+TEST_F(StoreTest, WritingAgainNeverWritesOverAFileThatWasNotRead) {
+  fs::permissions(dir_, fs::perms(0777));
+  MakeDatabase(3);
+  const std::string before = ReadBytes(path_);
+  const std::string newPlayer = dir_ + "/new/prefs.db";
+  fs::create_directories(dir_ + "/new");
+  if (geteuid() == 0) {
+    for (const std::string& p : {dir_, dir_ + "/new", path_}) ASSERT_EQ(chown(p.c_str(), 65534, 65534), 0);
+  }
+  AsOrdinaryUser([&] {
+    fs::permissions(path_, fs::perms(0));
+    fs::permissions(dir_ + "/new", fs::perms(0555));
+    auto unread = SettingsStore::Open(path_);
+    auto fresh = SettingsStore::Open(newPlayer);
+    EXPECT_FALSE(unread->IsPersistent());
+    EXPECT_FALSE(fresh->IsPersistent());
+    EXPECT_FALSE(fresh->SaveProblem().empty()) << "a new player is told too";
+    for (SettingsStore* s : {unread.get(), fresh.get()}) s->SetString("Gold", "1");
+    fs::permissions(path_, fs::perms(0644));
+    fs::permissions(dir_ + "/new", fs::perms(0755));
+    EXPECT_FALSE(unread->Checkpoint());
+    EXPECT_FALSE(unread->IsPersistent()) << "the unread file is not written over";
+    EXPECT_TRUE(fresh->Checkpoint());
+    EXPECT_TRUE(fresh->IsPersistent());
+  });
+  EXPECT_TRUE(ReadBytes(path_) == before);
+  EXPECT_EQ(SettingsStore::Open(newPlayer)->GetString("Gold"), "1");
+}
+
+// At each level's end the store makes sure its file is still the one at its name: removed (or its
+// folder) it is made again with everything; replaced, the new file is left alone and the store goes
+// on in memory.
+TEST_F(StoreTest, AtALevelsEndTheFileIsStillTheStoresOwn) {
+  struct Case {
+    const char* what;
+    std::function<void(StoreTest&)> change;
+    bool madeAgain;
+  };
+  const std::vector<Case> cases = {
+      {"the file removed",
+       [](StoreTest& t) {
+         for (const char* side : {"", "-wal", "-shm"}) fs::remove(t.path_ + side);
+       },
+       true},
+      {"only the file removed, its log left", [](StoreTest& t) { fs::remove(t.path_); }, true},
+      {"the whole folder removed", [](StoreTest& t) { fs::remove_all(t.dir_); }, true},
+      {"another store renamed over it",
+       [](StoreTest& t) {
+         SettingsStore::Open(t.dir_ + "/other.db")->SetString("Gold", "17");
+         fs::rename(t.dir_ + "/other.db", t.path_);
+       },
+       false},
+      {"its folder replaced by a file",
+       [](StoreTest& t) {
+         fs::remove_all(t.dir_);
+         WriteBytes(t.dir_, "a file of the player's");
+       },
+       false},
+      {"a named pipe in its place",
+       [](StoreTest& t) {
+         fs::remove(t.path_);
+         ASSERT_EQ(mkfifo(t.path_.c_str(), 0644), 0);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    auto store = SettingsStore::Open(path_);
+    store->SetString("Gold", "4321");
+    store->SetInt("key", 2);
+    c.change(*this);
+    const std::string after = fs::is_regular_file(path_) ? ReadBytes(path_) : "";
+    store->SetInt("key", 3);
+    LogCapture log;
+    EXPECT_EQ(store->Checkpoint(), c.madeAgain);
+    EXPECT_EQ(store->IsPersistent(), c.madeAgain);
+    EXPECT_EQ(store->SaveProblem().empty(), c.madeAgain) << store->SaveProblem();
+    EXPECT_EQ(store->FileReplaced(), !c.madeAgain);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    store->SetInt("recentlevel", 5);
+    EXPECT_EQ(store->GetString("Gold"), "4321") << "play goes on with everything";
+    EXPECT_EQ(store->GetInt("key"), 3);
+    EXPECT_FALSE(store->Checkpoint() && !c.madeAgain) << "a replaced file is not written later either";
+    store.reset();
+    if (c.madeAgain) {
+      auto reopened = SettingsStore::Open(path_);
+      EXPECT_EQ(reopened->GetString("Gold"), "4321");
+      EXPECT_EQ(reopened->GetInt("key"), 3);
+      EXPECT_EQ(reopened->GetInt("recentlevel"), 5);
+    } else if (!after.empty()) {
+      EXPECT_TRUE(ReadBytes(path_) == after) << "the file put in its place is not written";
+    }
+  }
+}
+
+// Where the store or one of its side files belongs, something that is not a plain file of its own is
+// never opened, read or written: the store works in memory and says what stood there.
+TEST_F(StoreTest, OddThingsWhereTheFilesBelongAreNeverOpened) {
+  struct Case {
+    const char* what;
+    const char* suffix;
+    std::function<void(const std::string& at, const std::string& outside)> make;
+  };
+  const std::vector<Case> cases = {
+      {"a link to a store elsewhere", "",
+       [](const std::string& at, const std::string& outside) {
+         SettingsStore::Open(outside)->SetString("Gold", "9");
+         fs::create_symlink(outside, at);
+       }},
+      {"a named pipe", "", [](const std::string& at, const std::string&) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }},
+      {"a folder for the log", "-wal", [](const std::string& at, const std::string&) { fs::create_directory(at); }},
+      {"the index a link to /dev/zero", "-shm",
+       [](const std::string& at, const std::string&) { fs::create_symlink("/dev/zero", at); }},
+      {"a second name of a store elsewhere", "",
+       [](const std::string& at, const std::string& outside) {
+         SettingsStore::Open(outside)->SetString("Gold", "9");
+         fs::create_hard_link(outside, at);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    const std::string outside = dir_ + "/elsewhere.db";
+    c.make(path_ + c.suffix, outside);
+    const std::string before = fs::exists(outside) ? ReadBytes(outside) : "";
+    LogCapture log;
+    auto store = SettingsStore::Open(path_);
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_NE(store->OddFile().find(path_ + c.suffix), std::string::npos) << store->OddFile();
+    EXPECT_EQ(store->SaveProblem(), store->OddFile());
+    EXPECT_EQ(log.Lines().size(), 1u);
+    store->SetString("Gold", "5");
+    EXPECT_FALSE(store->Checkpoint());
+    store.reset();
+    EXPECT_TRUE(CorruptFiles().empty()) << "nothing odd is moved aside as damaged";
+    if (!before.empty()) {
+      EXPECT_TRUE(ReadBytes(outside) == before) << "nothing went through to the file elsewhere";
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------

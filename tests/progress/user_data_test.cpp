@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <ctime>
 #include <functional>
 #include <limits>
 #include <locale>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "config/daily_rollover.h"
 #include "config/decimal_text.h"
+#include "config/economy.h"
 #include "config/number_forms.h"
 #include "platform/core/log.h"
 #include "tests/config/config_test_util.h"
@@ -436,6 +439,56 @@ TEST_F(ProgressStore, UseTimeRunsDownWithTheWallClock) {
   EXPECT_EQ(UserData::GetWeaponUseTime(2), 0);
 }
 
+// The clock set back or far ahead between two reads spends nothing, and neither does going back to the
+// right time afterwards: the weapon gets 100 s at 12:00:00, the clock goes somewhere, then reads
+// 12:00:10; only the ten seconds that passed are spent (or none, after a step ahead).
+TEST_F(ProgressStore, ClockStepsNeverSpendUseTime) {
+  struct Case {
+    const char* what;
+    std::tm step;  // where the clock goes between
+    int afterStep, atTheEnd;
+  };
+  auto at = [](int year, int month, int day, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = year - 1900, t.tm_mon = month - 1, t.tm_mday = day, t.tm_hour = hour, t.tm_min = minute;
+    t.tm_sec = second;
+    return t;
+  };
+  const std::vector<Case> cases = {
+      {"a year back", at(2023, 3, 10, 12, 0, 0), 100, 90},
+      {"a minute back", at(2024, 3, 10, 11, 59, 0), 100, 90},
+      {"five seconds on", at(2024, 3, 10, 12, 0, 5), 95, 90},
+      {"a year ahead", at(2025, 3, 10, 12, 0, 0), 100, 100},
+      {"thirty years back (a clock reset)", at(1994, 1, 1, 0, 0, 0), 100, 90},
+  };
+  auto setClock = [](const std::tm& t) {
+    eng::WallClock::Set(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    eng::WallClock::SetFrozen(true);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prefs::DeleteAll();
+    setClock(at(2024, 3, 10, 12, 0, 0));
+    UserData::SetWeaponUseTime(2, 100);
+    setClock(c.step);
+    UserData::RefreshWeaponUseTime(2);
+    EXPECT_EQ(UserData::GetWeaponUseTime(2), c.afterStep);
+    setClock(at(2024, 3, 10, 12, 0, 10));
+    UserData::RefreshWeaponUseTime(2);
+    EXPECT_EQ(UserData::GetWeaponUseTime(2), c.atTheEnd);
+  }
+  // Play with the clock set back spends play time, and moves no stamp back.
+  Prefs::DeleteAll();
+  setClock(at(2024, 3, 10, 12, 0, 0));
+  UserData::SetWeaponUseTime(2, 100);
+  setClock(at(2023, 3, 10, 12, 0, 0));
+  for (int i = 0; i < 5; ++i) UserData::SubWeaponUseTime(2, 1);
+  EXPECT_EQ(UserData::GetTodayTime("weapon_2"), "2024-03-10-12:00:00");
+  setClock(at(2024, 3, 10, 12, 0, 10));
+  UserData::RefreshWeaponUseTime(2);
+  EXPECT_EQ(UserData::GetWeaponUseTime(2), 85);
+}
+
 TEST_F(ProgressStore, RatingCountdown) {
   for (int i = 1; i <= 9; ++i) EXPECT_FALSE(UserData::TickRateCountdown()) << "call " << i;
   EXPECT_TRUE(UserData::TickRateCountdown());
@@ -643,6 +696,9 @@ TEST_F(ProgressStore, TamperedValuesAreClampedOnRead) {
     json stored;
     std::function<json()> read;
     json expected;
+    // Whether the stored value is outside the range (and so said in the log); when not given, as
+    // the comparison of the stored value with the expected one tells.
+    std::optional<bool> outside = std::nullopt;
   };
   const std::vector<Case> cases = {
       {"recentlevel", -5, [] { return json(UserData::GetRecentLevel()); }, 1},
@@ -655,6 +711,47 @@ TEST_F(ProgressStore, TamperedValuesAreClampedOnRead) {
       {"Gold", "-500", [] { return json(UserData::GetGold()); }, "0"},
       {"Gold", -700, [] { return json(UserData::GetGold()); }, "0"},
       {"Gold", "1250", [] { return json(UserData::GetGold()); }, "1250"},
+      // Every other stored number, read inside what play reaches (the test weapons: weapon 1 is held
+      // once at most, weapon 2 up to five times; the test levels add at most 24 to the award bar).
+      {"GoldLottoNum", -100, [] { return json(UserData::GetGoldLottoNum()); }, 0},
+      {"GoldLottoNum", -99, [] { return json(Economy::GetGoldLottoPrice()); }, "5000", true},
+      {"GoldLottoNum", 1, [] { return json(Economy::GetGoldLottoPrice()); }, "7000", false},
+      {"KeyLottoNum", -3, [] { return json(UserData::GetKeyLottoNum()); }, 0},
+      {"LottoSum", -3, [] { return json(UserData::GetLottoSum()); }, 0},
+      {"AwardWeaponProgress", 2147483647, [] { return json(UserData::GetAwardWeaponProgress()); }, 124},
+      {"AwardWeaponProgress", 110, [] { return json(UserData::GetAwardWeaponProgress()); }, 110},
+      {"AwardWeaponProgress", -5, [] { return json(UserData::GetAwardWeaponProgress()); }, 0},
+      {"AwardWeaponProgress", 60, [] { return json(UserData::GetAwardWeaponProgress()); }, 60},
+      {"AwardWeaponID", 9999, [] { return json(UserData::GetAwardWeaponID()); }, 2},
+      {"AwardWeaponID", -7, [] { return json(UserData::GetAwardWeaponID()); }, 2},
+      {"AwardWeaponID", -1, [] { return json(UserData::GetAwardWeaponID()); }, -1},
+      {"recentWeapon", 9999, [] { return json(UserData::GetRecentWeapon()); }, 0},
+      {"recentWeapon", 3, [] { return json(UserData::GetRecentWeapon()); }, 3},
+      {"recentmode", 7, [] { return json(UserData::GetRecentMode()); }, 1},
+      {"recentmode", 2, [] { return json(UserData::GetRecentMode()); }, 2},
+      {"recentMap", -4, [] { return json(UserData::GetRecentMap()); }, 0},
+      {"CurMapIDOdds_3", 100, [] { return json(UserData::TickMapCooldown(3)); }, 24, true},
+      {"CurMapIDOdds_3", -2, [] { return json(UserData::TickIsMapCoolingDown(3)); }, false, true},
+      {"weapon_1", 5, [] { return json(UserData::GetWeapon(1)); }, 1},
+      {"weapon_2", 4, [] { return json(UserData::GetWeapon(2)); }, 4},
+      {"weapon_2", -3, [] { return json(UserData::IsHasWeapon(2)); }, false, true},
+      {"weaponTime_2", -50, [] { return json(UserData::GetWeaponUseTime(2)); }, 0},
+      {"achive_1", -9, [] { return json(UserData::GetAchieveProgress(1)); }, 0},
+      {"game__1_3", -1, [] { return json(UserData::GetModeAddLevelStar(1, 3)); }, 0},
+      {"recentmode", 0, [] { return json(UserData::GetRecentMode()); }, 1},
+      {"RateOdds", 1000, [] { return json(UserData::GetRateOdds()); }, 29},
+      {"RateOdds", -5, [] { return json(UserData::GetRateOdds()); }, 1},
+      {"ContinuousLoginDays", -5, [] { return json(UserData::GetContinuousLoginDays()); }, 1},
+      {"ShareSum", -2, [] { return json(UserData::IsShare()); }, true, true},
+      {"ShareSum", -3, [] { return json(UserData::GetShareSum()); }, 0},
+      {"NewbieGuideCurStep", -1, [] { return json(UserData::GetNewbieGuideCurStep()); }, 0},
+      {"NewbieGuideRestoreStep", -1, [] { return json(UserData::GetNewbieGuideRestoreStep()); }, 0},
+      {"GoldSum", -5, [] { return json(UserData::GetGoldSum()); }, 0},
+      {"DestroyBlockSum", -5, [] { return json(UserData::GetDestroyBlockSum()); }, 0},
+      {"EveryDay_LevelNum", -1, [] { return json(UserData::GetEveryDay_LevelNum()); }, 0},
+      {"EveryDay_LoginGameNum", -1, [] { return json(UserData::GetEveryDay_LoginGameNum()); }, 0},
+      {"EveryDay_RewardAdvert", -1, [] { return json(UserData::GetEveryDay_RewardAdvert()); }, 0},
+      {"LoginGameDayNum", -1, [] { return json(UserData::GetLoginGameDayNum()); }, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.stored.dump());
@@ -665,12 +762,26 @@ TEST_F(ProgressStore, TamperedValuesAreClampedOnRead) {
       Prefs::SetInt(c.key, c.stored.get<int>());
     eng::LogCapture log;
     EXPECT_EQ(c.read(), c.expected);
-    EXPECT_EQ(c.read(), c.expected);
-    EXPECT_EQ(Stored(c.key), c.stored) << "a read writes nothing";
-    const bool clamped = c.expected != c.stored && !(c.stored.is_number() && c.expected.is_string() &&
-                                                     std::to_string(c.stored.get<int>()) == c.expected);
-    EXPECT_EQ(log.Count(std::string("\"") + c.key + "\""), clamped ? 1 : 0);
+    // A read that counts the cool-down down writes, as it always does.
+    if (std::string(c.key).rfind("CurMapIDOdds_", 0) != 0) {
+      EXPECT_EQ(c.read(), c.expected);
+      EXPECT_EQ(Stored(c.key), c.stored) << "a read writes nothing";
+    }
+    const bool outside =
+        c.outside.value_or(c.expected != c.stored && !(c.stored.is_number() && c.expected.is_string() &&
+                                                       std::to_string(c.stored.get<int>()) == c.expected));
+    EXPECT_EQ(log.Count(std::string("\"") + c.key + "\""), outside ? 1 : 0);
   }
+  // Counting from a tampered value starts where the read does.
+  Prefs::SetInt("GoldLottoNum", -100);
+  UserData::AddGoldLottoNum(1);
+  EXPECT_EQ(Stored("GoldLottoNum"), 1);
+  Prefs::SetInt("achive_1", -9);
+  UserData::AddAchieveProgress(1, 2);
+  EXPECT_EQ(Stored("achive_1"), 2);
+  Prefs::SetInt("GoldSum", -5);
+  UserData::AddToGoldSum(10);
+  EXPECT_EQ(Stored("GoldSum"), 10);
   // The level a tampered store plays is one the next level can follow.
   Prefs::SetInt("recentlevel", 2147483647);
   EXPECT_LT(UserData::GetRecentLevel(), 2147483647);
@@ -695,6 +806,20 @@ TEST_F(ProgressStore, SubKeyRefusesNegativeAmounts) {
     EXPECT_FALSE(UserData::SubKey(num));
     EXPECT_EQ(UserData::GetKey(), 2);
   }
+}
+
+// So does SubGold: a negative price would add gold (a tampered lottery count made the price -195000).
+TEST_F(ProgressStore, SubGoldRefusesNegativeAmounts) {
+  for (const char* num : {"-195000", "-1", "-1e308", "-0.5"}) {
+    SCOPED_TRACE(num);
+    UserData::SetGold("1000");
+    eng::LogCapture log;
+    EXPECT_FALSE(UserData::SubGold(num));
+    EXPECT_EQ(UserData::GetGold(), "1000");
+    EXPECT_TRUE(log.Contains("a negative amount"));
+  }
+  EXPECT_TRUE(UserData::SubGold("0")) << "nothing is taken, and that is allowed";
+  EXPECT_EQ(UserData::GetGold(), "1000");
 }
 
 TEST_F(ProgressStore, ValuesReachTheFileAtOnce) {

@@ -2,7 +2,10 @@
 // configuration or language file is refused with one line naming the file (and where it broke) and
 // leaves nothing half-read behind; a picture or sound that cannot be read leaves its feature inert.
 // Nothing crashes. Also the regression inputs of the fuzzers' findings (fuzz/regressions/).
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -405,6 +408,66 @@ TEST_F(BadMedia, APictureThatCannotBeReadGivesNothingAndIsReportedOnce) {
     }
     EXPECT_EQ(log.Count("\"Maps/bad\""), 1) << "asked nine times, said once";
   }
+}
+
+// The game's own pictures are PNG files, so a picture is decoded as PNG and nothing else, whatever its
+// bytes say it is: another format under a picture's name (a BMP, a PNM, a QOI, an XPM, an SVG, a JPEG,
+// each small, or claiming a size far beyond the largest picture) is refused from its first bytes,
+// before anything is decoded. (Decoded by its content, a 1 KB BMP, a 35-byte PNM or a 22-byte QOI took
+// gigabytes.)
+std::string Be32(uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+std::string Le32(uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+
+// A picture of `w` x `h` in another format, made by SDL_image's own writer ("bmp", "jpg").
+std::string Written(const char* format, int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 40, 255));
+  const fs::path tmp =
+      fs::temp_directory_path() / (std::string("ps_picture_") + std::to_string(getpid()) + "." + format);
+  if (std::string(format) == "bmp")
+    SDL_SaveBMP(s, tmp.c_str());
+  else
+    IMG_SaveJPG(s, tmp.c_str(), 90);
+  SDL_FreeSurface(s);
+  std::string bytes = ReadBytes(tmp);
+  fs::remove(tmp);
+  return bytes;
+}
+
+TEST_F(BadMedia, APictureIsDecodedAsPngOnlyWhateverItsBytesSayItIs) {
+  std::string bmpBomb = Written("bmp", 2, 2);
+  bmpBomb.replace(18, 8, Le32(3000) + Le32(3000));  // the header claims 3000 x 3000 pixels
+  const std::string qoiPixels = std::string("\xFE\xC8\x28\x28", 4) + "\xC2" + std::string(7, '\0') + "\x01";
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"a small BMP", Written("bmp", 2, 2)},
+      {"a BMP claiming 3000 x 3000 pixels", bmpBomb},
+      {"a small PNM", "P6\n2 2\n255\n" + std::string(12, '\x7f')},
+      {"a 14-byte PNM claiming 3000 x 3000 pixels", "P5\n3000 3000\n255\n"},
+      {"a small QOI", "qoif" + Be32(2) + Be32(2) + std::string("\x03\x00", 2) + qoiPixels},
+      {"a QOI claiming 3000 x 3000 pixels", "qoif" + Be32(3000) + Be32(3000) + std::string("\x04\x00", 2)},
+      {"an XPM", "/* XPM */\nstatic char *p[] = {\"2 2 1 1\", \"a c #ff0000\", \"aa\", \"aa\"};\n"},
+      {"an SVG",
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3000\" height=\"3000\"><rect width=\"9\" "
+       "height=\"9\"/></svg>"},
+      {"a JPEG", Written("jpg", 2, 2)},
+  };
+  cfgtest::TempAssets assets;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    assets.Write("Maps/other.png", c.bytes);
+    eng::Resources::ClearCache();
+    EXPECT_FALSE(eng::Resources::LoadTexture("Maps/other")) << "decoded";
+    EXPECT_NE(eng::Resources::LastPictureError().find("not a PNG picture"), std::string::npos)
+        << eng::Resources::LastPictureError();
+  }
+  // A PNG is read as before.
+  assets.Write("Maps/other.png", Shipped("Maps/start_1_apple.png"));
+  eng::Resources::ClearCache();
+  EXPECT_TRUE(eng::Resources::LoadTexture("Maps/other")) << eng::Resources::LastPictureError();
 }
 
 TEST_F(BadMedia, AMapWhosePictureCannotBeReadIsLeftOutAndTheRestPlay) {

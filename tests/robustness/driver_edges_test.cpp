@@ -133,4 +133,38 @@ TEST_F(DriverEdges, SignalsStopARunThatIsAdvancingFrames) {
   }
 }
 
+// A line far longer than any command, from standard input or a script file: one error reply, and the
+// lines after it run. (It used to be read whole: 50 MB took 2.2 GB, and reading it took time growing
+// with the square of its length.)
+TEST_F(DriverEdges, ALineTooLongForACommandIsAnsweredAndTheNextOneRuns) {
+  const std::string huge(8u << 20, 'x');
+  const std::string longKey(1000000, 'k');  // a long line that is still a command
+  const std::string script = "call UserData.SetGold \"" + huge + "\"\nstate\nprefs get " + longKey + "\n" + huge;
+  for (bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile ? "a script file" : "standard input");
+    std::vector<json> replies;
+    int status = -2;
+    if (fromFile) {
+      const fs::path file = dir_ / "script.txt";
+      testfiles::WriteBytes(file, script);
+      GameProcess game({"--headless", "--seed", "1", "--data-dir", (dir_ / "data").string(), "--script", file.string()},
+                       dir_, "game");
+      status = game.Wait(120);
+      for (const auto& l : game.Replies()) replies.push_back(json::parse(l, nullptr, false));
+    } else {
+      replies = Run(script, &status);
+    }
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(replies.size(), 4u);
+    for (size_t i : {size_t(0), size_t(3)}) {
+      EXPECT_EQ(replies[i]["ok"], false);
+      EXPECT_NE(replies[i]["error"].get<std::string>().find("longer than"), std::string::npos);
+      EXPECT_LT(replies[i].dump().size(), 1000u) << "the line is not echoed back";
+    }
+    EXPECT_EQ(replies[1]["ok"], true);
+    EXPECT_EQ(replies[1]["state"]["gold"], "1000") << "the long line changed nothing";
+    EXPECT_EQ(replies[2]["ok"], true) << "a line under the cap is a command as before";
+  }
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/instance_lock.h"
 #include "platform/store/settings_store.h"
 #include "tests/common/file_bytes.h"
 
@@ -207,15 +208,15 @@ TEST_F(ProgressFile, AFileTheStoreCanUseLosesNothing) {
   }
 }
 
-TEST_F(ProgressFile, AFolderInTheFilesPlaceIsLeftAloneAndTheGamePlaysFromMemory) {
+// A folder where the progress file belongs is no progress file: the game leaves it alone and stops
+// with its own status before it plays (OddFiles has the message and the other odd things).
+TEST_F(ProgressFile, AFolderInTheFilesPlaceIsLeftAloneAndTheGameStopsWithItsStatus) {
   fs::path data = root_ / "data";
   fs::create_directories(data / "progress.db");
   WriteBytes(data / "progress.db" / "keep.txt", "mine");
   GameRun r = RunGame(data, "state\nprefs set Gold \"77\"\nprefs get Gold\nquit\n");
-  ASSERT_EQ(r.status, 0);
-  ASSERT_GE(r.replies.size(), 3u);
-  EXPECT_EQ(r.replies[2], R"({"ok":true,"value":"77"})");
-  EXPECT_NE(r.log.find("progress is kept in memory only and will not be saved"), std::string::npos) << r.log;
+  EXPECT_EQ(r.status, app::kStatusOddFile);
+  EXPECT_TRUE(r.replies.empty());
   EXPECT_EQ(ReadBytes(data / "progress.db" / "keep.txt"), "mine");
   EXPECT_TRUE(Aside(data).empty());
 }

@@ -170,6 +170,21 @@ TEST_F(ResultTest, TheStageAndTheTripledGoldOfferAreReported) {
             (std::vector<std::string>{"Analytics_Data/Show_Ad_Btn/DoubleDraw"}));
 }
 
+// A bar changed outside the game to the largest number: read as full, it offers the weapon (adding a
+// level's progress to it overflowed into a negative bar that offered nothing).
+TEST_F(ResultTest, ABarTamperedToTheLargestNumberOffersTheWeapon) {
+  for (LevelData& l : ConfigTables::levelConfig.levels)
+    if (l.level == 1) l.minAwardProgress = 10, l.maxAwardProgress = 11;
+  eng::Prefs::SetInt("AwardWeaponProgress", 2147483647);
+  StartReporter();
+  ToHome();
+  ResultScreen* r = Win("300");
+  EXPECT_TRUE(r->isDrawWeapon);
+  EXPECT_EQ(r->endAwardWeaponProgress, 100);
+  EXPECT_GE(UserData::GetAwardWeaponProgress(), 100);
+  EXPECT_GT(eng::Prefs::GetInt("AwardWeaponProgress"), 0) << "what is stored has not wrapped round";
+}
+
 TEST_F(ResultTest, TheBarAtNinetyFivePlusTenOffersTheWeapon) {
   for (LevelData& l : ConfigTables::levelConfig.levels)
     if (l.level == 1) l.minAwardProgress = 10, l.maxAwardProgress = 11;
