@@ -63,6 +63,8 @@ class AchievementItem : public eng::Component {
 
  private:
   eng::Co IOnFreeDraw();
+  // Starts the claim's rewarded video and holds the screen's other claims; false when none is ready.
+  bool ShowClaimVideo();
   eng::Co IOnAddGoldAnim(int amount);
   eng::Co IOnAddKeyAnim(int keys);
   void PayPending();
@@ -107,9 +109,18 @@ class AchievementsScreen : public UIParent {
   // The number of rows the achievements need (tiers of all achievements).
   static int RowCount();
 
+  // A claim's video has started and its reward may still come: no claim on the screen starts another
+  // video until the reward has landed, or for a moment after a video given up. The hold counts game
+  // time, which stands still while a video plays, so it outlasts the reward's own wait after the
+  // video closes; it is kept by the screen, so leaving and coming back does not lift it.
+  bool IsVideoClaimPending() const;
+  void HoldVideoClaim();
+  void EndVideoClaim();
+
  private:
   // Scrolls so that the first claimable row is in view (the top when none is).
   void ScrollToFirstClaimable();
+  double videoClaimUntil_ = -1;  // game time until which the hold lasts
 };
 
 // The toast announcing a newly reached tier. It lies over the top of the screen for `showTime`
