@@ -198,6 +198,42 @@ TEST_F(BackKeyTest, TheChestScreensLeaveByTheirReturnButtons) {
   EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Result);
 }
 
+// Tripled gold with no video to watch tells the player so for two seconds; a Collect meanwhile,
+// holding three keys, opens the key chests over the result screen while the message is still up.
+// The message times out under the chests, and the back key still leaves them.
+TEST_F(BackKeyTest, AMessageTimingOutUnderTheKeyChestsLeavesTheBackKeyToThem) {
+  const std::string list1 = "Canvas/UI_Result/Card/m_Btn_List_1/";
+  auto ads = InstallAds();
+  ads->ready = false;
+  UserData::SetKey(3);
+  ResultScreen* r = WinToGoldGroup();
+  ASSERT_TRUE(r->m_DrawAward_Btn->activeInHierarchy());
+  Tap(list1 + "m_DoubleDraw_Btn");
+  ASSERT_TRUE(Shown("Canvas/UI_Prompt")) << "no video right now";
+  Run(0.2);
+  Tap(list1 + "m_DrawAward_Btn");
+  Run(1.0);
+  auto* g = Screen<KeyChestScreen>(ScreenId::UI_OpenGift);
+  ASSERT_TRUE(g && g->gameObject()->activeSelf());
+  ASSERT_TRUE(Shown("Canvas/UI_Prompt")) << "the message is still up under the chests";
+  Run(1.0);
+  ASSERT_FALSE(Shown("Canvas/UI_Prompt"));
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_OpenGift) << "the chests are still what the player sees";
+
+  for (int i : {0, 1, 2}) {
+    Tap("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_" + std::to_string(i));
+    if (Shown("Canvas/UI_Gain")) {
+      Run(1.6);
+      EXPECT_TRUE(Back()) << "the gain dialog's return";
+    }
+  }
+  Run(2.1);
+  ASSERT_TRUE(g->m_Return_Btn->activeInHierarchy());
+  EXPECT_TRUE(Back()) << "the chests' return";
+  EXPECT_FALSE(g->gameObject()->activeSelf());
+  EXPECT_FALSE(r->gameObject()->activeSelf()) << "and on to the next level";
+}
+
 TEST_F(BackKeyTest, TheNotEnoughGoldPromptClosesAtOnce) {
   ToHome();
   UserData::SetGold("0");
