@@ -447,7 +447,8 @@ void AchievementPrompt::Init(const AchieveData& data, int tagetID, int progress,
   time_ = 0;
   if (!data.tagSprite.empty()) ui::SetSprite(m_Tag_Img.get(), GameAssets::LoadSprite(data.tagSprite));
   ShowTierNumber(m_TagNum_Img.get(), tagetID);
-  if (m_Achieve_Info_Text) m_Achieve_Info_Text->text = Texts::GetTxt(data.info);
+  infoKey_ = data.info;
+  RefreshTexts();
   // A tier passed by more than was needed reads full, not "1102 / 1000".
   ui::SetBar(m_Achieve_Slider.get(), static_cast<float>(target), static_cast<float>(progress));
   if (m_AchieveProgress_Text) m_AchieveProgress_Text->text = ProgressText(nullptr, progress, target);
@@ -455,6 +456,10 @@ void AchievementPrompt::Init(const AchieveData& data, int tagetID, int progress,
   ui::Show(m_AchievePrompt_Item_Obj, true);
   gameObject()->SetAsLastSibling();
   isStart = true;
+}
+
+void AchievementPrompt::RefreshTexts() {
+  if (m_Achieve_Info_Text && !infoKey_.empty()) m_Achieve_Info_Text->text = Texts::GetTxt(infoKey_);
 }
 
 void AchievementPrompt::Update() {

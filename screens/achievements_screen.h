@@ -156,6 +156,9 @@ class AchievementPrompt : public UIParent {
   void IsStart_True() { isStart = true; }
   void OnClick_OpenAchieve_Btn();
   void OnClick_Close_Btn();
+  // Writes the shown tier's description again in the current language (the language changed while
+  // the toast showed).
+  void RefreshTexts();
 
   // Makes the configuration service open this toast when a tier is first reached.
   static void InstallAnnouncer();
@@ -166,6 +169,7 @@ class AchievementPrompt : public UIParent {
   // and nothing else took over meanwhile.
   ScreenId ScreenBelow() const;
   void Leave();
+  std::string infoKey_;  // the language key of the description shown
   eng::Vec3 restPos_{};
   bool hasRest_ = false;
 };

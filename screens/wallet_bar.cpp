@@ -13,6 +13,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
 #include "progress/user_data.h"
+#include "screens/achievements_screen.h"
 #include "screens/dialogs.h"
 #include "screens/main_screen.h"
 #include "ui/game_settings.h"
@@ -212,6 +213,8 @@ void WalletBar::ChangeLanguage(int lang) {
   if (instance) instance->ShowSwitches();
   if (MainScreen::instance && ui::IsShown(MainScreen::instance->m_Progress_Tra_Obj))
     MainScreen::instance->RefreshLevelLabel();
+  // A toast showing now tells of its tier in the new language.
+  if (AchievementPrompt* toast = AchievementPrompt::instance) toast->RefreshTexts();
 }
 
 void WalletBar::OfferSystemLanguage() {

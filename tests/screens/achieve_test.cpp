@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -471,6 +472,32 @@ TEST_F(AchieveTest, AReachedTierOpensTheToastForFiveSeconds) {
   EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
   Achievements::AddProgress("test7", 0);
   EXPECT_FALSE(Shown("Canvas/UI_AchievePrompt")) << "each tier is announced once";
+}
+
+// The player changes the language in the settings while a toast shows: the toast tells of its tier
+// in each new language at once, as the rest of the screen does.
+TEST_F(AchieveTest, AToastShowingWhileTheLanguageChangesSpeaksTheNewOne) {
+  Use({Achievement(7, "10/50/100", "1/1/1", "35/40/50")});
+  ToHome();
+  Achievements::AddProgress("test7", 12);
+  AchievementPrompt* t = Toast();
+  ASSERT_TRUE(t && t->gameObject()->activeSelf());
+  ASSERT_EQ(UserData::GetLang(), 0);
+  std::vector<std::string> seen = {t->m_Achieve_Info_Text->text};
+  Run(0.5);  // the toast has slid into place below the bar
+  Tap("Canvas/UI_Gold/Bar/m_Setting_Btn");
+  Run(0.6);
+  ASSERT_TRUE(Shown("Canvas/UI_Gold/m_Setting_UI_Obj"));
+  for (int lang = 1; lang < Texts::kLangCount; ++lang) {
+    SCOPED_TRACE(Texts::LangName(lang));
+    Tap("Canvas/UI_Gold/m_Setting_UI_Obj/Card/m_Language_Btn");
+    ASSERT_EQ(UserData::GetLang(), lang);
+    ASSERT_TRUE(Shown("Canvas/UI_AchievePrompt"));
+    const std::string shown = t->m_Achieve_Info_Text->text;
+    EXPECT_EQ(shown, Texts::GetTxt("txt_achieve_info_1"));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), shown), 0) << "a text of an earlier language: " << shown;
+    seen.push_back(shown);
+  }
 }
 
 TEST_F(AchieveTest, TheTutorialCanHoldTheToastsTimer) {
