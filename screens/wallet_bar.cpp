@@ -157,10 +157,14 @@ void WalletBar::OnShow_SettingUI_False() {
 }
 
 void WalletBar::OnClick_Setting_Btn() {
-  if (isSetting)
+  if (isSetting) {
     OnShow_SettingUI_False();
-  else
-    OnShow_SettingUI_True();
+    return;
+  }
+  // During a level the settings open through the pause, as the pause panel's Settings opens them:
+  // the level (and a challenge's clock) stands still under them until the player resumes.
+  if (MainScreen* m = MainScreen::instance; m && m->IsPlaying()) m->OnPause();
+  OnShow_SettingUI_True();
 }
 
 namespace {

@@ -57,7 +57,62 @@ TEST_F(BackKeyTest, TheGearAndTheBackKeyBothCloseTheSettingsPanel) {
       EXPECT_TRUE(Back());
     EXPECT_FALSE(Shown(kPanel));
     EXPECT_FALSE(Screen<WalletBar>(ScreenId::UI_Gold)->isSetting);
-    EXPECT_FALSE(Screen<MainScreen>(ScreenId::UI_Main)->isPaused) << "closing the settings is all the key did";
+    // During a level the gear opened the settings through the pause: closing them leaves the pause
+    // panel, as closing the pause panel's own Settings does.
+    EXPECT_EQ(Screen<MainScreen>(ScreenId::UI_Main)->isPaused, c.playing) << "closing the settings is all the key did";
+    EXPECT_EQ(Shown("Canvas/UI_Main/m_Pause_Obj"), c.playing);
+  }
+}
+
+// During a level the settings open through the pause, whichever way the player asks for them: the
+// wallet bar's gear or the pause panel's Settings. The challenge clock stands still until Resume.
+TEST_F(BackKeyTest, DuringAChallengeTheSettingsStopTheClockHoweverTheyOpen) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> taps;  // what opens the settings
+  };
+  const std::vector<Case> cases = {
+      {"the wallet bar's gear", {kGear}},
+      {"the pause panel's Settings",
+       {"Canvas/UI_Main/m_Play_UI_Obj/m_Pause_Btn", "Canvas/UI_Main/m_Pause_Obj/Card/m_PauseSetting_Btn"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    // Level 4 won and collected: level 5 is a challenge, whose clock starts with its start button.
+    UserData::SetRecentLevel(4);
+    UserData::SetKey(0);
+    StartPlay();
+    ClearLevel();
+    auto* r = Screen<ResultScreen>(ScreenId::UI_Result);
+    for (int i = 0; i < 60 * 30 && !Shown("Canvas/UI_Result/Card/m_Btn_List_1/m_DrawAward_Btn"); ++i) Frames(1);
+    Tap("Canvas/UI_Result/Card/m_Btn_List_1/m_DrawAward_Btn");
+    Run(1.5);
+    ASSERT_FALSE(r->gameObject()->activeSelf());
+    ASSERT_TRUE(Game()->IsChallenge());
+    Run(0.6);  // the start card has zoomed in
+    Tap("Canvas/UI_Main/ChallengeHud/m_ChallengeGame_Panel/Card/m_StartChallengeGame_Btn_Obj");
+    Run(2.0);
+    ASSERT_LT(Game()->challengeTime, StaticData::ChallengeModeTime - 1.5f) << "the clock runs";
+
+    for (const char* tap : c.taps) Tap(tap);
+    ASSERT_TRUE(Shown(kPanel));
+    const float clock = Game()->challengeTime;
+    MainScreen* m = Screen<MainScreen>(ScreenId::UI_Main);
+    EXPECT_TRUE(m->isPaused);
+    Frames(120);
+    EXPECT_EQ(Game()->challengeTime, clock) << "the clock stands still under the settings";
+    // Closing the settings leaves the pause panel: the level goes on only with Resume.
+    Tap(kGear);
+    ASSERT_FALSE(Shown(kPanel));
+    EXPECT_TRUE(Shown("Canvas/UI_Main/m_Pause_Obj"));
+    Frames(60);
+    EXPECT_EQ(Game()->challengeTime, clock);
+    Tap("Canvas/UI_Main/m_Pause_Obj/Card/m_Resume_Btn");
+    EXPECT_FALSE(m->isPaused);
+    Run(1.0);
+    EXPECT_NEAR(Game()->challengeTime, clock - 1.0f, 0.1f) << "and runs again after Resume";
   }
 }
 
