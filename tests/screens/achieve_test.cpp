@@ -83,6 +83,15 @@ class AchieveTest : public GameSceneTest {
     Open();
   }
   std::string RowPath(int i) const { return kList + "/Item_" + std::to_string(i); }
+  // The home view with the toast of the first tier of a three-tier achievement showing.
+  AchievementPrompt* ToastOverHome() {
+    Use({Achievement(7, "10/50/100", "1/1/1", "35/40/50")});
+    ToHome();
+    Achievements::AddProgress("test7", 12);
+    AchievementPrompt* t = Toast();
+    EXPECT_TRUE(t && t->gameObject()->activeSelf());
+    return t;
+  }
   AchievementItem* Row(int i) const { return Achieve()->Row(i); }
   void Claim(int row) { Press(RowPath(row) + "/m_DrawAward_Btn_Obj"); }
   int Coins() const {
@@ -446,10 +455,7 @@ TEST_F(AchieveTest, LeavingDuringAFlightPaysAtOnce) {
 }
 
 TEST_F(AchieveTest, AReachedTierOpensTheToastForFiveSeconds) {
-  Use({Achievement(7, "10/50/100", "1/1/1", "35/40/50")});
-  ToHome();
-  Achievements::AddProgress("test7", 12);
-  AchievementPrompt* t = Toast();
+  AchievementPrompt* t = ToastOverHome();
   ASSERT_TRUE(t && t->gameObject()->activeSelf());
   EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_AchievePrompt);
   EXPECT_EQ(canvas->GetChild(canvas->childCount() - 1), t->gameObject()) << "drawn above every screen";
@@ -477,10 +483,7 @@ TEST_F(AchieveTest, AReachedTierOpensTheToastForFiveSeconds) {
 // The player changes the language in the settings while a toast shows: the toast tells of its tier
 // in each new language at once, as the rest of the screen does.
 TEST_F(AchieveTest, AToastShowingWhileTheLanguageChangesSpeaksTheNewOne) {
-  Use({Achievement(7, "10/50/100", "1/1/1", "35/40/50")});
-  ToHome();
-  Achievements::AddProgress("test7", 12);
-  AchievementPrompt* t = Toast();
+  AchievementPrompt* t = ToastOverHome();
   ASSERT_TRUE(t && t->gameObject()->activeSelf());
   ASSERT_EQ(UserData::GetLang(), 0);
   std::vector<std::string> seen = {t->m_Achieve_Info_Text->text};

@@ -28,6 +28,21 @@ class BackKeyTest : public GameSceneTest {
     for (int i = 0; i < 60 * 30 && !r->m_DrawAward_Btn->activeInHierarchy(); ++i) Frames(1);
     return r;
   }
+  // Three keys open three key chests (a weapon won on the way is taken by the key); the way out
+  // shows 2 s after the keys ran out, and the key leaves by it.
+  void SpendTheKeysAndLeaveByTheKey(KeyChestScreen* g) {
+    for (int i : {0, 1, 2}) {
+      Tap("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_" + std::to_string(i));
+      if (Shown("Canvas/UI_Gain")) {
+        Run(1.6);
+        EXPECT_TRUE(Back()) << "the gain dialog's return";
+      }
+    }
+    Run(2.1);
+    ASSERT_TRUE(g->m_Return_Btn->activeInHierarchy());
+    EXPECT_TRUE(Back()) << "the chests' return";
+    EXPECT_FALSE(g->gameObject()->activeSelf());
+  }
 };
 
 TEST_F(BackKeyTest, TheGearAndTheBackKeyBothCloseTheSettingsPanel) {
@@ -225,17 +240,7 @@ TEST_F(BackKeyTest, TheChestScreensLeaveByTheirReturnButtons) {
   Frames(1);
   auto* g = Screen<KeyChestScreen>(ScreenId::UI_OpenGift);
   ASSERT_TRUE(g && g->gameObject()->activeSelf());
-  for (int i : {0, 1, 2}) {
-    Press("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_" + std::to_string(i));
-    if (Shown("Canvas/UI_Gain")) {
-      Run(1.6);
-      EXPECT_TRUE(Back()) << "the gain dialog's return";
-    }
-  }
-  Run(2.1);
-  ASSERT_TRUE(g->m_Return_Btn->activeInHierarchy());
-  EXPECT_TRUE(Back());
-  EXPECT_FALSE(g->gameObject()->activeSelf());
+  SpendTheKeysAndLeaveByTheKey(g);
 
   // Challenge chests, from the challenge-over dialog (its skip is the key's too).
   TearDown();
@@ -274,18 +279,7 @@ TEST_F(BackKeyTest, AMessageTimingOutUnderTheKeyChestsLeavesTheBackKeyToThem) {
   Run(1.0);
   ASSERT_FALSE(Shown("Canvas/UI_Prompt"));
   EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_OpenGift) << "the chests are still what the player sees";
-
-  for (int i : {0, 1, 2}) {
-    Tap("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_" + std::to_string(i));
-    if (Shown("Canvas/UI_Gain")) {
-      Run(1.6);
-      EXPECT_TRUE(Back()) << "the gain dialog's return";
-    }
-  }
-  Run(2.1);
-  ASSERT_TRUE(g->m_Return_Btn->activeInHierarchy());
-  EXPECT_TRUE(Back()) << "the chests' return";
-  EXPECT_FALSE(g->gameObject()->activeSelf());
+  SpendTheKeysAndLeaveByTheKey(g);
   EXPECT_FALSE(r->gameObject()->activeSelf()) << "and on to the next level";
 }
 
