@@ -61,7 +61,7 @@ class StaticData {
   static constexpr std::array<int, 2> AdLevels{3, 6};
   static constexpr std::array<int, 3> AdLevelsShowOdds{15000, 12500, 10000};
   static constexpr int startRecord_AD_Level = 2;
-  static constexpr int AD_GameOverVar = 200;
+  static constexpr int AD_GameOverVar = 5000;
   static constexpr int AD_NewGameVar = 1000;
   static constexpr int AD_CloseArsenalVar = 0;
   static constexpr int AD_CloseAchieveVar = 0;

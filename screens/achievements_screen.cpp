@@ -213,15 +213,32 @@ void AchievementItem::SetButtonLook(int look) {
   if (auto picture = SharedArt(&MainScreen::m_Btn_Sprites, look)) ui::SetSprite(m_DrawAward_Btn_Obj.get(), picture);
 }
 
+namespace {
+bool VideoClaimPending() {
+  AchievementsScreen* screen = AchievementsScreen::instance;
+  return screen && screen->IsVideoClaimPending();
+}
+}  // namespace
+
+bool AchievementItem::ShowClaimVideo() {
+  // Held before asking, as a reward may come back at once.
+  AchievementsScreen* screen = AchievementsScreen::instance;
+  if (screen) screen->HoldVideoClaim();
+  if (GameAdvert::ShowRequestRewardBasedVideo(Placement(), [this] { OnDrawAward(); })) return true;
+  if (screen) screen->EndVideoClaim();
+  return false;
+}
+
 void AchievementItem::OnClick_DrawAward_Btn() {
-  if (!isDraw) return;
-  if (!GameAdvert::ShowRequestRewardBasedVideo(Placement(), [this] { OnDrawAward(); }))
-    PromptDialog::Show(ScreenId::UI_Achieve, kVideoUnavailableKey, kVideoUnavailableText);
+  // While a video's reward may still come, a second video would be watched for nothing.
+  if (!isDraw || VideoClaimPending()) return;
+  if (!ShowClaimVideo()) PromptDialog::Show(ScreenId::UI_Achieve, kVideoUnavailableKey, kVideoUnavailableText);
 }
 
 void AchievementItem::OnClick_FreeDrawAward_Btn() {
-  // A second tap while the first is still on its way claims nothing more.
-  if (!isDraw || inFlight_.freeDrawWaiting) return;
+  // A second tap while the first is still on its way, or while its video may still pay, claims
+  // nothing more.
+  if (!isDraw || inFlight_.freeDrawWaiting || VideoClaimPending()) return;
   StartCoroutine(IOnFreeDraw());
 }
 
@@ -230,11 +247,13 @@ eng::Co AchievementItem::IOnFreeDraw() {
   co_await eng::Wait(0.5);
   inFlight_.freeDrawWaiting = false;
   if (!isDraw) co_return;
-  if (!GameAdvert::IsRewardReady() || !GameAdvert::ShowRequestRewardBasedVideo(Placement(), [this] { OnDrawAward(); }))
-    OnDrawAward();
+  if (VideoClaimPending()) co_return;  // another row's video started meanwhile; the tier stays claimable
+  if (!GameAdvert::IsRewardReady() || !ShowClaimVideo()) OnDrawAward();
 }
 
 void AchievementItem::OnDrawAward() {
+  // The reward has come: the screen takes claims again.
+  if (AchievementsScreen* screen = AchievementsScreen::instance) screen->EndVideoClaim();
   // Each tier pays once, however many rewards arrive for it.
   if (UserData::IsDrawAchieve(achieveData.id, targetID) || inFlight_.claimPending) return;
   const bool onScreen = gameObject()->activeInHierarchy();
@@ -345,6 +364,10 @@ void AchievementsScreen::Init() {
   }
 }
 
+bool AchievementsScreen::IsVideoClaimPending() const { return eng::Time::time() < videoClaimUntil_; }
+void AchievementsScreen::HoldVideoClaim() { videoClaimUntil_ = eng::Time::time() + kVideoClaimHold; }
+void AchievementsScreen::EndVideoClaim() { videoClaimUntil_ = -1; }
+
 AchievementItem* AchievementsScreen::Row(int index) const {
   GameObject* row = ui::Child(m_Achieve_List, index);
   return row ? row->GetComponent<AchievementItem>() : nullptr;
@@ -424,7 +447,8 @@ void AchievementPrompt::Init(const AchieveData& data, int tagetID, int progress,
   time_ = 0;
   if (!data.tagSprite.empty()) ui::SetSprite(m_Tag_Img.get(), GameAssets::LoadSprite(data.tagSprite));
   ShowTierNumber(m_TagNum_Img.get(), tagetID);
-  if (m_Achieve_Info_Text) m_Achieve_Info_Text->text = Texts::GetTxt(data.info);
+  infoKey_ = data.info;
+  RefreshTexts();
   // A tier passed by more than was needed reads full, not "1102 / 1000".
   ui::SetBar(m_Achieve_Slider.get(), static_cast<float>(target), static_cast<float>(progress));
   if (m_AchieveProgress_Text) m_AchieveProgress_Text->text = ProgressText(nullptr, progress, target);
@@ -432,6 +456,10 @@ void AchievementPrompt::Init(const AchieveData& data, int tagetID, int progress,
   ui::Show(m_AchievePrompt_Item_Obj, true);
   gameObject()->SetAsLastSibling();
   isStart = true;
+}
+
+void AchievementPrompt::RefreshTexts() {
+  if (m_Achieve_Info_Text && !infoKey_.empty()) m_Achieve_Info_Text->text = Texts::GetTxt(infoKey_);
 }
 
 void AchievementPrompt::Update() {

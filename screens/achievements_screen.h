@@ -63,6 +63,8 @@ class AchievementItem : public eng::Component {
 
  private:
   eng::Co IOnFreeDraw();
+  // Starts the claim's rewarded video and holds the screen's other claims; false when none is ready.
+  bool ShowClaimVideo();
   eng::Co IOnAddGoldAnim(int amount);
   eng::Co IOnAddKeyAnim(int keys);
   void PayPending();
@@ -107,9 +109,18 @@ class AchievementsScreen : public UIParent {
   // The number of rows the achievements need (tiers of all achievements).
   static int RowCount();
 
+  // A claim's video has started and its reward may still come: no claim on the screen starts another
+  // video until the reward has landed, or for a moment after a video given up. The hold counts game
+  // time, which stands still while a video plays, so it outlasts the reward's own wait after the
+  // video closes; it is kept by the screen, so leaving and coming back does not lift it.
+  bool IsVideoClaimPending() const;
+  void HoldVideoClaim();
+  void EndVideoClaim();
+
  private:
   // Scrolls so that the first claimable row is in view (the top when none is).
   void ScrollToFirstClaimable();
+  double videoClaimUntil_ = -1;  // game time until which the hold lasts
 };
 
 // The toast announcing a newly reached tier. It lies over the top of the screen for `showTime`
@@ -145,6 +156,9 @@ class AchievementPrompt : public UIParent {
   void IsStart_True() { isStart = true; }
   void OnClick_OpenAchieve_Btn();
   void OnClick_Close_Btn();
+  // Writes the shown tier's description again in the current language (the language changed while
+  // the toast showed).
+  void RefreshTexts();
 
   // Makes the configuration service open this toast when a tier is first reached.
   static void InstallAnnouncer();
@@ -155,6 +169,7 @@ class AchievementPrompt : public UIParent {
   // and nothing else took over meanwhile.
   ScreenId ScreenBelow() const;
   void Leave();
+  std::string infoKey_;  // the language key of the description shown
   eng::Vec3 restPos_{};
   bool hasRest_ = false;
 };

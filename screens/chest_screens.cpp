@@ -78,11 +78,6 @@ void ShowGoldLabel(GameObject* content, int amount) {
   ui::Show(ui::Child(content, GiftChest::kWeapon), false);
 }
 
-// A video's reward comes 0.5 s of game time after the video closes (game time stands still while it
-// plays); the claim is held a little longer, so a paid reward always lands before the next tap counts
-// and a video given up lets the player try again after it.
-constexpr double kVideoClaimHold = 1.0;
-
 void ShowWeapon(GameObject* content, const std::shared_ptr<eng::Sprite>& picture) {
   ui::Show(ui::Child(content, GiftChest::kGoldLabel), false);
   GameObject* pic = ui::Child(content, GiftChest::kWeapon);

@@ -227,9 +227,7 @@ void ResultScreen::OnClick_Clam_Btn() {
 
 eng::Co ResultScreen::IHoldVideoClaim() {
   videoClaimPending_ = true;
-  // Longer than the reward's own wait after the video closes, so a paid reward always lands first;
-  // a video given up lets the player try again after it.
-  co_await eng::Wait(1.0);
+  co_await eng::Wait(kVideoClaimHold);
   videoClaimPending_ = false;
 }
 

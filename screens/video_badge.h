@@ -7,6 +7,10 @@
 // language key, and the text used while the language files lack it.
 inline constexpr const char* kVideoUnavailableKey = "txt_video_unavailable";
 inline constexpr const char* kVideoUnavailableText = "No video right now";
+// A video's reward comes 0.5 s of game time after the video closes (game time stands still while it
+// plays). A claim that started a video takes no second tap for a little longer, so a paid reward
+// always lands before the next tap counts, and a video given up lets the player try again after it.
+inline constexpr double kVideoClaimHold = 1.0;
 
 class VideoBadge : public eng::Component {
   ENG_COMPONENT(VideoBadge)

@@ -13,6 +13,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
 #include "progress/user_data.h"
+#include "screens/achievements_screen.h"
 #include "screens/dialogs.h"
 #include "screens/main_screen.h"
 #include "ui/game_settings.h"
@@ -156,10 +157,14 @@ void WalletBar::OnShow_SettingUI_False() {
 }
 
 void WalletBar::OnClick_Setting_Btn() {
-  if (isSetting)
+  if (isSetting) {
     OnShow_SettingUI_False();
-  else
-    OnShow_SettingUI_True();
+    return;
+  }
+  // During a level the settings open through the pause, as the pause panel's Settings opens them:
+  // the level (and a challenge's clock) stands still under them until the player resumes.
+  if (MainScreen* m = MainScreen::instance; m && m->IsPlaying()) m->OnPause();
+  OnShow_SettingUI_True();
 }
 
 namespace {
@@ -212,6 +217,8 @@ void WalletBar::ChangeLanguage(int lang) {
   if (instance) instance->ShowSwitches();
   if (MainScreen::instance && ui::IsShown(MainScreen::instance->m_Progress_Tra_Obj))
     MainScreen::instance->RefreshLevelLabel();
+  // A toast showing now tells of its tier in the new language.
+  if (AchievementPrompt* toast = AchievementPrompt::instance) toast->RefreshTexts();
 }
 
 void WalletBar::OfferSystemLanguage() {

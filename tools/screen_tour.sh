@@ -35,7 +35,8 @@ for i in "${!langs[@]}"; do
   p="$out/$size/${L}_"
   # A level with three keys held, won with the nuke: result, then the key chests.
   {
-    printf 'prefs set recentlevel 3\nprefs set recentWeapon 17\nprefs set weapon_17 1\nprefs set key 3\n'
+    # Interstitials (the result screens decide on one) close by themselves, so the tour goes on.
+    printf 'ads auto on\nprefs set recentlevel 3\nprefs set recentWeapon 17\nprefs set weapon_17 1\nprefs set key 3\n'
     printf 'wait 2.5\ncall ZK_Config.SetLang %d\nwait 1\nscreenshot %shome.png\n' "$i" "$p"
     printf 'click Canvas/UI_Main/m_Achieve_Btn_Obj\nwait 1.5\nscreenshot %sachievements.png\nback\nwait 0.5\n' "$p"
     printf 'click Canvas/UI_Main/m_Handbook_Btn_Obj\nwait 1.5\nscreenshot %salbum.png\nback\nwait 0.5\n' "$p"

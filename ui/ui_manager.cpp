@@ -65,8 +65,7 @@ bool UIManager::HandleBack() {
   if (UIParent* wallet = screen(ScreenId::UI_Gold); wallet && wallet->OnBack()) return true;
   ScreenId cur = m->curUIID;
   // A toast lying over the screens has nothing to close: the key belongs to the screen below it.
-  if (cur == ScreenId::UI_AchievePrompt)
-    cur = ScreenToReturnTo(ScreenId::UI_None, m->findUi(ScreenId::UI_AchievePrompt));
+  if (cur == ScreenId::UI_AchievePrompt) cur = ScreenToReturnTo(m->findUi(ScreenId::UI_AchievePrompt));
   UIParent* p = screen(cur);
   return p && p->OnBack();
 }
@@ -100,7 +99,7 @@ void UIManager::InstallLinks() {
   l.IsMainScreenTop = [] {
     ScreenId cur = CurUIID();
     if (cur == ScreenId::UI_AchievePrompt && instance_)
-      cur = ScreenToReturnTo(ScreenId::UI_None, instance_->findUi(ScreenId::UI_AchievePrompt));
+      cur = ScreenToReturnTo(instance_->findUi(ScreenId::UI_AchievePrompt));
     return cur == ScreenId::UI_Main;
   };
 }
@@ -174,15 +173,15 @@ void UIManager::CloseUI(GameObject* obj) {
     return;
   }
   screen->ClosePanel();
-  SetCurUIID(ScreenToReturnTo(screen->GetFromUiId(), obj));
+  SetCurUIID(ScreenToReturnTo(obj));
 }
 
-ScreenId UIManager::ScreenToReturnTo(ScreenId from, const GameObject* closing) {
-  // The screen it came from while that is still open. Otherwise (it came from no screen, or that one
-  // closed while it was up) the topmost screen still open: giving back a closed screen would leave
-  // no screen taking the player's input.
-  if (from != ScreenId::UI_None)
-    if (GameObject* o = GetUi(from); o && o != closing && o->activeInHierarchy()) return from;
+ScreenId UIManager::ScreenToReturnTo(const GameObject* closing) {
+  // The top screen still open. As a rule that is the screen the closing one came from, but not
+  // always: that screen may have closed while this one was up (giving it back would leave no screen
+  // taking the player's input), or another may have opened over it (the key chests over the result
+  // screen while a short message from the result screen timed out under them: the chests are what
+  // the player sees and what the back key is for).
   ScreenId top = ScreenId::UI_Main;
   int topIndex = -1;
   if (instance_)

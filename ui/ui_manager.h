@@ -41,7 +41,10 @@ class UIManager : public eng::Component {
   static eng::GameObject* OpenUI(ScreenId id, ScreenId fromid);
   // Closes a screen and makes current the screen to return to (ScreenToReturnTo).
   static void CloseUI(eng::GameObject* obj);
-  static ScreenId ScreenToReturnTo(ScreenId from, const eng::GameObject* closing);
+  // The screen that is current once `closing` has gone: the top one still open (the main screen
+  // when none is). The wallet bar, the achievement toast and the tutorial lie over the screens and
+  // are never given back.
+  static ScreenId ScreenToReturnTo(const eng::GameObject* closing);
   static void CloseUIByID(ScreenId id);
   static void CloseAllUI();
   static void SetCurUIID(ScreenId id);

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -82,6 +83,15 @@ class AchieveTest : public GameSceneTest {
     Open();
   }
   std::string RowPath(int i) const { return kList + "/Item_" + std::to_string(i); }
+  // The home view with the toast of the first tier of a three-tier achievement showing.
+  AchievementPrompt* ToastOverHome() {
+    Use({Achievement(7, "10/50/100", "1/1/1", "35/40/50")});
+    ToHome();
+    Achievements::AddProgress("test7", 12);
+    AchievementPrompt* t = Toast();
+    EXPECT_TRUE(t && t->gameObject()->activeSelf());
+    return t;
+  }
   AchievementItem* Row(int i) const { return Achieve()->Row(i); }
   void Claim(int row) { Press(RowPath(row) + "/m_DrawAward_Btn_Obj"); }
   int Coins() const {
@@ -240,14 +250,14 @@ TEST_F(AchieveTest, AClaimNeedsAReachedTierAndAPaidVideo) {
   EXPECT_FALSE(Shown("Canvas/UI_Prompt"));
   EXPECT_FALSE(UserData::IsDrawAchieve(7, 2));
 
-  // Two taps before the video pays: two requests, one reward.
+  // Two taps before the video pays: one request, one reward.
   Claim(0);
   Claim(0);
-  EXPECT_EQ(ads->shown, (std::vector<std::string>{"AchieveAwawd_7", "AchieveAwawd_7"}));
+  EXPECT_EQ(ads->shown, (std::vector<std::string>{"AchieveAwawd_7"}));
   EXPECT_FALSE(UserData::IsDrawAchieve(7, 0)) << "nothing before the video has paid";
   EXPECT_TRUE(Row(0)->isDraw);
   ads->held[0]();
-  ads->held[1]();
+  ads->held[0]();  // a reward delivered twice pays once
   EXPECT_FALSE(Row(0)->isDraw);
   EXPECT_TRUE(Shown(RowPath(0) + "/m_Tick_Img_Obj"));
   EXPECT_FALSE(Shown(RowPath(0) + "/m_DrawAward_Btn_Obj"));
@@ -257,7 +267,7 @@ TEST_F(AchieveTest, AClaimNeedsAReachedTierAndAPaidVideo) {
 
   // A video that never pays grants nothing and the tier stays claimable.
   Claim(1);
-  ASSERT_EQ(ads->held.size(), 3u);
+  ASSERT_EQ(ads->held.size(), 2u);
   Run(2.0);
   EXPECT_FALSE(UserData::IsDrawAchieve(7, 1));
   EXPECT_TRUE(Row(1)->isDraw);
@@ -269,6 +279,69 @@ TEST_F(AchieveTest, AClaimNeedsAReachedTierAndAPaidVideo) {
   EXPECT_TRUE(Shown("Canvas/UI_Prompt"));
   EXPECT_EQ(Screen<PromptDialog>(ScreenId::UI_Prompt)->m_Prompt_Text->text, "No video right now");
   EXPECT_FALSE(UserData::IsDrawAchieve(7, 1));
+}
+
+// A video's reward comes a moment after the video closes (0.5 s of game time). A tap on a claim
+// meanwhile, on the same row or another, or after leaving the list and coming back, starts no second
+// video: it would be watched for nothing. Once the reward has landed, or a little after a video given
+// up, claims take taps again.
+TEST_F(AchieveTest, WhileAClaimsVideoMayStillPayNoClaimStartsAnother) {
+  // Rows: 0 the free first tier of achievement 0, 1 its second tier, 2 and 3 the tiers of achievement 7.
+  Use({Achievement(0, "3/10", "1/1", "500/700", "UI/Badges/level"), Achievement(7, "10/50", "1/1", "35/40")});
+  UserData::SetAchieveProgress(0, 12);
+  UserData::SetAchieveProgress(7, 60);
+  struct Case {
+    const char* what;
+    std::string secondTap;
+    bool leaveAndComeBack;
+  };
+  const std::string claim2 = RowPath(2) + "/m_DrawAward_Btn_Obj";
+  const Case cases[] = {
+      {"the same claim again", claim2, false},
+      {"another row's claim", RowPath(3) + "/m_DrawAward_Btn_Obj", false},
+      {"the free claim", RowPath(0) + "/m_FreeDrawAward_Btn_Obj", false},
+      {"the same claim after leaving and coming back", claim2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UserData::SetAchieveIsDraw(7, 0, 0);
+    auto ads = InstallAds();
+    ads->payAtOnce = false;
+    Open();
+    Tap(claim2);
+    ASSERT_EQ(ads->shown, (std::vector<std::string>{"AchieveAwawd_7"}));
+    Run(0.3);  // the video has closed; its reward is on its way
+    if (c.leaveAndComeBack) Reopen();
+    Tap(c.secondTap);
+    Run(0.6);
+    EXPECT_EQ(ads->shown.size(), 1u) << "no second video while the first may still pay";
+    EXPECT_FALSE(UserData::IsDrawAchieve(0, 0)) << "nor the free claim meanwhile";
+    ads->held[0]();
+    Run(1.0);
+    EXPECT_TRUE(UserData::IsDrawAchieve(7, 0)) << "the first video's reward";
+    EXPECT_FALSE(UserData::IsDrawAchieve(7, 1));
+    // The reward has landed: the next claim starts its video at once.
+    Tap(RowPath(3) + "/m_DrawAward_Btn_Obj");
+    EXPECT_EQ(ads->shown, (std::vector<std::string>{"AchieveAwawd_7", "AchieveAwawd_7"}));
+    Run(1.1);
+    Press(kScreen + "/m_Return_Btn_Obj");
+  }
+
+  // A video given up before it paid: a little later the player may try again.
+  UserData::SetAchieveIsDraw(7, 0, 0);
+  auto ads = InstallAds();
+  ads->payAtOnce = false;
+  Open();
+  Tap(claim2);
+  Run(0.5);
+  Tap(claim2);
+  ASSERT_EQ(ads->shown.size(), 1u);
+  Run(0.6);
+  Tap(claim2);
+  EXPECT_EQ(ads->shown.size(), 2u);
+  ads->held[1]();
+  Run(1.0);
+  EXPECT_TRUE(UserData::IsDrawAchieve(7, 0));
 }
 
 TEST_F(AchieveTest, TheFirstTierOfAchievementZeroIsAFreeClaim) {
@@ -382,10 +455,7 @@ TEST_F(AchieveTest, LeavingDuringAFlightPaysAtOnce) {
 }
 
 TEST_F(AchieveTest, AReachedTierOpensTheToastForFiveSeconds) {
-  Use({Achievement(7, "10/50/100", "1/1/1", "35/40/50")});
-  ToHome();
-  Achievements::AddProgress("test7", 12);
-  AchievementPrompt* t = Toast();
+  AchievementPrompt* t = ToastOverHome();
   ASSERT_TRUE(t && t->gameObject()->activeSelf());
   EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_AchievePrompt);
   EXPECT_EQ(canvas->GetChild(canvas->childCount() - 1), t->gameObject()) << "drawn above every screen";
@@ -408,6 +478,29 @@ TEST_F(AchieveTest, AReachedTierOpensTheToastForFiveSeconds) {
   EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
   Achievements::AddProgress("test7", 0);
   EXPECT_FALSE(Shown("Canvas/UI_AchievePrompt")) << "each tier is announced once";
+}
+
+// The player changes the language in the settings while a toast shows: the toast tells of its tier
+// in each new language at once, as the rest of the screen does.
+TEST_F(AchieveTest, AToastShowingWhileTheLanguageChangesSpeaksTheNewOne) {
+  AchievementPrompt* t = ToastOverHome();
+  ASSERT_TRUE(t && t->gameObject()->activeSelf());
+  ASSERT_EQ(UserData::GetLang(), 0);
+  std::vector<std::string> seen = {t->m_Achieve_Info_Text->text};
+  Run(0.5);  // the toast has slid into place below the bar
+  Tap("Canvas/UI_Gold/Bar/m_Setting_Btn");
+  Run(0.6);
+  ASSERT_TRUE(Shown("Canvas/UI_Gold/m_Setting_UI_Obj"));
+  for (int lang = 1; lang < Texts::kLangCount; ++lang) {
+    SCOPED_TRACE(Texts::LangName(lang));
+    Tap("Canvas/UI_Gold/m_Setting_UI_Obj/Card/m_Language_Btn");
+    ASSERT_EQ(UserData::GetLang(), lang);
+    ASSERT_TRUE(Shown("Canvas/UI_AchievePrompt"));
+    const std::string shown = t->m_Achieve_Info_Text->text;
+    EXPECT_EQ(shown, Texts::GetTxt("txt_achieve_info_1"));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), shown), 0) << "a text of an earlier language: " << shown;
+    seen.push_back(shown);
+  }
 }
 
 TEST_F(AchieveTest, TheTutorialCanHoldTheToastsTimer) {

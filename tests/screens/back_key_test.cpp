@@ -28,6 +28,21 @@ class BackKeyTest : public GameSceneTest {
     for (int i = 0; i < 60 * 30 && !r->m_DrawAward_Btn->activeInHierarchy(); ++i) Frames(1);
     return r;
   }
+  // Three keys open three key chests (a weapon won on the way is taken by the key); the way out
+  // shows 2 s after the keys ran out, and the key leaves by it.
+  void SpendTheKeysAndLeaveByTheKey(KeyChestScreen* g) {
+    for (int i : {0, 1, 2}) {
+      Tap("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_" + std::to_string(i));
+      if (Shown("Canvas/UI_Gain")) {
+        Run(1.6);
+        EXPECT_TRUE(Back()) << "the gain dialog's return";
+      }
+    }
+    Run(2.1);
+    ASSERT_TRUE(g->m_Return_Btn->activeInHierarchy());
+    EXPECT_TRUE(Back()) << "the chests' return";
+    EXPECT_FALSE(g->gameObject()->activeSelf());
+  }
 };
 
 TEST_F(BackKeyTest, TheGearAndTheBackKeyBothCloseTheSettingsPanel) {
@@ -57,7 +72,62 @@ TEST_F(BackKeyTest, TheGearAndTheBackKeyBothCloseTheSettingsPanel) {
       EXPECT_TRUE(Back());
     EXPECT_FALSE(Shown(kPanel));
     EXPECT_FALSE(Screen<WalletBar>(ScreenId::UI_Gold)->isSetting);
-    EXPECT_FALSE(Screen<MainScreen>(ScreenId::UI_Main)->isPaused) << "closing the settings is all the key did";
+    // During a level the gear opened the settings through the pause: closing them leaves the pause
+    // panel, as closing the pause panel's own Settings does.
+    EXPECT_EQ(Screen<MainScreen>(ScreenId::UI_Main)->isPaused, c.playing) << "closing the settings is all the key did";
+    EXPECT_EQ(Shown("Canvas/UI_Main/m_Pause_Obj"), c.playing);
+  }
+}
+
+// During a level the settings open through the pause, whichever way the player asks for them: the
+// wallet bar's gear or the pause panel's Settings. The challenge clock stands still until Resume.
+TEST_F(BackKeyTest, DuringAChallengeTheSettingsStopTheClockHoweverTheyOpen) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> taps;  // what opens the settings
+  };
+  const std::vector<Case> cases = {
+      {"the wallet bar's gear", {kGear}},
+      {"the pause panel's Settings",
+       {"Canvas/UI_Main/m_Play_UI_Obj/m_Pause_Btn", "Canvas/UI_Main/m_Pause_Obj/Card/m_PauseSetting_Btn"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    // Level 4 won and collected: level 5 is a challenge, whose clock starts with its start button.
+    UserData::SetRecentLevel(4);
+    UserData::SetKey(0);
+    StartPlay();
+    ClearLevel();
+    auto* r = Screen<ResultScreen>(ScreenId::UI_Result);
+    for (int i = 0; i < 60 * 30 && !Shown("Canvas/UI_Result/Card/m_Btn_List_1/m_DrawAward_Btn"); ++i) Frames(1);
+    Tap("Canvas/UI_Result/Card/m_Btn_List_1/m_DrawAward_Btn");
+    Run(1.5);
+    ASSERT_FALSE(r->gameObject()->activeSelf());
+    ASSERT_TRUE(Game()->IsChallenge());
+    Run(0.6);  // the start card has zoomed in
+    Tap("Canvas/UI_Main/ChallengeHud/m_ChallengeGame_Panel/Card/m_StartChallengeGame_Btn_Obj");
+    Run(2.0);
+    ASSERT_LT(Game()->ChallengeTime(), StaticData::ChallengeModeTime - 1.5f) << "the clock runs";
+
+    for (const char* tap : c.taps) Tap(tap);
+    ASSERT_TRUE(Shown(kPanel));
+    const float clock = Game()->ChallengeTime();
+    MainScreen* m = Screen<MainScreen>(ScreenId::UI_Main);
+    EXPECT_TRUE(m->isPaused);
+    Frames(120);
+    EXPECT_EQ(Game()->ChallengeTime(), clock) << "the clock stands still under the settings";
+    // Closing the settings leaves the pause panel: the level goes on only with Resume.
+    Tap(kGear);
+    ASSERT_FALSE(Shown(kPanel));
+    EXPECT_TRUE(Shown("Canvas/UI_Main/m_Pause_Obj"));
+    Frames(60);
+    EXPECT_EQ(Game()->ChallengeTime(), clock);
+    Tap("Canvas/UI_Main/m_Pause_Obj/Card/m_Resume_Btn");
+    EXPECT_FALSE(m->isPaused);
+    Run(1.0);
+    EXPECT_NEAR(Game()->ChallengeTime(), clock - 1.0f, 0.1f) << "and runs again after Resume";
   }
 }
 
@@ -170,17 +240,7 @@ TEST_F(BackKeyTest, TheChestScreensLeaveByTheirReturnButtons) {
   Frames(1);
   auto* g = Screen<KeyChestScreen>(ScreenId::UI_OpenGift);
   ASSERT_TRUE(g && g->gameObject()->activeSelf());
-  for (int i : {0, 1, 2}) {
-    Press("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_" + std::to_string(i));
-    if (Shown("Canvas/UI_Gain")) {
-      Run(1.6);
-      EXPECT_TRUE(Back()) << "the gain dialog's return";
-    }
-  }
-  Run(2.1);
-  ASSERT_TRUE(g->m_Return_Btn->activeInHierarchy());
-  EXPECT_TRUE(Back());
-  EXPECT_FALSE(g->gameObject()->activeSelf());
+  SpendTheKeysAndLeaveByTheKey(g);
 
   // Challenge chests, from the challenge-over dialog (its skip is the key's too).
   TearDown();
@@ -196,6 +256,31 @@ TEST_F(BackKeyTest, TheChestScreensLeaveByTheirReturnButtons) {
   EXPECT_TRUE(Back());
   EXPECT_FALSE(g2->gameObject()->activeSelf());
   EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Result);
+}
+
+// Tripled gold with no video to watch tells the player so for two seconds; a Collect meanwhile,
+// holding three keys, opens the key chests over the result screen while the message is still up.
+// The message times out under the chests, and the back key still leaves them.
+TEST_F(BackKeyTest, AMessageTimingOutUnderTheKeyChestsLeavesTheBackKeyToThem) {
+  const std::string list1 = "Canvas/UI_Result/Card/m_Btn_List_1/";
+  auto ads = InstallAds();
+  ads->ready = false;
+  UserData::SetKey(3);
+  ResultScreen* r = WinToGoldGroup();
+  ASSERT_TRUE(r->m_DrawAward_Btn->activeInHierarchy());
+  Tap(list1 + "m_DoubleDraw_Btn");
+  ASSERT_TRUE(Shown("Canvas/UI_Prompt")) << "no video right now";
+  Run(0.2);
+  Tap(list1 + "m_DrawAward_Btn");
+  Run(1.0);
+  auto* g = Screen<KeyChestScreen>(ScreenId::UI_OpenGift);
+  ASSERT_TRUE(g && g->gameObject()->activeSelf());
+  ASSERT_TRUE(Shown("Canvas/UI_Prompt")) << "the message is still up under the chests";
+  Run(1.0);
+  ASSERT_FALSE(Shown("Canvas/UI_Prompt"));
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_OpenGift) << "the chests are still what the player sees";
+  SpendTheKeysAndLeaveByTheKey(g);
+  EXPECT_FALSE(r->gameObject()->activeSelf()) << "and on to the next level";
 }
 
 TEST_F(BackKeyTest, TheNotEnoughGoldPromptClosesAtOnce) {

@@ -18,6 +18,7 @@
 #include "screens/result_screen.h"
 #include "screens/wallet_bar.h"
 #include "tests/screens/screen_fixture.h"
+#include "tests/services/services_test_util.h"
 #include "ui/ui_helpers.h"
 #include "ui/widgets.h"
 
@@ -342,6 +343,48 @@ TEST_F(ResultTest, WithThreeKeysTheKeyChestsComeFirst) {
   EXPECT_TRUE(r->m_Btn_List_2->activeSelf());
   EXPECT_FALSE(r->m_Next_Btn->activeSelf());
   EXPECT_FALSE(r->m_OpenGift_Btn->activeSelf());
+}
+
+// The advertising controller itself over a scripted SDK whose interstitial never loads: nothing is
+// shown, so its interstitial score only grows by what the levels add.
+class ResultAdvertTest : public ResultTest {
+ protected:
+  services::GameAdvert* StartAdverts() {
+    GameObject* o = GameObject::Create("GameAdvert");
+    o->SetActive(false);
+    auto* advert = o->AddComponent<services::GameAdvert>();
+    advert->sdk = &sdk;
+    o->SetActive(true);
+    sdk.CompleteInit();
+    return advert;
+  }
+  svctest::ScriptedAds sdk;  // outlives the scene
+};
+
+// A level adds 1000 to the interstitial score as it starts and 5000 once its result screen has been
+// up for 1.5 s: at the odds of 10000 from level 6 on, the result's decision shows an interstitial
+// more often than not.
+TEST_F(ResultAdvertTest, ALevelAddsAThousandAsItStartsAndFiveThousandOnItsResult) {
+  services::GameAdvert* advert = StartAdverts();
+  UserData::SetRecentLevel(3);  // interstitials are decided from level 3 on
+  UserData::SetKey(0);
+  StartPlay();
+  EXPECT_EQ(advert->advertVar, 1000) << "the level's start";
+  ClearLevel();
+  ResultScreen* r = Screen<ResultScreen>(ScreenId::UI_Result);
+  for (int i = 0; i < 60 * 5 && !r->gameObject()->activeInHierarchy(); ++i) Frames(1);
+  ASSERT_TRUE(r->gameObject()->activeInHierarchy());
+  Run(1.4);
+  EXPECT_EQ(advert->advertVar, 1000);
+  Run(0.2);
+  EXPECT_EQ(advert->advertVar, 6000) << "the result screen's";
+  UntilGoldGroup(r);
+  Tap("Canvas/UI_Result/Card/m_Btn_List_1/m_DrawAward_Btn");
+  Run(1.5);
+  ASSERT_FALSE(r->gameObject()->activeSelf()) << "on to the next level";
+  EXPECT_EQ(UserData::GetRecentLevel(), 4);
+  EXPECT_EQ(advert->advertVar, 7000) << "the next level's start";
+  EXPECT_EQ(sdk.interstitial().shows, 0);
 }
 
 TEST_F(ResultTest, AfterOneAndAHalfSecondsTheInterstitialAndRatingAreAskedFor) {

@@ -151,9 +151,19 @@ class GameSceneTest : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) scene->Frame(1.f / 60);
   }
+  // Runs frames until `seconds` of game time have passed; fails (rather than waiting for ever) when
+  // game time stands still, as under the pause panel.
   void Run(double seconds) {
     double until = eng::Time::time() + seconds;
-    while (eng::Time::time() + 1e-6 < until) scene->Frame(1.f / 60);
+    for (int still = 0; eng::Time::time() + 1e-6 < until;) {
+      double before = eng::Time::time();
+      scene->Frame(1.f / 60);
+      still = eng::Time::time() > before ? 0 : still + 1;
+      if (still >= 600) {
+        ADD_FAILURE() << "game time stands still: " << seconds << " s never pass";
+        return;
+      }
+    }
   }
   // Start-up to the home view: the loading screen fills in 2 s.
   void ToHome() {

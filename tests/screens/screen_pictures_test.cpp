@@ -46,10 +46,12 @@ TEST_F(ScreenPicturesTest, HomePlayAndSettings) {
   ClearLevelPart(120);
   Run(0.2);
   Shot("03_play_hud");
+  // During a level the settings open over the pause panel, with the level standing still.
   Press("Canvas/UI_Gold/Bar/m_Setting_Btn");
-  Run(0.3);  // the card's zoom has settled
+  Frames(20);  // the card's zoom has settled
   Shot("04_settings");
   Press("Canvas/UI_Gold/m_Setting_UI_Obj/Card/m_CloseSetting_Btn");
+  Press("Canvas/UI_Main/m_Pause_Obj/Card/m_Resume_Btn");
   ClearLevel();
   Run(2.4);
   Shot("05_win_view");

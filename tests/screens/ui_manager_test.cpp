@@ -115,6 +115,57 @@ TEST_F(UIManagerTest, ClosingReturnsToTheRecordedScreenWhileItIsOpenElseToTheTop
   EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
 }
 
+// A screen that closes under another that opened over it meanwhile (a short message timing out
+// under the key chests that opened over the result screen it came from) leaves the screen on top
+// current: giving back the screen it came from would leave the back key and the wallet bar on a
+// screen the player cannot see.
+TEST_F(UIManagerTest, AScreenClosingUnderAnotherLeavesTheTopOneCurrent) {
+  using Step = std::pair<ScreenId, ScreenId>;  // a screen opened, and the screen it is opened from
+  struct Case {
+    const char* what;
+    std::vector<Step> opened;  // in this order
+    ScreenId closes, current;
+  };
+  const Case cases[] = {
+      {"a message under the key chests, both from the result screen",
+       {{ScreenId::UI_Result, ScreenId::UI_None},
+        {ScreenId::UI_Prompt, ScreenId::UI_Result},
+        {ScreenId::UI_OpenGift, ScreenId::UI_Result}},
+       ScreenId::UI_Prompt,
+       ScreenId::UI_OpenGift},
+      {"the rating request over a weapon gained, both from the result screen",
+       {{ScreenId::UI_Result, ScreenId::UI_None},
+        {ScreenId::UI_Gain, ScreenId::UI_Result},
+        {ScreenId::UI_Rate, ScreenId::UI_Result}},
+       ScreenId::UI_Rate,
+       ScreenId::UI_Gain},
+      {"a message from the arsenal under the album",
+       {{ScreenId::UI_Arsenal, ScreenId::UI_None},
+        {ScreenId::UI_Prompt, ScreenId::UI_Arsenal},
+        {ScreenId::UI_Handbook, ScreenId::UI_None}},
+       ScreenId::UI_Prompt,
+       ScreenId::UI_Handbook},
+      {"the top one closing gives back the one it came from",
+       {{ScreenId::UI_Result, ScreenId::UI_None},
+        {ScreenId::UI_OpenGift, ScreenId::UI_Result},
+        {ScreenId::UI_Gain, ScreenId::UI_OpenGift}},
+       ScreenId::UI_Gain,
+       ScreenId::UI_OpenGift},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UIManager::CloseAllUI();
+    for (const Step& s : c.opened) UIManager::OpenUI(s.first, s.second);
+    UIManager::CloseUIByID(c.closes);
+    EXPECT_STREQ(ScreenIdName(UIManager::CurUIID()), ScreenIdName(c.current));
+    EXPECT_FALSE(S(c.closes)->gameObject()->activeSelf());
+    for (const Step& s : c.opened) {
+      if (s.first == c.closes) continue;
+      EXPECT_TRUE(S(s.first)->gameObject()->activeSelf()) << "nothing else closes";
+    }
+  }
+}
+
 TEST_F(UIManagerTest, IdentifiersOutsideTheTableAndEmptyEntriesOpenNothing) {
   UIManager::OpenUI(ScreenId::UI_Rate, ScreenId::UI_None);
   vibrations.clear();
