@@ -42,6 +42,7 @@ eng::Image* Shade(GameObject* parent, float alpha) {
   auto* img = o->AddComponent<eng::Image>();
   img->sprite = StyleKit::White();
   img->color = {0.f, 0.f, 0.f, alpha};
+  img->bleed = eng::Bleed::Edges;  // the whole window dims, margins included
   return img;
 }
 
@@ -50,12 +51,14 @@ GameObject* Backdrop(GameObject* parent, float alpha) {
   auto* back = o->AddComponent<eng::Image>();
   back->sprite = StyleKit::White();
   back->color = palette::Night;
+  back->bleed = eng::Bleed::Edges;
   auto* drift = o->AddComponent<BG_Anim>();
   for (int i = 0; i < 3; ++i) {
     eng::Image* piece =
         Picture(o, "Piece_" + std::to_string(i), StyleKit::Backdrop(), {1080, 1920}, {-1080.f + 1080.f * i, 0});
     piece->preserveAspect = false;
     piece->color = {1, 1, 1, alpha};
+    piece->bleed = eng::Bleed::Cover;  // the drifting picture keeps its shape and fills the window
     drift->map.emplace_back(piece->gameObject());
   }
   drift->speed_X = 40;

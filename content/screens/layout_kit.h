@@ -57,10 +57,12 @@ GameObject* Group(GameObject* parent, const std::string& name, Vec2 size, Vec2 p
 GameObject* Fill(GameObject* parent, const std::string& name);
 // A screen: fills the canvas, starts hidden.
 GameObject* ScreenRoot(GameObject* canvas, const std::string& name);
-// The dimming layer behind a dialog; it catches the pointer so nothing below reacts.
+// The dimming layer behind a dialog, over the whole window; it catches the pointer so nothing below
+// reacts.
 eng::Image* Shade(GameObject* parent, float alpha = 0.65f);
 // A whole-screen background for the screens that stand on their own: the night colour with the
-// field's backdrop drifting slowly across it. It catches the pointer too.
+// field's backdrop drifting slowly across it, both reaching to the window's edges beyond the play
+// area. It catches the pointer too.
 GameObject* Backdrop(GameObject* parent, float alpha = 0.3f);
 
 // A text named by its language key, showing that key's text in every language.

@@ -250,6 +250,7 @@ GameObject* BuildPlayAnchor() {
     auto* r = back->AddComponent<eng::SpriteRenderer>();
     r->sprite = s;
     r->sortingOrder = -100;
+    r->coversWindow = true;  // a taller or wider window shows more of it, never bare margins
   }
   back->transform().SetLocalPosition({0, 1, 0});
   return play;

@@ -312,6 +312,7 @@ GameObject* FullScreen(GameObject* parent, const char* name, Color shade) {
   o->GetComponent<RectTransform>()->Stretch();
   auto* img = o->AddComponent<Image>();
   img->color = shade;  // catches the pointer: nothing below can be touched while it shows
+  img->bleed = Bleed::Edges;
   return o;
 }
 
@@ -363,10 +364,12 @@ void SampleAdProvider::Core::EnsureView() {
   {
     GameObject* b = CreateUIObject("Banner", r);
     b->GetComponent<RectTransform>()->Place({0.5f, 0.f}, {0.5f, 0.f}, {Canvas::kReferenceWidth, kBannerHeight});
-    b->AddComponent<Image>()->color = palette::Paper;
+    auto* paper = b->AddComponent<Image>();
+    paper->color = palette::Paper;
+    paper->bleed = Bleed::Edges;  // down to the bottom of the window and out to its sides
     auto* btn = b->AddComponent<Button>();
     btn->onClick.AddListener(onClick(&Core::TapBanner));
-    Plain(b, "Edge", palette::Orange, {Canvas::kReferenceWidth, 6}, {0, 0}, {0.5f, 1.f});
+    Plain(b, "Edge", palette::Orange, {Canvas::kReferenceWidth, 6}, {0, 0}, {0.5f, 1.f})->bleed = Bleed::Edges;
     Badge(b, {30, 0}, {0.f, 0.5f});
     StyleKit::MakeText(b, "Title", "Sample banner advert", 46, palette::Ink, {860, 64}, {180, 22}, {0.f, 0.5f},
                        TextAnchor::MiddleLeft, true);
