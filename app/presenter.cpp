@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/turn_card.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/device/haptics.h"
@@ -83,6 +84,7 @@ class WindowPresenter : public Presenter {
     eng::StyleKit::Load();
     eng::UISystem::Install(app_.scene());
     overlay_ = eng::FrameRenderer::AddPass(1000, [] { DrawPauseOverlay(); });
+    turnCard_ = eng::FrameRenderer::AddPass(1100, [] { DrawTurnCard(); });
     AddPresentationVerbs(app_.driver(), [this] { app_.Frame(1.f / 60); });
     const char* report = std::getenv(kFirstFrameReportVar);
     reportFirstFrame_ = report && *report && std::string(report) != "0";
@@ -110,8 +112,10 @@ class WindowPresenter : public Presenter {
   }
 
   void Close() override {
-    if (overlay_) eng::FrameRenderer::RemovePass(overlay_);
-    overlay_ = 0;
+    for (int* pass : {&overlay_, &turnCard_}) {
+      if (*pass) eng::FrameRenderer::RemovePass(*pass);
+      *pass = 0;
+    }
     eng::Audio::Close();
     eng::Graphics::Detach();
     eng::TextEngine::Shutdown();
@@ -137,7 +141,7 @@ class WindowPresenter : public Presenter {
   App& app_;
   bool headless_ = false;
   bool reportFirstFrame_ = false;
-  int overlay_ = 0;
+  int overlay_ = 0, turnCard_ = 0;
   eng::FramePacer pacer_;
 };
 
