@@ -20,7 +20,8 @@ using eng::Vec2;
 // A phone's outline: four bars round its screen, and the screen faintly lit.
 void Phone(Vec2 centre, Vec2 size, float stroke, Color c) {
   Rect r{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
-  eng::Graphics::FillRect({r.x + stroke, r.y + stroke, r.w - 2 * stroke, r.h - 2 * stroke}, {c.r, c.g, c.b, c.a * 0.18f});
+  eng::Graphics::FillRect({r.x + stroke, r.y + stroke, r.w - 2 * stroke, r.h - 2 * stroke},
+                          {c.r, c.g, c.b, c.a * 0.18f});
   eng::Graphics::FillRect({r.x, r.y, r.w, stroke}, c);
   eng::Graphics::FillRect({r.x, r.yMax() - stroke, r.w, stroke}, c);
   eng::Graphics::FillRect({r.x, r.y, stroke, r.h}, c);
@@ -32,7 +33,9 @@ void Phone(Vec2 centre, Vec2 size, float stroke, Color c) {
 void TurnArrow(Vec2 centre, float radius, float from, float to, float dot, Color c) {
   constexpr int kDots = 9;
   constexpr float kDeg = 3.14159265f / 180.f;
-  auto at = [&](float deg) { return Vec2{centre.x + radius * std::cos(deg * kDeg), centre.y - radius * std::sin(deg * kDeg)}; };
+  auto at = [&](float deg) {
+    return Vec2{centre.x + radius * std::cos(deg * kDeg), centre.y - radius * std::sin(deg * kDeg)};
+  };
   for (int i = 0; i < kDots; ++i) {
     Vec2 p = at(from + (to - from) * float(i) / float(kDots));
     eng::Graphics::FillRect({p.x - dot * 0.5f, p.y - dot * 0.5f, dot, dot}, c);

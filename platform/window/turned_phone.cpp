@@ -9,9 +9,7 @@ namespace {
 bool g_showing = false;
 }  // namespace
 
-bool TurnedPhone::IsTurned(Vec2 p, bool touchScreen) {
-  return touchScreen && p.x > p.y && p.y < kPhoneShortSide;
-}
+bool TurnedPhone::IsTurned(Vec2 p, bool touchScreen) { return touchScreen && p.x > p.y && p.y < kPhoneShortSide; }
 
 void TurnedPhone::Update(Vec2 windowPoints, bool touchScreen) {
   bool turned = IsTurned(windowPoints, touchScreen);
