@@ -31,6 +31,7 @@ namespace {
 // Drawing order: projectiles above the blocks, blasts above projectiles, the gun on top. The black
 // hole's vortex sits between the blocks (0) and the copies of captured blocks (2).
 constexpr int kOrderVortex = 1;
+constexpr int kOrderMark = 18;
 constexpr int kOrderString = 20;
 constexpr int kOrderShot = 22;
 constexpr int kOrderBlast = 26;
@@ -156,6 +157,11 @@ GameObject* BuildWeapon(const WeaponLook& look) {
     ctl->m_Weapon_Sprite_Obj_Right = Picture(w, "Gun", look.icon, look.size, Color::White(), kOrderGun, look.degrees);
   }
   if (look.muzzle != Muzzle::None) ctl->m_Muzzle_Anim_Obj = BuildMuzzle(w, look, LaunchOffset(look.id));
+  // Where the shot will come down, for the kinds that mark it while aiming: a gold sight, below the
+  // shots in flight and above the blocks.
+  GameObject* mark = Picture(w, "LandingMark", "Sprites/gunsight", 0.8f, Rgba(0xffd34de6), kOrderMark);
+  mark->SetActive(false);
+  ctl->m_LandingMark_Obj = mark;
   return w;
 }
 

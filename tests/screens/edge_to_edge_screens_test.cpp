@@ -38,7 +38,7 @@ struct Surface {
   float density;
 };
 const Surface kSurfaces[] = {
-    {"390 x 844 at 3", 1170, 2532, 3}, {"360 x 800 at 3", 1080, 2400, 3}, {"768 x 1024 at 2", 1536, 2048, 2},
+    {"390 x 844 at 3", 1170, 2532, 3},    {"360 x 800 at 3", 1080, 2400, 3},    {"768 x 1024 at 2", 1536, 2048, 2},
     {"desktop 1280 x 720", 1280, 720, 1}, {"desktop 600 x 1400", 600, 1400, 1},
 };
 
@@ -66,20 +66,26 @@ TEST_F(EdgeToEdgeScreensTest, NoBareMarginAndEveryControlInsideThePlayArea) {
   };
   const View views[] = {
       {"home", [] {}},
-      {"a level", [this] {
+      {"a level",
+       [this] {
          Press("Canvas/UI_Main/m_StartGame_Btn_Obj");
          Run(1.0);
        }},
       // Game time stands still under the pause panel: frames, not seconds.
-      {"the pause panel over the level", [this] {
+      {"the pause panel over the level",
+       [this] {
          Press("Canvas/UI_Main/m_Play_UI_Obj/m_Pause_Btn");
          Frames(20);
-       }, true},
-      {"the settings over the pause panel", [this] {
+       },
+       true},
+      {"the settings over the pause panel",
+       [this] {
          Press("Canvas/UI_Main/m_Pause_Obj/Card/m_PauseSetting_Btn");
          Frames(30);
-       }, true},
-      {"the arsenal", [this] {
+       },
+       true},
+      {"the arsenal",
+       [this] {
          Press("Canvas/UI_Gold/m_Setting_UI_Obj/Card/m_CloseSetting_Btn");
          Press("Canvas/UI_Main/m_Pause_Obj/Card/m_Resume_Btn");
          Press("Canvas/UI_Main/m_Play_UI_Obj/m_OpenArsenal_Btn");
@@ -117,7 +123,8 @@ TEST_F(EdgeToEdgeScreensTest, NoBareMarginAndEveryControlInsideThePlayArea) {
       EXPECT_FALSE(buttons.empty());
       const eng::Rect play{0, 0, eng::Screen::width(), eng::Screen::height()};
       for (const auto& [path, r] : buttons)
-        EXPECT_TRUE(play.Contains(eng::Rect{r.x + 0.5f, r.y + 0.5f, r.w - 1, r.h - 1})) << path << " leaves the play area";
+        EXPECT_TRUE(play.Contains(eng::Rect{r.x + 0.5f, r.y + 0.5f, r.w - 1, r.h - 1}))
+            << path << " leaves the play area";
     }
     if (std::string(v.name) == "a level") Shot("edge_to_edge_level_600x1400");
   }
