@@ -159,7 +159,7 @@ GameObject* BuildWeapon(const WeaponLook& look) {
   if (look.muzzle != Muzzle::None) ctl->m_Muzzle_Anim_Obj = BuildMuzzle(w, look, LaunchOffset(look.id));
   // Where the shot will come down, for the kinds that mark it while aiming: a gold sight, below the
   // shots in flight and above the blocks.
-  GameObject* mark = Picture(w, "LandingMark", "Sprites/gunsight", 0.8f, Rgba(0xffd34de6), kOrderMark);
+  GameObject* mark = Picture(w, "LandingMark", "Sprites/landing_mark", 0.8f, Rgba(0xffd34dee), kOrderMark);
   mark->SetActive(false);
   ctl->m_LandingMark_Obj = mark;
   return w;
