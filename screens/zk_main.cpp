@@ -17,6 +17,7 @@
 #include "platform/ui/ui_text.h"
 #include "platform/window/app_events.h"
 #include "progress/user_data.h"
+#include "screens/aim_hint.h"
 #include "screens/zk_gold.h"
 #include "ui/game_settings.h"
 #include "ui/ui_helpers.h"
@@ -413,6 +414,7 @@ void ZK_Main::OnShow_GameTraInit() {
   ui::SetBar(m_GameProgress_Slider.get(), static_cast<float>(blocks), 0.f);
   if (m_GameProgress_Value_Text) m_GameProgress_Value_Text->text = "0%";
   RefreshLevelLabel();
+  AimHint::OnLevelShown(*this);
 }
 
 void ZK_Main::RefreshLevelLabel() {
@@ -494,6 +496,7 @@ void ZK_Main::OnPromptAnim(int type) {
   else
     promptAnim.AppendCallback(showHand(0)).AppendInterval(0.2f);
   promptAnim.SetLoops(-1, eng::LoopType::Restart).SetLink(*gameObject());
+  AimHint::OnPromptShown(*this, promptAnimStartPos);
 }
 
 void ZK_Main::OnKillPromptAnim() {

@@ -12,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
+#include "screens/aim_hint.h"
 #include "screens/zk_main.h"
 #include "ui/ui_animation.h"
 #include "ui/widgets.h"
@@ -145,6 +146,17 @@ void BuildHud(GameObject* root, ZK_Main* m) {
   GameObject* prompt = PS_BIND(m, m_PromptAnim_Obj, Fill, root);
   GameObject* hand = Group(prompt, "Hand", {10, 10});
   Picture(hand, "Picture", StyleKit::Icon("hand_pointer"), {190, 190}, {22, -82});
+  // On the first levels, one line above the aim line says how the weapon is aimed (AimHint shows the
+  // one for the equipped weapon). Nothing of it catches the pointer.
+  GameObject* hint = Group(prompt, "Hint", {980, 140});
+  StyleKit::AddSliced(hint, StyleKit::PanelDark(), {1, 1, 1, 0.88f})->raycastTarget = false;
+  for (const char* key : {"txt_hint_hold", "txt_hint_release", "txt_hint_throw"}) {
+    eng::Text* line = Label(hint, key, 50, palette::White, {920, 116}, {0, 2});
+    line->raycastTarget = false;
+    Shadowed(line);
+  }
+  hint->AddComponent<AimHint>();
+  hint->SetActive(false);
   prompt->SetActive(false);
   m->m_HandAnim_Sprites = {StyleKit::Icon("hand_pointer"), StyleKit::Icon("hand_press")};
 }

@@ -47,9 +47,9 @@ TEST_F(LandingMarkTest, TheShotComesDownWhereTheMarkShowedIt) {
     float scatter;  // how far the shots spread round the mark (the record's deflection for a fall)
   };
   const Case cases[] = {
-      {1, "grenade launcher", 0},   {14, "firecracker", 0}, {3, "hammer", 0},      {20, "golden hammer", 0},
-      {9, "fireball", 0},           {13, "black hole", 0},  {8, "yo-yo", 0},       {10, "lightning rod", 0},
-      {2, "air strike", 0.9f},      {16, "meteor shower", 1.4f},
+      {1, "grenade launcher", 0}, {14, "firecracker", 0},      {3, "hammer", 0}, {20, "golden hammer", 0},
+      {9, "fireball", 0},         {13, "black hole", 0},       {8, "yo-yo", 0},  {10, "lightning rod", 0},
+      {2, "air strike", 0.9f},    {16, "meteor shower", 1.4f},
   };
   // Pulls from the aim line: straight back, back and to the right (aiming left), a short one to the left.
   const Vec3 pulls[] = {{0, -4.1f, 0}, {0.5f, -4.3f, 0}, {-0.3f, -3.75f, 0}};
