@@ -132,8 +132,10 @@ void BuildHud(GameObject* root, ZK_Main* m) {
   icon->gameObject()->AddComponent<RotateAndScale_Anim>();
   UIAnimation::Add(arsenal->gameObject(), Anim::MoveLeftIn)->movespeed = 25;
 
-  // The pause button in the top-left corner, clear of the wallet bar's keys and the level label.
-  eng::Button* pause = StyleKit::MakeButton(hud, "m_Pause_Btn", "", Btn::Gray, {116, 116}, {30, -30}, kTopLeft);
+  // The pause button in the top-left corner, clear of the wallet bar's keys and the level label, a
+  // finger's width (kFingerSide) across.
+  eng::Button* pause =
+      StyleKit::MakeButton(hud, "m_Pause_Btn", "", Btn::Gray, {kFingerSide, kFingerSide}, {22, -22}, kTopLeft);
   for (float x : {-17.f, 17.f}) {
     auto* stripe = Group(pause->gameObject(), x < 0 ? "Bar_L" : "Bar_R", {22, 64}, {x, 6})->AddComponent<eng::Image>();
     stripe->sprite = StyleKit::White();

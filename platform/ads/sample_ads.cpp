@@ -43,6 +43,8 @@ struct Pending {
 
 constexpr int kCanvasOrder = 30000;  // above every screen
 constexpr float kBannerHeight = 160.f;
+// The least a button measures both ways (44 CSS pixels on a phone 360 pixels wide).
+constexpr float kFingerSide = 132.f;
 constexpr Color kBackdrop{0.06f, 0.08f, 0.13f, 1.f};  // full-screen adverts hide the game entirely
 
 }  // namespace
@@ -387,8 +389,8 @@ void SampleAdProvider::Core::EnsureView() {
     GameObject* o = FullScreen(r, "Interstitial", kBackdrop);
     GameObject* card = StyleKit::MakePanel(o, "Card", {920, 1180});
     Badge(card, {40, -40}, {0.f, 1.f});
-    auto* close = StyleKit::MakeButton(card, "Close_Btn", "Close", StyleKit::ButtonColor::Gray, {240, 110}, {-36, -36},
-                                       {1.f, 1.f});
+    auto* close = StyleKit::MakeButton(card, "Close_Btn", "Close", StyleKit::ButtonColor::Gray, {240, kFingerSide},
+                                       {-36, -25}, {1.f, 1.f});
     close->onClick.AddListener(onClick(&Core::CloseShowing));
     Line(card, "Title", "SAMPLE ADVERT", 88, palette::Ink, {820, 110}, -190, true);
     Line(card, "Kind", "Interstitial placeholder", 44, palette::Gray, {820, 60}, -290);
@@ -408,8 +410,8 @@ void SampleAdProvider::Core::EnsureView() {
     GameObject* o = FullScreen(r, "Rewarded", kBackdrop);
     GameObject* card = StyleKit::MakePanel(o, "Card", {920, 1260});
     Badge(card, {40, -40}, {0.f, 1.f});
-    auto* close = StyleKit::MakeButton(card, "Close_Btn", "Skip (no reward)", StyleKit::ButtonColor::Gray, {340, 110},
-                                       {-36, -36}, {1.f, 1.f});
+    auto* close = StyleKit::MakeButton(card, "Close_Btn", "Skip (no reward)", StyleKit::ButtonColor::Gray,
+                                       {340, kFingerSide}, {-36, -25}, {1.f, 1.f});
     close->onClick.AddListener(onClick(&Core::CloseShowing));
     if (GameObject* label = close->gameObject()->Find("Text")) rewardClose = label->GetComponent<Text>();
     Line(card, "Title", "SAMPLE REWARDED VIDEO", 76, palette::Ink, {840, 110}, -190, true);
@@ -434,8 +436,8 @@ void SampleAdProvider::Core::EnsureView() {
     Line(card, "Title", "You tapped the sample banner", 60, palette::Ink, {820, 100}, -190, true);
     Line(card, "Info", "A real advert would open its page here. Nothing was opened and nothing is tracked.", 38,
          palette::Ink, {800, 200}, -300);
-    auto* back = StyleKit::MakeButton(card, "Back_Btn", "Back to the game", StyleKit::ButtonColor::Green, {520, 130},
-                                      {0, 60}, {0.5f, 0.f});
+    auto* back = StyleKit::MakeButton(card, "Back_Btn", "Back to the game", StyleKit::ButtonColor::Green,
+                                      {520, kFingerSide}, {0, 59}, {0.5f, 0.f});
     back->onClick.AddListener(onClick(&Core::CloseShowing));
     o->SetActive(false);
     bannerPage = o;

@@ -8,9 +8,9 @@
 #include "platform/ui/ui_text.h"
 #include "screens/aim_hint.h"
 #include "screens/zk_main.h"
-#include "weapons/zk_weapon.h"
 #include "tests/screens/screen_fixture.h"
 #include "ui/ui_helpers.h"
+#include "weapons/zk_weapon.h"
 
 namespace stest {
 namespace {
