@@ -86,6 +86,16 @@ struct Drawn {
   }
 };
 
+// The frame as a window of surface `s` shows it.
+::testing::AssertionResult DrawOn(const Surface& s, Drawn& f) {
+  if (!Graphics::UseOffscreenSurface(int(s.w), int(s.h))) return ::testing::AssertionFailure() << "no surface";
+  Screen::SetDrawableSize(s.w, s.h, s.density, s.safe);
+  FrameRenderer::Draw();
+  if (!Graphics::ReadPixels(f.px, f.w, f.h)) return ::testing::AssertionFailure() << "no picture";
+  if (f.w != int(s.w) || f.h != int(s.h)) return ::testing::AssertionFailure() << f.w << " x " << f.h;
+  return ::testing::AssertionSuccess();
+}
+
 TEST_F(EdgeToEdgeTest, OnlyTheBackgroundsReachTheWindowsEdges) {
   if (!OpenWindow()) GTEST_SKIP() << "no offscreen video on this machine";
   // Magenta marks what nothing covers: the bars of a letterboxed picture, a bare camera background.
@@ -125,13 +135,8 @@ TEST_F(EdgeToEdgeTest, OnlyTheBackgroundsReachTheWindowsEdges) {
 
   for (const Surface& s : kSurfaces) {
     SCOPED_TRACE(s.name);
-    ASSERT_TRUE(Graphics::UseOffscreenSurface(int(s.w), int(s.h)));
-    Screen::SetDrawableSize(s.w, s.h, s.density, s.safe);
-    FrameRenderer::Draw();
     Drawn f;
-    ASSERT_TRUE(Graphics::ReadPixels(f.px, f.w, f.h));
-    ASSERT_EQ(f.w, int(s.w));
-    ASSERT_EQ(f.h, int(s.h));
+    ASSERT_TRUE(DrawOn(s, f));
     const Rect g = Screen::gameRect();
     EXPECT_EQ(f.Count(255, 0, 255), 0) << "bare margin pixels";
     const int gx0 = int(g.x), gx1 = int(g.xMax()) - 1, gy0 = int(g.y), gy1 = int(g.yMax()) - 1;
@@ -184,11 +189,8 @@ TEST_F(EdgeToEdgeTest, ACoveringPictureGrowsAsOneAboutThePlayAreasMiddle) {
   half("Right", 270, {1, 0.5f, 0, 1});
   for (const Surface& s : kSurfaces) {
     SCOPED_TRACE(s.name);
-    ASSERT_TRUE(Graphics::UseOffscreenSurface(int(s.w), int(s.h)));
-    Screen::SetDrawableSize(s.w, s.h, s.density, s.safe);
-    FrameRenderer::Draw();
     Drawn f;
-    ASSERT_TRUE(Graphics::ReadPixels(f.px, f.w, f.h));
+    ASSERT_TRUE(DrawOn(s, f));
     EXPECT_EQ(f.Count(255, 0, 255), 0);
     const Rect g = Screen::gameRect();
     int seam = int(std::lround(g.center().x));

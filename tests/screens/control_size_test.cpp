@@ -50,14 +50,13 @@ class ControlSizeTest : public GameSceneTest {
     EXPECT_FALSE(r["elements"].empty()) << "no control shows";
     std::vector<std::pair<std::string, eng::Rect>> controls;
     for (const json& e : r["elements"])
-      controls.emplace_back(e["path"].get<std::string>(),
-                            eng::Rect{0, 0, e["w"].get<float>(), e["h"].get<float>()});
+      controls.emplace_back(e["path"].get<std::string>(), eng::Rect{0, 0, e["w"].get<float>(), e["h"].get<float>()});
     std::vector<eng::Slider*> sliders;
     canvas->GetComponentsInChildren<eng::Slider>(sliders, false);
     for (eng::Slider* s : sliders)
       if (s->isActiveAndEnabled() && s->interactable())
-        controls.emplace_back(s->gameObject()->Path(), eng::UISpace::ScreenRectToReference(
-                                                           s->GetComponent<eng::RectTransform>()->ScreenRect()));
+        controls.emplace_back(s->gameObject()->Path(),
+                              eng::UISpace::ScreenRectToReference(s->GetComponent<eng::RectTransform>()->ScreenRect()));
     std::vector<std::string> out;
     for (const auto& [path, rect] : controls)
       if (rect.w < kMinSide - 0.05f || rect.h < kMinSide - 0.05f)
@@ -74,30 +73,36 @@ TEST_F(ControlSizeTest, EveryControlIsAFingersWidthBothWays) {
   };
   const std::vector<State> states = {
       {"the home view", [this] { ToHome(); }},
-      {"the settings", [this] {
+      {"the settings",
+       [this] {
          Press("Canvas/UI_Gold/Bar/m_Setting_Btn");
          Run(0.5);
        }},
-      {"the quit question", [this] {
+      {"the quit question",
+       [this] {
          Press("Canvas/UI_Gold/m_Setting_UI_Obj/Card/m_CloseSetting_Btn");
          Back();
          Run(0.3);
        }},
-      {"the language offer", [this] {
+      {"the language offer",
+       [this] {
          Press("Canvas/UI_Main/m_Quit_Obj/Card/m_QuitNo_Btn");
          ZK_Gold::instance->m_LangOffer_Obj->SetActive(true);
          Run(0.3);
        }},
-      {"a level", [this] {
+      {"a level",
+       [this] {
          ZK_Gold::instance->m_LangOffer_Obj->SetActive(false);
          Press("Canvas/UI_Main/m_StartGame_Btn_Obj");
          Run(1.0);
        }},
-      {"the pause panel", [this] {
+      {"the pause panel",
+       [this] {
          Press("Canvas/UI_Main/m_Play_UI_Obj/m_Pause_Btn");
          Frames(20);
        }},
-      {"the result and its later buttons", [this] {
+      {"the result and its later buttons",
+       [this] {
          Press("Canvas/UI_Main/m_Pause_Obj/Card/m_Resume_Btn");
          UserData::SetAwardWeaponProgress(90);
          ClearLevel();
@@ -106,66 +111,78 @@ TEST_F(ControlSizeTest, EveryControlIsAFingersWidthBothWays) {
            Frames(1);
          Run(2.5);
        }},
-      {"the key chests", [this] {
+      {"the key chests",
+       [this] {
          UserData::SetKey(3);
          Screen<ZK_Result>(UIID::UI_Result)->OnClick_DrawAward_Btn();
          Run(1.5);
        }},
-      {"a weapon gained", [this] {
+      {"a weapon gained",
+       [this] {
          auto* g = UIManager::Open<ZK_Gain>(UIID::UI_Gain, UIID::UI_None);
          g->Init(15);
          Run(1.6);
        }},
-      {"the prompt", [this] {
+      {"the prompt",
+       [this] {
          UIManager::CloseUIByID(UIID::UI_Gain);
          ZK_Prompt::Show(UIID::UI_Main, "txt_prompt_info_0", "");
          Run(0.3);
        }},
-      {"the rating request", [this] {
+      {"the rating request",
+       [this] {
          UIManager::CloseUIByID(UIID::UI_Prompt);
          UIManager::OpenUI(UIID::UI_Rate, UIID::UI_None);
          Run(0.5);
        }},
-      {"the challenge over", [this] {
+      {"the challenge over",
+       [this] {
          UIManager::CloseUIByID(UIID::UI_Rate);
          UIManager::CloseUIByID(UIID::UI_OpenGift);
          InstallAds();
          PlayLinks::Get().OpenRelive();
          Run(2.0);
        }},
-      {"the challenge chests", [this] {
+      {"the challenge chests",
+       [this] {
          Screen<ZK_Relive>(UIID::UI_Relive)->OnClick_NoThanks_Btn();
          Run(1.0);
        }},
-      {"the try-out offer", [this] {
+      {"the try-out offer",
+       [this] {
          UIManager::CloseUIByID(UIID::UI_OpenGift_2);
          PlayLinks::Get().OpenTryOut();
          Run(2.6);
        }},
-      {"no connection", [this] {
+      {"no connection",
+       [this] {
          UIManager::CloseUIByID(UIID::UI_TryOut);
          eng::Network::SetSimulatedOffline(true);
          UIManager::OpenUI(UIID::UI_Network, UIID::UI_None);
          Run(1.6);
        }},
-      {"the album", [this] {
+      {"the album",
+       [this] {
          eng::Network::ClearSimulation();
          UIManager::CloseUIByID(UIID::UI_Network);
          UIManager::OpenUI(UIID::UI_Handbook, UIID::UI_None);
          Run(0.5);
        }},
-      {"an achievement reached", [this] {
+      {"an achievement reached",
+       [this] {
          UIManager::CloseUIByID(UIID::UI_Handbook);
          auto* toast = UIManager::Open<ZK_AchievePrompt>(UIID::UI_AchievePrompt, UIID::UI_None);
          toast->Init(ZK_Config::achieveConfig.achieves[0], 0, 1, 1);
          Run(0.5);
        }},
-      {"the arsenal", [this] {
+      {"the arsenal",
+       [this] {
          UIManager::CloseUIByID(UIID::UI_AchievePrompt);
          UIManager::OpenUI(UIID::UI_Arsenal, UIID::UI_None);
          Run(1.5);
        }},
-      {"the achievements", [this] {
+      {"the achievements",
+       [this] {
          UIManager::CloseUIByID(UIID::UI_Arsenal);
          UIManager::OpenUI(UIID::UI_Achieve, UIID::UI_None);
          Run(1.5);
@@ -196,11 +213,13 @@ TEST_F(ControlSizeTest, TheSampleAdvertsButtonsToo) {
   const Show shows[] = {
       {"the banner", [] {}},
       {"the banner's page", [&] { provider->TapBanner(); }},
-      {"an interstitial", [&] {
+      {"an interstitial",
+       [&] {
          eng::BackHandlers::HandleBack();
          interstitial->Show();
        }},
-      {"a rewarded video", [&] {
+      {"a rewarded video",
+       [&] {
          eng::BackHandlers::HandleBack();
          rewarded->Show();
        }},

@@ -17,6 +17,7 @@
 #include "screens/zk_main.h"
 #include "tests/screens/screen_fixture.h"
 #include "tests/screens/screen_pictures.h"
+#include "tests/screens/window_events.h"
 
 namespace stest {
 namespace {
@@ -25,21 +26,6 @@ using eng::TurnedPhone;
 
 constexpr const char* kPanel = "Canvas/UI_Main/m_Pause_Obj";
 constexpr const char* kResume = "Canvas/UI_Main/m_Pause_Obj/Card/m_Resume_Btn";
-
-void Finger(Uint32 type, float x, float y) {
-  SDL_Event e{};
-  e.type = type;
-  e.tfinger.x = x;
-  e.tfinger.y = y;
-  e.tfinger.fingerId = 1;
-  eng::Window::HandleEvent(e);
-}
-void Key(SDL_Keycode k) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = k;
-  eng::Window::HandleEvent(e);
-}
 
 class TurnedPhoneTest : public GameSceneTest {
  protected:
