@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/render/graphics.h"
 #include "platform/render/text.h"
 #include "platform/ui/style_kit.h"
@@ -80,9 +80,9 @@ void DrawTurnCard() {
   Phone(mid, {20 * u, 36 * u}, 1.8f * u, eng::palette::White);  // as it should be
   TurnArrow(mid, 30 * u, 20, 70, 1.8f * u, eng::palette::Gold);
   const float width = std::min(all.w * 0.86f, 150 * u);
-  Line(ZK_Config::GetTxt(kTurnTitleKey), eng::StyleKit::DisplayFont(), 9 * u, width, {mid.x, mid.y + 22 * u},
+  Line(Texts::GetTxt(kTurnTitleKey), eng::StyleKit::DisplayFont(), 9 * u, width, {mid.x, mid.y + 22 * u},
        eng::palette::White);
-  Line(ZK_Config::GetTxt(kTurnInfoKey), eng::StyleKit::TextFont(), 5 * u, width, {mid.x, mid.y + 35 * u},
+  Line(Texts::GetTxt(kTurnInfoKey), eng::StyleKit::TextFont(), 5 * u, width, {mid.x, mid.y + 35 * u},
        {1, 1, 1, 0.85f});
   eng::Graphics::Flush();
   eng::Graphics::SetClip(nullptr);

@@ -1,25 +1,25 @@
 #include "screens/aim_hint.h"
 
-#include "game/zk_game.h"
+#include "game/play_field.h"
 #include "platform/input/input.h"
 #include "platform/window/screen.h"
-#include "screens/zk_main.h"
+#include "screens/main_screen.h"
 #include "ui/ui_helpers.h"
 #include "weapons/landing_mark.h"
-#include "weapons/zk_weapon.h"
+#include "weapons/weapon_controller.h"
 
 namespace {
 
 // The equipped weapon's kind, when there is a weapon.
 bool EquippedKind(WeaponType& out) {
-  ZK_Game* g = ZK_Game::instance;
-  ZK_Weapon* w = g && g->weaponObj ? g->weaponObj->GetComponent<ZK_Weapon>() : nullptr;
+  PlayField* g = PlayField::instance;
+  WeaponController* w = g && g->weaponObj ? g->weaponObj->GetComponent<WeaponController>() : nullptr;
   if (!w) return false;
   out = w->weaponType;
   return true;
 }
 
-AimHint* HintOf(ZK_Main& main) {
+AimHint* HintOf(MainScreen& main) {
   eng::GameObject* o = main.m_PromptAnim_Obj ? main.m_PromptAnim_Obj->Find("Hint") : nullptr;
   return o ? o->GetComponent<AimHint>() : nullptr;
 }
@@ -27,7 +27,7 @@ AimHint* HintOf(ZK_Main& main) {
 }  // namespace
 
 std::string AimHint::LineKey(WeaponType type) {
-  switch (ZK_Weapon::AimStyle(type)) {
+  switch (WeaponController::AimStyle(type)) {
     case AimingStyle::HoldToFire: return "txt_hint_hold";
     case AimingStyle::ReleaseStraight: return "txt_hint_release";
     // A shot that comes down where it was aimed goes further the further it is pulled.
@@ -38,20 +38,20 @@ std::string AimHint::LineKey(WeaponType type) {
 }
 
 bool AimHint::IsTeachingLevel() {
-  const ZK_Game* g = ZK_Game::instance;
+  const PlayField* g = PlayField::instance;
   return g && !g->IsChallenge() && g->m_level_ID >= 1 && g->m_level_ID <= kTeachingLevels;
 }
 
-void AimHint::OnLevelShown(ZK_Main& main) {
+void AimHint::OnLevelShown(MainScreen& main) {
   WeaponType type;
   // A finger already aiming needs no prompt.
   if (!IsTeachingLevel() || !EquippedKind(type) || eng::Input::IsPressed()) return;
-  const AimingStyle style = ZK_Weapon::AimStyle(type);
+  const AimingStyle style = WeaponController::AimStyle(type);
   if (style == AimingStyle::None) return;
   main.OnPromptAnim(style == AimingStyle::HoldToFire ? 1 : 2);
 }
 
-void AimHint::OnPromptShown(ZK_Main& main, eng::Vec3 aimLine) {
+void AimHint::OnPromptShown(MainScreen& main, eng::Vec3 aimLine) {
   AimHint* hint = HintOf(main);
   if (!hint) return;
   WeaponType type;

@@ -10,7 +10,7 @@
 #include "platform/core/math.h"
 #include "platform/scene/scene.h"
 
-class ZK_Main;
+class MainScreen;
 
 class AimHint : public eng::Component {
   ENG_COMPONENT(AimHint)
@@ -26,10 +26,10 @@ class AimHint : public eng::Component {
   // The level being played is a normal level 1 or 2.
   static bool IsTeachingLevel();
   // As a level begins (its HUD set up): on a teaching level, the hand prompt for the equipped weapon.
-  static void OnLevelShown(ZK_Main& main);
+  static void OnLevelShown(MainScreen& main);
   // The hand prompt has just been started with its hand on the aim line at `aimLine` (screen pixels):
   // the line of the equipped weapon shows above it on a teaching level, else it stays hidden.
-  static void OnPromptShown(ZK_Main& main, eng::Vec3 aimLine);
+  static void OnPromptShown(MainScreen& main, eng::Vec3 aimLine);
 
   // Shows this line with the text of `key` (one of its children, named by their keys) at `aimLine`, or
   // hides it for an empty key.

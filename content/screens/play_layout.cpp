@@ -3,13 +3,13 @@
 #include "content/screens/layout_kit.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "screens/zk_play.h"
+#include "screens/play_screen.h"
 
 namespace content {
 using namespace kit;
 
 void BuildPlayControls(eng::GameObject* hud) {
-  auto* p = hud->AddComponent<ZK_Play>();
+  auto* p = hud->AddComponent<PlayScreen>();
   // A blue button with the play arrow mirrored to point back, under the pause button in the top-left
   // corner (clear of the wallet bar's keys and the level label).
   eng::Button* back = PS_BIND(p, m_RetrunMain_Btn, IconButton, hud, "play", Btn::Blue, {kFingerSide, kFingerSide},

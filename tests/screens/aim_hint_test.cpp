@@ -7,10 +7,10 @@
 #include "config/text_node.h"
 #include "platform/ui/ui_text.h"
 #include "screens/aim_hint.h"
-#include "screens/zk_main.h"
+#include "screens/main_screen.h"
 #include "tests/screens/screen_fixture.h"
 #include "ui/ui_helpers.h"
-#include "weapons/zk_weapon.h"
+#include "weapons/weapon_controller.h"
 
 namespace stest {
 namespace {
@@ -65,15 +65,15 @@ TEST_F(AimHintTest, TheFirstTwoLevelsSayHowTheWeaponIsAimed) {
     PlayLevel(c.level, c.mode, c.weapon);
     ASSERT_EQ(Game()->m_level_ID, c.level);
     ASSERT_NE(Game()->weaponObj, nullptr);
-    ASSERT_EQ(Game()->weaponObj->GetComponent<ZK_Weapon>()->id, c.weapon) << "the weapon equipped";
+    ASSERT_EQ(Game()->weaponObj->GetComponent<WeaponController>()->id, c.weapon) << "the weapon equipped";
     EXPECT_EQ(ShownLine(), c.line);
     EXPECT_EQ(Shown(kPrompt), !c.line.empty()) << "the hand plays on the teaching levels only";
     if (c.line.empty()) continue;
     // In the player's language, above the aim line, and no catch for the finger.
     auto* text = Find(std::string(kHint) + "/" + c.line)->GetComponent<eng::Text>();
-    EXPECT_EQ(text->text, ZK_Config::GetTxt(c.line));
+    EXPECT_EQ(text->text, Texts::GetTxt(c.line));
     EXPECT_FALSE(text->raycastTarget);
-    const eng::Vec3 aimLine = Screen<ZK_Main>(UIID::UI_Main)->promptAnimStartPos;
+    const eng::Vec3 aimLine = Screen<MainScreen>(ScreenId::UI_Main)->promptAnimStartPos;
     EXPECT_GT(Find(kHint)->transform().position().y, aimLine.y + ui::RefToScreen(200));
     for (const eng::RaycastResult& hit : eng::EventSystem::RaycastAll(Find(kHint)->transform().position().xy()))
       EXPECT_EQ(hit.gameObject->Path().rfind(kHint, 0), std::string::npos) << hit.gameObject->Path() << " catches";
@@ -94,12 +94,12 @@ TEST_F(AimHintTest, EachKindHasTheLineOfItsAim) {
 
 TEST_F(AimHintTest, TheLineFollowsTheLanguageAndGoesWithTheHandAtTheFirstTouch) {
   PlayLevel(1, 1, 0);
-  ZK_Config::SetLang(static_cast<int>(ZK_Config::Lang::Russian));
+  Texts::SetLang(static_cast<int>(Lang::Russian));
   auto* text = Find(std::string(kHint) + "/txt_hint_hold")->GetComponent<eng::Text>();
-  EXPECT_EQ(text->text, ZK_Config::GetTxt("txt_hint_hold"));
+  EXPECT_EQ(text->text, Texts::GetTxt("txt_hint_hold"));
   EXPECT_NE(text->text, "Pull back and hold to fire");
   // The finger goes down on the aim line: hand and line go.
-  const eng::Vec3 aimLine = Screen<ZK_Main>(UIID::UI_Main)->promptAnimStartPos;
+  const eng::Vec3 aimLine = Screen<MainScreen>(ScreenId::UI_Main)->promptAnimStartPos;
   eng::Input::InjectPress(aimLine.xy());
   Frames(2);
   eng::Input::InjectRelease();

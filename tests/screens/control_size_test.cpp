@@ -16,10 +16,10 @@
 #include "platform/driver/driver.h"
 #include "platform/ui/slider.h"
 #include "screens/dialogs.h"
-#include "screens/zk_achieve.h"
-#include "screens/zk_gold.h"
-#include "screens/zk_main.h"
-#include "screens/zk_result.h"
+#include "screens/achievements_screen.h"
+#include "screens/wallet_bar.h"
+#include "screens/main_screen.h"
+#include "screens/result_screen.h"
 #include "tests/screens/screen_fixture.h"
 #include "ui/game_settings.h"
 
@@ -87,12 +87,12 @@ TEST_F(ControlSizeTest, EveryControlIsAFingersWidthBothWays) {
       {"the language offer",
        [this] {
          Press("Canvas/UI_Main/m_Quit_Obj/Card/m_QuitNo_Btn");
-         ZK_Gold::instance->m_LangOffer_Obj->SetActive(true);
+         WalletBar::instance->m_LangOffer_Obj->SetActive(true);
          Run(0.3);
        }},
       {"a level",
        [this] {
-         ZK_Gold::instance->m_LangOffer_Obj->SetActive(false);
+         WalletBar::instance->m_LangOffer_Obj->SetActive(false);
          Press("Canvas/UI_Main/m_StartGame_Btn_Obj");
          Run(1.0);
        }},
@@ -106,7 +106,7 @@ TEST_F(ControlSizeTest, EveryControlIsAFingersWidthBothWays) {
          Press("Canvas/UI_Main/m_Pause_Obj/Card/m_Resume_Btn");
          UserData::SetAwardWeaponProgress(90);
          ClearLevel();
-         auto* r = Screen<ZK_Result>(UIID::UI_Result);
+         auto* r = Screen<ResultScreen>(ScreenId::UI_Result);
          for (int i = 0; i < 1200 && !(r->gameObject()->activeSelf() && r->m_DrawAward_Btn->activeInHierarchy()); ++i)
            Frames(1);
          Run(2.5);
@@ -114,77 +114,77 @@ TEST_F(ControlSizeTest, EveryControlIsAFingersWidthBothWays) {
       {"the key chests",
        [this] {
          UserData::SetKey(3);
-         Screen<ZK_Result>(UIID::UI_Result)->OnClick_DrawAward_Btn();
+         Screen<ResultScreen>(ScreenId::UI_Result)->OnClick_DrawAward_Btn();
          Run(1.5);
        }},
       {"a weapon gained",
        [this] {
-         auto* g = UIManager::Open<ZK_Gain>(UIID::UI_Gain, UIID::UI_None);
+         auto* g = UIManager::Open<GainDialog>(ScreenId::UI_Gain, ScreenId::UI_None);
          g->Init(15);
          Run(1.6);
        }},
       {"the prompt",
        [this] {
-         UIManager::CloseUIByID(UIID::UI_Gain);
-         ZK_Prompt::Show(UIID::UI_Main, "txt_prompt_info_0", "");
+         UIManager::CloseUIByID(ScreenId::UI_Gain);
+         PromptDialog::Show(ScreenId::UI_Main, "txt_prompt_info_0", "");
          Run(0.3);
        }},
       {"the rating request",
        [this] {
-         UIManager::CloseUIByID(UIID::UI_Prompt);
-         UIManager::OpenUI(UIID::UI_Rate, UIID::UI_None);
+         UIManager::CloseUIByID(ScreenId::UI_Prompt);
+         UIManager::OpenUI(ScreenId::UI_Rate, ScreenId::UI_None);
          Run(0.5);
        }},
       {"the challenge over",
        [this] {
-         UIManager::CloseUIByID(UIID::UI_Rate);
-         UIManager::CloseUIByID(UIID::UI_OpenGift);
+         UIManager::CloseUIByID(ScreenId::UI_Rate);
+         UIManager::CloseUIByID(ScreenId::UI_OpenGift);
          InstallAds();
          PlayLinks::Get().OpenRelive();
          Run(2.0);
        }},
       {"the challenge chests",
        [this] {
-         Screen<ZK_Relive>(UIID::UI_Relive)->OnClick_NoThanks_Btn();
+         Screen<ReliveDialog>(ScreenId::UI_Relive)->OnClick_NoThanks_Btn();
          Run(1.0);
        }},
       {"the try-out offer",
        [this] {
-         UIManager::CloseUIByID(UIID::UI_OpenGift_2);
+         UIManager::CloseUIByID(ScreenId::UI_OpenGift_2);
          PlayLinks::Get().OpenTryOut();
          Run(2.6);
        }},
       {"no connection",
        [this] {
-         UIManager::CloseUIByID(UIID::UI_TryOut);
+         UIManager::CloseUIByID(ScreenId::UI_TryOut);
          eng::Network::SetSimulatedOffline(true);
-         UIManager::OpenUI(UIID::UI_Network, UIID::UI_None);
+         UIManager::OpenUI(ScreenId::UI_Network, ScreenId::UI_None);
          Run(1.6);
        }},
       {"the album",
        [this] {
          eng::Network::ClearSimulation();
-         UIManager::CloseUIByID(UIID::UI_Network);
-         UIManager::OpenUI(UIID::UI_Handbook, UIID::UI_None);
+         UIManager::CloseUIByID(ScreenId::UI_Network);
+         UIManager::OpenUI(ScreenId::UI_Handbook, ScreenId::UI_None);
          Run(0.5);
        }},
       {"an achievement reached",
        [this] {
-         UIManager::CloseUIByID(UIID::UI_Handbook);
-         auto* toast = UIManager::Open<ZK_AchievePrompt>(UIID::UI_AchievePrompt, UIID::UI_None);
-         toast->Init(ZK_Config::achieveConfig.achieves[0], 0, 1, 1);
+         UIManager::CloseUIByID(ScreenId::UI_Handbook);
+         auto* toast = UIManager::Open<AchievementPrompt>(ScreenId::UI_AchievePrompt, ScreenId::UI_None);
+         toast->Init(ConfigTables::achieveConfig.achieves[0], 0, 1, 1);
          Run(0.5);
        }},
       {"the arsenal",
        [this] {
-         UIManager::CloseUIByID(UIID::UI_AchievePrompt);
-         UIManager::OpenUI(UIID::UI_Arsenal, UIID::UI_None);
+         UIManager::CloseUIByID(ScreenId::UI_AchievePrompt);
+         UIManager::OpenUI(ScreenId::UI_Arsenal, ScreenId::UI_None);
          Run(1.5);
        }},
       {"the achievements",
        [this] {
-         UIManager::CloseUIByID(UIID::UI_Arsenal);
-         UIManager::OpenUI(UIID::UI_Achieve, UIID::UI_None);
+         UIManager::CloseUIByID(ScreenId::UI_Arsenal);
+         UIManager::OpenUI(ScreenId::UI_Achieve, ScreenId::UI_None);
          Run(1.5);
        }},
   };

@@ -10,7 +10,7 @@
 #include "platform/render/frame.h"
 #include "platform/render/graphics.h"
 #include "platform/ui/button.h"
-#include "screens/zk_main.h"
+#include "screens/main_screen.h"
 #include "tests/screens/screen_fixture.h"
 #include "tests/screens/screen_pictures.h"
 

@@ -14,7 +14,7 @@
 #include "platform/window/app_events.h"
 #include "platform/window/turned_phone.h"
 #include "platform/window/window.h"
-#include "screens/zk_main.h"
+#include "screens/main_screen.h"
 #include "tests/screens/screen_fixture.h"
 #include "tests/screens/screen_pictures.h"
 #include "tests/screens/window_events.h"
@@ -35,7 +35,7 @@ class TurnedPhoneTest : public GameSceneTest {
     eng::Audio::SetMuted(false);
     GameSceneTest::TearDown();
   }
-  ZK_Main* Main() const { return Screen<ZK_Main>(UIID::UI_Main); }
+  MainScreen* Main() const { return Screen<MainScreen>(ScreenId::UI_Main); }
   // The phone turned on its side (844 x 390 points) and back (390 x 844).
   static void OnItsSide() { TurnedPhone::Update({844, 390}, true); }
   static void Upright() { TurnedPhone::Update({390, 844}, true); }
@@ -132,13 +132,13 @@ TEST_F(TurnCardPicture, TheCardCoversTheWindowAndSpeaksThePlayersLanguage) {
   ASSERT_TRUE(eng::Graphics::UseOffscreenSurface(2532, 1170));
   eng::Screen::SetDrawableSize(2532, 1170, 3);
   OnItsSide();
-  for (int lang : {static_cast<int>(ZK_Config::Lang::English), static_cast<int>(ZK_Config::Lang::Japanese)}) {
-    ZK_Config::SetLang(lang);
-    SCOPED_TRACE(ZK_Config::LangName(lang));
-    EXPECT_NE(ZK_Config::GetTxt(app::kTurnTitleKey), app::kTurnTitleKey);
+  for (int lang : {static_cast<int>(Lang::English), static_cast<int>(Lang::Japanese)}) {
+    Texts::SetLang(lang);
+    SCOPED_TRACE(Texts::LangName(lang));
+    EXPECT_NE(Texts::GetTxt(app::kTurnTitleKey), app::kTurnTitleKey);
     eng::FrameRenderer::Draw();
     app::DrawTurnCard();
-    std::string file = ShotDir() + "/turn_card_" + ZK_Config::LangName(lang) + ".png";
+    std::string file = ShotDir() + "/turn_card_" + Texts::LangName(lang) + ".png";
     ASSERT_TRUE(eng::Graphics::SavePNG(file));
     std::vector<uint8_t> px;
     int w = 0, h = 0;

@@ -14,8 +14,8 @@ namespace {
 
 class LandingMarkTest : public WeaponTest {
  protected:
-  GameObject* Mark(ZK_Weapon* w) const { return w ? w->m_LandingMark_Obj.get() : nullptr; }
-  bool MarkShown(ZK_Weapon* w) const { return Mark(w) && Mark(w)->activeInHierarchy(); }
+  GameObject* Mark(WeaponController* w) const { return w ? w->m_LandingMark_Obj.get() : nullptr; }
+  bool MarkShown(WeaponController* w) const { return Mark(w) && Mark(w)->activeInHierarchy(); }
 };
 
 // Where each live projectile came down, the frame it did: the lobbed shots when their flight time is
@@ -57,7 +57,7 @@ TEST_F(LandingMarkTest, TheShotComesDownWhereTheMarkShowedIt) {
     for (const Vec3& pull : pulls) {
       SCOPED_TRACE(std::string(c.name) + " pulled to " + std::to_string(pull.x) + ", " + std::to_string(pull.y));
       UserData::SetWeaponUseTime(c.id, 600);  // a try-out weapon's ten minutes
-      ZK_Weapon* w = Equip(Record(c.id));
+      WeaponController* w = Equip(Record(c.id));
       ASSERT_NE(w, nullptr);
       ASSERT_TRUE(landing_mark::ShowsFor(w->weaponType));
       Run(2);  // ready to fire
@@ -97,7 +97,7 @@ TEST_F(LandingMarkTest, StraightShotsShowNoMark) {
   const Case cases[] = {{0, "pistol"}, {5, "longbow"}, {4, "bouncer"}, {7, "shuriken"}, {11, "melody"}, {17, "nuke"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ZK_Weapon* w = Equip(Record(c.id));
+    WeaponController* w = Equip(Record(c.id));
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(landing_mark::ShowsFor(w->weaponType));
     Run(2);
