@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/turn_card.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/device/haptics.h"
@@ -83,6 +84,7 @@ class WindowPresenter : public Presenter {
     eng::StyleKit::Load();
     eng::UISystem::Install(app_.scene());
     overlay_ = eng::FrameRenderer::AddPass(1000, [] { DrawPauseOverlay(); });
+    turnCard_ = eng::FrameRenderer::AddPass(1100, [] { DrawTurnCard(); });
     AddPresentationVerbs(app_.driver(), [this] { app_.Frame(1.f / 60); });
     const char* report = std::getenv(kFirstFrameReportVar);
     reportFirstFrame_ = report && *report && std::string(report) != "0";
@@ -110,8 +112,10 @@ class WindowPresenter : public Presenter {
   }
 
   void Close() override {
-    if (overlay_) eng::FrameRenderer::RemovePass(overlay_);
-    overlay_ = 0;
+    for (int* pass : {&overlay_, &turnCard_}) {
+      if (*pass) eng::FrameRenderer::RemovePass(*pass);
+      *pass = 0;
+    }
     eng::Audio::Close();
     eng::Graphics::Detach();
     eng::TextEngine::Shutdown();
@@ -137,7 +141,7 @@ class WindowPresenter : public Presenter {
   App& app_;
   bool headless_ = false;
   bool reportFirstFrame_ = false;
-  int overlay_ = 0;
+  int overlay_ = 0, turnCard_ = 0;
   eng::FramePacer pacer_;
 };
 
@@ -255,6 +259,23 @@ void AddPresentationVerbs(eng::Driver& d, std::function<void()> frame) {
     eng::Vec2 size = eng::Screen::drawableSize();
     return {{"file", f}, {"w", int(size.x)}, {"h", int(size.y)}};
   });
+  d.AddVerb("screen", "screen W H [DENSITY]", [](const DriverArgs& a) -> json {
+    // A headless run pictured on the screen of another device: the play area keeps its 9:16 in the
+    // middle, and the pictures show what that screen would (the backgrounds out to its edges).
+    if (a.size() != 2 && a.size() != 3) throw DriverError("a width and a height in pixels expected, and a density");
+    if (!eng::Window::IsHeadless()) throw DriverError("only a headless run takes another screen; resize the window");
+    double w = eng::DriverNumber(a[0]), h = eng::DriverNumber(a[1]);
+    double density = a.size() == 3 ? eng::DriverNumber(a[2]) : 1.0;
+    if (w < 90 || h < 90 || w > 8192 || h > 8192 || w != std::floor(w) || h != std::floor(h))
+      throw DriverError("whole pixels from 90 to 8192 expected");
+    if (!(density >= 0.5 && density <= 8)) throw DriverError("a density from 0.5 to 8 expected");
+    if (eng::Graphics::ready() && !eng::Graphics::UseOffscreenSurface(int(w), int(h)))
+      throw DriverError(std::string("no offscreen surface of that size: ") + SDL_GetError());
+    eng::Screen::SetDrawableSize(float(w), float(h), float(density));
+    eng::Canvas::RefreshAll();
+    eng::Rect g = eng::Screen::gameRect();
+    return {{"w", int(w)}, {"h", int(h)}, {"play", {{"x", g.x}, {"y", g.y}, {"w", g.w}, {"h", g.h}}}};
+  });
   d.AddVerb("pause", "pause", [](const DriverArgs&) -> json {
     eng::Window::SimulateFocusLost();
     return {{"paused", eng::GamePause::IsPaused()}};
@@ -268,9 +289,9 @@ void AddPresentationVerbs(eng::Driver& d, std::function<void()> frame) {
 
 void DrawPauseOverlay() {
   if (!eng::GamePause::ShowsOverlay()) return;  // not paused, or the game's own pause panel shows
-  const eng::Rect game = eng::Screen::gameRect();
-  eng::Graphics::SetClip(&game);
-  eng::Graphics::FillRect(game, {0.05f, 0.07f, 0.12f, 0.72f});
+  const eng::Rect game = eng::Screen::gameRect(), surface = eng::Screen::drawableRect();
+  eng::Graphics::SetClip(&surface);
+  eng::Graphics::FillRect(surface, {0.05f, 0.07f, 0.12f, 0.72f});
   const float s = eng::Canvas::scaleFactor();
   eng::Affine2 toDrawable{s, 0, 0, s, game.x, game.y};
   auto line = [&](const std::string& text, std::shared_ptr<eng::Font> font, float size, float top, eng::Color c) {

@@ -16,6 +16,8 @@
 #include "game/level_model.h"
 #include "game/play_field.h"
 #include "game/play_links.h"
+
+#include "config/game_config.h"
 #include "platform/core/log.h"
 #include "platform/core/process_state.h"
 #include "platform/core/time.h"
@@ -27,6 +29,8 @@
 #include "platform/ui/ui_text.h"
 #include "platform/window/app_events.h"
 #include "progress/user_data.h"
+
+#include "screens/aim_hint.h"
 #include "screens/wallet_bar.h"
 #include "ui/game_settings.h"
 #include "ui/ui_helpers.h"
@@ -444,6 +448,7 @@ void MainScreen::OnShow_GameTraInit() {
   ui::SetBar(m_GameProgress_Slider.get(), static_cast<float>(blocks), 0.f);
   if (m_GameProgress_Value_Text) m_GameProgress_Value_Text->text = "0%";
   RefreshLevelLabel();
+  AimHint::OnLevelShown(*this);
 }
 
 void MainScreen::RefreshLevelLabel() {
@@ -524,6 +529,7 @@ void MainScreen::OnPromptAnim(int type) {
   else
     promptAnim.AppendCallback(showHand(0)).AppendInterval(0.2f);
   promptAnim.SetLoops(-1, eng::LoopType::Restart).SetLink(*gameObject());
+  AimHint::OnPromptShown(*this, promptAnimStartPos);
 }
 
 void MainScreen::OnKillPromptAnim() {

@@ -268,6 +268,19 @@ def draw_gunsight(size: int = 64) -> Image.Image:
     return finish(big, size)
 
 
+def draw_landing_mark(size: int = 64) -> Image.Image:
+    """Where a lobbed shot will come down: a ring, four ticks pointing in and a dot, white (tinted by
+    the game), with a dark edge so that it reads over any block."""
+    big, d, s = canvas(size)
+    for col, grow in (((20, 20, 30, 150), 5), ((255, 255, 255, 255), 0)):
+        d.ellipse(((18 - grow) * s, (18 - grow) * s, (110 + grow) * s, (110 + grow) * s), outline=col,
+                  width=int((10 + 2 * grow) * s))
+        for x0, y0, x1, y1 in ((64, 14, 64, 40), (64, 88, 64, 114), (14, 64, 40, 64), (88, 64, 114, 64)):
+            d.line((x0 * s, y0 * s, x1 * s, y1 * s), fill=col, width=int((9 + 2 * grow) * s))
+        d.ellipse(((56 - grow) * s, (56 - grow) * s, (72 + grow) * s, (72 + grow) * s), fill=col)
+    return finish(big, size)
+
+
 def draw_dot(size: int = 32) -> Image.Image:
     """Aim-line dot and generic round spark, white (tinted by the game)."""
     big, d, s = canvas(size)
@@ -383,6 +396,7 @@ SPRITES = {
     "block_bevel": lambda: draw_block_bevel(16),
     "aim_dot": lambda: draw_dot(32),
     "gunsight": lambda: draw_gunsight(64),
+    "landing_mark": lambda: draw_landing_mark(64),
     "blast": lambda: draw_blast(128),
     "bullet": lambda: draw_bullet(64),
     "arrow": lambda: draw_arrow(64),
@@ -434,7 +448,7 @@ def main() -> None:
     what = ("The pictures in this folder were made by tools/make_icons.py. Most are colour "
             "emoji; the rest (shuriken, star blades, laser, twin blasters, vibration-off, "
             "pressing hand, play button, block, bullet, arrow, black hole, bomb, gunsight, "
-            "blast, dot) were drawn with Pillow and do not come from the font.")
+            "landing mark, blast, dot) were drawn with Pillow and do not come from the font.")
     changes = ("the emoji were cropped, downscaled and placed on a transparent square; some "
                "were recoloured (golden and note variants), doubled (twin blasters), given a "
                "sparkle or a red slash.")

@@ -391,7 +391,7 @@ void FallingBullet::OnDestroyInit() {
 }
 
 void AirSupport_Bullet::OnLaunch(Vec3, Vec3 _endPos, GameObject* parent, float deflection) {
-  Aim(_endPos, deflection, 0.5f, parent);
+  Aim(_endPos, deflection, kLandingLift, parent);
   if (m_PlaneAnim_Obj) {
     planeAnim_Obj = GameObject::Instantiate(m_PlaneAnim_Obj.get(), Vec3{}, Vec3{}, parent);
     planeAnim_Obj->SetActive(true);

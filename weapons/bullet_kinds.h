@@ -328,6 +328,8 @@ class AirSupport_Bullet : public FallingBullet {
   ENG_COMPONENT(AirSupport_Bullet)
 
  public:
+  // The bombs land this far above the aimed point (then scattered).
+  static constexpr float kLandingLift = 0.5f;
   eng::Ref<eng::GameObject> m_PlaneAnim_Obj;  // plane template
   eng::Ref<eng::GameObject> planeAnim_Obj;    // its clone
   float delay = 0;

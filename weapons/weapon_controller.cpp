@@ -9,6 +9,9 @@
 
 #include "config/music_player.h"
 #include "config/static_data.h"
+
+#include "config/game_config.h"
+#include "config/music_player.h"
 #include "game/play_links.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
@@ -17,6 +20,7 @@
 #include "platform/physics/physics.h"
 #include "platform/tween/tween.h"
 #include "progress/user_data.h"
+#include "weapons/landing_mark.h"
 #include "weapons/launch_bullet.h"
 #include "weapons/weapon_field.h"
 #include "weapons/weapon_view.h"
@@ -54,6 +58,22 @@ GameObject* MakePoint(const char* name, GameObject* parent, Vec3 local) {
 }
 
 }  // namespace
+
+Vec3 WeaponController::TargetPoint(Vec3 weapon, float rotation, float pull) {
+  const float a = (rotation + 90) * eng::kDeg2Rad;
+  return weapon + Vec3{5 * pull * eng::det::Cos(a), 5 * pull * eng::det::Sin(a), 0};
+}
+
+void WeaponController::ShowLandingMark(Vec3 at) {
+  if (!m_LandingMark_Obj) return;
+  m_LandingMark_Obj->transform().SetPosition(at);
+  m_LandingMark_Obj->transform().SetEulerAngles({0, 0, 0});
+  if (!m_LandingMark_Obj->activeSelf()) m_LandingMark_Obj->SetActive(true);
+}
+
+void WeaponController::HideLandingMark() {
+  if (m_LandingMark_Obj && m_LandingMark_Obj->activeSelf()) m_LandingMark_Obj->SetActive(false);
+}
 
 AimingStyle WeaponController::AimStyle(WeaponType type) {
   const WeaponKind* kind = FindWeaponKind(type);
@@ -123,6 +143,7 @@ void WeaponController::Start() {
     }
   }
   if (m_Muzzle_Anim_Obj) m_Muzzle_Anim_Obj->SetActive(false);
+  HideLandingMark();
 }
 
 // -------------------------------------------------------------------------------------------- input
@@ -136,7 +157,10 @@ bool WeaponController::IsInputBlocked() {
 }
 
 void WeaponController::OnUpdate_Operate() {
-  if (IsInputBlocked()) return;
+  if (IsInputBlocked()) {
+    HideLandingMark();
+    return;
+  }
   switch (AimStyle(weaponType)) {
     case AimingStyle::HoldToFire: OnOperateHoldToFire(); break;
     case AimingStyle::ReleaseAtTarget: OnOperateReleaseAtTarget(); break;
@@ -198,14 +222,13 @@ void WeaponController::OnOperateReleaseAtTarget() {
   if (!OnAim(AimingStyle::ReleaseAtTarget, p)) return;
   if (p.held) {
     const Vec3 here = transform().position();
-    const float z = transform().eulerAngles().z;
-    const float d = Vec3::Distance(here, mousePos);
-    endPos = here +
-             Vec3{5 * d * eng::det::Cos((z + 90) * eng::kDeg2Rad), 5 * d * eng::det::Sin((z + 90) * eng::kDeg2Rad), 0};
+    endPos = TargetPoint(here, transform().eulerAngles().z, Vec3::Distance(here, mousePos));
+    if (landing_mark::ShowsFor(weaponType)) ShowLandingMark(landing_mark::Landing(weaponType, endPos));
   }
   if (p.up) {
     // Hiding first keeps the gunsight that the sky weapons and the bomb show when they fire.
     if (auto& kill = WeaponLinks::Get().OnKillPromptAnim) kill();
+    HideLandingMark();
     weapon_field::HideGunsight();
     weapon_field::HideSubline();
     TryLaunch();

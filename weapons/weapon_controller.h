@@ -18,6 +18,9 @@ class WeaponController : public eng::Component {
 
  public:
   eng::Ref<eng::GameObject> m_Muzzle_Anim_Obj;  // optional muzzle flash
+  // Optional: where the shot will come down, shown while aiming a kind whose shot lands out of sight
+  // (weapons/landing_mark.h).
+  eng::Ref<eng::GameObject> m_LandingMark_Obj;
   int id = 0;
   WeaponType weaponType = WeaponType::Firearm;
   int useType = 0;                    // WeaponData::kUseTimeLimited: its use time runs down
@@ -48,6 +51,9 @@ class WeaponController : public eng::Component {
   static AimingStyle AimStyle(WeaponType type);
   // The aim cone: angles (from the up axis, counter-clockwise) the weapon may turn to.
   static bool IsInAimCone(float angle) { return (angle >= 0 && angle <= 80) || (angle >= 280 && angle <= 360); }
+  // The target of a release-at-target shot: along the weapon's heading (its rotation, in degrees)
+  // five times the pull (the finger's distance from the weapon) away.
+  static eng::Vec3 TargetPoint(eng::Vec3 weapon, float rotation, float pull);
 
   void Start() override;
   void Update() override { OnUpdate_Operate(); }
@@ -103,4 +109,7 @@ class WeaponController : public eng::Component {
   bool OnAim(AimingStyle style, weapon_view::Pointer& p);
   void ShowBulletProgress(float sum, float curNum);
   void ShowUseTimeText();
+  // The landing mark at `at` (world), upright whatever way the weapon is turned; or hidden.
+  void ShowLandingMark(eng::Vec3 at);
+  void HideLandingMark();
 };

@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "config/game_config.h"
 #include "platform/core/log.h"
 #include "platform/core/process_state.h"
 #include "weapons/bullet_kinds.h"
@@ -88,39 +89,39 @@ constexpr auto kVibrate = &Vibration::PlayShake_Vibrate;
 // clang-format off
 constexpr WeaponKind kKinds[] = {
   // kind           aiming               shot step            haptic      log line
-  //                pattern                               kind component        debris
+  //                pattern                               kind component        debris marks landing
   {WT::Firearm,    AS::HoldToFire,      SS::AlternateGuns,   kSelection, "--------  发射 子弹",
                    &LaunchDirect<Firearm_Bullet>,          "Firearm_Bullet",     true},
   {WT::Cannon,     AS::ReleaseAtTarget, SS::None,            nullptr,    "--------  发射 手雷",
-                   &LaunchTargeted<Cannon_Bullet>,         "Cannon_Bullet",      true},
+                   &LaunchTargeted<Cannon_Bullet>,         "Cannon_Bullet",      true,  true},
   {WT::BowArrow,   AS::ReleaseStraight, SS::None,            kSelection, "--------  发射 弓箭",
                    &LaunchDirect<BowArrow_Bullet>,         "BowArrow_Bullet",    true},
   {WT::Hammer,     AS::ReleaseAtTarget, SS::None,            nullptr,    "--------  发射 锤子",
-                   &LaunchTargeted<Hammer_Bullet>,         "Hammer_Bullet",      true},
+                   &LaunchTargeted<Hammer_Bullet>,         "Hammer_Bullet",      true,  true},
   {WT::Rebound,    AS::ReleaseStraight, SS::None,            nullptr,    "--------  发射 会反弹的子弹",
                    &LaunchDirect<Rebound_Bullet>,          "Rebound_Bullet",     true},
   {WT::Shuriken,   AS::ReleaseAtTarget, SS::None,            kSelection, "--------  发射 回旋镖",
                    &LaunchDirect<Shuriken_Bullet>,         "Shuriken_Bullet",    true},
   {WT::YoYo,       AS::ReleaseAtTarget, SS::HideRightGun,    nullptr,    "--------  发射 溜溜球",
-                   &LaunchTargeted<YoYo_Bullet>,           "YoYo_Bullet",        true},
+                   &LaunchTargeted<YoYo_Bullet>,           "YoYo_Bullet",        true,  true},
   {WT::Flame,      AS::ReleaseAtTarget, SS::None,            nullptr,    "--------  发射 火焰球",
-                   &LaunchTargeted<Flame_Bullet>,          "Flame_Bullet",       true},
+                   &LaunchTargeted<Flame_Bullet>,          "Flame_Bullet",       true,  true},
   {WT::Flash,      AS::ReleaseAtTarget, SS::None,            nullptr,    "--------  发射 闪电",
-                   &LaunchTargeted<Flash_Bullet>,          "Flash_Bullet",       true},
+                   &LaunchTargeted<Flash_Bullet>,          "Flash_Bullet",       true,  true},
   {WT::Note,       AS::HoldToFire,      SS::None,            kSelection, "--------  发射 音符",
                    &LaunchDirect<Note_Bullet>,             "Note_Bullet",        true},
   // The laser's pattern launches nothing and plays nothing.
   {WT::Lottomr,    AS::None,            SS::None,            nullptr,    "--------  发射 激光",
                    nullptr,                                "",                   true},
   {WT::BlackHole,  AS::ReleaseAtTarget, SS::None,            nullptr,    "--------  发射 黑洞",
-                   &LaunchTargeted<BlackHole_Bullet>,      "BlackHole_Bullet",   true},
+                   &LaunchTargeted<BlackHole_Bullet>,      "BlackHole_Bullet",   true,  true},
   {WT::AirSupport, AS::ReleaseAtTarget, SS::None,            kVibrate,   "--------  发射 空中支援",
-                   &LaunchSky<AirSupport_Bullet>,          "AirSupport_Bullet",  true},
+                   &LaunchSky<AirSupport_Bullet>,          "AirSupport_Bullet",  true,  true},
   {WT::NBomb,      AS::ReleaseAtTarget, SS::None,            nullptr,    "--------  发射 核弹",
                    &LaunchNBomb,                           "NBomb_Bullet",       true},
   // Meteors make no debris.
   {WT::Aerolite,   AS::ReleaseAtTarget, SS::None,            nullptr,    "--------  发射 陨石",
-                   &LaunchSky<Aerolite_Bullet>,            "Aerolite_Bullet",    false},
+                   &LaunchSky<Aerolite_Bullet>,            "Aerolite_Bullet",    false, true},
 };
 // clang-format on
 

@@ -55,6 +55,9 @@ struct WeaponKind {
   void (*pattern)(LaunchBullet& launcher, const WeaponKind& kind, const LaunchArgs& args);
   const char* component;  // the kind component the pattern hands each clone to
   bool launchesDebris;    // a projectile's debris of this kind are launched
+  // The shot comes down on the aimed point, out of sight until it lands (lobbed in an arc, flown out
+  // to it, struck, dropped from above): while aiming, the weapon marks where (weapons/landing_mark.h).
+  bool marksLanding = false;
 };
 
 // The row of `type`; null for a value outside the fifteen kinds.

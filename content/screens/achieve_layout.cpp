@@ -99,15 +99,15 @@ GameObject* Row(GameObject* list) {
 
   // Claiming asks for a video: the play mark on the button says so. Its picture changes with the
   // row's state, so the pressed look is a tint rather than a picture of its own.
-  eng::Button* draw =
-      PS_BIND(item, m_DrawAward_Btn_Obj, Button, row, "txt_achieve_draw", Btn::Green, {216, 124}, {-20, 0}, kRight);
+  eng::Button* draw = PS_BIND(item, m_DrawAward_Btn_Obj, Button, row, "txt_achieve_draw", Btn::Green,
+                              {216, kFingerSide}, {-20, 0}, kRight);
   draw->pressedSprite = nullptr;
   draw->colors.pressed = {0.8f, 0.8f, 0.8f, 1.f};
   if (auto* caption = draw->gameObject()->Find("txt_achieve_draw"))
     caption->GetComponent<eng::RectTransform>()->Place(kCenter, kCenter, {140, 84}, {26, 5});
   Icon(draw->gameObject(), "Video", "play", {50, 50}, {16, 5}, kLeft);
-  PS_BIND(item, m_FreeDrawAward_Btn_Obj, Button, row, "txt_achieve_free_draw", Btn::Orange, {216, 124}, {-20, 0},
-          kRight)
+  PS_BIND(item, m_FreeDrawAward_Btn_Obj, Button, row, "txt_achieve_free_draw", Btn::Orange, {216, kFingerSide},
+          {-20, 0}, kRight)
       ->gameObject()
       ->SetActive(false);
 
@@ -132,8 +132,8 @@ GameObject* BuildAchieveScreen(GameObject* canvas) {
   a->m_Achieve_Scroll = list.scroll;
 
   // Back, where the wallet bar keeps its settings button on the main screen.
-  eng::Button* ret =
-      PS_BIND(a, m_Return_Btn_Obj, StyleKit::MakeButton, root, "", Btn::Red, {116, 116}, {-26, -30}, kTopRight);
+  eng::Button* ret = PS_BIND(a, m_Return_Btn_Obj, StyleKit::MakeButton, root, "", Btn::Red, {kFingerSide, kFingerSide},
+                             {-18, -22}, kTopRight);
   Text(ret->gameObject(), "X", "\xC3\x97", 84, palette::White, {100, 100}, {0, 8});
 
   // The wallet bar shows over the list, so the coins of a claimed reward land on its gold.
@@ -172,9 +172,14 @@ GameObject* BuildAchievePromptScreen(GameObject* canvas) {
   p->m_AchieveProgress_Text = progress;
   PS_BIND(p, m_Tick_Img_Obj, Tick, body, 120, {-56, -18}, kRight);
 
-  eng::Button* close =
-      PS_BIND(p, m_Close_Btn_Obj, StyleKit::MakeButton, body, "", Btn::Gray, {72, 72}, {-12, -12}, kTopRight);
-  Text(close->gameObject(), "X", "\xC3\x97", 54, palette::White, {64, 64}, {0, 5});
+  // A small grey key with its cross, in the toast's corner; the finger's touch area round it is larger.
+  eng::Button* close = PS_BIND(p, m_Close_Btn_Obj, TouchArea, body, {kFingerSide, kFingerSide}, {18, 18}, kTopRight);
+  eng::Image* key =
+      StyleKit::AddSliced(Group(close->gameObject(), "Key", {72, 72}), StyleKit::ButtonPicture(Btn::Gray));
+  key->raycastTarget = false;
+  close->targetGraphic = key;
+  close->pressedSprite = StyleKit::ButtonPicture(Btn::Gray, true).sprite;
+  Text(key->gameObject(), "X", "\xC3\x97", 54, palette::White, {64, 64}, {0, 5})->raycastTarget = false;
 
   AchievementPrompt::InstallAnnouncer();
   return root;

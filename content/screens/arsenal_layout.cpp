@@ -165,8 +165,8 @@ GameObject* BuildArsenalScreen(GameObject* canvas) {
   // The title drops in; the equipped weapon's card grows in under it.
   UIAnimation::Add(Ribbon(root, "txt_arsenal_title", 700, {0, -170}, kTop), Anim::MoveTopIn)->movespeed = 20;
 
-  eng::Button* back =
-      PS_BIND(a, m_Retrun_Btn, StyleKit::MakeButton, root, "", Btn::Red, {130, 130}, {-28, -28}, kTopRight);
+  eng::Button* back = PS_BIND(a, m_Retrun_Btn, StyleKit::MakeButton, root, "", Btn::Red, {kFingerSide, kFingerSide},
+                              {-27, -27}, kTopRight);
   Text(back->gameObject(), "X", "\xC3\x97", 90, palette::White, {110, 110}, {0, 8});
 
   BuildCurrentWeapon(root, a);

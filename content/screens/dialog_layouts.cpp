@@ -121,7 +121,7 @@ GameObject* BuildRateScreen(GameObject* canvas) {
           1, 0.025f);
   Label(card, "txt_rate_info", 46, palette::Ink, {760, 150}, {0, 45});
   PS_BIND(r, m_Evaluate_Btn_Obj, Button, card, "txt_rate_now", Btn::Green, {460, 160}, {0, 180}, kBottom);
-  PS_BIND(r, m_Retrun_Btn_Obj, TextButton, card, "txt_rate_later", {400, 90}, {0, 60}, kBottom);
+  PS_BIND(r, m_Retrun_Btn_Obj, TextButton, card, "txt_rate_later", {400, kFingerSide}, {0, 39}, kBottom);
   if (auto* t = r->m_Retrun_Btn_Obj->GetComponentInChildren<eng::Text>()) t->color = {0.35f, 0.3f, 0.28f, 1};
   return root;
 }
@@ -137,7 +137,7 @@ GameObject* BuildReliveScreen(GameObject* canvas) {
   PS_BIND(r, m_MapProgress_List, Group, card, {700, 120}, {0, 60})->SetActive(false);
   PS_BIND(r, m_Relive_Btn_Obj, VideoButton, card, "txt_relive_btn", Btn::Orange, {520, 180}, {0, 190}, kBottom);
   eng::Button* no =
-      PS_BIND(r, m_NoThanks_Btn_Obj, TextButton, card, "txt_relive_nothanks", {400, 90}, {0, 70}, kBottom);
+      PS_BIND(r, m_NoThanks_Btn_Obj, TextButton, card, "txt_relive_nothanks", {400, kFingerSide}, {0, 49}, kBottom);
   if (auto* t = no->gameObject()->GetComponentInChildren<eng::Text>()) t->color = {0.35f, 0.3f, 0.28f, 1};
   PS_BIND(r, m_Skip_Btn_Obj, Button, card, "txt_relive_skip", Btn::Green, {460, 160}, {0, 110}, kBottom);
   r->backButtons = {r->m_NoThanks_Btn_Obj, r->m_Skip_Btn_Obj};
@@ -155,7 +155,8 @@ GameObject* BuildTryOutScreen(GameObject* canvas) {
   Pulse(t->m_Weapon_Img_Obj, 1.15f, 2, 0.015f);
   Label(card, "txt_tryout_info", 42, palette::Ink, {760, 80}, {0, -130});
   PS_BIND(t, m_FreeGet_Btn, Button, card, "txt_tryout_get", Btn::Green, {460, 160}, {0, 150}, kBottom);
-  eng::Button* back = PS_BIND(t, m_Return_Btn, TextButton, card, "txt_tryout_return", {400, 90}, {0, 40}, kBottom);
+  eng::Button* back =
+      PS_BIND(t, m_Return_Btn, TextButton, card, "txt_tryout_return", {400, kFingerSide}, {0, 17}, kBottom);
   if (auto* tx = back->gameObject()->GetComponentInChildren<eng::Text>()) tx->color = {0.35f, 0.3f, 0.28f, 1};
   return root;
 }
@@ -206,8 +207,8 @@ GameObject* BuildHandbookScreen(GameObject* canvas) {
   for (int i = 0; i < 4; ++i)
     h->m_ItemBG_Sprites.push_back(eng::Resources::LoadSprite("UI/Plates/handbook_" + std::to_string(i)));
 
-  eng::Button* ret =
-      PS_BIND(h, m_Return_Btn_Obj, StyleKit::MakeButton, root, "", Btn::Red, {130, 130}, {30, -30}, kTopLeft);
+  eng::Button* ret = PS_BIND(h, m_Return_Btn_Obj, StyleKit::MakeButton, root, "", Btn::Red, {kFingerSide, kFingerSide},
+                             {29, -29}, kTopLeft);
   Text(ret->gameObject(), "X", "\xC3\x97", 90, palette::White, {110, 110}, {0, 8});
   return root;
 }

@@ -32,7 +32,7 @@ eng::Text* RowLabel(GameObject* card, const std::string& key, float y) {
 }
 
 GameObject* Switch(GameObject* card, const std::string& name, const std::string& icon, float y) {
-  eng::Button* b = StyleKit::MakeButton(card, name, "", Btn::Blue, {170, 130}, {-90, y}, kRight);
+  eng::Button* b = StyleKit::MakeButton(card, name, "", Btn::Blue, {170, kFingerSide}, {-90, y}, kRight);
   Icon(b->gameObject(), "Icon", icon, {100, 100}, {0, 6});  // child WalletBar::kSwitchIcon
   return b->gameObject();
 }
@@ -59,8 +59,8 @@ void BuildSettings(GameObject* root, WalletBar* g) {
   RowLabel(card, "txt_setting_screenshake", -225);
   // Its children, in the order WalletBar reads them: the lamp (kShakeLamp), the "On"/"Off" (kShakeState).
   // Wide enough for the longest state ("Desligado") at full size, clear of the lamp.
-  eng::Button* shake =
-      PS_BIND(g, m_ScreenShake_Btn, StyleKit::MakeButton, card, "", Btn::Green, {330, 130}, {-90, -225}, kRight);
+  eng::Button* shake = PS_BIND(g, m_ScreenShake_Btn, StyleKit::MakeButton, card, "", Btn::Green, {330, kFingerSide},
+                               {-90, -225}, kRight);
   auto* lamp = Group(shake->gameObject(), "Lamp", {44, 44}, {-124, 6})->AddComponent<eng::Image>();
   lamp->sprite = StyleKit::Circle();
   lamp->color = palette::Gold;
@@ -73,13 +73,13 @@ void BuildSettings(GameObject* root, WalletBar* g) {
   // The language: each named in itself (WalletBar::kLanguageName); a tap moves on to the next one.
   RowLabel(card, "txt_setting_language", -370);
   eng::Button* lang =
-      PS_BIND(g, m_Language_Btn, StyleKit::MakeButton, card, "", Btn::Blue, {330, 130}, {-90, -370}, kRight);
+      PS_BIND(g, m_Language_Btn, StyleKit::MakeButton, card, "", Btn::Blue, {330, kFingerSide}, {-90, -370}, kRight);
   eng::Text* name = Text(lang->gameObject(), "Name", "English", 44, palette::White, {280, 80}, {0, 6});
   name->bestFit = true;
   name->minSize = 18;
 
-  eng::Button* close =
-      PS_BIND(g, m_CloseSetting_Btn, StyleKit::MakeButton, card, "", Btn::Red, {120, 120}, {-20, -20}, kTopRight);
+  eng::Button* close = PS_BIND(g, m_CloseSetting_Btn, StyleKit::MakeButton, card, "", Btn::Red,
+                               {kFingerSide, kFingerSide}, {-14, -14}, kTopRight);
   Text(close->gameObject(), "X", "\xC3\x97", 84, palette::White, {100, 100}, {0, 8});
 
   panel->SetActive(false);
@@ -98,7 +98,7 @@ void BuildLanguageOffer(GameObject* root, WalletBar* g) {
   yesName->bestFit = true;
   yesName->minSize = 24;
   eng::Button* no =
-      PS_BIND(g, m_LangOfferNo_Btn, StyleKit::MakeButton, card, "", Btn::Gray, {520, 130}, {0, 50}, kBottom);
+      PS_BIND(g, m_LangOfferNo_Btn, StyleKit::MakeButton, card, "", Btn::Gray, {520, kFingerSide}, {0, 49}, kBottom);
   eng::Text* noName = Text(no->gameObject(), "Name", "", 48, palette::White, {460, 90}, {0, 6});
   noName->bestFit = true;
   noName->minSize = 24;
@@ -126,8 +126,8 @@ GameObject* BuildGoldScreen(GameObject* canvas) {
     Icon(list, "Key_" + std::to_string(i), "key", {90, 90}, {-95.f + 95.f * i, 0});
   }
 
-  eng::Button* gear =
-      PS_BIND(g, m_Setting_Btn, StyleKit::MakeButton, bar, "", Btn::Gray, {116, 116}, {-6, -6}, kTopRight);
+  eng::Button* gear = PS_BIND(g, m_Setting_Btn, StyleKit::MakeButton, bar, "", Btn::Gray, {kFingerSide, kFingerSide},
+                              {2, 2}, kTopRight);
   Icon(gear->gameObject(), "Icon", "gear", {84, 84}, {0, 6});
   // The bar comes down from the top edge and settles.
   UIAnimation::Add(bar, Anim::MoveTopIn)->movespeed = 20;

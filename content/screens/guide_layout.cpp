@@ -27,6 +27,7 @@ GameObject* BuildNewGuideScreen(GameObject* canvas) {
   GameObject* dim = PS_BIND(g, m_HollowOutMask_Obj, Fill, root);
   auto* mask = dim->AddComponent<eng::HollowOutMask>();
   mask->color = {0.02f, 0.03f, 0.08f, 0.72f};
+  mask->bleed = eng::Bleed::Edges;
   g->outMask = mask;
 
   // The gold outer frame around the white highlight; both are sized by each step.

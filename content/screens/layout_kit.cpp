@@ -1,6 +1,8 @@
 #include "content/screens/layout_kit.h"
+
 #include "config/texts.h"
 
+#include "config/game_config.h"
 #include "config/text_node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -42,6 +44,7 @@ eng::Image* Shade(GameObject* parent, float alpha) {
   auto* img = o->AddComponent<eng::Image>();
   img->sprite = StyleKit::White();
   img->color = {0.f, 0.f, 0.f, alpha};
+  img->bleed = eng::Bleed::Edges;  // the whole window dims, margins included
   return img;
 }
 
@@ -50,12 +53,14 @@ GameObject* Backdrop(GameObject* parent, float alpha) {
   auto* back = o->AddComponent<eng::Image>();
   back->sprite = StyleKit::White();
   back->color = palette::Night;
+  back->bleed = eng::Bleed::Edges;
   auto* drift = o->AddComponent<BG_Anim>();
   for (int i = 0; i < 3; ++i) {
     eng::Image* piece =
         Picture(o, "Piece_" + std::to_string(i), StyleKit::Backdrop(), {1080, 1920}, {-1080.f + 1080.f * i, 0});
     piece->preserveAspect = false;
     piece->color = {1, 1, 1, alpha};
+    piece->bleed = eng::Bleed::Cover;  // the drifting picture keeps its shape and fills the window
     drift->map.emplace_back(piece->gameObject());
   }
   drift->speed_X = 40;
@@ -156,15 +161,21 @@ eng::Button* VideoButton(GameObject* parent, const std::string& name, const std:
   return b;
 }
 
-eng::Button* TextButton(GameObject* parent, const std::string& name, const std::string& key, Vec2 size, Vec2 pos,
-                        Vec2 anchor) {
+eng::Button* TouchArea(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos, Vec2 anchor) {
   GameObject* o = Group(parent, name, size, pos, anchor);
   auto* hit = o->AddComponent<eng::Image>();
   hit->sprite = StyleKit::White();
   hit->color = {1, 1, 1, 0};
   auto* b = o->AddComponent<eng::Button>();
   b->targetGraphic = hit;
-  eng::Text* t = Label(o, key, 44, {1, 1, 1, 0.8f}, size, {}, kCenter, eng::TextAnchor::MiddleCenter, false);
+  return b;
+}
+
+eng::Button* TextButton(GameObject* parent, const std::string& name, const std::string& key, Vec2 size, Vec2 pos,
+                        Vec2 anchor) {
+  eng::Button* b = TouchArea(parent, name, size, pos, anchor);
+  eng::Text* t =
+      Label(b->gameObject(), key, 44, {1, 1, 1, 0.8f}, size, {}, kCenter, eng::TextAnchor::MiddleCenter, false);
   Shadowed(t);
   return b;
 }
@@ -174,15 +185,20 @@ eng::Slider* Bar(GameObject* parent, const std::string& name, Vec2 size, Vec2 po
 }
 
 eng::Slider* DragSlider(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos, Vec2 anchor) {
-  GameObject* o = Group(parent, name, size, pos, anchor);
-  eng::Image* track = StyleKit::AddSliced(o, StyleKit::BarTrack());
-  GameObject* area = eng::CreateUIObject("Fill Area", o);
+  // The finger takes the slider anywhere in a band a finger's height tall round the thin track.
+  GameObject* o = Group(parent, name, {size.x, std::max(size.y, kFingerSide)}, pos, anchor);
+  auto* touch = o->AddComponent<eng::Image>();
+  touch->sprite = StyleKit::White();
+  touch->color = {1, 1, 1, 0};
+  GameObject* bar = Group(o, "Track", size);
+  eng::Image* track = StyleKit::AddSliced(bar, StyleKit::BarTrack());
+  GameObject* area = eng::CreateUIObject("Fill Area", bar);
   area->GetComponent<eng::RectTransform>()->Stretch(4, 4, 4, 4);
   GameObject* f = eng::CreateUIObject("Fill", area);
   f->GetComponent<eng::RectTransform>()->Stretch();
   eng::Image* fi = StyleKit::AddSliced(f, StyleKit::BarFill(), palette::Blue);
   fi->raycastTarget = false;
-  GameObject* handleArea = eng::CreateUIObject("Handle Slide Area", o);
+  GameObject* handleArea = eng::CreateUIObject("Handle Slide Area", bar);
   handleArea->GetComponent<eng::RectTransform>()->Stretch(size.y * 0.5f, 0, size.y * 0.5f, 0);
   GameObject* h = eng::CreateUIObject("Handle", handleArea);
   h->GetComponent<eng::RectTransform>()->Place(kCenter, kCenter, {size.y * 1.5f, size.y * 1.5f});

@@ -27,6 +27,10 @@ using eng::GameObject;
 using eng::Vec2;
 using Btn = eng::StyleKit::ButtonColor;
 
+// The least a control measures both ways, in reference pixels: 44 CSS pixels on a phone 360 pixels wide,
+// a fingertip's width. A control drawn smaller takes a touch area this large round its picture.
+inline constexpr float kFingerSide = 132.f;
+
 inline constexpr Vec2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1.f}, kBottom{0.5f, 0.f}, kLeft{0.f, 0.5f}, kRight{1.f, 0.5f},
     kTopLeft{0.f, 1.f}, kTopRight{1.f, 1.f}, kBottomLeft{0.f, 0.f}, kBottomRight{1.f, 0.f};
 
@@ -57,10 +61,12 @@ GameObject* Group(GameObject* parent, const std::string& name, Vec2 size, Vec2 p
 GameObject* Fill(GameObject* parent, const std::string& name);
 // A screen: fills the canvas, starts hidden.
 GameObject* ScreenRoot(GameObject* canvas, const std::string& name);
-// The dimming layer behind a dialog; it catches the pointer so nothing below reacts.
+// The dimming layer behind a dialog, over the whole window; it catches the pointer so nothing below
+// reacts.
 eng::Image* Shade(GameObject* parent, float alpha = 0.65f);
 // A whole-screen background for the screens that stand on their own: the night colour with the
-// field's backdrop drifting slowly across it. It catches the pointer too.
+// field's backdrop drifting slowly across it, both reaching to the window's edges beyond the play
+// area. It catches the pointer too.
 GameObject* Backdrop(GameObject* parent, float alpha = 0.3f);
 
 // A text named by its language key, showing that key's text in every language.
@@ -92,13 +98,16 @@ eng::Button* IconButton(GameObject* parent, const std::string& name, const std::
 // be watched now.
 eng::Button* VideoButton(GameObject* parent, const std::string& name, const std::string& key, Btn color, Vec2 size,
                          Vec2 pos = {}, Vec2 anchor = kCenter);
+// A button the finger finds by an invisible area of `size` (at least kFingerSide both ways), for a
+// control whose picture, a child, is smaller.
+eng::Button* TouchArea(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos = {}, Vec2 anchor = kCenter);
 // A plain text button (the quiet "No thanks").
 eng::Button* TextButton(GameObject* parent, const std::string& name, const std::string& key, Vec2 size, Vec2 pos = {},
                         Vec2 anchor = kCenter);
 
 eng::Slider* Bar(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos = {}, Vec2 anchor = kCenter,
                  eng::Color fill = eng::palette::Green);
-// A slider the player drags (0 to 1), with a round handle.
+// A slider the player drags (0 to 1), with a round handle; its touch area is at least a finger's height.
 eng::Slider* DragSlider(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos = {}, Vec2 anchor = kCenter);
 
 // Shows `picture` at `size` keeping its proportions.

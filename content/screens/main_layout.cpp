@@ -12,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
+#include "screens/aim_hint.h"
 #include "screens/main_screen.h"
 #include "ui/ui_animation.h"
 #include "ui/widgets.h"
@@ -131,8 +132,10 @@ void BuildHud(GameObject* root, MainScreen* m) {
   icon->gameObject()->AddComponent<RotateAndScale_Anim>();
   UIAnimation::Add(arsenal->gameObject(), Anim::MoveLeftIn)->movespeed = 25;
 
-  // The pause button in the top-left corner, clear of the wallet bar's keys and the level label.
-  eng::Button* pause = StyleKit::MakeButton(hud, "m_Pause_Btn", "", Btn::Gray, {116, 116}, {30, -30}, kTopLeft);
+  // The pause button in the top-left corner, clear of the wallet bar's keys and the level label, a
+  // finger's width (kFingerSide) across.
+  eng::Button* pause =
+      StyleKit::MakeButton(hud, "m_Pause_Btn", "", Btn::Gray, {kFingerSide, kFingerSide}, {22, -22}, kTopLeft);
   for (float x : {-17.f, 17.f}) {
     auto* stripe = Group(pause->gameObject(), x < 0 ? "Bar_L" : "Bar_R", {22, 64}, {x, 6})->AddComponent<eng::Image>();
     stripe->sprite = StyleKit::White();
@@ -145,6 +148,17 @@ void BuildHud(GameObject* root, MainScreen* m) {
   GameObject* prompt = PS_BIND(m, m_PromptAnim_Obj, Fill, root);
   GameObject* hand = Group(prompt, "Hand", {10, 10});
   Picture(hand, "Picture", StyleKit::Icon("hand_pointer"), {190, 190}, {22, -82});
+  // On the first levels, one line above the aim line says how the weapon is aimed (AimHint shows the
+  // one for the equipped weapon). Nothing of it catches the pointer.
+  GameObject* hint = Group(prompt, "Hint", {980, 140});
+  StyleKit::AddSliced(hint, StyleKit::PanelDark(), {1, 1, 1, 0.88f})->raycastTarget = false;
+  for (const char* key : {"txt_hint_hold", "txt_hint_release", "txt_hint_throw"}) {
+    eng::Text* line = Label(hint, key, 50, palette::White, {920, 116}, {0, 2});
+    line->raycastTarget = false;
+    Shadowed(line);
+  }
+  hint->AddComponent<AimHint>();
+  hint->SetActive(false);
   prompt->SetActive(false);
   m->m_HandAnim_Sprites = {StyleKit::Icon("hand_pointer"), StyleKit::Icon("hand_press")};
 }
@@ -250,6 +264,7 @@ GameObject* BuildPlayAnchor() {
     auto* r = back->AddComponent<eng::SpriteRenderer>();
     r->sprite = s;
     r->sortingOrder = -100;
+    r->coversWindow = true;  // a taller or wider window shows more of it, never bare margins
   }
   back->transform().SetLocalPosition({0, 1, 0});
   return play;

@@ -10,12 +10,12 @@ using namespace kit;
 
 void BuildPlayControls(eng::GameObject* hud) {
   auto* p = hud->AddComponent<PlayScreen>();
-  // A blue button with the play arrow mirrored to point back, below the pause button (clear of it, so a
-  // tap meant for the pause never leaves the level) and clear of the wallet bar's keys in the middle.
-  eng::Button* back =
-      PS_BIND(p, m_RetrunMain_Btn, IconButton, hud, "play", Btn::Blue, {132, 132}, {30, -200}, kTopLeft);
+  // A blue button with the play arrow mirrored to point back, under the pause button in the top-left
+  // corner (clear of the wallet bar's keys and the level label).
+  eng::Button* back = PS_BIND(p, m_RetrunMain_Btn, IconButton, hud, "play", Btn::Blue, {kFingerSide, kFingerSide},
+                              {22, -22 - kFingerSide - 24}, kTopLeft);
   if (eng::GameObject* icon = back->gameObject()->Find("Icon")) icon->transform().SetLocalEulerAngles({0, 180, 0});
-  PS_BIND(p, m_Close_Btn, IconButton, hud, "lock", Btn::Gray, {100, 100}, {36, -350}, kTopLeft)
+  PS_BIND(p, m_Close_Btn, IconButton, hud, "lock", Btn::Gray, {100, 100}, {36, -190}, kTopLeft)
       ->gameObject()
       ->SetActive(false);
 }

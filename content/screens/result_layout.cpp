@@ -114,7 +114,7 @@ GameObject* CollectButton(GameObject* parent, const std::string& name, const std
 void BuildButtons(GameObject* card, ResultScreen* r) {
   GameObject* list0 = PS_BIND(r, m_Btn_List_0, Group, card, {880, 360}, {0, 40}, kBottom);
   PS_BIND(r, m_Clam_Btn, VideoButton, list0, "txt_result_claim", Btn::Green, {540, 180}, {0, 150}, kBottom);
-  PS_BIND(r, m_GlveUp_Btn, TextButton, list0, "txt_result_giveup", {420, 90}, {0, 30}, kBottom);
+  PS_BIND(r, m_GlveUp_Btn, TextButton, list0, "txt_result_giveup", {420, kFingerSide}, {0, 9}, kBottom);
   list0->SetActive(false);
   RiseIn(list0);
 

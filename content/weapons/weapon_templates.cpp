@@ -2,12 +2,13 @@
 // that its muzzle points along the aim) and a muzzle flash of its own; each projectile carries its
 // kind, its collider, its picture and its end: how it bursts, what it sounds like, what it leaves.
 #include "content/weapons/weapon_templates.h"
-#include "config/config_records.h"
+
 #include "config/config_tables.h"
 
 #include <functional>
 #include <memory>
 
+#include "config/game_config.h"
 #include "content/weapons/weapon_visuals.h"
 #include "game/play_links.h"
 #include "platform/physics/physics.h"
@@ -32,6 +33,7 @@ namespace {
 // Drawing order: projectiles above the blocks, blasts above projectiles, the gun on top. The black
 // hole's vortex sits between the blocks (0) and the copies of captured blocks (2).
 constexpr int kOrderVortex = 1;
+constexpr int kOrderMark = 18;
 constexpr int kOrderString = 20;
 constexpr int kOrderShot = 22;
 constexpr int kOrderBlast = 26;
@@ -157,6 +159,11 @@ GameObject* BuildWeapon(const WeaponLook& look) {
     ctl->m_Weapon_Sprite_Obj_Right = Picture(w, "Gun", look.icon, look.size, Color::White(), kOrderGun, look.degrees);
   }
   if (look.muzzle != Muzzle::None) ctl->m_Muzzle_Anim_Obj = BuildMuzzle(w, look, LaunchOffset(look.id));
+  // Where the shot will come down, for the kinds that mark it while aiming: a gold sight, below the
+  // shots in flight and above the blocks.
+  GameObject* mark = Picture(w, "LandingMark", "Sprites/landing_mark", 0.8f, Rgba(0xffd34dee), kOrderMark);
+  mark->SetActive(false);
+  ctl->m_LandingMark_Obj = mark;
   return w;
 }
 

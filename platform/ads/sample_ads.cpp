@@ -43,6 +43,8 @@ struct Pending {
 
 constexpr int kCanvasOrder = 30000;  // above every screen
 constexpr float kBannerHeight = 160.f;
+// The least a button measures both ways (44 CSS pixels on a phone 360 pixels wide).
+constexpr float kFingerSide = 132.f;
 constexpr Color kBackdrop{0.06f, 0.08f, 0.13f, 1.f};  // full-screen adverts hide the game entirely
 
 }  // namespace
@@ -312,6 +314,7 @@ GameObject* FullScreen(GameObject* parent, const char* name, Color shade) {
   o->GetComponent<RectTransform>()->Stretch();
   auto* img = o->AddComponent<Image>();
   img->color = shade;  // catches the pointer: nothing below can be touched while it shows
+  img->bleed = Bleed::Edges;
   return o;
 }
 
@@ -363,10 +366,12 @@ void SampleAdProvider::Core::EnsureView() {
   {
     GameObject* b = CreateUIObject("Banner", r);
     b->GetComponent<RectTransform>()->Place({0.5f, 0.f}, {0.5f, 0.f}, {Canvas::kReferenceWidth, kBannerHeight});
-    b->AddComponent<Image>()->color = palette::Paper;
+    auto* paper = b->AddComponent<Image>();
+    paper->color = palette::Paper;
+    paper->bleed = Bleed::Edges;  // down to the bottom of the window and out to its sides
     auto* btn = b->AddComponent<Button>();
     btn->onClick.AddListener(onClick(&Core::TapBanner));
-    Plain(b, "Edge", palette::Orange, {Canvas::kReferenceWidth, 6}, {0, 0}, {0.5f, 1.f});
+    Plain(b, "Edge", palette::Orange, {Canvas::kReferenceWidth, 6}, {0, 0}, {0.5f, 1.f})->bleed = Bleed::Edges;
     Badge(b, {30, 0}, {0.f, 0.5f});
     StyleKit::MakeText(b, "Title", "Sample banner advert", 46, palette::Ink, {860, 64}, {180, 22}, {0.f, 0.5f},
                        TextAnchor::MiddleLeft, true);
@@ -384,8 +389,8 @@ void SampleAdProvider::Core::EnsureView() {
     GameObject* o = FullScreen(r, "Interstitial", kBackdrop);
     GameObject* card = StyleKit::MakePanel(o, "Card", {920, 1180});
     Badge(card, {40, -40}, {0.f, 1.f});
-    auto* close = StyleKit::MakeButton(card, "Close_Btn", "Close", StyleKit::ButtonColor::Gray, {240, 110}, {-36, -36},
-                                       {1.f, 1.f});
+    auto* close = StyleKit::MakeButton(card, "Close_Btn", "Close", StyleKit::ButtonColor::Gray, {240, kFingerSide},
+                                       {-36, -25}, {1.f, 1.f});
     close->onClick.AddListener(onClick(&Core::CloseShowing));
     Line(card, "Title", "SAMPLE ADVERT", 88, palette::Ink, {820, 110}, -190, true);
     Line(card, "Kind", "Interstitial placeholder", 44, palette::Gray, {820, 60}, -290);
@@ -405,8 +410,8 @@ void SampleAdProvider::Core::EnsureView() {
     GameObject* o = FullScreen(r, "Rewarded", kBackdrop);
     GameObject* card = StyleKit::MakePanel(o, "Card", {920, 1260});
     Badge(card, {40, -40}, {0.f, 1.f});
-    auto* close = StyleKit::MakeButton(card, "Close_Btn", "Skip (no reward)", StyleKit::ButtonColor::Gray, {340, 110},
-                                       {-36, -36}, {1.f, 1.f});
+    auto* close = StyleKit::MakeButton(card, "Close_Btn", "Skip (no reward)", StyleKit::ButtonColor::Gray,
+                                       {340, kFingerSide}, {-36, -25}, {1.f, 1.f});
     close->onClick.AddListener(onClick(&Core::CloseShowing));
     if (GameObject* label = close->gameObject()->Find("Text")) rewardClose = label->GetComponent<Text>();
     Line(card, "Title", "SAMPLE REWARDED VIDEO", 76, palette::Ink, {840, 110}, -190, true);
@@ -431,8 +436,8 @@ void SampleAdProvider::Core::EnsureView() {
     Line(card, "Title", "You tapped the sample banner", 60, palette::Ink, {820, 100}, -190, true);
     Line(card, "Info", "A real advert would open its page here. Nothing was opened and nothing is tracked.", 38,
          palette::Ink, {800, 200}, -300);
-    auto* back = StyleKit::MakeButton(card, "Back_Btn", "Back to the game", StyleKit::ButtonColor::Green, {520, 130},
-                                      {0, 60}, {0.5f, 0.f});
+    auto* back = StyleKit::MakeButton(card, "Back_Btn", "Back to the game", StyleKit::ButtonColor::Green,
+                                      {520, kFingerSide}, {0, 59}, {0.5f, 0.f});
     back->onClick.AddListener(onClick(&Core::CloseShowing));
     o->SetActive(false);
     bannerPage = o;

@@ -10,6 +10,7 @@
 namespace eng {
 namespace {
 SDL_Renderer* g_r = nullptr;
+SDL_Texture* g_surface = nullptr;  // the offscreen surface drawn into instead of the window, if any
 struct GpuEntry {
   std::weak_ptr<Texture> owner;  // empty for pictures not held by a shared pointer
   SDL_Texture* tex = nullptr;
@@ -166,6 +167,7 @@ void Graphics::AddDetachHook(std::function<void()> hook) { DetachHooks().push_ba
 
 void Graphics::Detach() {
   for (auto& h : DetachHooks()) h();
+  UseOffscreenSurface(0, 0);
   if (g_recording) EndRecording(false);
   g_verts.clear();
   g_idx.clear();
@@ -332,6 +334,33 @@ void Graphics::Triangles(SDL_Texture* tex, const SDL_Vertex* v, int count, const
   int base = int(g_verts.size());
   g_verts.insert(g_verts.end(), v, v + count);
   for (int i = 0; i < idxCount; ++i) g_idx.push_back(base + idx[i]);
+}
+
+bool Graphics::UseOffscreenSurface(int w, int h) {
+  if (!g_r) return false;
+  Flush();
+  if (g_recording) SendRecorded();
+  SDL_Texture* made = nullptr;
+  if (w > 0 && h > 0) {
+    made = SDL_CreateTexture(g_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!made) return false;
+  }
+  if (SDL_SetRenderTarget(g_r, made) != 0) {
+    if (made) SDL_DestroyTexture(made);
+    return false;
+  }
+  if (g_surface) SDL_DestroyTexture(g_surface);
+  g_surface = made;
+  g_clipOn = false;
+  g_haveLast = false;  // the next recorded frame is drawn in full
+  g_last.Clear();
+  return true;
+}
+
+Vec2 Graphics::SurfaceSize() {
+  int w = 0, h = 0;
+  if (!g_r || SDL_GetRendererOutputSize(g_r, &w, &h) != 0) return {};
+  return {float(w), float(h)};
 }
 
 bool Graphics::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {

@@ -62,6 +62,14 @@ class Graphics {
   static void BeginRecording();
   static bool EndRecording(bool skipIfSame);
 
+  // Draws from now on into an offscreen surface of w x h pixels instead of the window (a headless run
+  // pictured on a screen of another size: a phone, a tablet, a tall window); 0 x 0 returns to the
+  // window. False (and drawing unchanged) when the renderer cannot make one.
+  static bool UseOffscreenSurface(int w, int h);
+  // The surface drawn into: the offscreen one while it is used, else the window's (0 x 0 without a
+  // renderer).
+  static Vec2 SurfaceSize();
+
   // Reads the drawn surface (after Flush) as RGBA rows, top row first.
   static bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h);
   static bool SavePNG(const std::string& file, std::string* error = nullptr);

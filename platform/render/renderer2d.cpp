@@ -12,7 +12,7 @@ uint64_t g_seq = 0;
 }  // namespace
 
 Renderer2D::Renderer2D(const Renderer2D& o)
-    : Component(o), sortingLayer(o.sortingLayer), sortingOrder(o.sortingOrder) {}
+    : Component(o), sortingLayer(o.sortingLayer), sortingOrder(o.sortingOrder), coversWindow(o.coversWindow) {}
 
 Renderer2D::~Renderer2D() { Renderer2D::OnDisable(); }
 

@@ -26,6 +26,10 @@ class Renderer2D : public Component {
 
   int sortingLayer = 0;
   int sortingOrder = 0;
+  // A backdrop: where the window is larger than the play area it is drawn beyond the play area to the
+  // window's edges, grown about its object's position (never shrunk) until it covers all that the
+  // camera shows of the window. Everything else is drawn inside the play area only.
+  bool coversWindow = false;
 
   // Subclasses that override these call the base.
   void OnEnable() override;

@@ -1,6 +1,8 @@
 #include "platform/ui/event_system.h"
 
+#include <cmath>
 #include "platform/core/process_state.h"
+
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame.h"
@@ -157,16 +159,48 @@ void UISystem::Install(Scene& scene) {
   scene.AddClearHook([] { EventSystem::Reset(); });
 }
 
+namespace {
+// The drawable rectangle of an unturned element (false when it is turned or has no size).
+bool DrawableRect(const Affine2& m, const Rect& r, Rect& out) {
+  if (std::fabs(m.b) > 1e-4f || std::fabs(m.c) > 1e-4f || std::fabs(m.a) < 1e-6f || std::fabs(m.d) < 1e-6f)
+    return false;
+  Vec2 a = m.Apply({r.x, r.y}), b = m.Apply({r.xMax(), r.yMax()});
+  out = {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+  return true;
+}
+
+// An element's rectangle with each side that lies on the play area's edge carried on to the surface's
+// edge, in its own coordinates.
+Rect CarriedToEdges(const Affine2& localToDrawable, const Rect& r, const Rect& game, const Rect& surface) {
+  Rect d;
+  if (!DrawableRect(localToDrawable, r, d)) return r;
+  constexpr float kOnEdge = 0.5f;  // drawable pixels
+  float x0 = d.x <= game.x + kOnEdge ? std::min(d.x, surface.x) : d.x;
+  float y0 = d.y <= game.y + kOnEdge ? std::min(d.y, surface.y) : d.y;
+  float x1 = d.xMax() >= game.xMax() - kOnEdge ? std::max(d.xMax(), surface.xMax()) : d.xMax();
+  float y1 = d.yMax() >= game.yMax() - kOnEdge ? std::max(d.yMax(), surface.yMax()) : d.yMax();
+  Rect local;
+  DrawableRect(localToDrawable.Inverse(), {x0, y0, x1 - x0, y1 - y0}, local);
+  return local;
+}
+}  // namespace
+
 void UISystem::Draw() {
   Canvas::RefreshAll();
   const Rect game = Screen::gameRect();
+  const Rect surface = Screen::drawableRect();
   const Affine2 s2d = Screen::ScreenToDrawableMatrix();
+  // A covering backdrop grows about the play area's middle until the play area covers the surface.
+  const Vec2 mid = game.center();
+  const float cover = game.CoverScale(mid, surface);
+  const Affine2 grow{cover, 0, 0, cover, mid.x * (1 - cover), mid.y * (1 - cover)};
   UIDrawContext ctx;
   for (const UIElement& e : EventSystem::Collect()) {
     // Canvas world coordinates to drawable pixels: screen pixels for an overlay, else through the camera.
     Affine2 toDrawable = s2d;
     ctx.pixelScale = Canvas::scaleFactor();
-    if (e.canvas->renderMode == Canvas::RenderMode::WorldSpace) {
+    const bool overlay = e.canvas->renderMode != Canvas::RenderMode::WorldSpace;
+    if (!overlay) {
       Camera* cam = e.canvas->ViewCamera();
       if (!cam) continue;
       toDrawable = cam->WorldToDrawable();
@@ -174,13 +208,18 @@ void UISystem::Draw() {
       ctx.pixelScale = std::max(0.01f, unit.Length());
     }
     Rect clip = game;
+    ctx.rect = e.graphic->rect();
     if (e.clipped) {
       Vec2 a = toDrawable.Apply({e.clip.x, e.clip.y}), b = toDrawable.Apply({e.clip.xMax(), e.clip.yMax()});
       Rect c{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
       clip = Rect::Intersect(c, game);
     }
+    const Bleed bleed = overlay && !e.clipped ? e.graphic->bleed : Bleed::None;
+    if (bleed == Bleed::Cover) toDrawable = grow * toDrawable;
+    if (bleed != Bleed::None) clip = surface;
     Graphics::SetClip(&clip);
     ctx.localToDrawable = toDrawable * e.graphic->gameObject()->transform().WorldMatrix();
+    if (bleed == Bleed::Edges) ctx.rect = CarriedToEdges(ctx.localToDrawable, ctx.rect, game, surface);
     e.graphic->Draw(ctx);
   }
   Graphics::Flush();

@@ -32,8 +32,10 @@ void HollowOutMask::Draw(const UIDrawContext& ctx) {
   Color c = DrawColor();
   if (c.a <= 0) return;
   // Work in the canvas's world coordinates (screen pixels on an overlay), then map to drawable pixels.
-  Affine2 toDrawable = ctx.localToDrawable * gameObject()->transform().WorldMatrix().Inverse();
-  Rect all = rt->WorldRect();
+  const Affine2& toWorld = gameObject()->transform().WorldMatrix();
+  Affine2 toDrawable = ctx.localToDrawable * toWorld.Inverse();
+  Vec2 lo = toWorld.Apply({ctx.rect.x, ctx.rect.y}), hi = toWorld.Apply({ctx.rect.xMax(), ctx.rect.yMax()});
+  Rect all{std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y)};
   Rect hole;
   std::vector<Rect> parts;
   if (!HoleInWorld(target_.get(), hole) || Rect::Intersect(all, hole).Empty()) {

@@ -59,9 +59,8 @@ void Image::SetNativeSize() {
   rt->SetSize({sprite->w * k, sprite->h * k});
 }
 
-std::vector<Image::Vertex> Image::BuildMesh() const {
+std::vector<Image::Vertex> Image::BuildMesh(Rect r) const {
   std::vector<V> out;
-  Rect r = rect();
   if (r.w <= 0 || r.h <= 0) return out;
   if (preserveAspect && sprite && sprite->w > 0 && sprite->h > 0 && type != Type::Sliced) {
     float sa = float(sprite->w) / float(sprite->h), ra = r.w / r.h;
@@ -165,7 +164,7 @@ std::vector<Image::Vertex> Image::BuildMesh() const {
 void Image::Draw(const UIDrawContext& ctx) {
   Color c = DrawColor();
   if (c.a <= 0) return;
-  auto mesh = BuildMesh();
+  auto mesh = BuildMesh(ctx.rect);
   if (mesh.empty()) return;
   SDL_Texture* tex = nullptr;
   float tw = 1, th = 1;

@@ -42,8 +42,10 @@ class Image : public Graphic {
     Vec2 pos;  // element coordinates
     Vec2 uv;   // 0..1 across the sprite, v up
   };
-  // The triangles drawn, three vertices each, in the element's own coordinates.
-  std::vector<Vertex> BuildMesh() const;
+  // The triangles drawn, three vertices each, in the element's own coordinates: over its rectangle,
+  // or over `r` (the rectangle a bleeding element is drawn over).
+  std::vector<Vertex> BuildMesh() const { return BuildMesh(rect()); }
+  std::vector<Vertex> BuildMesh(Rect r) const;
 
   void Draw(const UIDrawContext& ctx) override;
 };

@@ -17,7 +17,9 @@
 #include "platform/resources/resources.h"
 #include "platform/store/settings_store.h"
 #include "platform/window/app_events.h"
+#include "platform/window/page_screen.h"
 #include "platform/window/screen.h"
+#include "platform/window/turned_phone.h"
 
 namespace eng {
 namespace {
@@ -35,6 +37,25 @@ bool g_redraw = true;
 constexpr Uint32 kRefocusClickMs = 250;
 Uint32 g_focusBackAt = 0;
 bool g_refocusArmed = false, g_dropRelease = false;
+
+bool IsFullscreenKey(const SDL_Keysym& key) {
+  bool alt = (key.mod & KMOD_ALT) != 0;
+  return key.sym == SDLK_F11 || ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && alt);
+}
+
+bool IsInputEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: return true;
+    default: return false;
+  }
+}
 
 bool IsRefocusClick(Uint32 at) {
   bool drop = g_refocusArmed && GamePause::IsPaused() && at - g_focusBackAt <= kRefocusClickMs;
@@ -170,6 +191,7 @@ void Window::Close() {
   }
   g_videoInit = false;
   Screen::SetDrawableSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+  TurnedPhone::Reset();
 }
 
 bool Window::IsOpen() { return g_window != nullptr; }
@@ -199,7 +221,10 @@ void Window::RefreshDrawable() {
   if (SDL_GetRendererOutputSize(g_renderer, &pw, &ph) != 0 || pw <= 0 || ph <= 0) SDL_GetWindowSize(g_window, &pw, &ph);
   SDL_GetWindowSize(g_window, &ww, &wh);
   float density = ww > 0 ? float(pw) / float(ww) : 1.f;
-  Screen::SetDrawableSize(float(pw), float(ph), density);
+  Insets safe = page_screen::SafeAreaInPoints();
+  Screen::SetDrawableSize(float(pw), float(ph), density,
+                          {safe.left * density, safe.top * density, safe.right * density, safe.bottom * density});
+  TurnedPhone::Update({float(ww), float(wh)}, page_screen::TouchScreen());
 }
 
 void Window::RememberSize() {
@@ -250,6 +275,12 @@ void Window::SimulateFocusLost() {
 
 bool Window::HandleEvent(const SDL_Event& e) {
   auto toScreen = [](float wx, float wy) { return Screen::WindowToScreen({wx, wy}); };
+  // A phone on its side shows the card over the paused game: touches and keys reach nothing until it
+  // is upright again (only going fullscreen still works).
+  if (TurnedPhone::Showing() && IsInputEvent(e)) {
+    if (e.type == SDL_KEYDOWN && IsFullscreenKey(e.key.keysym) && !e.key.repeat) ToggleFullscreen();
+    return true;
+  }
   // Under the window's own overlay input only resumes; under a game's pause panel it reaches the panel.
   bool paused = GamePause::ShowsOverlay();
   switch (e.type) {
@@ -286,8 +317,7 @@ bool Window::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN: {
       SDL_Keycode k = e.key.keysym.sym;
-      bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-      if (k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && alt)) {
+      if (IsFullscreenKey(e.key.keysym)) {
         if (!e.key.repeat) ToggleFullscreen();
       } else if (paused) {
         if (!e.key.repeat) GamePause::Resume();

@@ -14,6 +14,7 @@
 #include "platform/window/window.h"
 #include "screens/main_screen.h"
 #include "tests/screens/screen_fixture.h"
+#include "tests/screens/window_events.h"
 
 namespace stest {
 namespace {
@@ -31,13 +32,6 @@ void WindowEvent(Uint8 what) {
 void SendEvent(Uint32 type) {
   SDL_Event e{};
   e.type = type;
-  eng::Window::HandleEvent(e);
-}
-
-void Key(SDL_Keycode k) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = k;
   eng::Window::HandleEvent(e);
 }
 

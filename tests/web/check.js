@@ -1,6 +1,9 @@
 // The web game in headless Chromium: serves build-web/site on 127.0.0.1 and checks, as a player's
 // phone would meet it, that
-//   load      the page loads without an error in the console and its home screen is the game's
+//   load      the page loads without an error in the console and its home screen is the game's,
+//             edge to edge
+//   edges     on a 20:9 phone and a tablet too, nothing black at the screen's edges
+//   turn      a phone turned on its side shows the "turn your phone" card over the paused game
 //   e2e       tests/e2e/level_loop.txt through window.pixelshot.driver gives the desktop's replies
 //   reload    a reload keeps gold, level and keys
 //   closed    a page closed right after a level's win keeps the win
@@ -108,16 +111,105 @@ checks.load = async () => {
   const img = decode(fs.readFileSync(await shoot(page, 'home.png')));
   if (img.width !== PHONE.width * 3 || img.height !== PHONE.height * 3) fail('load', `the screenshot is ${img.width} x ${img.height}`);
   else ok(`screenshot ${img.width} x ${img.height} (390 x 844 at pixel ratio 3)`);
-  // The portrait picture is letterboxed: black bars above and below, the play field's backdrop
-  // between, the green PLAY button in its lower part.
-  const bar = meanColour(img, 0.1, 0.0, 0.9, 0.06);
+  // Edge to edge: the play field's grey-blue backdrop reaches the top of the tall screen (where a
+  // letterboxed 9:16 picture had a black bar), the banner's paper its bottom; nothing black at any
+  // edge; the green PLAY button in the lower part.
+  const top = meanColour(img, 0.1, 0.0, 0.9, 0.04);
   const field = meanColour(img, 0.02, 0.45, 0.2, 0.55);
+  const bottom = meanColour(img, 0.1, 0.96, 0.9, 1.0);
   const play = meanColour(img, 0.35, 0.70, 0.65, 0.74);
-  const near = (c, want, tol) => c.every((v, i) => Math.abs(v - want[i]) <= tol);
-  if (!near(bar, [0, 0, 0], 8)) fail('load', `the bar above the picture is ${bar}, not black`); else ok(`letterbox bar ${bar}`);
+  if (!near(top, [113, 127, 152], 30)) fail('load', `the top of the screen is ${top}, not the backdrop`); else ok(`backdrop at the top edge ${top}`);
   if (!near(field, [113, 127, 152], 30)) fail('load', `the backdrop is ${field}, not the play field's grey-blue`); else ok(`backdrop ${field}`);
+  if (!near(bottom, [255, 246, 230], 20)) fail('load', `the bottom of the screen is ${bottom}, not the banner's paper`); else ok(`banner at the bottom edge ${bottom}`);
+  expectNoBlackEdges('load', img);
   if (!(play[1] > play[0] + 60 && play[1] > play[2] + 40)) fail('load', `the PLAY button area is ${play}, not green`); else ok(`PLAY button ${play}`);
   contexts.visitorPage = page;
+};
+
+const near = (c, want, tol) => c.every((v, i) => Math.abs(v - want[i]) <= tol);
+// Every fourth pixel along the picture's four edges: none of them black (a bare margin).
+function expectNoBlackEdges(check, img) {
+  const black = [];
+  const test = (x, y) => { const p = img.pixel(x, y); if (p.every((v) => v < 24)) black.push(`${x},${y}`); };
+  for (let x = 0; x < img.width; x += 4) { test(x, 0); test(x, img.height - 1); }
+  for (let y = 0; y < img.height; y += 4) { test(0, y); test(img.width - 1, y); }
+  if (black.length) fail(check, `${black.length} black pixels at the screen's edges (first ${black.slice(0, 3).join(' ')})`);
+  else ok(`no black pixel along the edges of ${img.width} x ${img.height}`);
+}
+
+// A 20:9 phone, a tablet and a notched phone held upright: the home screen and a level, edge to edge;
+// on the notched one the play area keeps clear of the notch and the home bar.
+checks.edges = async () => {
+  const screens = [
+    ['phone_360x800', {width: 360, height: 800, deviceScaleFactor: 3, isMobile: true, hasTouch: true}],
+    ['tablet_768x1024', {width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true}],
+    // A deep notch and home bar: the safe area is shorter than the play area would be at the full width.
+    ['notched_390x844', PHONE, {top: 120, bottom: 60}],
+  ];
+  for (const [name, screen, insets] of screens) {
+    const ctx = await context(name);
+    const page = await ctx.newPage();
+    await page.setViewport(screen);
+    if (insets) await (await page.createCDPSession()).send('Emulation.setSafeAreaInsetsOverride', {insets});
+    page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(`${name}: ${m.text()}`); });
+    page.on('pageerror', (e) => consoleErrors.push(`${name}: ${e.message}`));
+    await page.goto(`${base}/?seed=1`, {waitUntil: 'load'});
+    await page.waitForFunction(() => window.pixelshot, {timeout: 30000});
+    await page.evaluate(() => window.pixelshot.ready);
+    await until(page, (s) => s.screen === 'UI_Main', 15000, 'the home screen');
+    await sleep(1500);
+    let img = decode(fs.readFileSync(await shoot(page, `home_${name}.png`)));
+    if (img.width !== screen.width * screen.deviceScaleFactor) fail('edges', `the ${name} screenshot is ${img.width} wide`);
+    expectNoBlackEdges('edges', img);
+    if (insets) {
+      const top = await pagePoint(page, 'ref', 0, 0), bottom = await pagePoint(page, 'ref', 1080, 1920);
+      if (top.y < insets.top - 0.5 || bottom.y > screen.height - insets.bottom + 0.5) {
+        fail('edges', `the play area runs from ${top.y} to ${bottom.y}, into the unsafe ${insets.top} / ${insets.bottom} px`);
+      } else {
+        ok(`the play area keeps clear of the notch and the home bar: ${top.y.toFixed(1)} to ${bottom.y.toFixed(1)} of ${screen.height}`);
+      }
+    }
+    await drive(page, 'click Canvas/UI_Main/m_StartGame_Btn_Obj');
+    await sleep(2500);
+    img = decode(fs.readFileSync(await shoot(page, `level_${name}.png`)));
+    expectNoBlackEdges('edges', img);
+    await page.close();
+  }
+};
+
+// The phone turned on its side on the home screen: the game pauses under the card, which covers the
+// whole screen; a tap does not lift it; upright again, a tap goes on with the game.
+checks.turn = async () => {
+  const ctx = await context('turner');
+  const page = await openPage(ctx, `${base}/?seed=1`);
+  await until(page, (s) => s.screen === 'UI_Main', 15000, 'the home screen');
+  await sleep(800);
+  await page.setViewport({width: PHONE.height, height: PHONE.width, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true});
+  await sleep(800);
+  const turned = await state(page);
+  if (turned.time_scale !== 0) fail('turn', `the game went on with the phone on its side (time scale ${turned.time_scale})`);
+  else ok('the phone on its side pauses the game');
+  const img = decode(fs.readFileSync(await shoot(page, 'turned.png')));
+  // The card's dark blue from corner to corner (a letterboxed picture would leave black bars there).
+  const corner = meanColour(img, 0, 0, 0.05, 0.1), far = meanColour(img, 0.95, 0.9, 1, 1);
+  const title = meanColour(img, 0.3, 0.72, 0.7, 0.82);
+  if (!(near(corner, [17, 22, 36], 12) && near(far, [17, 22, 36], 12) && img.width === PHONE.height * 3)) {
+    fail('turn', `the card does not cover the screen (corners ${corner} and ${far}, ${img.width} x ${img.height})`);
+  } else if (!(title.every((v) => v > corner[0] + 15))) fail('turn', `no text on the card (${title})`);
+  else if (!(title.every((v) => v > corner[0] + 15))) fail('turn', `no text on the card (${title})`);
+  else ok(`the card covers the screen (${img.width} x ${img.height}), its title below the phone`);
+  await page.touchscreen.tap(PHONE.height / 2, PHONE.width / 2);
+  await sleep(300);
+  if ((await state(page)).time_scale !== 0) fail('turn', 'a tap on the card resumed the game');
+  await page.setViewport(PHONE);
+  await sleep(800);
+  if ((await state(page)).time_scale !== 0) fail('turn', 'turned upright, the game went on before a tap');
+  await page.touchscreen.tap(PHONE.width / 2, PHONE.height / 2);
+  await sleep(300);
+  const back = await state(page);
+  if (back.time_scale !== 1) fail('turn', `upright, a tap did not resume the game (time scale ${back.time_scale})`);
+  else ok('upright again, a tap goes on with the game');
+  await page.close();
 };
 
 let loopFinal = null;
@@ -389,7 +481,7 @@ checks.offline = async () => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pixelshot-chromium-'));
   browser = await launch(profile, 600000, ['--disable-background-networking', '--disable-component-update',
                                            '--disable-sync', '--disable-quic']);
-  const names = only.length ? only : ['load', 'e2e', 'reload', 'closed', 'damaged', 'touch', 'bench', 'update', 'offline'];
+  const names = only.length ? only : ['load', 'edges', 'turn', 'e2e', 'reload', 'closed', 'damaged', 'touch', 'bench', 'update', 'offline'];
   await runChecks(checks, names, fail);
   if (consoleErrors.length) { fail('console', `${consoleErrors.length} errors in the console:`); consoleErrors.slice(0, 5).forEach((e) => console.log('       ' + e)); }
   else ok('no error in any page\'s console');
