@@ -48,15 +48,22 @@ std::string Hex(uint8_t r, uint8_t g, uint8_t b) {
 json Describe(const op::BlockPicture& pic, const std::string& code) {
   json palette = json::array();
   for (const op::Rgb8& c : pic.palette) palette.push_back(Hex(c.r, c.g, c.b));
-  return {{"width", pic.width}, {"height", pic.height},   {"blocks", pic.Blocks()},
-          {"colours", pic.palette.size()}, {"palette", palette}, {"code", code}};
+  return {{"width", pic.width}, {"height", pic.height}, {"blocks", pic.Blocks()}, {"colours", pic.palette.size()},
+          {"palette", palette}, {"code", code}};
+}
+
+// Whether `screen` is open for the player: on top, or under a toast lying over it.
+bool OnTop(const UIParent* screen, ScreenId id) {
+  if (!screen || !screen->gameObject()->activeInHierarchy()) return false;
+  ScreenId cur = UIManager::CurUIID();
+  return cur == id || cur == ScreenId::UI_Prompt;
 }
 
 // A failed opening answers with the message the player was shown and what was wrong.
 json Opened(const op::Status& s) {
   if (!s.ok()) throw DriverError(std::string(op::MessageKey(s.error)) + ": " + s.detail);
   PictureScreen* p = PictureScreen::instance;
-  if (!p || UIManager::CurUIID() != ScreenId::UI_Picture) throw DriverError("the preview did not open");
+  if (!OnTop(p, ScreenId::UI_Picture)) throw DriverError("the preview did not open");
   return Describe(p->picture, p->code);
 }
 
@@ -118,17 +125,16 @@ void AddPictureVerbs(App& app) {
               }
               if (what == "play" && a.size() == 1) {
                 PictureScreen* p = PictureScreen::instance;
-                if (!p || UIManager::CurUIID() != ScreenId::UI_Picture) throw DriverError("no picture preview is open");
+                if (!OnTop(p, ScreenId::UI_Picture)) throw DriverError("no picture preview is open");
                 Press(p->m_Play_Btn, "the preview's Play");
                 return {{"blocks", p->picture.Blocks()}, {"takings_cap", op::PictureLevel::TakingsCap()}};
               }
               if (what == "share" && a.size() == 1) {
-                if (PictureScreen* p = PictureScreen::instance; p && UIManager::CurUIID() == ScreenId::UI_Picture) {
+                if (PictureScreen* p = PictureScreen::instance; OnTop(p, ScreenId::UI_Picture)) {
                   Press(p->m_Share_Btn, "the preview's Share");
                   return {{"code", p->code}};
                 }
-                if (PictureResultScreen* r = PictureResultScreen::instance;
-                    r && UIManager::CurUIID() == ScreenId::UI_PictureResult) {
+                if (PictureResultScreen* r = PictureResultScreen::instance; OnTop(r, ScreenId::UI_PictureResult)) {
                   Press(r->m_Share_Btn, "the result's Share");
                   return {{"code", r->code}};
                 }
@@ -192,6 +198,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pixelshot_picture_pixels(int w, int h) {
   img.height = h;
   img.rgba = eng::web::TakePageBytes(w * h * 4);
   return OwnPictureFlow::OpenImage(img).ok() ? 1 : 0;
+}
+// A link's #p=CODE opened in the tab where the game runs: 1 when its preview opened.
+extern "C" EMSCRIPTEN_KEEPALIVE int pixelshot_picture_code(int size) {
+  std::vector<uint8_t> text = eng::web::TakePageBytes(size);
+  if (!OwnPictureFlow::CanOpen()) return 0;
+  return OwnPictureFlow::OpenCode(std::string(text.begin(), text.end())).ok() ? 1 : 0;
 }
 // The browser could not decode a picture whose header passed.
 extern "C" EMSCRIPTEN_KEEPALIVE void pixelshot_picture_unreadable() {

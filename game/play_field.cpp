@@ -139,8 +139,11 @@ void PlayField::Init() {
   isStart = false;
   isPromptEnemy = true;
   // An own picture armed for this set-up plays as a normal level beside the stored one, which stays
-  // as it is (game/own_picture_level.h).
+  // as it is: the set-up after it builds the stored level's picture again as it was, drawing nothing
+  // (game/own_picture_level.h).
+  const bool wasOwn = Level().ownPicture;
   const bool own = own_picture::PictureLevel::BeginLevel();
+  rebuildStored_ = wasOwn && !own && storedTile_.map >= 0;
   m_mode_ID = own ? UserData::kModeNormal : UserData::GetRecentMode();
   m_level_ID = UserData::GetRecentLevel();
   Level().Begin(m_mode_ID, m_level_ID);
@@ -148,10 +151,14 @@ void PlayField::Init() {
   const LevelData* data = ConfigTables::GetLevelData(0, m_level_ID);
   fallGoldNum = data && data->fallGoldNum != 0 ? data->fallGoldNum : 1;
   fallGoldValue = data && !data->fallGoldValue.empty() ? data->fallGoldValue : "10";
-  OnHasKeyInit(data);
-  if (own) isHasKey = false;
+  if (rebuildStored_) {
+    isHasKey = storedTile_.key;
+  } else {
+    OnHasKeyInit(data);
+    if (own) isHasKey = false;
+  }
   buildSeq_ = StartCoroutine(IOnCreateLevel());
-  if (L().IsShowInterstitial && !own) L().IsShowInterstitial(StaticData::AD_NewGameVar);
+  if (L().IsShowInterstitial && !own && !rebuildStored_) L().IsShowInterstitial(StaticData::AD_NewGameVar);
   isStart = true;
   if (!own && m_mode_ID == UserData::kModeNormal && (m_level_ID == 1 || m_level_ID == 2))
     UserData::SetRecentWeapon(StaticData::startWeaponIDs[m_level_ID - 1]);
@@ -321,23 +328,29 @@ void PlayField::BuildPicture() {
       PlaceBlocks(own_picture::LevelBlocks(*pic, distance, own_picture::PictureLevel::CentreY(*pic, distance)), true);
     return;
   }
-  int id = ConfigTables::GetRecentMapID(0);
-  UserData::SetRecentMap(id);
-  const MapData* map = ConfigTables::GetMapData(UserData::GetRecentMap());
+  // After an own picture the stored level's picture comes back as it was: its map and tile, and its
+  // key in the same block, with no draw and no map cool-down moved.
+  const bool again = rebuildStored_;
+  rebuildStored_ = false;
+  int id = again ? storedTile_.map : ConfigTables::GetRecentMapID(0);
+  if (!again) UserData::SetRecentMap(id);
+  const MapData* map = ConfigTables::GetMapData(again ? id : UserData::GetRecentMap());
   if (!map) {
     eng::Log::Write("ZK_Game: no map " + std::to_string(id));
     return;
   }
   map_Texture = GameAssets::LoadTexture2D(map->sprite);
   if (!map_Texture || !m_Enemy_Tra) return;
-  int r = eng::Random::Range(0, map->rowSum);
-  int c = eng::Random::Range(0, map->colSum);
+  int r = again ? storedTile_.row : eng::Random::Range(0, map->rowSum);
+  int c = again ? storedTile_.col : eng::Random::Range(0, map->colSum);
   PlaceBlocks(TileBlocks(*map_Texture, map->rowSum, map->colSum, r, c, distance, StaticData::startPos_Map), true);
+  int pick = -1;
   if (isHasKey && Level().cache.blocks > 0) {
-    int pick = eng::Random::Range(0, Level().cache.blocks);
+    pick = again ? storedTile_.keyBlock : eng::Random::Range(0, Level().cache.blocks);
     if (GameObject* holder = m_Enemy_Tra->GetChild(pick))
       if (auto* e = holder->GetComponent<Block>()) e->isHasKey = true;
   }
+  storedTile_ = {id, r, c, isHasKey, pick};
 }
 
 void PlayField::PlaceBlocks(const std::vector<BlockSpot>& spots, bool init) {

@@ -53,8 +53,7 @@ std::string ColourCount(const op::BlockPicture& pic) { return std::to_string(pic
 // "Size: 40 × 37   Colours: 24"
 std::string InfoLine(const op::BlockPicture& pic) {
   return ui::Txt("txt_picture_size", "Size") + ": " + std::to_string(pic.width) + " \xC3\x97 " +
-         std::to_string(pic.height) + "     " + ui::Txt("txt_picture_colours", "Colours") + ": " +
-         ColourCount(pic);
+         std::to_string(pic.height) + "     " + ui::Txt("txt_picture_colours", "Colours") + ": " + ColourCount(pic);
 }
 
 void Toast(const std::string& key, const std::string& fallback) {
@@ -237,16 +236,17 @@ std::shared_ptr<eng::Sprite> OwnPictureFlow::PictureSprite(const op::BlockPictur
 
 // ----------------------------------------------------------------------------------------- preview
 
-void PictureScreen::Awake() { instance = this; }
-
-void PictureScreen::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
-
-void PictureScreen::Start() {
+// The buttons are bound as the screen first opens (not at its first frame), so a press in the same
+// frame it opened (the driver's) already reaches them.
+void PictureScreen::Awake() {
+  instance = this;
   ui::OnClick(m_Play_Btn, [this] { OnClick_Play_Btn(); });
   ui::OnClick(m_Share_Btn, [this] { OnClick_Share_Btn(); });
   ui::OnClick(m_Back_Btn, [this] { OnClick_Back_Btn(); });
+}
+
+void PictureScreen::OnDestroy() {
+  if (instance == this) instance = nullptr;
 }
 
 bool PictureScreen::OnBack() {
@@ -277,8 +277,7 @@ void PictureScreen::OnClick_Play_Btn() {
   g->Init();
   m->OnClick_StartGame_Btn();
   eng::Log::Write("own picture played: " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
-                  ", " + std::to_string(picture.Blocks()) + " blocks, takings up to " +
-                  op::PictureLevel::TakingsCap());
+                  ", " + std::to_string(picture.Blocks()) + " blocks, takings up to " + op::PictureLevel::TakingsCap());
 }
 
 void PictureScreen::OnClick_Share_Btn() { OwnPictureFlow::Share(code); }
@@ -287,23 +286,23 @@ void PictureScreen::OnClick_Back_Btn() { CloseSelf(); }
 
 // ------------------------------------------------------------------------------------------ result
 
-void PictureResultScreen::Awake() {
-  instance = this;
+void PictureResultScreen::InstallLink() {
   op::PictureLevel::ShowResult() = [] {
     if (GameObject* o = UIManager::OpenUI(ScreenId::UI_PictureResult, ScreenId::UI_None))
       if (auto* p = o->GetComponent<UIParent>()) p->OnOpenedWith(0);
   };
 }
 
+void PictureResultScreen::Awake() {
+  instance = this;
+  ui::OnClick(m_Collect_Btn, [this] { OnClick_Collect_Btn(); });
+  ui::OnClick(m_Share_Btn, [this] { OnClick_Share_Btn(); });
+}
+
 void PictureResultScreen::OnDestroy() {
   if (instance != this) return;
   instance = nullptr;
   op::PictureLevel::ShowResult() = nullptr;
-}
-
-void PictureResultScreen::Start() {
-  ui::OnClick(m_Collect_Btn, [this] { OnClick_Collect_Btn(); });
-  ui::OnClick(m_Share_Btn, [this] { OnClick_Share_Btn(); });
 }
 
 void PictureResultScreen::OnOpenedWith(int) {

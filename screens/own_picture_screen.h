@@ -71,7 +71,6 @@ class PictureScreen : public UIParent {
   bool daily = false;
 
   void Awake() override;
-  void Start() override;
   void OnDestroy() override;
   bool OnBack() override;
   void Show(const own_picture::BlockPicture& pic, const std::string& shareCode, bool dayPicture);
@@ -94,8 +93,10 @@ class PictureResultScreen : public UIParent {
   std::string gold = "0", code;
   bool collecting = false;
 
+  // Makes a cleared own picture open this screen (the layout calls it as it builds the screen, which
+  // stays inactive, and so unawakened, until it first opens).
+  static void InstallLink();
   void Awake() override;
-  void Start() override;
   void OnDestroy() override;
   void OnOpenedWith(int code) override;
   bool OnBack() override;

@@ -108,14 +108,15 @@ GameObject* BuildPictureResultScreen(GameObject* canvas) {
   // The gold it took: a coin and the amount, then the rule that holds it.
   GameObject* gold = Group(card, "Gold", {640, 130}, {0, -770}, kTop);
   Icon(gold, "Coin", "coin", {110, 110}, {-150, 0});
-  eng::Text* amount =
-      PS_BIND(r, m_Gold_Text, Text, gold, "0", 84, palette::Gold, {380, 120}, {60, 0}, kCenter, eng::TextAnchor::MiddleLeft);
+  eng::Text* amount = PS_BIND(r, m_Gold_Text, Text, gold, "0", 84, palette::Gold, {380, 120}, {60, 0}, kCenter,
+                              eng::TextAnchor::MiddleLeft);
   Shadowed(amount);
   Label(card, "txt_picture_cap", 36, palette::Ink, {800, 90}, {0, -900}, kTop);
   PS_BIND(r, m_Collect_Btn, Button, card, "txt_result_collect", Btn::Green, {520, 170}, {0, 200}, kBottom);
   PS_BIND(r, m_Share_Btn, Button, card, "txt_picture_share", Btn::Blue, {420, 130}, {0, 50}, kBottom);
   r->backButtons = {r->m_Collect_Btn};
   if (eng::Scene::Current()) r->m_FlyGold_Tmpl = eng::Scene::Current()->LoadTemplate(kFlyGold);
+  PictureResultScreen::InstallLink();
   return root;
 }
 
