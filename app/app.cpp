@@ -27,6 +27,7 @@
 #include "platform/window/app_events.h"
 #ifdef __EMSCRIPTEN__
 #include "config/game_config.h"
+#include "config/texts.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
