@@ -202,8 +202,9 @@ void OwnPictureFlow::Share(const std::string& code) {
   eng::Log::Write("own picture shared (" + std::to_string(code.size()) + " characters)");
 }
 
-std::shared_ptr<eng::Sprite> OwnPictureFlow::PictureSprite(const op::BlockPicture& pic, int cell) {
-  if (pic.width <= 0 || pic.height <= 0 || cell <= 0) return nullptr;
+std::shared_ptr<eng::Sprite> OwnPictureFlow::PictureSprite(const op::BlockPicture& pic, int side) {
+  if (pic.width <= 0 || pic.height <= 0 || side <= 0) return nullptr;
+  const int cell = std::clamp(side / std::max(pic.width, pic.height), 4, 256);
   auto tex = std::make_shared<eng::Texture>();
   tex->width = pic.width * cell;
   tex->height = pic.height * cell;
@@ -258,7 +259,7 @@ void PictureScreen::Show(const op::BlockPicture& pic, const std::string& shareCo
   picture = pic;
   code = shareCode;
   daily = dayPicture;
-  ui::SetSprite(m_Picture_Img.get(), OwnPictureFlow::PictureSprite(pic, 24));
+  ui::SetSprite(m_Picture_Img.get(), OwnPictureFlow::PictureSprite(pic, 960));
   ui::SetText(m_Title_Text, dayPicture ? ui::Txt("txt_picture_daily", "Picture of the day")
                                        : ui::Txt("txt_picture_title", "Your picture"));
   ui::SetText(m_Info_Text, InfoLine(pic));
@@ -309,7 +310,7 @@ void PictureResultScreen::OnOpenedWith(int) {
   collecting = false;
   const op::BlockPicture* pic = op::PictureLevel::Playing();
   code = pic ? op::EncodeShareCode(*pic) : std::string();
-  ui::SetSprite(m_Picture_Img.get(), pic ? OwnPictureFlow::PictureSprite(*pic, 16) : nullptr);
+  ui::SetSprite(m_Picture_Img.get(), pic ? OwnPictureFlow::PictureSprite(*pic, 640) : nullptr);
   gold = LevelModel::Current().cache.gold;
   ui::SetText(m_Gold_Text, NumberForms::ShortForm(gold, 2));
   ui::Show(m_Share_Btn, !code.empty());
@@ -391,7 +392,7 @@ void PictureStrip::Refresh() {
     op::BlockPicture pic;
     if (OwnPictureFlow::Daily(&pic).ok()) {
       GameObject* img = ui::Child(m_Daily_Btn, kPicture);
-      ui::SetSprite(img, OwnPictureFlow::PictureSprite(pic, 8));
+      ui::SetSprite(img, OwnPictureFlow::PictureSprite(pic, 240));
       if (eng::Image* i = ui::FindImage(img)) i->color = eng::Color::White();
       dailyDate_ = date;
     }
@@ -414,7 +415,7 @@ void PictureStrip::Refresh() {
     }
     card->SetActive(true);
     GameObject* img = ui::Child(card, kPicture);
-    ui::SetSprite(img, OwnPictureFlow::PictureSprite(kept[k].second, 8));
+    ui::SetSprite(img, OwnPictureFlow::PictureSprite(kept[k].second, 240));
     if (eng::Image* i = ui::FindImage(img)) i->color = eng::Color::White();
     if (eng::Button* b = ui::GetButton(card)) {
       b->onClick.RemoveAllListeners();

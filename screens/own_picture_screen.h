@@ -48,8 +48,10 @@ class OwnPictureFlow {
   // The picture of the day (UTC), and which tile of which map it is.
   static own_picture::Status Daily(own_picture::BlockPicture* out, own_picture::TileRef* tile = nullptr);
 
-  // The block picture drawn as blocks, `cell` pixels a block with a faint edge, for the interface.
-  static std::shared_ptr<eng::Sprite> PictureSprite(const own_picture::BlockPicture& pic, int cell);
+  // The block picture drawn as blocks with a faint edge, about `side` pixels along its longer side
+  // (whole pixels a block, so a small picture stays sharp when the interface scales it), for the
+  // interface.
+  static std::shared_ptr<eng::Sprite> PictureSprite(const own_picture::BlockPicture& pic, int side);
 
   // The message last shown for a bad picture or code (its language key), for tests and the driver.
   static const std::string& LastMessageKey();

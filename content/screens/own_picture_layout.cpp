@@ -104,14 +104,14 @@ GameObject* BuildPictureResultScreen(GameObject* canvas) {
   Shade(root, 0.62f);
   GameObject* card = Panel(root, "Card", {920, 1340}, {0, -70});
   UIAnimation::Add(Ribbon(card, "txt_picture_won", 760, {0, 78}, kTop), Anim::MoveTopIn)->movespeed = 20;
-  PS_BIND(r, m_Picture_Img, Picture, card, nullptr, {560, 560}, {0, -180}, kTop)->preserveAspect = true;
+  PS_BIND(r, m_Picture_Img, Picture, card, nullptr, {520, 520}, {0, -180}, kTop)->preserveAspect = true;
   // The gold it took: a coin and the amount, then the rule that holds it.
-  GameObject* gold = Group(card, "Gold", {640, 130}, {0, -770}, kTop);
-  Icon(gold, "Coin", "coin", {110, 110}, {-150, 0});
-  eng::Text* amount = PS_BIND(r, m_Gold_Text, Text, gold, "0", 84, palette::Gold, {380, 120}, {60, 0}, kCenter,
+  GameObject* gold = Group(card, "Gold", {640, 130}, {0, -740}, kTop);
+  Icon(gold, "Coin", "coin", {110, 110}, {-130, 0});
+  eng::Text* amount = PS_BIND(r, m_Gold_Text, Text, gold, "0", 84, palette::Gold, {400, 120}, {140, 0}, kCenter,
                               eng::TextAnchor::MiddleLeft);
   Shadowed(amount);
-  Label(card, "txt_picture_cap", 36, palette::Ink, {800, 90}, {0, -900}, kTop);
+  Label(card, "txt_picture_cap", 36, palette::Ink, {800, 110}, {0, -855}, kTop);
   PS_BIND(r, m_Collect_Btn, Button, card, "txt_result_collect", Btn::Green, {520, 170}, {0, 200}, kBottom);
   PS_BIND(r, m_Share_Btn, Button, card, "txt_picture_share", Btn::Blue, {420, 130}, {0, 50}, kBottom);
   r->backButtons = {r->m_Collect_Btn};
