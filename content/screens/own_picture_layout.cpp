@@ -49,26 +49,18 @@ GameObject* StripCard(GameObject* parent, const std::string& name, const std::st
 }  // namespace
 
 void BuildPictureStrip(GameObject* album, Vec2 size, Vec2 pos) {
-  GameObject* view = Group(album, "PictureStrip", size, pos, kTop);
-  auto* tint = view->AddComponent<eng::Image>();
-  tint->sprite = StyleKit::White();
-  tint->color = {1, 1, 1, 0.04f};
-  view->AddComponent<eng::Mask>();
-  auto* strip = view->AddComponent<PictureStrip>();
   // One row of cards that scrolls sideways, from the view's left edge.
   const Vec2 cell{240, size.y - 30};
-  GameObject* content = PS_BIND(strip, m_Strip_Content, Group, view, {size.x, size.y}, {0, 0}, kTopLeft);
-  auto* grid = content->AddComponent<GridLayout>();
-  grid->cellSize = cell;
-  grid->spacing = {20, 0};
-  grid->padding = {20, 15};
-  grid->columns = 2;
-  grid->fitHeight = false;
-  auto* scroll = view->AddComponent<eng::ScrollRect>();
-  scroll->content = content->GetComponent<eng::RectTransform>();
-  scroll->horizontal = true;
-  scroll->vertical = false;
-  scroll->inertia = true;
+  ScrollingGrid list = ScrollGrid(album, "m_Strip_Content", size, pos, 0.04f, cell, {20, 0}, {20, 15}, 2);
+  GameObject* view = list.content->parent();
+  view->SetName("PictureStrip");
+  auto* strip = view->AddComponent<PictureStrip>();
+  strip->m_Strip_Content = list.content;
+  GameObject* content = list.content;
+  content->GetComponent<eng::RectTransform>()->Place(kTopLeft, kTopLeft, size);
+  list.grid->fitHeight = false;
+  list.scroll->horizontal = true;
+  list.scroll->vertical = false;
 
   // "Your picture": the picture chooser in a browser, a pasted code on the desktop.
   GameObject* yours = PS_BIND(strip, m_YourPicture_Btn, StripCard, content, "txt_picture_card", cell);

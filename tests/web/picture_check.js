@@ -16,7 +16,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {spawnSync} = require('child_process');
-const {PHONE, sleep, freePort, serve, launch, runChecks} = require('./browser');
+const {sleep, openPhonePage, runCheckFile} = require('./browser');
 
 const CHECKS = ['chooser', 'bad', 'link'];
 const [webDir, shots, ...only] = process.argv.slice(2);
@@ -35,16 +35,7 @@ let browser = null;
 const consoleErrors = [];
 
 // ------------------------------------------------------------------------------------ the page
-async function openPage(ctx, url) {
-  const page = await ctx.newPage();
-  await page.setViewport(PHONE);
-  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(`${url}: ${m.text()}`); });
-  page.on('pageerror', (e) => consoleErrors.push(`${url}: ${e.message}`));
-  await page.goto(url, {waitUntil: 'load'});
-  await page.waitForFunction(() => window.pixelshot, {timeout: 30000});
-  await page.evaluate(() => window.pixelshot.ready);
-  return page;
-}
+const openPage = (ctx, url) => openPhonePage(ctx, url, consoleErrors);
 const drive = (page, line) => page.evaluate((l) => window.pixelshot.driver(l), line).then((r) => JSON.parse(r));
 const state = async (page) => (await drive(page, 'state')).state;
 async function until(page, test, ms, what) {
@@ -222,20 +213,6 @@ checks.link = async () => {
 };
 
 // ---------------------------------------------------------------------------------------- run
-(async () => {
-  const port = process.env.PIXELSHOT_WEB_PORT ? Number(process.env.PIXELSHOT_WEB_PORT) : await freePort();
-  base = `http://127.0.0.1:${port}/site`;
-  const server = await serve(webDir, port);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pixelshot-chromium-'));
-  try {
-    browser = await launch(profile, 120000, ['--disable-background-networking', '--disable-component-update', '--disable-sync']);
-    await runChecks(checks, only.length ? only : CHECKS, fail);
-    if (consoleErrors.length) { fail('console', `${consoleErrors.length} errors in the console:`); consoleErrors.slice(0, 5).forEach((e) => console.log('       ' + e)); }
-    await browser.close();
-  } finally {
-    server.kill('SIGTERM');
-    fs.rmSync(profile, {recursive: true, force: true});
-  }
-  if (failures.length) { console.log(`${failures.length} problem(s):`); failures.forEach((f) => console.log('  ' + f)); process.exit(1); }
-  console.log('all picture checks passed');
-})().catch((e) => { console.error(e); process.exit(1); });
+runCheckFile({webDir, only, names: CHECKS, checks, fail, failures, consoleErrors, what: 'picture',
+              started: (site, b) => { base = site; browser = b; }})
+  .catch((e) => { console.error(e); process.exit(1); });
