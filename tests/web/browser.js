@@ -78,6 +78,17 @@ async function openPhonePage(ctx, url, errors) {
   return page;
 }
 
+// Polls the page's driver `state` until `test` holds for it (resolving to that state), for at most `ms`.
+async function untilState(page, test, ms, what) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const s = JSON.parse(await page.evaluate(() => window.pixelshot.driver('state'))).state;
+    if (test(s)) return s;
+    if (Date.now() > end) throw new Error(`${what} did not happen within ${ms} ms (screen ${s.screen})`);
+    await sleep(50);
+  }
+}
+
 // A check file's run: serves `webDir` on a port of its own (PIXELSHOT_WEB_PORT, else a free one), hands
 // `started` the site's address and the browser, runs the checks named (all of `names` when none),
 // reports the console errors and the failures, and ends the process with 1 on any.
@@ -99,4 +110,4 @@ async function runCheckFile({webDir, only, names, checks, fail, failures, consol
   console.log(`all ${what} checks passed`);
 }
 
-module.exports = {PHONE, sleep, findChromium, freePort, serve, launch, driveAll, runChecks, openPhonePage, runCheckFile};
+module.exports = {PHONE, sleep, findChromium, freePort, serve, launch, driveAll, runChecks, openPhonePage, untilState, runCheckFile};

@@ -16,7 +16,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {spawnSync} = require('child_process');
-const {sleep, openPhonePage, runCheckFile} = require('./browser');
+const {sleep, openPhonePage, untilState, runCheckFile} = require('./browser');
 
 const CHECKS = ['chooser', 'bad', 'link'];
 const [webDir, shots, ...only] = process.argv.slice(2);
@@ -38,15 +38,7 @@ const consoleErrors = [];
 const openPage = (ctx, url) => openPhonePage(ctx, url, consoleErrors);
 const drive = (page, line) => page.evaluate((l) => window.pixelshot.driver(l), line).then((r) => JSON.parse(r));
 const state = async (page) => (await drive(page, 'state')).state;
-async function until(page, test, ms, what) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const s = await state(page);
-    if (test(s)) return s;
-    if (Date.now() > end) throw new Error(`${what} did not happen within ${ms} ms (screen ${s.screen})`);
-    await sleep(100);
-  }
-}
+const until = untilState;
 // The page point (CSS pixels) of the middle of the clickable element whose path ends in `name`.
 async function elementPoint(page, name) {
   const el = (await drive(page, 'ui')).elements.find((e) => e.path.endsWith(name));
