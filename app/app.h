@@ -30,6 +30,8 @@ struct Options {
   int leaveEvery = 0;          // autoplay: the player leaves the window every this many frames (0: never)
   bool leaveLevels = false;    // autoplay: the player leaves levels through Home at random moments
   bool copyIfBusy = false;     // the data folder in use by another game: play on a throw-away copy
+  std::string picture;         // a picture file to open as a level once the home view is up
+  std::string pictureCode;     // a share code to open the same way
 };
 
 // Parses the command line. Returns -1 to go on, or the exit status (0 after --help/--version,

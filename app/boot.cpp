@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "app/driver_state.h"
+#include "app/picture_verbs.h"
 #include "config/game_config.h"
 
 #include "config/config_calls.h"
@@ -49,6 +50,7 @@ void BootGame(App& app) {
   content::BuildInterface();
 
   AddDriverState(app.driver(), app.dataDir());
+  AddPictureVerbs(app);
 }
 
 }  // namespace app

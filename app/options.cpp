@@ -158,6 +158,20 @@ const std::vector<OptionRow>& OptionTable() {
          o.leaveLevels = true;
          return true;
        }},
+      {"--picture", nullptr, "FILE",
+       "once the home view is up, open the preview of FILE (a PNG or JPEG) as a level of blocks, as a picture "
+       "dropped on the window opens it",
+       [](Options& o, const char* v, std::string&) {
+         o.picture = v;
+         return true;
+       }},
+      {"--picture-code", nullptr, "CODE",
+       "once the home view is up, open the preview of the picture a friend shared by CODE (or by its link "
+       "ending in #p=CODE)",
+       [](Options& o, const char* v, std::string&) {
+         o.pictureCode = v;
+         return true;
+       }},
       {"--copy-if-busy", nullptr, nullptr,
        "when another game uses the data folder, play on a throw-away copy of its progress instead of stopping "
        "with status 5",

@@ -23,8 +23,12 @@ enum class ScreenId : int32_t {
   UI_AchievePrompt = 16,
   UI_NewGuide = 17,
   UI_None = 18,
+  // A player's own picture: its preview, and its result once cleared (after UI_None, which keeps
+  // its value).
+  UI_Picture = 19,
+  UI_PictureResult = 20,
 };
-inline constexpr int kScreenIdCount = 19;
+inline constexpr int kScreenIdCount = 21;
 
 // "UI_Main" and so on (the driver's state reply shows these); "" outside the enumeration.
 const char* ScreenIdName(ScreenId id);

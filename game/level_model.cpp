@@ -51,7 +51,7 @@ void LevelModel::Begin(int mode, int level) {
   cache.modeid = mode;
   cache.stageid = level;
   // The clock's time is set when the level's play view shows (it is kept here for that).
-  clockStarted = reliving = resultShown = false;
+  clockStarted = reliving = resultShown = ownPicture = false;
   events_.clear();
   SetPhase(LevelPhase::Building);
 }

@@ -58,6 +58,9 @@ class LevelModel {
   bool reliving = false;
   // The win banner or the challenge-over dialog shows (the driver's is_success).
   bool resultShown = false;
+  // The level plays a player's own picture instead of the stored level's map (game/own_picture_level.h):
+  // set by the play field after Begin, which clears it.
+  bool ownPicture = false;
 
   // The events since the last Take, oldest first.
   std::vector<LevelEvent> TakeEvents();

@@ -12,6 +12,7 @@
 #include "game/block.h"
 #include "game/level_builder.h"
 #include "game/obj_pool.h"
+#include "game/own_picture_level.h"
 #include "game/play_links.h"
 #include "platform/core/log.h"
 #include "platform/core/process_state.h"
@@ -137,17 +138,29 @@ void PlayField::Init() {
   DestroyChildren(m_Enemy_Tra.get());
   isStart = false;
   isPromptEnemy = true;
-  m_mode_ID = UserData::GetRecentMode();
+  // An own picture armed for this set-up plays as a normal level beside the stored one, which stays
+  // as it is: the set-up after it builds the stored level's picture again as it was, drawing nothing
+  // (game/own_picture_level.h).
+  const bool wasOwn = Level().ownPicture;
+  const bool own = own_picture::PictureLevel::BeginLevel();
+  rebuildStored_ = wasOwn && !own && storedTile_.map >= 0;
+  m_mode_ID = own ? UserData::kModeNormal : UserData::GetRecentMode();
   m_level_ID = UserData::GetRecentLevel();
   Level().Begin(m_mode_ID, m_level_ID);
+  Level().ownPicture = own;
   const LevelData* data = ConfigTables::GetLevelData(0, m_level_ID);
   fallGoldNum = data && data->fallGoldNum != 0 ? data->fallGoldNum : 1;
   fallGoldValue = data && !data->fallGoldValue.empty() ? data->fallGoldValue : "10";
-  OnHasKeyInit(data);
+  if (rebuildStored_) {
+    isHasKey = storedTile_.key;
+  } else {
+    OnHasKeyInit(data);
+    if (own) isHasKey = false;
+  }
   buildSeq_ = StartCoroutine(IOnCreateLevel());
-  if (L().IsShowInterstitial) L().IsShowInterstitial(StaticData::AD_NewGameVar);
+  if (L().IsShowInterstitial && !own && !rebuildStored_) L().IsShowInterstitial(StaticData::AD_NewGameVar);
   isStart = true;
-  if (m_mode_ID == UserData::kModeNormal && (m_level_ID == 1 || m_level_ID == 2))
+  if (!own && m_mode_ID == UserData::kModeNormal && (m_level_ID == 1 || m_level_ID == 2))
     UserData::SetRecentWeapon(StaticData::startWeaponIDs[m_level_ID - 1]);
 }
 
@@ -252,7 +265,11 @@ void PlayField::OnShow_Subline_False() {
   for (int i = 1; i < subline_Obj->childCount(); ++i) subline_Obj->GetChild(i)->SetActive(false);
 }
 
-void PlayField::AddGold() { Level().AddTakings(fallGoldValue); }
+void PlayField::AddGold() {
+  Level().AddTakings(fallGoldValue);
+  // An own picture pays no more than the stored level's picture would.
+  if (Level().ownPicture) Level().cache.gold = own_picture::PictureLevel::Capped(Level().cache.gold);
+}
 
 bool PlayField::Leave() {
   if (!Level().May(LevelAction::Leave)) return false;
@@ -274,7 +291,7 @@ void PlayField::SettleKeysInFlight() {
 }
 
 void PlayField::IsOpenTryOut() {
-  if (StaticData::isOpenTryOut == 0 || !UserData::IsRecentMode(UserData::kModeNormal)) return;
+  if (StaticData::isOpenTryOut == 0 || !UserData::IsRecentMode(UserData::kModeNormal) || Level().ownPicture) return;
   if (eng::Random::Range(0, 10001) < StaticData::openTryOut && L().OpenTryOut) L().OpenTryOut();
 }
 
@@ -306,23 +323,34 @@ void PlayField::OnHasKeyInit(const LevelData* data) {
 
 void PlayField::BuildPicture() {
   isPromptEnemy = true;
-  int id = ConfigTables::GetRecentMapID(0);
-  UserData::SetRecentMap(id);
-  const MapData* map = ConfigTables::GetMapData(UserData::GetRecentMap());
+  if (Level().ownPicture) {
+    if (const own_picture::BlockPicture* pic = own_picture::PictureLevel::Playing())
+      PlaceBlocks(own_picture::LevelBlocks(*pic, distance, own_picture::PictureLevel::CentreY(*pic, distance)), true);
+    return;
+  }
+  // After an own picture the stored level's picture comes back as it was: its map and tile, and its
+  // key in the same block, with no draw and no map cool-down moved.
+  const bool again = rebuildStored_;
+  rebuildStored_ = false;
+  int id = again ? storedTile_.map : ConfigTables::GetRecentMapID(0);
+  if (!again) UserData::SetRecentMap(id);
+  const MapData* map = ConfigTables::GetMapData(again ? id : UserData::GetRecentMap());
   if (!map) {
     eng::Log::Write("ZK_Game: no map " + std::to_string(id));
     return;
   }
   map_Texture = GameAssets::LoadTexture2D(map->sprite);
   if (!map_Texture || !m_Enemy_Tra) return;
-  int r = eng::Random::Range(0, map->rowSum);
-  int c = eng::Random::Range(0, map->colSum);
+  int r = again ? storedTile_.row : eng::Random::Range(0, map->rowSum);
+  int c = again ? storedTile_.col : eng::Random::Range(0, map->colSum);
   PlaceBlocks(TileBlocks(*map_Texture, map->rowSum, map->colSum, r, c, distance, StaticData::startPos_Map), true);
+  int pick = -1;
   if (isHasKey && Level().cache.blocks > 0) {
-    int pick = eng::Random::Range(0, Level().cache.blocks);
+    pick = again ? storedTile_.keyBlock : eng::Random::Range(0, Level().cache.blocks);
     if (GameObject* holder = m_Enemy_Tra->GetChild(pick))
       if (auto* e = holder->GetComponent<Block>()) e->isHasKey = true;
   }
+  storedTile_ = {id, r, c, isHasKey, pick};
 }
 
 void PlayField::PlaceBlocks(const std::vector<BlockSpot>& spots, bool init) {
@@ -409,7 +437,7 @@ eng::Co PlayField::IJudgeNormalLevel() {
   }
   Level().SetPhase(LevelPhase::Won);
   Level().Publish(LevelEvent::Won);
-  UserData::SetUnlockedMap(UserData::GetRecentMap(), 1, 0);
+  if (!Level().ownPicture) UserData::SetUnlockedMap(UserData::GetRecentMap(), 1, 0);
   co_await eng::Wait(1.0);
   Show(m_Player_Tra, false);
   if (L().OnSuccess_Object_False) L().OnSuccess_Object_False();
@@ -438,6 +466,10 @@ eng::Co PlayField::INormalLevelWon() {
   Show(m_Win_Img_Obj, false);
   if (L().OnSuccess_Object_True) L().OnSuccess_Object_True();
   if (L().OnCameraSize_GameWinEnd) L().OnCameraSize_GameWinEnd();
+  if (Level().ownPicture) {
+    if (auto& show = own_picture::PictureLevel::ShowResult()) show();
+    co_return;
+  }
   if (L().OnStatistic_ChallengeGame_Win) L().OnStatistic_ChallengeGame_Win();
   if (L().ShowWin) L().ShowWin();
 }

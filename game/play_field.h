@@ -127,6 +127,15 @@ class PlayField : public eng::Component {
   // Stores the keys still flying to the wallet and removes them.
   void SettleKeysInFlight();
   void DestroyChildren(eng::GameObject* container);
+  // The stored level's picture as last built (map, tile, the block holding its key), and whether the
+  // next build brings it back after an own picture instead of drawing a new one.
+  struct BuiltTile {
+    int map = -1, row = 0, col = 0;
+    bool key = false;
+    int keyBlock = -1;
+  };
+  BuiltTile storedTile_;
+  bool rebuildStored_ = false;
   // The level's timed sequences, stopped when the level is left or set up again.
   eng::SequenceHandle buildSeq_, judgeSeq_, wonSeq_, reliveSeq_;
   eng::GameObject* MakeWeapon(const WeaponData& data);

@@ -452,8 +452,11 @@ void MainScreen::OnShow_GameTraInit() {
 }
 
 void MainScreen::RefreshLevelLabel() {
+  // A player's own picture is not one of the numbered levels.
   ui::SetText(ui::Child(m_Progress_Tra_Obj, kLevelLabel),
-              ui::Txt("txt_main_level", "LEVEL") + " " + std::to_string(UserData::GetRecentLevel()));
+              LevelModel::Current().ownPicture
+                  ? ui::Txt("txt_picture_level", "YOUR PICTURE")
+                  : ui::Txt("txt_main_level", "LEVEL") + " " + std::to_string(UserData::GetRecentLevel()));
 }
 
 std::string MainScreen::ProgressPercent(int fallen, int blocks) {

@@ -149,7 +149,8 @@ GameObject* UIManager::GetUi(ScreenId id) { return instance_ ? instance_->findUi
 GameObject* UIManager::OpenUI(ScreenId id, ScreenId fromid) {
   UIManager* m = instance_;
   int i = static_cast<int>(id);
-  if (!m || i < 0 || i >= static_cast<int>(m->Uis.size())) return nullptr;
+  // UI_None names no screen, though the table has its entry.
+  if (!m || i < 0 || i >= static_cast<int>(m->Uis.size()) || id == ScreenId::UI_None) return nullptr;
   GameObject* obj = m->Uis[i].get();
   if (!obj) return nullptr;
   SetCurUIID(id);

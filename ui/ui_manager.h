@@ -12,8 +12,8 @@ class UIManager : public eng::Component {
   ENG_COMPONENT(UIManager)
 
  public:
-  // Entries from UI_Main to UI_NewGuide.
-  static constexpr int kScreenCount = static_cast<int>(ScreenId::UI_None);
+  // An entry per identifier (UI_None's stays empty).
+  static constexpr int kScreenCount = kScreenIdCount;
 
   UIManager() : Uis(kScreenCount) {}
   UIManager(const UIManager&) = default;

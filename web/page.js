@@ -169,6 +169,9 @@
   // ------------------------------------------------------------------------------- the game
   const args = ['--data-dir', DATA, '--assets', '/assets'];
   if (params.has('seed')) args.push('--seed', params.get('seed'));
+  // A shared picture's link (index.html#p=CODE) opens straight into its preview (web/picture.js).
+  const pictureCode = window.PixelShotPicture ? window.PixelShotPicture.codeFromHash() : '';
+  if (pictureCode) args.push('--picture-code', pictureCode);
   window.Module = {
     canvas: document.getElementById('canvas'),
     arguments: args,

@@ -171,9 +171,11 @@ GameObject* BuildHandbookScreen(GameObject* canvas) {
   UIAnimation::Add(Ribbon(root, "txt_handbook_title", 700, {0, -40}, kTop), Anim::MoveTopIn)->movespeed = 20;
   Shadowed(Label(root, "txt_handbook_info", 42, palette::White, {900, 60}, {0, -200}, kTop));
 
-  // A scrolling list of cards, three to a row.
+  // The player's own pictures in a strip (screens/own_picture_screen.h), then the maps' cards in a
+  // scrolling list, three to a row.
+  BuildPictureStrip(root, {1040, 330}, {0, -250});
   ScrollingGrid list =
-      ScrollGrid(root, "m_Map_List", {1040, 1560}, {0, -280}, 0.04f, {310, 380}, {25, 28}, {25, 20}, 3);
+      ScrollGrid(root, "m_Map_List", {1040, 1220}, {0, -620}, 0.04f, {310, 380}, {25, 28}, {25, 20}, 3);
   GameObject* content = list.content;
 
   // The pattern card: plate, picture, the whole-picture mask and the four quarter masks.

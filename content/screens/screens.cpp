@@ -37,15 +37,25 @@ GameObject* BuildInterface() {
     GameObject* obj;
   };
   std::vector<Entry> built = {
-      {ScreenId::UI_Main, BuildMainScreen(root, play)},   {ScreenId::UI_Arsenal, BuildArsenalScreen(root)},
-      {ScreenId::UI_Result, BuildResultScreen(root)},     {ScreenId::UI_OpenGift, BuildOpenGiftScreen(root)},
-      {ScreenId::UI_Gain, BuildGainScreen(root)},         {ScreenId::UI_Gold, BuildGoldScreen(root)},
-      {ScreenId::UI_Prompt, BuildPromptScreen(root)},     {ScreenId::UI_Rate, BuildRateScreen(root)},
-      {ScreenId::UI_Relive, BuildReliveScreen(root)},     {ScreenId::UI_OpenGift_2, BuildOpenGift2Screen(root)},
-      {ScreenId::UI_Loading, BuildLoadingScreen(root)},   {ScreenId::UI_Network, BuildNetworkScreen(root)},
-      {ScreenId::UI_TryOut, BuildTryOutScreen(root)},     {ScreenId::UI_Handbook, BuildHandbookScreen(root)},
-      {ScreenId::UI_Achieve, BuildAchieveScreen(root)},   {ScreenId::UI_AchievePrompt, BuildAchievePromptScreen(root)},
+      {ScreenId::UI_Main, BuildMainScreen(root, play)},
+      {ScreenId::UI_Arsenal, BuildArsenalScreen(root)},
+      {ScreenId::UI_Result, BuildResultScreen(root)},
+      {ScreenId::UI_OpenGift, BuildOpenGiftScreen(root)},
+      {ScreenId::UI_Gain, BuildGainScreen(root)},
+      {ScreenId::UI_Gold, BuildGoldScreen(root)},
+      {ScreenId::UI_Prompt, BuildPromptScreen(root)},
+      {ScreenId::UI_Rate, BuildRateScreen(root)},
+      {ScreenId::UI_Relive, BuildReliveScreen(root)},
+      {ScreenId::UI_OpenGift_2, BuildOpenGift2Screen(root)},
+      {ScreenId::UI_Loading, BuildLoadingScreen(root)},
+      {ScreenId::UI_Network, BuildNetworkScreen(root)},
+      {ScreenId::UI_TryOut, BuildTryOutScreen(root)},
+      {ScreenId::UI_Handbook, BuildHandbookScreen(root)},
+      {ScreenId::UI_Achieve, BuildAchieveScreen(root)},
+      {ScreenId::UI_AchievePrompt, BuildAchievePromptScreen(root)},
       {ScreenId::UI_NewGuide, BuildNewGuideScreen(root)},
+      {ScreenId::UI_Picture, BuildPictureScreen(root)},
+      {ScreenId::UI_PictureResult, BuildPictureResultScreen(root)},
   };
 
   auto* manager = root->AddComponent<UIManager>();
@@ -53,8 +63,8 @@ GameObject* BuildInterface() {
 
   // The screens that show the wallet bar while they are open (gold flies to it on the paying ones).
   GameObject* wallet = manager->findUi(ScreenId::UI_Gold);
-  for (ScreenId id :
-       {ScreenId::UI_Main, ScreenId::UI_Arsenal, ScreenId::UI_Result, ScreenId::UI_OpenGift, ScreenId::UI_OpenGift_2})
+  for (ScreenId id : {ScreenId::UI_Main, ScreenId::UI_Arsenal, ScreenId::UI_Result, ScreenId::UI_OpenGift,
+                      ScreenId::UI_OpenGift_2, ScreenId::UI_PictureResult})
     if (GameObject* o = manager->findUi(id))
       if (auto* p = o->GetComponent<UIParent>()) p->goldpage = wallet;
   return root;

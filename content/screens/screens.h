@@ -5,6 +5,7 @@
 // member's name ("Canvas/UI_Main/m_StartGame_Btn_Obj").
 #include <string>
 
+#include "platform/core/math.h"
 #include "platform/scene/scene.h"
 
 namespace content {
@@ -37,6 +38,11 @@ eng::GameObject* BuildArsenalScreen(eng::GameObject* canvas);
 eng::GameObject* BuildAchieveScreen(eng::GameObject* canvas);
 eng::GameObject* BuildAchievePromptScreen(eng::GameObject* canvas);
 eng::GameObject* BuildNewGuideScreen(eng::GameObject* canvas);
+// A player's own pictures: the preview, the result, and the album's strip of cards (a view of `size`
+// hanging `pos` below the album's top).
+eng::GameObject* BuildPictureScreen(eng::GameObject* canvas);
+eng::GameObject* BuildPictureResultScreen(eng::GameObject* canvas);
+void BuildPictureStrip(eng::GameObject* album, eng::Vec2 size, eng::Vec2 pos);
 
 // The world object the play field is made under, with the field's backdrop.
 eng::GameObject* BuildPlayAnchor();

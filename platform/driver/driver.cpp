@@ -140,7 +140,9 @@ void Driver::AddStateField(const std::string& name, std::function<nlohmann::json
 
 nlohmann::json Driver::State() const {
   nlohmann::json s = nlohmann::json::object();
-  for (auto& [n, f] : state_) s[n] = f();
+  // A field that answers a discarded value has nothing to say now and is left out of the reply.
+  for (auto& [n, f] : state_)
+    if (nlohmann::json v = f(); !v.is_discarded()) s[n] = std::move(v);
   return s;
 }
 

@@ -41,7 +41,8 @@ class Driver {
   std::string RunLine(const std::string& line);
   static bool Tokenize(const std::string& line, DriverArgs& out, std::string& error);
 
-  // Fields of the "state" reply, each computed when asked.
+  // Fields of the "state" reply, each computed when asked; a field whose getter answers
+  // nlohmann::json(nlohmann::json::value_t::discarded) is left out of that reply.
   void AddStateField(const std::string& name, std::function<nlohmann::json()> get);
   nlohmann::json State() const;
 

@@ -13,6 +13,7 @@
 
 #include "platform/core/log.h"
 #include "platform/device/haptics.h"
+#include "platform/device/share.h"
 #include "platform/input/input.h"
 #include "platform/resources/resources.h"
 #include "platform/store/settings_store.h"
@@ -364,6 +365,13 @@ bool Window::HandleEvent(const SDL_Event& e) {
         Input::PointerUp(p, static_cast<int64_t>(e.tfinger.fingerId));
       break;
     }
+    case SDL_DROPFILE:
+      if (e.drop.file) {
+        std::string path = e.drop.file;
+        SDL_free(e.drop.file);
+        DroppedFiles::Deliver(path);
+      }
+      break;
     case SDL_CONTROLLERDEVICEADDED: Haptics::OpenController(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: Haptics::ControllerRemoved(e.cdevice.which); break;
     default: break;

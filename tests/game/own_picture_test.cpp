@@ -19,6 +19,7 @@
 #include "game/own_picture.h"
 #include "platform/resources/resources.h"
 #include "platform/window/screen.h"
+#include "tests/common/picture_bytes.h"
 
 using namespace own_picture;
 
@@ -64,18 +65,7 @@ Px PixelAt(const Image& img, int x, int y) {
 }
 
 // The picture as a PNG file, written by SDL_image.
-Bytes EncodePng(const Image& img) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_RGBA32);
-  for (int y = 0; y < img.height; ++y)
-    std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, &img.rgba[size_t(y) * img.width * 4], img.width * 4);
-  Bytes out(img.rgba.size() * 2 + 4096);
-  SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
-  EXPECT_EQ(IMG_SavePNG_RW(s, rw, 0), 0) << IMG_GetError();
-  out.resize(static_cast<size_t>(SDL_RWtell(rw)));
-  SDL_RWclose(rw);
-  SDL_FreeSurface(s);
-  return out;
-}
+using testfiles::EncodePng;
 
 void Put32(Bytes& b, uint32_t v) {
   b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});

@@ -32,7 +32,10 @@ TEST(CommandLine, EveryOptionIsParsedHelpedAndInTheManualPage) {
   for (const app::OptionRow& row : app::OptionTable()) {
     SCOPED_TRACE(row.name);
     std::string usage = std::string(row.name) + (row.value ? std::string(" ") + row.value : "");
-    EXPECT_NE(help.find("  " + usage + " "), std::string::npos) << help;
+    // A long one stands on a line of its own, its help below it.
+    EXPECT_TRUE(help.find("  " + usage + " ") != std::string::npos ||
+                help.find("  " + usage + "\n") != std::string::npos)
+        << help;
     std::string manEntry = ".TP\n.B " + InRoff(row.name) + (row.value ? std::string(" \\fI") + row.value + "\\fR" : "");
     EXPECT_NE(man.find(manEntry + "\n"), std::string::npos) << man;
 

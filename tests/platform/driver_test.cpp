@@ -83,6 +83,16 @@ TEST(DriverTest, EveryCommandGetsExactlyOneJsonReply) {
   EXPECT_EQ(frames, 3) << "failed commands change nothing";
 }
 
+TEST(DriverTest, AStateFieldWithNothingToSayIsLeftOut) {
+  Driver d;
+  bool playing = false;
+  d.AddStateField("level", [] { return json(3); });
+  d.AddStateField("own", [&]() -> json { return playing ? json(true) : json(json::value_t::discarded); });
+  EXPECT_EQ(d.State().dump(), R"({"level":3})");
+  playing = true;
+  EXPECT_EQ(d.State().dump(), R"({"level":3,"own":true})");
+}
+
 TEST(DriverTest, CallRegistryConvertsArgumentsStrictly) {
   CallRegistry::Add("Test.Twice", &Twice);
   CallRegistry::Add("Test.Join", &Join);

@@ -72,6 +72,8 @@ TEST_F(BannerLayoutTest, NoScreenPutsAButtonUnderTheBanner) {
       {"challenge over", How::Open, ScreenId::UI_Relive},
       {"try-out", How::Open, ScreenId::UI_TryOut},
       {"network", How::Open, ScreenId::UI_Network},
+      {"own picture's preview", How::Open, ScreenId::UI_Picture},
+      {"own picture's result", How::Open, ScreenId::UI_PictureResult},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

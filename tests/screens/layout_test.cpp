@@ -18,6 +18,7 @@
 #include "screens/dialogs.h"
 #include "screens/main_screen.h"
 #include "screens/newbie_guide.h"
+#include "screens/own_picture_screen.h"
 #include "screens/result_screen.h"
 #include "screens/wallet_bar.h"
 #include "tests/screens/screen_fixture.h"
@@ -78,6 +79,8 @@ TEST_F(LayoutTest, EveryScreenSitsAtItsIdentifier) {
       {ScreenId::UI_Achieve, of((AchievementsScreen*)nullptr)},
       {ScreenId::UI_AchievePrompt, of((AchievementPrompt*)nullptr)},
       {ScreenId::UI_NewGuide, of((NewbieGuide*)nullptr)},
+      {ScreenId::UI_Picture, of((PictureScreen*)nullptr)},
+      {ScreenId::UI_PictureResult, of((PictureResultScreen*)nullptr)},
   };
   for (const Slot& s : slots) {
     GameObject* o = UIManager::GetUi(s.id);
@@ -93,10 +96,10 @@ TEST_F(LayoutTest, EveryScreenSitsAtItsIdentifier) {
   // The toast and the tutorial lie over another screen and leave the wallet as that screen has it.
   ASSERT_NE(wallet, nullptr);
   for (ScreenId id : {ScreenId::UI_Main, ScreenId::UI_Result, ScreenId::UI_OpenGift, ScreenId::UI_OpenGift_2,
-                      ScreenId::UI_Arsenal, ScreenId::UI_Achieve})
+                      ScreenId::UI_Arsenal, ScreenId::UI_Achieve, ScreenId::UI_PictureResult})
     EXPECT_EQ(UIManager::GetScreen<UIParent>(id)->goldpage.get(), wallet) << ScreenIdName(id);
   for (ScreenId id : {ScreenId::UI_Gain, ScreenId::UI_Prompt, ScreenId::UI_Rate, ScreenId::UI_Loading,
-                      ScreenId::UI_AchievePrompt, ScreenId::UI_NewGuide})
+                      ScreenId::UI_AchievePrompt, ScreenId::UI_NewGuide, ScreenId::UI_Picture})
     EXPECT_EQ(UIManager::GetScreen<UIParent>(id)->goldpage.get(), nullptr) << ScreenIdName(id);
 }
 
@@ -288,6 +291,26 @@ TEST_F(LayoutTest, ObjectsNamedByMembersCarryTheMembersName) {
   ASSERT_TRUE(guide->outMask);
   EXPECT_EQ(guide->outMask->gameObject(), guide->m_HollowOutMask_Obj.get());
   EXPECT_GE(guide->m_Hand_Obj->childCount(), 1) << "child 0 is the hand's picture";
+
+  auto* preview = Screen<PictureScreen>(ScreenId::UI_Picture);
+  ExpectMembers("PictureScreen", {{"m_Picture_Img", M(preview->m_Picture_Img)},
+                                  {"m_Title_Text", M(preview->m_Title_Text)},
+                                  {"m_Info_Text", M(preview->m_Info_Text)},
+                                  {"m_Play_Btn", M(preview->m_Play_Btn)},
+                                  {"m_Share_Btn", M(preview->m_Share_Btn)},
+                                  {"m_Back_Btn", M(preview->m_Back_Btn)}});
+  auto* result = Screen<PictureResultScreen>(ScreenId::UI_PictureResult);
+  ExpectMembers("PictureResultScreen", {{"m_Picture_Img", M(result->m_Picture_Img)},
+                                        {"m_Gold_Text", M(result->m_Gold_Text)},
+                                        {"m_Collect_Btn", M(result->m_Collect_Btn)},
+                                        {"m_Share_Btn", M(result->m_Share_Btn)}});
+  auto* strip = canvas->GetComponentInChildren<PictureStrip>(true);
+  ASSERT_NE(strip, nullptr);
+  ExpectMembers("PictureStrip", {{"m_Strip_Content", M(strip->m_Strip_Content)},
+                                 {"m_YourPicture_Btn", M(strip->m_YourPicture_Btn)},
+                                 {"m_Daily_Btn", M(strip->m_Daily_Btn)}});
+  for (GameObject* card : {strip->m_YourPicture_Btn.get(), strip->m_Daily_Btn.get(), strip->m_KeptCard_Tmpl.get()})
+    EXPECT_NE(ui::FindImage(card->GetChild(PictureStrip::kPicture)), nullptr) << card->name() << ": its picture";
 }
 
 TEST_F(LayoutTest, LabelsFollowTheLanguage) {

@@ -15,11 +15,13 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/style_kit.h"
 #include "platform/ui/ui_text.h"
+#include "screens/own_picture_screen.h"
 #include "screens/wallet_bar.h"
 #include "tests/screens/screen_fixture.h"
 
 namespace stest {
 namespace {
+namespace op = own_picture;
 
 class TextFitTest : public GameSceneTest {
  protected:
@@ -95,6 +97,12 @@ TEST_F(TextFitTest, EveryLanguagesTextsFitTheirBoxesWithoutBreakingWords) {
       UIManager::CloseUIByID(id);
       UIManager::OpenUI(id, ScreenId::UI_None);
     }
+    // An own picture's preview writes its title and its size line in the language.
+    UIManager::CloseUIByID(ScreenId::UI_Picture);
+    op::BlockPicture pic;
+    pic.width = 40, pic.height = 40, pic.palette.assign(24, op::Rgb8{1, 2, 3}), pic.cells.assign(1600, 1);
+    for (int i = 0; i < 24; ++i) pic.palette[i].r = static_cast<uint8_t>(i), pic.cells[i] = static_cast<uint8_t>(i + 1);
+    ASSERT_TRUE(OwnPictureFlow::OpenCode(op::EncodeShareCode(pic)).ok());
     Run(1.0);
     UIManager::OpenUI(ScreenId::UI_Gold, ScreenId::UI_None);
     WalletBar::instance->OnShow_SettingUI_True();

@@ -169,7 +169,7 @@ TEST_F(UIManagerTest, AScreenClosingUnderAnotherLeavesTheTopOneCurrent) {
 TEST_F(UIManagerTest, IdentifiersOutsideTheTableAndEmptyEntriesOpenNothing) {
   UIManager::OpenUI(ScreenId::UI_Rate, ScreenId::UI_None);
   vibrations.clear();
-  for (int id : {-1, 18, 19, 1000}) {
+  for (int id : {-1, static_cast<int>(ScreenId::UI_None), kScreenIdCount, 1000}) {
     EXPECT_EQ(UIManager::OpenUI(static_cast<ScreenId>(id), ScreenId::UI_None), nullptr) << id;
     EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Rate) << id;
   }

@@ -65,4 +65,49 @@ async function runChecks(checks, names, fail) {
   }
 }
 
-module.exports = {PHONE, sleep, findChromium, freePort, serve, launch, driveAll, runChecks};
+// A new tab of `ctx` on the phone's screen at `url`, its console errors kept in `errors`; resolves once
+// the game has started.
+async function openPhonePage(ctx, url, errors) {
+  const page = await ctx.newPage();
+  await page.setViewport(PHONE);
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(`${url}: ${m.text()}`); });
+  page.on('pageerror', (e) => errors.push(`${url}: ${e.message}`));
+  await page.goto(url, {waitUntil: 'load'});
+  await page.waitForFunction(() => window.pixelshot, {timeout: 30000});
+  await page.evaluate(() => window.pixelshot.ready);
+  return page;
+}
+
+// Polls the page's driver `state` until `test` holds for it (resolving to that state), for at most `ms`.
+async function untilState(page, test, ms, what) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const s = JSON.parse(await page.evaluate(() => window.pixelshot.driver('state'))).state;
+    if (test(s)) return s;
+    if (Date.now() > end) throw new Error(`${what} did not happen within ${ms} ms (screen ${s.screen})`);
+    await sleep(50);
+  }
+}
+
+// A check file's run: serves `webDir` on a port of its own (PIXELSHOT_WEB_PORT, else a free one), hands
+// `started` the site's address and the browser, runs the checks named (all of `names` when none),
+// reports the console errors and the failures, and ends the process with 1 on any.
+async function runCheckFile({webDir, only, names, checks, fail, failures, consoleErrors, what, started}) {
+  const port = process.env.PIXELSHOT_WEB_PORT ? Number(process.env.PIXELSHOT_WEB_PORT) : await freePort();
+  const server = await serve(webDir, port);
+  const profile = fs.mkdtempSync(path.join(require('os').tmpdir(), 'pixelshot-chromium-'));
+  try {
+    const browser = await launch(profile, 120000, ['--disable-background-networking', '--disable-component-update', '--disable-sync']);
+    started(`http://127.0.0.1:${port}/site`, browser);
+    await runChecks(checks, only.length ? only : names, fail);
+    if (consoleErrors.length) { fail('console', `${consoleErrors.length} errors in the console:`); consoleErrors.slice(0, 5).forEach((e) => console.log('       ' + e)); }
+    await browser.close();
+  } finally {
+    server.kill('SIGTERM');
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  if (failures.length) { console.log(`${failures.length} problem(s):`); failures.forEach((f) => console.log('  ' + f)); process.exit(1); }
+  console.log(`all ${what} checks passed`);
+}
+
+module.exports = {PHONE, sleep, findChromium, freePort, serve, launch, driveAll, runChecks, openPhonePage, untilState, runCheckFile};

@@ -21,7 +21,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {decode, meanColour} = require('./png');
-const {PHONE, sleep, freePort, serve, launch, driveAll, runChecks} = require('./browser');
+const {PHONE, sleep, freePort, serve, launch, driveAll, runChecks, openPhonePage, untilState} = require('./browser');
 
 const [webDir, shots, ...only] = process.argv.slice(2);
 if (!webDir || !shots) { console.error('usage: check.js BUILD_WEB_DIR SHOTS_DIR [CHECK...]'); process.exit(2); }
@@ -42,27 +42,10 @@ function stopServer() {
 
 // ------------------------------------------------------------------------------------- the page
 const consoleErrors = [];
-async function openPage(context, url) {
-  const page = await context.newPage();
-  await page.setViewport(PHONE);
-  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(`${url}: ${m.text()}`); });
-  page.on('pageerror', (e) => consoleErrors.push(`${url}: ${e.message}`));
-  await page.goto(url, {waitUntil: 'load'});
-  await page.waitForFunction(() => window.pixelshot, {timeout: 30000});
-  await page.evaluate(() => window.pixelshot.ready);
-  return page;
-}
+const openPage = (context, url) => openPhonePage(context, url, consoleErrors);
 const drive = (page, line) => page.evaluate((l) => window.pixelshot.driver(l), line);
 async function state(page) { return JSON.parse(await drive(page, 'state')).state; }
-async function until(page, test, ms, what) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const s = await state(page);
-    if (test(s)) return s;
-    if (Date.now() > end) throw new Error(`${what} did not happen within ${ms} ms (screen ${s.screen})`);
-    await sleep(50);
-  }
-}
+const until = untilState;
 async function pagePoint(page, ...args) {
   const r = JSON.parse(await drive(page, `page_point ${args.join(' ')}`));
   if (!r.ok) throw new Error(r.error);

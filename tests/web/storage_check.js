@@ -14,9 +14,8 @@
 // Usage: node tests/web/storage_check.js BUILD_WEB_DIR SHOTS_DIR [CHECK...]   (no CHECK: all of them)
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const {PHONE, sleep, freePort, serve, launch, runChecks} = require('./browser');
+const {PHONE, sleep, runCheckFile} = require('./browser');
 
 const CHECKS = ['tabs', 'oldtab', 'readfail', 'refused', 'midsession', 'copies'];
 const [webDir, shots, ...only] = process.argv.slice(2);
@@ -347,20 +346,6 @@ checks.copies = async () => {
 };
 
 // ---------------------------------------------------------------------------------------- run
-(async () => {
-  const port = process.env.PIXELSHOT_WEB_PORT ? Number(process.env.PIXELSHOT_WEB_PORT) : await freePort();
-  base = `http://127.0.0.1:${port}/site`;
-  const server = await serve(webDir, port);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pixelshot-chromium-'));
-  try {
-    browser = await launch(profile, 120000, ['--disable-background-networking', '--disable-component-update', '--disable-sync']);
-    await runChecks(checks, only.length ? only : CHECKS, fail);
-    if (consoleErrors.length) { fail('console', `${consoleErrors.length} errors in the console:`); consoleErrors.slice(0, 5).forEach((e) => console.log('       ' + e)); }
-    await browser.close();
-  } finally {
-    server.kill('SIGTERM');
-    fs.rmSync(profile, {recursive: true, force: true});
-  }
-  if (failures.length) { console.log(`${failures.length} problem(s):`); failures.forEach((f) => console.log('  ' + f)); process.exit(1); }
-  console.log('all storage checks passed');
-})().catch((e) => { console.error(e); process.exit(1); });
+runCheckFile({webDir, only, names: CHECKS, checks, fail, failures, consoleErrors, what: 'storage',
+              started: (site, b) => { base = site; browser = b; }})
+  .catch((e) => { console.error(e); process.exit(1); });

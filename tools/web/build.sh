@@ -45,7 +45,7 @@ fi
 # named after the files' contents so that a new version replaces the old one.
 rm -rf "$site"
 mkdir -p "$site/icons"
-cp "$root/web/index.html" "$root/web/page.js" "$root/web/storage.js" "$root/web/page.css" "$root/web/manifest.webmanifest" "$site/"
+cp "$root/web/index.html" "$root/web/page.js" "$root/web/storage.js" "$root/web/picture.js" "$root/web/page.css" "$root/web/manifest.webmanifest" "$site/"
 cp "$build/pixelshot.js" "$build/pixelshot.wasm" "$build/pixelshot.data" "$site/"
 icon=$root/packaging/icons/256x256/pixelshot.png
 cp "$icon" "$site/icons/icon-256.png"

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds the web game (tools/web/build.sh) and checks it in headless Chromium (tests/web/check.js:
 # the page, the driver's e2e level loop, a reload, a page closed at a win, touch play, the pause,
-# offline start; tests/web/storage_check.js: two tabs, an old tab, a failed read, refused storage),
+# offline start; tests/web/storage_check.js: two tabs, an old tab, a failed read, refused storage;
+# tests/web/picture_check.js: a player's own pictures picked through the page's file chooser by touch
+# and played, bad files, a #p= link playing the desktop's blocks),
 # then prints the web row of the speed table: the frame of level 1 in the page, the
 # busy frame (1024 blocks, 300 projectiles) in the page beside the desktop's offscreen one, the
 # first visit's download (gzipped), and the time from page load to the home screen.
-# Usage: tools/web/check.sh [CHECK...]     (tests/web/check.js and storage_check.js name the checks; none: all)
+# Usage: tools/web/check.sh [CHECK...]     (tests/web/check.js, storage_check.js and picture_check.js name
+#                                           the checks; none: all)
 #   PIXELSHOT_WEB_SHOTS=DIR  where the screenshots go (default build-web/shots)
 #   CHROMIUM=PATH            the browser (default: chromium on PATH, installed from Debian when root)
 set -euo pipefail
@@ -54,7 +57,7 @@ desktop=$root/build
 if [ ! -f "$desktop/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$desktop" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXELSHOT_TESTS=OFF >/dev/null
 fi
-cmake --build "$desktop" --target ps_frame_bench >/dev/null
+cmake --build "$desktop" --target ps_frame_bench pixelshot >/dev/null
 desk=$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop/ps_frame_bench" 300 2>/dev/null | tail -1)
 
 rm -rf "$shots"
@@ -62,15 +65,23 @@ status=0
 # The player's progress against a second tab, an old tab, a failed read and refused storage has checks
 # of its own (tests/web/storage_check.js); the names given go to the file that has them.
 storage_checks=" tabs oldtab readfail refused midsession copies "
-page_args=(); storage_args=()
+picture_checks=" chooser bad link "
+page_args=(); storage_args=(); picture_args=()
 for c in "$@"; do
-  case "$storage_checks" in *" $c "*) storage_args+=("$c") ;; *) page_args+=("$c") ;; esac
+  case "$storage_checks" in *" $c "*) storage_args+=("$c"); continue ;; esac
+  case "$picture_checks" in *" $c "*) picture_args+=("$c"); continue ;; esac
+  page_args+=("$c")
 done
 if [ $# -eq 0 ] || [ ${#page_args[@]} -gt 0 ]; then
   NODE_PATH=$modules/node_modules node "$root/tests/web/check.js" "$web" "$shots" "${page_args[@]}" || status=$?
 fi
 if [ $# -eq 0 ] || [ ${#storage_args[@]} -gt 0 ]; then
   NODE_PATH=$modules/node_modules node "$root/tests/web/storage_check.js" "$web" "$shots" "${storage_args[@]}" || status=$?
+fi
+# The desktop game answers for the same share code (the link check compares the blocks it plays).
+if [ $# -eq 0 ] || [ ${#picture_args[@]} -gt 0 ]; then
+  PIXELSHOT_DESKTOP=$desktop/pixelshot NODE_PATH=$modules/node_modules \
+    node "$root/tests/web/picture_check.js" "$web" "$shots" "${picture_args[@]}" || status=$?
 fi
 
 # The speed table's web row.
