@@ -7,6 +7,11 @@ namespace eng {
 namespace {
 std::FILE* g_file = nullptr;
 bool g_echo = true;
+#ifdef NDEBUG
+bool g_debugEcho = false;
+#else
+bool g_debugEcho = true;
+#endif
 std::map<int, Log::Sink>& Sinks() {
   static std::map<int, Log::Sink> sinks;
   return sinks;
@@ -34,6 +39,17 @@ void Log::Write(std::string_view line) {
   }
   WriteToFile(line);
 }
+
+void Log::Debug(std::string_view line) {
+  if (g_echo && g_debugEcho) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+  }
+  WriteToFile(line);
+}
+
+void Log::SetDebugToStderr(bool on) { g_debugEcho = on; }
+bool Log::DebugToStderr() { return g_debugEcho; }
 
 void Log::WriteToFile(std::string_view line) {
   if (g_file) {
