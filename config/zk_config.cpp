@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/style_kit.h"
 #include "platform/window/app_events.h"
 #include "progress/user_data.h"
 
@@ -637,6 +638,8 @@ bool ZK_Config::LoadLangFile(int lang, std::string* error) {
 bool ZK_Config::ApplyLang(int lang, std::string* error) {
   if (!LoadLangFile(lang, error)) return false;
   UserData::SetLang(lang);
+  // The language's own CJK face first (and fetched, where it comes later).
+  eng::StyleKit::PreferCjkFor(LangName(lang));
   RefreshTextNodes();
   return true;
 }

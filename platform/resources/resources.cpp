@@ -1,5 +1,6 @@
 #include "platform/resources/resources.h"
 #include "platform/resources/install_paths.h"
+#include "platform/resources/late_files.h"
 #include "platform/resources/sound_length.h"
 
 #include <SDL.h>
@@ -209,6 +210,9 @@ std::shared_ptr<SoundClip> Resources::LoadSound(const std::string& path) {
   auto& cache = Sounds();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   std::string file = Resolve(path, {".ogg", ".wav", ""});
+  // A sound still on its way (LateFiles): a clip of its coming file, silent and 0 s long until it is
+  // there; it is asked for now.
+  const bool late = file.empty() && !(file = LateFiles::Find(path, {".ogg", ".wav"})).empty();
   if (file.empty()) {
     LogMissing("sound", path);
     return nullptr;
@@ -216,9 +220,15 @@ std::shared_ptr<SoundClip> Resources::LoadSound(const std::string& path) {
   auto c = std::make_shared<SoundClip>();
   c->name = path;
   c->file = file;
-  c->length = SoundLength(file);
+  c->length = late ? 0.f : SoundLength(file);
   cache[path] = c;
+  if (late) LateFiles::Want(file);
   return c;
+}
+
+void Resources::Refresh(const std::string& file) {
+  for (auto& [path, clip] : Sounds())
+    if (clip && clip->file == file) clip->length = SoundLength(file);
 }
 
 GameObject* Resources::LoadTemplate(const std::string& path) {

@@ -81,6 +81,9 @@ class Resources {
   }
 
   static void ClearCache();
+  // A file under the assets folder was written while the game runs (a late file arrived): what was
+  // read of it before (a sound's length) is read again.
+  static void Refresh(const std::string& file);
   static void LogMissing(const std::string& kind, const std::string& path);
 };
 
