@@ -264,7 +264,7 @@
   const faceLocale = driven ? null : preferredFace();
   const early = Object.keys(BUILD.late).filter((n) => (BUILD.late[n].locale && BUILD.late[n].locale === faceLocale) ||
                                                       (driven && BUILD.late[n].after === 'tap'));
-  const earlyData = early.map((name) => late.fetch(name));
+  let earlyData = [];
 
   // ------------------------------------------------------------------------------- the game
   // The module is fetched and compiled as it arrives (streaming compilation) from the page's first
@@ -290,11 +290,7 @@
     });
     return new Response(response.body.pipeThrough(count), {headers: {'Content-Type': 'application/wasm'}});
   }
-  const wasmFetch = fetch(BUILD.wasm, {credentials: 'same-origin'}).then(counted);
-  const wasmModule = typeof WebAssembly.compileStreaming === 'function'
-    ? WebAssembly.compileStreaming(wasmFetch)
-    : wasmFetch.then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
-  wasmModule.catch(() => {});  // reported where the game takes it (instantiateWasm)
+  let wasmModule = null;
 
   const args = ['--data-dir', DATA, '--assets', '/assets'];
   if (params.has('seed')) args.push('--seed', params.get('seed'));
@@ -344,10 +340,20 @@
       rejectReady(new Error(String(what)));
     },
   };
-  const script = document.createElement('script');
-  script.src = BUILD.js;
-  script.onerror = () => showProblem('Pixel Shot could not be loaded. Check the connection and reload.');
-  document.body.appendChild(script);
+  // The downloads start right after the loading screen's first paint, so that nothing delays it.
+  function start() {
+    const wasmFetch = fetch(BUILD.wasm, {credentials: 'same-origin'}).then(counted);
+    wasmModule = typeof WebAssembly.compileStreaming === 'function'
+      ? WebAssembly.compileStreaming(wasmFetch)
+      : wasmFetch.then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
+    wasmModule.catch(() => {});  // reported where the game takes it (instantiateWasm)
+    earlyData = early.map((name) => late.fetch(name));
+    const script = document.createElement('script');
+    script.src = BUILD.js;
+    script.onerror = () => showProblem('Pixel Shot could not be loaded. Check the connection and reload.');
+    document.body.appendChild(script);
+  }
+  requestAnimationFrame(() => setTimeout(start, 0));
 
   // ------------------------------------------------------------------------ offline and install
   // Once the home screen shows, the service worker keeps what this visit fetched (from the

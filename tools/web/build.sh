@@ -43,7 +43,7 @@ if [ "$(cat "$build/.deps-prefix" 2>/dev/null)" != "$prefix" ]; then rm -f "$bui
 echo "$prefix" >"$build/.deps-prefix"
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXELSHOT_TESTS=OFF \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DPIXELSHOT_WEB_EMOJI="$emoji" \
-  -DPIXELSHOT_WEB_ASSETS="$build/web-assets" ${PIXELSHOT_WEB_CMAKE_ARGS:-} >"$build/configure.log" 2>&1 \
+  -DPIXELSHOT_WEB_ASSETS="$build/web-assets" >"$build/configure.log" 2>&1 \
   || { tail -30 "$build/configure.log" >&2; echo "web build: configuring failed (log: $build/configure.log)" >&2; exit 1; }
 cmake --build "$build" --target pixelshot
 if [ "$bench" = 1 ]; then

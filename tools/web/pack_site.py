@@ -188,7 +188,16 @@ def cmd_site(root, build, site):
     if '__PIXELSHOT_BUILD__' not in page:
         sys.exit('web build: web/page.js has no __PIXELSHOT_BUILD__ to fill in')
     put('page.js', page.replace('__PIXELSHOT_BUILD__', json.dumps(build_info, sort_keys=True)).encode('utf-8'))
-    for f in ('index.html', 'page.css', 'manifest.webmanifest'):
+    # The loading screen's picture goes into the page itself: as a file of its own it may wait behind
+    # the module's download on a busy connection, and it is the first screen's largest picture.
+    icon = read(os.path.join(root, 'packaging/icons/scalable/pixelshot.svg')).decode('utf-8')
+    icon = icon[icon.index('<svg'):].replace('<svg ', '<svg aria-hidden="true" class="logo" ', 1)
+    index = read(os.path.join(web, 'index.html')).decode('utf-8')
+    tag = '<img src="icons/icon.svg" alt="" width="96" height="96">'
+    if tag not in index:
+        sys.exit('web build: web/index.html has no ' + tag + ' to put the icon in place of')
+    put('index.html', index.replace(tag, icon.strip()).encode('utf-8'))
+    for f in ('page.css', 'manifest.webmanifest'):
         put(f, read(os.path.join(web, f)))
     for base, _, names in os.walk(os.path.join(web, 'icons')):
         for n in names:
