@@ -9,6 +9,8 @@
 //             take the aim; a hidden page pauses and a tap resumes
 //   update    a new version's service worker replaces the old version's cache
 //   offline   after one visit the service worker serves the game with the server stopped
+//   manifest  the web app manifest reads without errors; its icons (a maskable one) and screenshots
+//             are there at their sizes
 //   firstvisit  a first visit on the usual mobile audit's network with the processor slowed 4x: at
 //             most 2.0 MB before the home screen (the service worker's fetches included), the
 //             time to home and the long main-thread tasks printed; a visitor whose browser prefers
@@ -399,6 +401,30 @@ checks.offline = async () => {
   await page.close();
 };
 
+// The web app manifest as Chromium reads it: no errors, a maskable icon, screenshots, and every
+// picture it names there and of the size it says.
+checks.manifest = async () => {
+  const ctx = await context('visitor');
+  const page = await ctx.newPage();
+  await page.goto(`${base}/`, {waitUntil: 'domcontentloaded'});
+  const cdp = await page.createCDPSession();
+  const got = await cdp.send('Page.getAppManifest');
+  if (got.errors.length) fail('manifest', `Chromium reads the manifest with errors: ${JSON.stringify(got.errors)}`);
+  const m = JSON.parse(got.data);
+  const failed = failures.length;
+  if (!m.icons.some((i) => (i.purpose || '').split(' ').includes('maskable'))) fail('manifest', 'no maskable icon');
+  if (!(m.screenshots || []).length) fail('manifest', 'no screenshots');
+  for (const pic of [...m.icons, ...(m.screenshots || [])]) {
+    const r = await fetch(new URL(pic.src, got.url).href);
+    if (!r.ok) { fail('manifest', `${pic.src}: ${r.status}`); continue; }
+    if (pic.type !== 'image/png') continue;
+    const img = decode(Buffer.from(await r.arrayBuffer()));
+    if (`${img.width}x${img.height}` !== pic.sizes) fail('manifest', `${pic.src} is ${img.width}x${img.height}, the manifest says ${pic.sizes}`);
+  }
+  if (failures.length === failed) ok(`manifest: ${m.icons.length} icons (a maskable one), ${m.screenshots.length} screenshots, all there at their sizes`);
+  await page.close();
+};
+
 // A first visit as the usual mobile audit meets it: a fresh profile, the audit's network and the
 // processor slowed 4x, a 390 x 844 phone at pixel ratio 3, the browser's language `language`. Measured
 // from navigation until the home screen shows (window.pixelshot.home, in the page's clock): the time,
@@ -615,7 +641,7 @@ checks.gesture = async () => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pixelshot-chromium-'));
   browser = await launch(profile, 600000, ['--disable-background-networking', '--disable-component-update',
                                            '--disable-sync', '--disable-quic']);
-  const names = only.length ? only : ['firstvisit', 'load', 'e2e', 'reload', 'closed', 'damaged', 'touch', 'gesture', 'bench',
+  const names = only.length ? only : ['firstvisit', 'manifest', 'load', 'e2e', 'reload', 'closed', 'damaged', 'touch', 'gesture', 'bench',
                                       'update', 'offline'];
   for (const name of names) {
     if (!checks[name]) { fail(name, 'no such check'); continue; }
