@@ -300,6 +300,10 @@
     pixelshotPage: page,
     print: (text) => console.log(text),
     printErr: (text) => console.log(text),  // the game's log lines
+    // The game decodes its pictures and sounds itself (SDL_image, SDL_mixer): emscripten's loader
+    // would also decode every packed picture through the browser, on the main thread, for nothing.
+    noImageDecoding: true,
+    noAudioDecoding: true,
     locateFile: (name) => (name === 'pixelshot.data' ? BUILD.data : name === 'pixelshot.wasm' ? BUILD.wasm : name),
     instantiateWasm(imports, done) {
       wasmModule.then((module) => WebAssembly.instantiate(module, imports).then((instance) => done(instance, module)))
@@ -340,8 +344,12 @@
       rejectReady(new Error(String(what)));
     },
   };
-  // The downloads start right after the loading screen's first paint, so that nothing delays it.
+  // The downloads start once the loading screen has been painted (the browser reports its largest
+  // paint), so that nothing on the network holds that first screen back; at the latest after 500 ms.
+  let started = false;
   function start() {
+    if (started) return;
+    started = true;
     const wasmFetch = fetch(BUILD.wasm, {credentials: 'same-origin'}).then(counted);
     wasmModule = typeof WebAssembly.compileStreaming === 'function'
       ? WebAssembly.compileStreaming(wasmFetch)
@@ -353,7 +361,11 @@
     script.onerror = () => showProblem('Pixel Shot could not be loaded. Check the connection and reload.');
     document.body.appendChild(script);
   }
-  requestAnimationFrame(() => setTimeout(start, 0));
+  try {
+    new PerformanceObserver((list, observer) => { observer.disconnect(); setTimeout(start, 0); })
+      .observe({type: 'largest-contentful-paint', buffered: true});
+  } catch (e) { /* no paint timing here: the timer below */ }
+  setTimeout(start, 500);
 
   // ------------------------------------------------------------------------ offline and install
   // Once the home screen shows, the service worker keeps what this visit fetched (from the

@@ -89,7 +89,15 @@ fi
 if [ "$run_lighthouse" = 1 ]; then
   port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   python3 "$root/tools/web/serve.py" "$web/site" --port "$port" & server=$!
-  for _ in $(seq 50); do curl -fs "http://127.0.0.1:$port/" >/dev/null 2>&1 && break; sleep 0.1; done
+  python3 - "$port" <<'PY'
+import sys, time, urllib.request
+for _ in range(100):
+    try:
+        urllib.request.urlopen(f"http://127.0.0.1:{sys.argv[1]}/", timeout=1)
+        break
+    except OSError:
+        time.sleep(0.1)
+PY
   flags="--headless=new --enable-unsafe-swiftshader --use-angle=swiftshader"
   [ "$(id -u)" -eq 0 ] && flags="$flags --no-sandbox"
   if CHROME_PATH=$chromium timeout 300 node "$lighthouse/node_modules/lighthouse/cli/index.js" "http://127.0.0.1:$port/" \

@@ -19,7 +19,9 @@ SOURCES=(libsdl2=2.26.5+dfsg-1 libsdl2-image=2.6.3+dfsg-1 libsdl2-ttf=2.20.1+dfs
          harfbuzz=6.0.0+dfsg-3 nlohmann-json3=3.11.2-2 zlib=1:1.2.13.dfsg-1 libpng1.6=1.6.39-2+deb12u5)
 # Built for size: the libraries are most of the module a visitor downloads before the game starts.
 OPT=-Oz
-HOST_PACKAGES=(emscripten node-acorn tcl gcc make cmake ninja-build dpkg-dev python3 fonttools fonts-noto-color-emoji)
+# (zopfli, brotli and python3-pil for tools/web/build.sh: the pictures, the .br copies, the icons)
+HOST_PACKAGES=(emscripten node-acorn tcl gcc make cmake ninja-build dpkg-dev python3 python3-pil fonttools
+               fonts-noto-color-emoji zopfli brotli)
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/pixelshot-web
 emcc_version() { emcc --version 2>/dev/null | head -1 || echo none; }
