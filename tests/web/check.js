@@ -500,6 +500,8 @@ checks.firstvisit = async () => {
   ok(`keeping the visit for offline play fetched ${en.all.length - en.before.length} more requests, ${((en.bytesAll - en.bytesBefore) / 1024).toFixed(1)} KB`);
   if (en.bytesBefore > FIRST_VISIT_LIMIT) fail('firstvisit', `${mb(en.bytesBefore)} before the home screen, more than ${mb(FIRST_VISIT_LIMIT)}`);
   if (en.before.some((q) => q.path.includes('/late/'))) fail('firstvisit', 'a late bundle was fetched before the home screen');
+  const plain = en.before.filter((q) => q.status === 200 && /\.(wasm|data|js|html|css)$|\/$/.test(q.path) && q.encoding !== 'br');
+  if (plain.length) fail('firstvisit', `sent without brotli: ${plain.map((q) => `${q.path} (${q.encoding || 'identity'})`).join(', ')}`);
   if (en.all.filter((q) => q.status === 200).length !== new Set(en.all.filter((q) => q.status === 200).map((q) => q.path)).size) {
     fail('firstvisit', 'a file was downloaded twice: ' + en.all.map((q) => `${q.path} ${q.status}`).join(', '));
   }
