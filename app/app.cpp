@@ -4,7 +4,7 @@
 #include "app/instance_lock.h"
 #include "app/options.h"
 #include "app/save_notice.h"
-#include "screens/zk_newbie_guide.h"
+#include "screens/newbie_guide.h"
 
 #include <SDL.h>
 #include <poll.h>
@@ -144,7 +144,7 @@ bool App::Start() {
   }
   AddDriverVerbs();
   // The screen manager decides at its start whether the tutorial runs.
-  ZK_NewbieGuide::EnableForThisRun(opts_.tutorial);
+  NewbieGuide::EnableForThisRun(opts_.tutorial);
   BootGame(*this);
   if (!eng::Startup::Failed()) InstallSaveNotice(*this);
   return !eng::Startup::Failed();
@@ -490,8 +490,8 @@ void App::BrowserFrame() {
   }
   eng::web::EndTick(dataDir_);
   // The home screen shows once the loading screen has made way for it.
-  if (UIManager::CurUIID() == ZK_Config::UIID::UI_Loading) loadingSeen_ = true;
-  if (!homeAnnounced_ && loadingSeen_ && UIManager::CurUIID() == ZK_Config::UIID::UI_Main) {
+  if (UIManager::CurUIID() == ScreenId::UI_Loading) loadingSeen_ = true;
+  if (!homeAnnounced_ && loadingSeen_ && UIManager::CurUIID() == ScreenId::UI_Main) {
     homeAnnounced_ = true;
     eng::web::AnnounceHome();
   }
