@@ -15,7 +15,8 @@ if [ "${1:-}" = --web ]; then
   case $port in ''|*[!0-9]*) echo "run.sh: --port wants a number, not \"$port\"" >&2; exit 2 ;; esac
   tools/web/build.sh
   echo "Pixel Shot in the browser: open http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
+  # The precompressed files with Content-Encoding, and cache headers, as a well-configured host serves them.
+  exec python3 tools/web/serve.py build-web/site --port "$port" --bind 127.0.0.1
 fi
 tools/deps.sh build
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXELSHOT_TESTS=OFF >/dev/null

@@ -36,6 +36,7 @@
 #include "platform/window/app_events.h"
 #include "platform/window/screen.h"
 #include "progress/user_data.h"
+#include "ui/ui_manager.h"
 #endif
 
 namespace app {
@@ -116,6 +117,9 @@ bool App::Start() {
     }
     eng::Resources::SetRoot(opts_.assets);
   }
+#ifdef __EMSCRIPTEN__
+  eng::web::ExpectLateFiles();  // the sounds and faces the page brings when first wanted
+#endif
   seed_ = opts_.seed ? *opts_.seed : std::random_device{}();
   eng::Random::Seed(seed_);
   eng::Log::Write("Pixel Shot " PIXELSHOT_VERSION ": seed " + std::to_string(seed_) + ", data " + dataDir_ +
@@ -556,6 +560,12 @@ void App::BrowserFrame() {
     drawnOnce = true;
   }
   eng::web::EndTick(dataDir_);
+  // The home screen shows once the loading screen has made way for it.
+  if (UIManager::CurUIID() == ScreenId::UI_Loading) loadingSeen_ = true;
+  if (!homeAnnounced_ && loadingSeen_ && UIManager::CurUIID() == ScreenId::UI_Main) {
+    homeAnnounced_ = true;
+    eng::web::AnnounceHome();
+  }
   if (driver_.quitRequested) eng::web::StopFrames();
 }
 #endif

@@ -83,8 +83,10 @@ class App {
   // In a browser (WebAssembly build): the page's animation frames run the game and the driver.
   void RunInBrowser();
   void BrowserFrame();
-  double browserLast_ = 0;    // the browser's clock at the last real-time frame, ms
-  bool deferRender_ = false;  // frames run by driver lines draw once, at the end of the browser's frame
+  double browserLast_ = 0;      // the browser's clock at the last real-time frame, ms
+  bool loadingSeen_ = false;    // the game's loading screen has shown
+  bool homeAnnounced_ = false;  // the page was told the home screen shows
+  bool deferRender_ = false;    // frames run by driver lines draw once, at the end of the browser's frame
 
   // The data folder: locked for this game alone (app/instance_lock.h), or a throw-away copy.
   // The data folder made (when missing) and looked over: a file in its place, or something odd where

@@ -41,12 +41,35 @@ add_compile_options(-Wno-unknown-warning-option -Wno-deprecated-experimental-cor
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
 
-# The game catches parse errors of its own files: exceptions on, at compile and link.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The module is downloaded before the game can start: the libraries are built for size (-Oz,
+# tools/web/deps.sh). The game's own code is built at -O2: at -Os or -Oz clang gives some of its
+# floating-point results other bits than the desktop's g++ (the level loop's replies part from reply
+# 930 on, the state after level 2), and the browser's game must be the desktop's to the bit.
+# The game catches parse errors of its own files: exceptions on, at compile and link, as
+# emscripten's JavaScript emulation. WebAssembly's own exception instructions
+# ("wasm") would take 300 KB less code (35 KB less brotli), but emscripten 3.1.6's support for them is
+# still experimental: with them the game stops with "memory access out of bounds" in Box2D's contact
+# search within its first seconds, whatever the optimisation level.
+set(PIXELSHOT_WEB_OPT "-O2" CACHE STRING "The optimisation flag of the web build (compile and link)")
+set(PIXELSHOT_WEB_EXCEPTIONS "js" CACHE STRING
+  "How the web build does C++ exceptions: wasm (native instructions) or js (emscripten's emulation)")
+set_property(CACHE PIXELSHOT_WEB_EXCEPTIONS PROPERTY STRINGS wasm js)
+set(CMAKE_C_FLAGS_RELEASE "${PIXELSHOT_WEB_OPT} -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "${PIXELSHOT_WEB_OPT} -DNDEBUG")
+if(PIXELSHOT_WEB_EXCEPTIONS STREQUAL "wasm")
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
+elseif(PIXELSHOT_WEB_EXCEPTIONS STREQUAL "js")
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+else()
+  message(FATAL_ERROR "PIXELSHOT_WEB_EXCEPTIONS is \"${PIXELSHOT_WEB_EXCEPTIONS}\": wasm or js")
+endif()
 
 set(PIXELSHOT_WEB_EMOJI "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf" CACHE FILEPATH
   "The colour emoji font packed into pixelshot.data (tools/web/build.sh passes a subset)")
+set(PIXELSHOT_WEB_ASSETS "${CMAKE_SOURCE_DIR}/assets" CACHE PATH
+  "The assets packed into pixelshot.data (tools/web/build.sh passes them with the pictures recompressed and the late files left out)")
 
 cmake_language(DEFER CALL _pixelshot_web_target)
 function(_pixelshot_web_target)
@@ -60,9 +83,9 @@ function(_pixelshot_web_target)
     -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString,stringToNewUTF8
     -sEXPORTED_FUNCTIONS=_main,_free,_malloc
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web_js_deps.json"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${PIXELSHOT_WEB_ASSETS}@/assets"
     "SHELL:--preload-file ${PIXELSHOT_WEB_EMOJI}@/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf")
   # The packed data changes with the assets: link again when one does.
-  file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PIXELSHOT_WEB_ASSETS}/*)
   set_property(TARGET pixelshot APPEND PROPERTY LINK_DEPENDS ${assets} ${PIXELSHOT_WEB_EMOJI})
 endfunction()

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/process_state.h"
 #include "platform/resources/resources.h"
+#include "platform/ui/style_kit.h"
 #include "progress/user_data.h"
 
 namespace {
@@ -90,6 +91,8 @@ bool Texts::LoadLangFile(int lang, std::string* error) {
 bool Texts::ApplyLang(int lang, std::string* error) {
   if (!LoadLangFile(lang, error)) return false;
   UserData::SetLang(lang);
+  // The language's own CJK face first (and fetched, where it comes later).
+  eng::StyleKit::PreferCjkFor(LangName(lang));
   RefreshTextNodes();
   return true;
 }

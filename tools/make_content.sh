@@ -5,7 +5,7 @@
 #   -> fonts (their CJK subsets follow the language files) -> checks -> contact sheet
 #
 # The outputs are committed; run this after changing a generator, a language file or a table.
-# Needs Debian's python3-pil, python3-numpy, python3-fonttools, sox, fonts-noto-color-emoji,
+# Needs Debian's python3-pil, python3-numpy, python3-fonttools, sox, vorbis-tools, fonts-noto-color-emoji,
 # fonts-comfortaa, fonts-noto-core and fonts-noto-cjk.
 # Usage: tools/make_content.sh
 set -euo pipefail

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Synthesises the game's sound effects and music bed with SoX.
 #
-# Output: assets/SFX/*.wav and assets/Music/*.wav, 16-bit mono 22.05 kHz. Every sound is made
+# Output: assets/SFX/*.ogg and assets/Music/*.ogg, Ogg Vorbis, mono 22.05 kHz. Every sound is made
 # from SoX's own generators (no recordings), then levelled: the loudest 50 ms window of each
 # sound is brought to its class's level, with peaks kept below -1 dBFS, so a shot, a coin and a
-# blast sit together without one drowning the rest.
+# blast sit together without one drowning the rest. The levelled 16-bit sound is then encoded with
+# oggenc at quality 3 (about a sixth of the WAV's size, which matters most to the browser game's
+# first download); each file's stream serial number comes from its name, so a run gives the same
+# bytes every time. Vorbis keeps the exact sample count, so a sound lasts as long as its WAV did.
 #
-# Usage: tools/make_sounds.sh [ASSETS_DIR]          (needs Debian's sox)
+# Usage: tools/make_sounds.sh [ASSETS_DIR]          (needs Debian's sox and vorbis-tools)
 #        tools/make_sounds.sh --spectrograms DIR    also writes one spectrogram PNG per sound
 set -euo pipefail
 
@@ -20,6 +23,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 command -v sox >/dev/null || { echo "sox is missing: apt-get install sox" >&2; exit 1; }
+command -v oggenc >/dev/null || { echo "oggenc is missing: apt-get install vorbis-tools" >&2; exit 1; }
 
 sfx="$assets/SFX"; music="$assets/Music"
 mkdir -p "$sfx" "$music"
@@ -33,14 +37,20 @@ NORMAL=-15   # weapon launches, pickups
 SOFT=-19     # sounds that repeat fast: click, block hits, refills, bounces
 BED=-22      # music under everything
 
-# level IN OUT TARGET: gain so the loudest 50 ms window reaches TARGET, peaks at most -1 dBFS.
+QUALITY=3    # oggenc's quality scale, -1 to 10
+
+# level IN OUT TARGET: gain so the loudest 50 ms window reaches TARGET, peaks at most -1 dBFS; OUT
+# names the sound (NAME.wav) and NAME.ogg is written.
 level() {
-  local in=$1 out=$2 target=$3 stats rmspk pk gain
+  local in=$1 out=$2 target=$3 stats rmspk pk gain serial
   stats=$(sox "$in" -n stats 2>&1)
   rmspk=$(awk '/^RMS Pk dB/ {print $4}' <<<"$stats")
   pk=$(awk '/^Pk lev dB/ {print $4}' <<<"$stats")
   gain=$(awk -v t="$target" -v r="$rmspk" -v p="$pk" 'BEGIN { g = t - r; if (p + g > -1) g = -1 - p; printf "%.2f", g }')
-  sox -q -R "$in" -r $RATE -b 16 -c 1 "$out" gain "$gain"
+  sox -q -R "$in" -r $RATE -b 16 -c 1 "$work/_levelled.wav" gain "$gain"
+  serial=$(basename "$out" .wav | cksum | cut -d' ' -f1)
+  oggenc -Q -q "$QUALITY" --serial "$serial" -o "${out%.wav}.ogg" "$work/_levelled.wav"
+  rm -f "$out"   # a WAV of an earlier run would be found before the Ogg file
 }
 
 # note NAME FREQ DUR [TYPE]: one plucked or shaped tone into $work/NAME.wav
@@ -261,11 +271,11 @@ level "$work/bed.wav" "$music/bed_loop.wav" $BED
 
 # ------------------------------------------------------------------ report
 count=0
-for f in "$sfx"/*.wav "$music"/*.wav; do
+for f in "$sfx"/*.ogg "$music"/*.ogg; do
   count=$((count + 1))
   if [ -n "$spectro" ]; then
     mkdir -p "$spectro"
-    sox -R "$f" -n spectrogram -x 600 -y 257 -t "$(basename "$f")" -o "$spectro/$(basename "${f%.wav}").png"
+    sox -R "$f" -n spectrogram -x 600 -y 257 -t "$(basename "$f")" -o "$spectro/$(basename "${f%.ogg}").png"
   fi
 done
 echo "$count sounds written under $assets/SFX and $assets/Music"

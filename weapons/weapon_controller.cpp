@@ -297,7 +297,7 @@ void WeaponController::Shoot(WeaponType type) {
   Vec3 from = RightLaunchPos();
   if (kind->step == ShotStep::AlternateGuns) from = AlternateGuns(from);
   if (kind->step == ShotStep::HideRightGun && m_Weapon_Sprite_Obj_Right) m_Weapon_Sprite_Obj_Right->SetActive(false);
-  eng::Log::Write(kind->logLine);
+  eng::Log::Debug(kind->logLine);
   if (kind->haptic) kind->haptic();
   const WeaponData& d = weaponData;
   lb->Launch(type, {m_Bullet_Template.get(), d.eachBulletNum, d.launchBulletSound, static_cast<float>(d.launchVolume),

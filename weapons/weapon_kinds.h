@@ -49,7 +49,7 @@ struct WeaponKind {
   AimingStyle aim;
   ShotStep step;
   void (*haptic)();     // the vibration of a shot; null: none
-  const char* logLine;  // written to the log by every shot
+  const char* logLine;  // written to the log file, as a debug line, by every shot
   // Spawns the projectiles of one shot from `launcher` (after its sound played); null: the kind
   // launches nothing and plays nothing.
   void (*pattern)(LaunchBullet& launcher, const WeaponKind& kind, const LaunchArgs& args);

@@ -1,9 +1,14 @@
-// The page around the game (pixelshot.js / .wasm / .data, built from the same sources as the
-// desktop game): it checks the browser, shows the loading bar, keeps the data folder in IndexedDB,
-// goes fullscreen on the first tap, registers the service worker, and offers the automation
-// driver as window.pixelshot.driver(line) (docs/driver.md, docs/web.md).
+// The page around the game (the module, its packed data and the late bundles, built from the same
+// sources as the desktop game): it checks the browser, starts the module's download and compilation
+// at once, shows the loading bar, keeps the data folder in IndexedDB, brings the late files (sounds
+// and music after the first tap, a CJK face when the game asks for it), goes fullscreen on the first
+// tap, hands the browser's back button to the game as its back key, keeps what the visit fetched for
+// offline play once the home screen shows, and offers the automation driver as
+// window.pixelshot.driver(line) (docs/driver.md, docs/web.md).
 (function () {
   'use strict';
+  // The module's file names and the late bundles (tools/web/pack_pack_site.py fills this in).
+  const BUILD = __PIXELSHOT_BUILD__;
   const params = new URLSearchParams(location.search);
   const DATA = '/data';
   const problem = document.getElementById('problem');
@@ -75,8 +80,10 @@
   const running = [];   // lines taken, reply not yet given
   let settled = [];     // replies of this frame, settled at its end
   let settleChain = Promise.resolve();
-  let resolveReady, rejectReady;
+  let resolveReady, rejectReady, resolveHome, resolveOffline;
   const ready = new Promise((res, rej) => { resolveReady = res; rejectReady = rej; });
+  const home = new Promise((res) => { resolveHome = res; });
+  const offline = new Promise((res) => { resolveOffline = res; });
   const frameTimes = [];
   let frameCount = 0;
 
@@ -106,6 +113,13 @@
     // Why progress is not being saved ("" while it is), the text key that tells the player, and a
     // number that changes with them.
     storageStatus: () => storage.status(),
+    lateFiles() { return Object.keys(late.byFile); },
+    wantFile(file) { late.want(file); },
+    home() {
+      performance.mark('pixelshot-home');
+      resolveHome(performance.now());
+      keepForOffline();
+    },
     started() {
       gameRunning = true;
       loading.classList.add('done');
@@ -133,6 +147,10 @@
 
   window.pixelshot = {
     ready,
+    // Resolves, with the page's clock (ms since navigation), when the home screen first shows.
+    home,
+    // Resolves when the service worker holds what this visit fetched (the game starts offline).
+    offline,
     // One driver command line in, a Promise of its one-line JSON reply out ("" for a skipped line).
     driver(line) {
       return new Promise((resolve) => waiting.push({line: String(line), resolve}));
@@ -166,7 +184,124 @@
   window.addEventListener('pagehide', () => { if (typeof FS !== 'undefined') sync(); });
   document.addEventListener('contextmenu', (e) => e.preventDefault());
 
+  // ------------------------------------------------------------------------- the first tap, back
+  // The first tap (or key) is the player's first gesture: sounds may play from then on, so the
+  // sounds and the music are fetched then. After each gesture the page holds one history entry of
+  // its own: the browser's back button (Android's back) takes it away, and the game gets its back
+  // key; the entry is put back at the next gesture (browsers skip entries pushed without one).
+  let gestured = false;
+  let backArmed = false;
+  function onGesture() {
+    if (!gestured) {
+      gestured = true;
+      late.gestured();
+    }
+    if (!backArmed && !driven) {
+      backArmed = true;
+      history.pushState({pixelshot: 'back'}, '');
+    }
+  }
+  document.addEventListener('pointerdown', onGesture, true);
+  document.addEventListener('keydown', onGesture, true);
+  window.addEventListener('popstate', () => {
+    if (!backArmed) return;
+    backArmed = false;
+    if (typeof Module._pixelshot_back_key === 'function') Module._pixelshot_back_key();
+  });
+
+  // ----------------------------------------------------------------------------------- late files
+  // Bundles of files the game gets after it has started (tools/web/pack_site.py): written into the
+  // assets folder, then the game hears of each. An "after: tap" bundle waits for the first gesture.
+  const late = {
+    byFile: {},      // asset path -> bundle name
+    loading: {},     // bundle name -> Promise
+    waiting: new Set(),
+    want(file) {
+      const name = this.byFile[file];
+      if (!name) return;
+      if (BUILD.late[name].after === 'tap' && !gestured) this.waiting.add(name);
+      else this.load(name);
+    },
+    gestured() {
+      for (const name of this.waiting) this.load(name);
+      this.waiting.clear();
+    },
+    fetch(name) {
+      return fetch(BUILD.late[name].url).then((r) => {
+        if (!r.ok) throw new Error(`${r.status} ${r.statusText}`);
+        return r.arrayBuffer();
+      });
+    },
+    write(name, buffer) {
+      for (const [file, [from, to]] of Object.entries(BUILD.late[name].files)) {
+        const path = '/assets/' + file;
+        FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+        FS.writeFile(path, new Uint8Array(buffer, from, to - from));
+      }
+    },
+    load(name) {
+      if (this.loading[name]) return this.loading[name];
+      this.loading[name] = this.fetch(name).then((buffer) => {
+        this.write(name, buffer);
+        for (const file of Object.keys(BUILD.late[name].files)) Module.ccall('pixelshot_file_arrived', null, ['string'], [file]);
+      }).catch((err) => {
+        // Offline, say: the game plays on without them, and the next gesture asks again.
+        console.warn(`Pixel Shot: ${name} could not be fetched (${err.message})`);
+        delete this.loading[name];
+        this.waiting.add(name);
+        gestured = false;
+      });
+      return this.loading[name];
+    },
+  };
+  for (const [name, bundle] of Object.entries(BUILD.late)) {
+    for (const file of Object.keys(bundle.files)) late.byFile[file] = name;
+  }
+  // The CJK face of the language the browser prefers, as the game reads navigator.languages (the
+  // first of the game's languages in the list wins): that visitor is offered it on the home screen,
+  // so the face comes before the game starts.
+  function preferredFace() {
+    for (const tag of navigator.languages || [navigator.language || '']) {
+      const [lang, ...rest] = tag.toLowerCase().split(/[-_]/);
+      if (['en', 'es', 'pt', 'ru'].includes(lang)) return null;
+      if (lang === 'ja') return 'ja';
+      if (lang === 'zh') return rest.some((p) => ['tw', 'hk', 'mo', 'hant'].includes(p)) ? 'zh-Hant' : 'zh-Hans';
+    }
+    return null;
+  }
+  // A driven page plays as a headless desktop run does, every sound there from the start (a sound's
+  // length is part of the game's timing there): it fetches the sounds before the game starts too.
+  const faceLocale = driven ? null : preferredFace();
+  const early = Object.keys(BUILD.late).filter((n) => (BUILD.late[n].locale && BUILD.late[n].locale === faceLocale) ||
+                                                      (driven && BUILD.late[n].after === 'tap'));
+  let earlyData = [];
+
   // ------------------------------------------------------------------------------- the game
+  // The module is fetched and compiled as it arrives (streaming compilation) from the page's first
+  // moment, alongside the game's script and its packed data.
+  const progress = {wasm: 0, data: 0};
+  const wasmSize = BUILD.wasmSize || 1;
+  function showProgress() {
+    const share = Math.min(1, (progress.wasm + progress.data) / 2);
+    barFill.style.width = (share * 100).toFixed(1) + '%';
+    loadingText.textContent = 'Loading ' + Math.round(share * 100) + ' %';
+  }
+  function counted(response) {
+    if (!response.ok) throw new Error(`${BUILD.wasm}: ${response.status} ${response.statusText}`);
+    if (!response.body || typeof TransformStream !== 'function') return response;
+    let seen = 0;
+    const count = new TransformStream({
+      transform(chunk, controller) {
+        seen += chunk.byteLength;
+        progress.wasm = Math.min(1, seen / wasmSize);
+        showProgress();
+        controller.enqueue(chunk);
+      },
+    });
+    return new Response(response.body.pipeThrough(count), {headers: {'Content-Type': 'application/wasm'}});
+  }
+  let wasmModule = null;
+
   const args = ['--data-dir', DATA, '--assets', '/assets'];
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   // A shared picture's link (index.html#p=CODE) opens straight into its preview (web/picture.js).
@@ -178,14 +313,24 @@
     pixelshotPage: page,
     print: (text) => console.log(text),
     printErr: (text) => console.log(text),  // the game's log lines
+    // The game decodes its pictures and sounds itself (SDL_image, SDL_mixer): emscripten's loader
+    // would also decode every packed picture through the browser, on the main thread, for nothing.
+    noImageDecoding: true,
+    noAudioDecoding: true,
+    locateFile: (name) => (name === 'pixelshot.data' ? BUILD.data : name === 'pixelshot.wasm' ? BUILD.wasm : name),
+    instantiateWasm(imports, done) {
+      wasmModule.then((module) => WebAssembly.instantiate(module, imports).then((instance) => done(instance, module)))
+        .catch((err) => {
+          showProblem('Pixel Shot could not be loaded (' + err.message + '). Check the connection and reload.');
+          rejectReady(err);
+        });
+      return {};
+    },
     setStatus(text) {
       const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
       if (m) {
-        const share = Number(m[1]) / Math.max(1, Number(m[2]));
-        barFill.style.width = (share * 100).toFixed(1) + '%';
-        loadingText.textContent = 'Loading ' + Math.round(share * 100) + ' %';
-      } else if (text) {
-        loadingText.textContent = text.replace('...', '…');
+        progress.data = Number(m[1]) / Math.max(1, Number(m[2]));
+        showProgress();
       }
     },
     preRun: [function () {
@@ -193,21 +338,60 @@
       // the game starts, once this tab is the one that writes it.
       addRunDependency('pixelshot-data');
       storage.open().then(() => removeRunDependency('pixelshot-data'));
+      // The preferred language's face (a driven page's sounds), fetched since the page began, is in
+      // place before the game starts (without it the game starts all the same, and asks for it later).
+      early.forEach((name, i) => {
+        addRunDependency('pixelshot-' + name);
+        earlyData[i].then((buffer) => { late.write(name, buffer); late.loading[name] = Promise.resolve(); })
+          .catch((err) => console.warn(`Pixel Shot: ${name} could not be fetched (${err.message})`))
+          .then(() => removeRunDependency('pixelshot-' + name));
+      });
     }],
     onAbort(what) {
       showProblem('Pixel Shot stopped: ' + what);
       rejectReady(new Error(String(what)));
     },
   };
-  const script = document.createElement('script');
-  script.src = 'pixelshot.js';
-  script.onerror = () => showProblem('Pixel Shot could not be loaded. Check the connection and reload.');
-  document.body.appendChild(script);
+  // The downloads start once the loading screen has been painted (the browser reports its largest
+  // paint), so that nothing on the network holds that first screen back; at the latest after 500 ms.
+  let started = false;
+  function start() {
+    if (started) return;
+    started = true;
+    const wasmFetch = fetch(BUILD.wasm, {credentials: 'same-origin'}).then(counted);
+    wasmModule = typeof WebAssembly.compileStreaming === 'function'
+      ? WebAssembly.compileStreaming(wasmFetch)
+      : wasmFetch.then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
+    wasmModule.catch(() => {});  // reported where the game takes it (instantiateWasm)
+    earlyData = early.map((name) => late.fetch(name));
+    const script = document.createElement('script');
+    script.src = BUILD.js;
+    script.onerror = () => showProblem('Pixel Shot could not be loaded. Check the connection and reload.');
+    document.body.appendChild(script);
+  }
+  try {
+    new PerformanceObserver((list, observer) => { observer.disconnect(); setTimeout(start, 0); })
+      .observe({type: 'largest-contentful-paint', buffered: true});
+  } catch (e) { /* no paint timing here: the timer below */ }
+  setTimeout(start, 500);
 
   // ------------------------------------------------------------------------ offline and install
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch((err) => console.log('Pixel Shot: no offline copy:', err.message));
+  // Once the home screen shows, the service worker keeps what this visit fetched (from the
+  // browser's cache: nothing is downloaded again); files fetched later it keeps as they come.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    const here = new URL('./', location.href).href;
+    const urls = [here];
+    for (const e of performance.getEntriesByType('resource')) {
+      const u = new URL(e.name);
+      if (u.origin === location.origin && u.href.startsWith(here)) urls.push(u.origin + u.pathname);
+    }
+    navigator.serviceWorker.addEventListener('message', (e) => {
+      if (e.data && e.data.type === 'kept') resolveOffline(e.data);
     });
+    navigator.serviceWorker.register('sw.js')
+      .then(() => navigator.serviceWorker.ready)
+      .then((reg) => reg.active.postMessage({type: 'keep', urls}))
+      .catch((err) => console.log('Pixel Shot: no offline copy:', err.message));
   }
 })();

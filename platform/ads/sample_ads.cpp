@@ -375,8 +375,8 @@ void SampleAdProvider::Core::EnsureView() {
     Badge(b, {30, 0}, {0.f, 0.5f});
     StyleKit::MakeText(b, "Title", "Sample banner advert", 46, palette::Ink, {860, 64}, {180, 22}, {0.f, 0.5f},
                        TextAnchor::MiddleLeft, true);
-    Text* info = StyleKit::MakeText(b, "Info", "Placeholder from the desktop test provider, not a real advert", 30,
-                                    palette::Gray, {860, 48}, {180, -34}, {0.f, 0.5f}, TextAnchor::MiddleLeft);
+    Text* info = StyleKit::MakeText(b, "Info", "Placeholder from the game's sample advert provider, not a real advert",
+                                    30, palette::Gray, {860, 48}, {180, -34}, {0.f, 0.5f}, TextAnchor::MiddleLeft);
     info->bestFit = true;
     info->wrap = false;
     info->minSize = 16;
@@ -398,8 +398,8 @@ void SampleAdProvider::Core::EnsureView() {
     StyleKit::MakeText(art, "Text", "Your advert here", 72, palette::White, {700, 200}, {}, {0.5f, 0.5f},
                        TextAnchor::MiddleCenter, true);
     Line(card, "Info",
-         "This full-screen placeholder comes from the desktop test provider. It is not a real advert and nothing "
-         "is tracked.",
+         "This full-screen placeholder comes from the game's sample advert provider. It is not a real advert and "
+         "nothing is tracked.",
          36, palette::Ink, {800, 180}, -850);
     o->SetActive(false);
     interstitial = o;

@@ -1,6 +1,7 @@
 #pragma once
-// The desktop's advertising back-end: a sample provider that serves honest, clearly labelled
-// placeholder adverts drawn in the game's own window. No network, no real advert, nothing tracked.
+// The advertising back-end of the desktop and browser games: a sample provider that serves honest,
+// clearly labelled placeholder adverts drawn in the game's own window (or canvas). No network, no
+// real advert, nothing tracked.
 //
 // - Banner: a strip along the bottom of the screen. Tapping it "opens" it (a full-screen page that
 //   says a real advert would open here) until the player goes back.

@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/resources/late_files.h"
 
 namespace eng {
 namespace {
@@ -19,12 +20,15 @@ bool g_subsystem = false;
 std::vector<AudioSource*> g_owner;           // per mixer channel: the source playing on it
 std::map<std::string, Mix_Chunk*> g_chunks;  // decoded clips by file
 std::vector<AudioSource*> g_silentPlaying;   // silent back-end: sources started
+std::vector<AudioSource*> g_waiting;         // looping sources whose sound is still on its way
 
 constexpr int kFirstChannels = 32, kMaxChannels = 256;
 
 Mix_Chunk* ChunkFor(const SoundClip& clip) {
   auto it = g_chunks.find(clip.file);
   if (it != g_chunks.end()) return it->second;
+  // A sound still on its way (LateFiles) plays nothing for now, and is not a decoding failure.
+  if (LateFiles::Pending(clip.file)) return nullptr;
   Mix_Chunk* c = clip.file.empty() ? nullptr : Mix_LoadWAV(clip.file.c_str());
   if (!c) Log::Write("Audio: cannot decode \"" + clip.name + "\": " + Mix_GetError());
   g_chunks[clip.file] = c;  // a failure is remembered too: one log line per file
@@ -48,6 +52,19 @@ int PlayOnFreeChannel(Mix_Chunk* chunk, bool loop) {
 
 bool Audio::Open(bool tryDevice) {
   if (g_backend != Backend::Closed) return g_backend == Backend::Device;
+  // A looping sound (the music) asked for before its file came starts when it comes; a one-shot
+  // asked for then is not played late.
+  static const int listener = LateFiles::OnArrival([](const std::string& file) {
+    std::vector<AudioSource*> waiting;
+    waiting.swap(g_waiting);
+    for (AudioSource* s : waiting) {
+      if (s->clip && s->clip->file == file && s->playing_)
+        s->Play();
+      else
+        g_waiting.push_back(s);
+    }
+  });
+  (void)listener;
   if (tryDevice) {
     std::string why;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -84,6 +101,7 @@ void Audio::Close() {
   }
   for (AudioSource* s : g_silentPlaying) s->startedAt_ = -1;
   g_silentPlaying.clear();
+  g_waiting.clear();
   if (g_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_subsystem = false;
   g_backend = Backend::Closed;
@@ -118,6 +136,7 @@ int Audio::PlayingCount() {
 void Audio::Forget(AudioSource* s) {
   for (auto& o : g_owner)
     if (o == s) o = nullptr;
+  g_waiting.erase(std::remove(g_waiting.begin(), g_waiting.end(), s), g_waiting.end());
   g_silentPlaying.erase(std::remove(g_silentPlaying.begin(), g_silentPlaying.end(), s), g_silentPlaying.end());
 }
 
@@ -147,7 +166,13 @@ void AudioSource::Play() {
   if (g_backend == Audio::Backend::Closed) Audio::Open(false);
   if (g_backend == Audio::Backend::Device) {
     Mix_Chunk* chunk = ChunkFor(*clip);
-    if (!chunk) return;
+    if (!chunk) {
+      if (loop && LateFiles::Pending(clip->file)) {
+        g_waiting.push_back(this);
+        playing_ = true;
+      }
+      return;
+    }
     int ch = PlayOnFreeChannel(chunk, loop);
     if (ch < 0) {
       Log::Write("Audio: every channel is busy; \"" + clip->name + "\" is skipped");
@@ -178,6 +203,7 @@ void AudioSource::Stop() {
     startedAt_ = -1;
     g_silentPlaying.erase(std::remove(g_silentPlaying.begin(), g_silentPlaying.end(), this), g_silentPlaying.end());
   }
+  g_waiting.erase(std::remove(g_waiting.begin(), g_waiting.end(), this), g_waiting.end());
   playing_ = false;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/log.h"
 
+#include "platform/core/process_state.h"
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -10,6 +12,12 @@ namespace eng {
 namespace {
 std::unique_ptr<AppendFile> g_file;
 bool g_echo = true;
+#ifdef NDEBUG
+constexpr bool kDebugEcho = false;
+#else
+constexpr bool kDebugEcho = true;
+#endif
+bool g_debugEcho = kDebugEcho;
 std::map<int, Log::Sink>& Sinks() {
   static std::map<int, Log::Sink> sinks;
   return sinks;
@@ -51,6 +59,17 @@ void Log::Write(std::string_view line) {
   WriteToFile(capped);
 }
 
+void Log::Debug(std::string_view line) {
+  if (g_echo && g_debugEcho) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+  }
+  WriteToFile(line);
+}
+
+void Log::SetDebugToStderr(bool on) { g_debugEcho = on; }
+bool Log::DebugToStderr() { return g_debugEcho; }
+
 void Log::WriteToFile(std::string_view line) {
   std::string capped = Capped(line);
   if (g_file) {
@@ -84,3 +103,7 @@ int LogCapture::Count(std::string_view part) const {
 }
 
 }  // namespace eng
+
+// Whether debug lines reach stderr goes back to the build's own choice; the file and the sinks belong to
+// the run.
+ENG_RESETS("g_debugEcho", [] { eng::Log::SetDebugToStderr(eng::kDebugEcho); });

@@ -2,6 +2,8 @@
 // The debug log: one plain line per message, to stderr and to a log file in the data directory.
 // A line is at most kMaxLineBytes long (a longer one is cut, saying how much was left out), and the
 // file is kept to a size: a full one becomes "<name>.1" and a new one begins (AppendFile).
+// Debug lines (Log::Debug: one per shot, hundreds a session) go to the file and the sinks only; they
+// reach stderr (a terminal, a browser's console) only in a debug build.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -23,6 +25,11 @@ class Log {
   static void CloseFile();
   static void SetEchoToStderr(bool on);
   static void Write(std::string_view line);
+  // A debug line: to the log file and the sinks; to stderr only while debug lines are echoed there
+  // (by default in a debug build, never in a release build's).
+  static void Debug(std::string_view line);
+  static void SetDebugToStderr(bool on);
+  static bool DebugToStderr();
   // To the log file and the sinks but not to stderr: for a message the program itself reports on
   // stderr, which would otherwise show there twice.
   static void WriteToFile(std::string_view line);

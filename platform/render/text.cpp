@@ -268,7 +268,14 @@ std::shared_ptr<Font> Font::TextFace(bool bold, const std::string& systemDir) {
   return nullptr;
 }
 
-void Font::SetGlobalFallbacks(std::vector<std::shared_ptr<Font>> fonts) { GlobalFallbacks() = std::move(fonts); }
+namespace {
+int g_fallbacksVersion = 0;
+}
+void Font::SetGlobalFallbacks(std::vector<std::shared_ptr<Font>> fonts) {
+  GlobalFallbacks() = std::move(fonts);
+  ++g_fallbacksVersion;
+}
+int Font::GlobalFallbacksVersion() { return g_fallbacksVersion; }
 
 TTF_Font* Font::AtSize(int px) {
   if (emoji_) px = kEmojiStrike;

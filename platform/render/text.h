@@ -32,6 +32,8 @@ class Font {
   static std::shared_ptr<Font> TextFace(bool bold, const std::string& systemDir = kNotoSansDir);
   // Faces tried, after a font's own fallbacks, for characters it lacks (CJK faces, say).
   static void SetGlobalFallbacks(std::vector<std::shared_ptr<Font>> fonts);
+  // Counts the changes of the global fallbacks: a text laid out before a change is laid out again.
+  static int GlobalFallbacksVersion();
 
   ~Font();
   Font(const Font&) = delete;

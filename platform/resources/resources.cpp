@@ -1,5 +1,7 @@
 #include "platform/resources/resources.h"
 #include "platform/resources/install_paths.h"
+#include "platform/resources/late_files.h"
+#include "platform/resources/sound_length.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -54,42 +56,6 @@ std::string DefaultRoot() {
   return FindAssetsFolder(base, PIXELSHOT_SOURCE_ASSETS);
 }
 
-float WavLength(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  char hdr[12];
-  if (!in.read(hdr, 12) || std::string(hdr, 4) != "RIFF" || std::string(hdr + 8, 4) != "WAVE") return 0;
-  uint32_t byteRate = 0;
-  for (;;) {
-    char id[4];
-    uint32_t size;
-    if (!in.read(id, 4) || !in.read(reinterpret_cast<char*>(&size), 4)) return 0;
-    std::string tag(id, 4);
-    if (tag == "fmt ") {
-      // Only the rates are wanted: a damaged header may claim any size for this chunk.
-      char fmt[14];
-      if (size < 14 || !in.read(fmt, 14)) return 0;
-      std::memcpy(&byteRate, fmt + 8, 4);
-      if (byteRate == 0) {
-        // Left out by some writers; the mixer goes by sample rate and frame size then, and so do we.
-        uint32_t sampleRate = 0;
-        uint16_t blockAlign = 0;
-        std::memcpy(&sampleRate, fmt + 4, 4);
-        std::memcpy(&blockAlign, fmt + 12, 2);
-        byteRate = sampleRate * blockAlign;
-      }
-      in.seekg(static_cast<std::streamoff>(size) - 14 + (size & 1), std::ios::cur);
-    } else if (tag == "data") {
-      // A cut-off file holds less sound than its header says.
-      std::streamoff here = in.tellg();
-      in.seekg(0, std::ios::end);
-      std::streamoff left = in.tellg() - here;
-      uint64_t bytes = std::min<uint64_t>(size, left > 0 ? static_cast<uint64_t>(left) : 0);
-      return byteRate ? static_cast<float>(bytes) / byteRate : 0;
-    } else {
-      in.seekg(static_cast<std::streamoff>(size) + (size & 1), std::ios::cur);
-    }
-  }
-}
 }  // namespace
 
 void Resources::SetRoot(const std::string& dir) {
@@ -261,7 +227,10 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
 std::shared_ptr<SoundClip> Resources::LoadSound(const std::string& path) {
   auto& cache = Sounds();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
-  std::string file = Resolve(path, {".wav", ".ogg", ""});
+  std::string file = Resolve(path, {".ogg", ".wav", ""});
+  // A sound still on its way (LateFiles): a clip of its coming file, silent and 0 s long until it is
+  // there; it is asked for now.
+  const bool late = file.empty() && !(file = LateFiles::Find(path, {".ogg", ".wav"})).empty();
   if (file.empty()) {
     LogMissing("sound", path);
     return nullptr;
@@ -269,9 +238,15 @@ std::shared_ptr<SoundClip> Resources::LoadSound(const std::string& path) {
   auto c = std::make_shared<SoundClip>();
   c->name = path;
   c->file = file;
-  c->length = WavLength(file);
+  c->length = late ? 0.f : SoundLength(file);
   cache[path] = c;
+  if (late) LateFiles::Want(file);
   return c;
+}
+
+void Resources::Refresh(const std::string& file) {
+  for (auto& [path, clip] : Sounds())
+    if (clip && clip->file == file) clip->length = SoundLength(file);
 }
 
 GameObject* Resources::LoadTemplate(const std::string& path) {

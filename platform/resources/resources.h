@@ -1,7 +1,7 @@
 #pragma once
 // Named resources under the assets folder. A resource path never carries an extension:
 // "Config/Levels" is assets/Config/Levels.json, "Language/English" assets/Language/English.txt,
-// "Maps/fruit_01" assets/Maps/fruit_01.png, "SFX/ui_click" assets/SFX/ui_click.wav.
+// "Maps/fruit_01" assets/Maps/fruit_01.png, "SFX/ui_click" assets/SFX/ui_click.ogg (or .wav).
 // A missing resource gives nothing and one log line (once per path).
 #include <cstdint>
 #include <memory>
@@ -83,6 +83,9 @@ class Resources {
   }
 
   static void ClearCache();
+  // A file under the assets folder was written while the game runs (a late file arrived): what was
+  // read of it before (a sound's length) is read again.
+  static void Refresh(const std::string& file);
   static void LogMissing(const std::string& kind, const std::string& path);
 };
 

@@ -1,9 +1,12 @@
 #include "platform/ui/style_kit.h"
 
+#include "platform/core/process_state.h"
+
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/resources/late_files.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/slider.h"
@@ -14,6 +17,7 @@ namespace {
 std::shared_ptr<Font> g_display, g_text, g_bold;
 std::map<std::string, Image::Border> g_borders;
 bool g_loaded = false;
+std::string g_cjkLanguage;  // the language the CJK faces are ordered for ("": none chosen yet)
 
 std::shared_ptr<Font> FirstFont(std::initializer_list<const char*> paths) {
   for (const char* p : paths)
@@ -62,7 +66,13 @@ void StyleKit::Load() {
   if (!g_bold) g_bold = g_text;
   if (!g_display) g_display = g_bold;
   if (g_text) Text::SetDefaultFont(g_text);
-  PreferCjkFor("Chinese");
+  // A CJK face that comes later (LateFiles: the browser fetches a face when its language is chosen)
+  // joins the fallbacks when it is there.
+  static const int listener = LateFiles::OnArrival([](const std::string& file) {
+    if (file.find("/Fonts/") != std::string::npos) PreferCjkFor(g_cjkLanguage);
+  });
+  (void)listener;
+  PreferCjkFor(g_cjkLanguage);
 
   g_borders.clear();
   if (auto text = Resources::LoadText("Style/slices")) {
@@ -77,14 +87,21 @@ void StyleKit::Load() {
 }
 
 void StyleKit::PreferCjkFor(const std::string& language) {
+  g_cjkLanguage = language;
   std::vector<std::string> order = {"Fonts/NotoSansCJKsc-Bold", "Fonts/NotoSansCJKtc-Bold", "Fonts/NotoSansCJKjp-Bold"};
   if (language == "TraditionalChinese") std::swap(order[0], order[1]);
   if (language == "Japanese")
     order = {"Fonts/NotoSansCJKjp-Bold", "Fonts/NotoSansCJKsc-Bold", "Fonts/NotoSansCJKtc-Bold"};
+  const bool cjk = language == "Chinese" || language == "TraditionalChinese" || language == "Japanese";
   std::vector<std::shared_ptr<Font>> faces;
-  for (auto& p : order)
-    if (!Resources::Resolve(p, {".otf", ".ttf"}).empty())
-      if (auto f = Font::Load(p)) faces.push_back(f);
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (!Resources::Resolve(order[i], {".otf", ".ttf"}).empty()) {
+      if (auto f = Font::Load(order[i])) faces.push_back(f);
+    } else if (i == 0 && cjk) {
+      // The language's own face is still to come: it is asked for (the others are not wanted).
+      LateFiles::Want(LateFiles::Find(order[i], {".otf", ".ttf"}));
+    }
+  }
   Font::SetGlobalFallbacks(std::move(faces));
 }
 
@@ -210,3 +227,5 @@ Slider* StyleKit::MakeBar(GameObject* parent, const std::string& name, Vec2 size
 }
 
 }  // namespace eng
+
+ENG_RESETS("g_cjkLanguage", [] { eng::g_cjkLanguage.clear(); });

@@ -49,7 +49,9 @@ class StyleKit {
   static std::shared_ptr<Font> DisplayFont();
   static std::shared_ptr<Font> TextFont();
   static std::shared_ptr<Font> BoldFont();
-  // Orders the CJK fallback faces for a language ("Chinese", "TraditionalChinese", "Japanese").
+  // Orders the CJK fallback faces for a language ("Chinese", "TraditionalChinese", "Japanese"; any
+  // other, or none yet, keeps the Chinese order), and asks for a CJK language's own face when it is
+  // still to come (LateFiles). Load keeps the order last asked for.
   static void PreferCjkFor(const std::string& language);
 
   static Slice Panel();

@@ -96,7 +96,8 @@ const TextLayout& Text::Layout(float pixelScale) const {
   for (float v : {fontSize, lineSpacing, pixelScale, r.w, r.h, minSize, float(int(alignment)), float(wrap),
                   float(truncate), float(bestFit)})
     key += std::to_string(v) + ',';
-  key += std::to_string(reinterpret_cast<uintptr_t>(s.font.get()));
+  key +=
+      std::to_string(reinterpret_cast<uintptr_t>(s.font.get())) + ',' + std::to_string(Font::GlobalFallbacksVersion());
   if (key != key_) {
     key_ = std::move(key);
     usedSize_ = fontSize;

@@ -7,9 +7,14 @@
 #include <emscripten/html5.h>
 #include <sys/stat.h>
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
+
+#include "platform/resources/late_files.h"
 
 namespace eng::web {
 namespace {
@@ -84,9 +89,17 @@ EM_JS(char*, js_storage_text, (int which), {
 });
 EM_JS(void, js_sync_now, (), { if (Module.pixelshotPage) Module.pixelshotPage.sync(); });
 EM_JS(void, js_ready, (), { if (Module.pixelshotPage) Module.pixelshotPage.started(); });
+EM_JS(void, js_home, (), { if (Module.pixelshotPage) Module.pixelshotPage.home(); });
+EM_JS(char*, js_late_files, (), {
+  var list = Module.pixelshotPage ? Module.pixelshotPage.lateFiles() : [];
+  return stringToNewUTF8(list.join('\n'));
+});
+EM_JS(void, js_want_file, (const char* file), { Module.pixelshotPage.wantFile(UTF8ToString(file)); });
 EM_JS(void, js_frame_time, (double ms), { if (Module.pixelshotPage) Module.pixelshotPage.frameTime(ms); });
 EM_JS(int, js_vibrate, (int ms), {
   if (typeof navigator === 'undefined' || typeof navigator.vibrate !== 'function') return 0;
+  // Before the player's first tap the browser refuses (and says so in the console): not asked then.
+  if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return 0;
   try { return navigator.vibrate(ms) ? 1 : 0; } catch (e) { return 0; }
 });
 EM_JS(int, js_online, (), { return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0; });
@@ -139,6 +152,21 @@ void SetLanguageSource(std::function<std::string()> language) { g_language = std
 
 void SyncNow() { js_sync_now(); }
 void AnnounceReady() { js_ready(); }
+void AnnounceHome() { js_home(); }
+
+void ExpectLateFiles() {
+  char* s = js_late_files();
+  std::vector<std::string> files;
+  std::string all = s ? s : "";
+  std::free(s);
+  for (size_t start = 0; start < all.size();) {
+    size_t end = all.find('\n', start);
+    if (end == std::string::npos) end = all.size();
+    if (end > start) files.push_back(all.substr(start, end - start));
+    start = end + 1;
+  }
+  LateFiles::Expect(files, [](const std::string& file) { js_want_file(file.c_str()); });
+}
 void OnPageHidden(std::function<void()> onHidden) { g_onHidden = std::move(onHidden); }
 double NowMs() { return emscripten_get_now(); }
 void RecordFrameTime(double ms) { js_frame_time(ms); }
@@ -153,5 +181,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pixelshot_language() {
   static std::string name;
   name = eng::web::g_language ? eng::web::g_language() : std::string();
   return name.c_str();
+}
+
+// Called by the page (web/page.js).
+extern "C" {
+// A late file (a path under the assets folder) has been written into the assets folder.
+EMSCRIPTEN_KEEPALIVE void pixelshot_file_arrived(const char* file) { eng::LateFiles::Arrived(file); }
+// The browser's back button (Android's back): the back key, as SDL would give it.
+EMSCRIPTEN_KEEPALIVE void pixelshot_back_key() {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&e);
+  }
+}
 }
 #endif

@@ -1,7 +1,8 @@
 #pragma once
 // The game's page in a web browser (WebAssembly builds only): the frame loop on the browser's
 // animation frames, the driver's lines from window.pixelshot.driver(), the data folder kept in
-// IndexedDB, and what a hidden page does. The page's side is web/page.js.
+// IndexedDB, what a hidden page does, the files fetched late and the browser's back button (the
+// page hands it to the game as the back key). The page's side is web/page.js.
 #ifdef __EMSCRIPTEN__
 #include <functional>
 #include <string>
@@ -45,6 +46,13 @@ void SetLanguageSource(std::function<std::string()> language);
 
 // The game has started: window.pixelshot.ready resolves.
 void AnnounceReady();
+// The home screen shows for the first time: window.pixelshot.home resolves, and the page keeps
+// what this visit fetched for offline play.
+void AnnounceHome();
+
+// The files the page fetches only when the game first wants them (its sounds and music, the CJK
+// faces), as LateFiles: the game asks the page for one, and the page says when it has written it.
+void ExpectLateFiles();
 
 // Hidden page: `onHidden` runs when the page is hidden (another tab, the home button, a locked
 // screen); the data folder is copied out at the same moment.
@@ -55,7 +63,8 @@ double NowMs();
 // The time one game frame took (scene and drawing), for the page's frame timer.
 void RecordFrameTime(double ms);
 
-// Vibration through navigator.vibrate where the browser has it; false when it does not.
+// Vibration through navigator.vibrate where the browser has it and the player has tapped the page
+// (the browser refuses it before); false otherwise.
 bool Vibrate(int ms);
 // navigator.onLine.
 bool Online();

@@ -90,8 +90,8 @@ class TempAssets {
     fs::create_directories(dir_ / "Maps");
     fs::create_directories(dir_ / "SFX");
     fs::copy_file(shipped / "Maps/start_1_apple.png", dir_ / "Maps/pic.png", fs::copy_options::overwrite_existing);
-    fs::copy_file(shipped / "SFX/ui_click.wav", dir_ / "SFX/ui_click.wav", fs::copy_options::overwrite_existing);
-    fs::copy_file(shipped / "SFX/win_jingle.wav", dir_ / "SFX/long.wav", fs::copy_options::overwrite_existing);
+    fs::copy_file(shipped / "SFX/ui_click.ogg", dir_ / "SFX/ui_click.ogg", fs::copy_options::overwrite_existing);
+    fs::copy_file(shipped / "SFX/win_jingle.ogg", dir_ / "SFX/long.ogg", fs::copy_options::overwrite_existing);
     eng::Resources::SetRoot(dir_.string());
   }
   ~TempAssets() {

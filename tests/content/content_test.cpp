@@ -297,12 +297,12 @@ TEST(Weapons, NamedPicturesAndSoundsExist) {
   for (const json& w : LoadRecords("Weapons", "weapons")) {
     const int id = w.value("id", -1);
     EXPECT_TRUE(ResourceExists(w.value("sprite", ""), ".png")) << "weapon " << id << " icon";
-    EXPECT_TRUE(ResourceExists(w.value("launchButtleSound", ""), ".wav")) << "weapon " << id;
-    EXPECT_TRUE(ResourceExists(w.value("refreshButtleSound", ""), ".wav")) << "weapon " << id;
+    EXPECT_TRUE(ResourceExists(w.value("launchButtleSound", ""), ".ogg")) << "weapon " << id;
+    EXPECT_TRUE(ResourceExists(w.value("refreshButtleSound", ""), ".ogg")) << "weapon " << id;
     EXPECT_EQ(w.value("prefab", "").rfind("Prefabs/", 0), 0u) << "weapon " << id;
     EXPECT_EQ(w.value("bulletUrl", "").rfind("Prefabs/", 0), 0u) << "weapon " << id;
   }
-  EXPECT_TRUE(ResourceExists("SFX/ui_click", ".wav"));
+  EXPECT_TRUE(ResourceExists("SFX/ui_click", ".ogg"));
 }
 
 // ------------------------------------------------------------------ maps

@@ -120,7 +120,7 @@ TEST_F(AppDeviceTest, RememberedWindowSizeIsUsedWhenSane) {
 
 std::shared_ptr<SoundClip> Click() {
   auto clip = Resources::LoadSound("SFX/ui_click");
-  EXPECT_TRUE(clip) << "assets/SFX/ui_click.wav";
+  EXPECT_TRUE(clip) << "assets/SFX/ui_click.ogg";
   return clip;
 }
 

@@ -391,7 +391,7 @@ TEST_F(BadMedia, APictureThatCannotBeReadGivesNothingAndIsReportedOnce) {
       {"random bytes", RandomBytes(2048, 5)},
       {"only the PNG signature", png.substr(0, 8)},
       {"cut in half", png.substr(0, png.size() / 2)},
-      {"a sound under its name", Shipped("SFX/ui_click.wav")},
+      {"a sound under its name", Shipped("SFX/ui_click.ogg")},
   };
   cfgtest::TempAssets assets;
   for (const auto& c : cases) {
@@ -581,7 +581,8 @@ TEST_F(BadMedia, MapPicturesThatCannotBeBuiltStopStartUpOrAreLeftOut) {
 }
 
 TEST_F(BadMedia, ASoundThatCannotBeReadStaysSilentAndEndsByItself) {
-  const std::string click = Shipped("SFX/ui_click.wav");
+  const std::string click = Wav(16, 3088, 3088);  // 35 ms, as long as the shipped click
+  const std::string ogg = Shipped("SFX/ui_click.ogg");
   struct Case {
     const char* what;
     std::optional<std::string> bytes;
@@ -594,6 +595,8 @@ TEST_F(BadMedia, ASoundThatCannotBeReadStaysSilentAndEndsByItself) {
       {"only the RIFF header", click.substr(0, 12), 0},
       {"a picture under its name", Shipped("Maps/start_1_apple.png"), 0},
       {"cut in half", click.substr(0, click.size() / 2), -1},
+      {"an Ogg file's first page alone", ogg.substr(0, 58), 0},
+      {"an Ogg file's magic and then garbage", "OggS" + RandomBytes(4096, 9), 0},
       {"data claimed but not there", Wav(16, 88200 * 60, 8820), 0.1f},
       {"a format chunk claiming 4 GB", Wav(0xFFFFFFF0u, 8820, 8820), 0},
       {"a format chunk of odd size", Wav(17, 8820, 8820), 0.1f},

@@ -43,9 +43,9 @@ cases=(
   "interface pictures are empty|empty \$(find UI -name '*.png')|Resources: cannot read picture \"UI/|played|headless"
   "every picture of the later levels is cut in half|halve Maps/theme_*.png Maps/album_*.png|map [0-9]+ left out: its picture \"Maps/theme_|played|headless"
   "a later level's picture is garbage|garbage Maps/theme_fruit.png|map 4 left out: its picture \"Maps/theme_fruit\"|played|headless"
-  "sounds are empty|empty SFX/*.wav|Audio: cannot decode \"SFX/ui_click\"|played|window"
-  "sounds and music are garbage|garbage SFX/*.wav Music/*|Audio: cannot decode \"SFX/|played|window"
-  "sounds are cut in half|halve SFX/*.wav Music/*|-|played|window"
+  "sounds are empty|empty SFX/*.ogg|Audio: cannot decode \"SFX/ui_click\"|played|window"
+  "sounds and music are garbage|garbage SFX/*.ogg Music/*|Audio: cannot decode \"SFX/|played|window"
+  "sounds are cut in half|halve SFX/*.ogg Music/*|-|played|window"
   "sounds and music are missing|rm -r SFX Music|Resources: no sound \"SFX/|played|window"
   "fonts are garbage|garbage Fonts/*.ttf Fonts/*.otf|Text: cannot open the font|played|headless"
 )

@@ -45,7 +45,7 @@ cases=(
   "a map cut into no rows|sed -E -i '0,/\"rowSum\" *: *[0-9]+/s//\"rowSum\": 0/' Config/Maps.json|Config/Maps\.json: line [0-9]+, column [0-9]+: field /maps/0/rowSum"
   "English missing|rm Language/English.txt|Language/English: file not found"
   "English empty|: >Language/English.txt|Language/English\.txt: holds no key=value line"
-  "English overwritten by a sound|cp SFX/ui_click.wav Language/English.txt|Language/English\.txt: line 1: not UTF-8 text"
+  "English overwritten by a sound|cp SFX/ui_click.ogg Language/English.txt|Language/English\.txt: line 1: not UTF-8 text"
   "the chosen language cut inside a character|head -c $((ja_cut + 1)) '$src/Language/Japanese.txt' >Language/Japanese.txt|Language/Japanese\.txt: line $ja_line: not UTF-8 text"
   "the chosen language missing|rm Language/Japanese.txt|Language/Japanese: file not found"
 )

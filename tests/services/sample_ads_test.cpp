@@ -1,6 +1,6 @@
-// The desktop's sample advertising provider: what each mode does to loads and shows, the rewarded
-// video's countdown on unscaled time, the banner's page, the controller driving it through the
-// player's own buttons, pictures of the adverts checked at pixels, and the driver's "ads" verb.
+// The sample advertising provider (the desktop's and the browser's): what each mode does to loads and shows, the
+// rewarded video's countdown on unscaled time, the banner's page, the controller driving it through the player's own
+// buttons, pictures of the adverts checked at pixels, and the driver's "ads" verb.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -283,6 +283,23 @@ TEST_F(SampleAdsTest, TappedBannerOpensItsPageUntilThePlayerGoesBack) {
   banner->Destroy();
   EXPECT_FALSE(provider->bannerVisible());
   EXPECT_FALSE(provider->view()->Find("Banner")->activeSelf());
+}
+
+// The same sample adverts show in the browser game: none of their texts may speak of a desktop.
+TEST_F(SampleAdsTest, TheAdvertsTextsSayNothingOfWhereTheGameRuns) {
+  provider->Initialize(nullptr);
+  auto banner = provider->CreateBanner("", eng::ads::AdSize::FullWidthAdaptive(), eng::ads::AdPosition::Bottom);
+  banner->LoadAd({});
+  ASSERT_TRUE(FramesUntil([&] { return provider->bannerVisible(); }, 2));
+  ASSERT_TRUE(provider->view());
+  std::vector<eng::Text*> texts;
+  provider->view()->GetComponentsInChildren<eng::Text>(texts, true);
+  ASSERT_GT(texts.size(), 5u) << "the banner, its page, the interstitial and the rewarded video";
+  for (eng::Text* t : texts) {
+    std::string lower = t->text;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(lower.find("desktop"), std::string::npos) << t->gameObject()->name() << ": " << t->text;
+  }
 }
 
 // The controller over the sample provider, driven through the advert's own buttons; pictures of

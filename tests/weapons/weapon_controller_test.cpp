@@ -357,7 +357,7 @@ TEST_F(WeaponControllerTest, LaunchPointsComeFromTheRecordWhenTheTemplateHasNone
   EXPECT_EQ(bad->m_Launch_Pos_Obj_Right->transform().localPosition(), (Vec3{0, 0, 0})) << "unreadable reads as 0";
 }
 
-TEST_F(WeaponControllerTest, EveryShotLogsItsLineAndVibratesByKind) {
+TEST_F(WeaponControllerTest, EveryShotLogsItsDebugLineAndVibratesByKind) {
   struct Case {
     int id;
     const char* line;
@@ -387,8 +387,13 @@ TEST_F(WeaponControllerTest, EveryShotLogsItsLineAndVibratesByKind) {
     Frames(1);
     Haptics().played.clear();
     eng::LogCapture capture;
-    ASSERT_TRUE(w->TryLaunch());
+    ::testing::internal::CaptureStderr();
+    const bool launched = w->TryLaunch();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(launched);
     EXPECT_EQ(capture.Count(c.line), 1);
+    // A debug line: in the log file, on the terminal (or a browser's console) only in a debug build.
+    EXPECT_EQ(err.find(c.line) != std::string::npos, eng::Log::DebugToStderr()) << err;
     ASSERT_EQ(static_cast<int>(Haptics().played.size()), c.haptics);
     if (c.haptics) {
       EXPECT_EQ(Haptics().played[0], c.kind);

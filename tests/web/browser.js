@@ -9,6 +9,10 @@ const {spawn} = require('child_process');
 const puppeteer = require('puppeteer-core');
 
 const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+// The usual mobile audit's network and processor (Lighthouse's "slow 4G": 1638.4 kbit/s down, 750
+// up, 150 ms latency, the processor slowed 4x), in DevTools' units (bytes a second, 1 kbit = 1024 bits,
+// as Lighthouse converts them).
+const AUDIT = {latency: 150, download: 1638.4 * 1024 / 8, upload: 750 * 1024 / 8, cpuSlowdown: 4};
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function findChromium() {
@@ -30,10 +34,13 @@ function freePort() {
   });
 }
 
-// Serves `webDir` on 127.0.0.1:`port` and waits until site/index.html answers; returns the server.
-async function serve(webDir, port) {
-  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', webDir],
-                       {stdio: ['ignore', 'ignore', 'ignore']});
+// Serves `webDir` on 127.0.0.1:`port` as tools/web/serve.py does for ./run.sh --web (precompressed
+// files, cache headers) and waits until site/index.html answers; returns the server. With `log`, the
+// server appends one JSON line per request to that file (what a visit downloaded).
+async function serve(webDir, port, log = null) {
+  const args = [path.join(__dirname, '../../tools/web/serve.py'), webDir, '--port', String(port), '--bind', '127.0.0.1'];
+  if (log) args.push('--log', log);
+  const server = spawn('python3', args, {stdio: ['ignore', 'ignore', 'inherit']});
   for (let i = 0; i < 100; i++) {
     try { const r = await fetch(`http://127.0.0.1:${port}/site/index.html`); if (r.ok) return server; } catch (e) { /* not yet */ }
     await sleep(50);
@@ -110,4 +117,4 @@ async function runCheckFile({webDir, only, names, checks, fail, failures, consol
   console.log(`all ${what} checks passed`);
 }
 
-module.exports = {PHONE, sleep, findChromium, freePort, serve, launch, driveAll, runChecks, openPhonePage, untilState, runCheckFile};
+module.exports = {PHONE, AUDIT, sleep, findChromium, freePort, serve, launch, driveAll, runChecks, openPhonePage, untilState, runCheckFile};

@@ -12,6 +12,15 @@
 //             take the aim; a hidden page pauses and a tap resumes
 //   update    a new version's service worker replaces the old version's cache
 //   offline   after one visit the service worker serves the game with the server stopped
+//   manifest  the web app manifest reads without errors; its icons (a maskable one) and screenshots
+//             are there at their sizes
+//   firstvisit  a first visit on the usual mobile audit's network with the processor slowed 4x: at
+//             most 2.0 MB before the home screen (the service worker's fetches included), the
+//             time to home and the long main-thread tasks printed; a visitor whose browser prefers
+//             Japanese gets that face before home, within 2.3 MB
+//   gesture   the phone is not vibrated before the player's first tap; the browser's back button is
+//             the game's back key (after a tap, and again after the next tap), the sounds come
+//             after the first tap, a CJK face when its language is chosen
 // and prints the figures: frame times in the page, load times, download size.
 // Usage: node tests/web/check.js BUILD_WEB_DIR SHOTS_DIR [CHECK...]   (no CHECK: all of them)
 // BUILD_WEB_DIR holds site/ (the game's site) and bench/ (the busy frame of the speed table).
@@ -21,7 +30,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {decode, meanColour} = require('./png');
-const {PHONE, sleep, freePort, serve, launch, driveAll, runChecks, openPhonePage, untilState} = require('./browser');
+const {PHONE, AUDIT, sleep, freePort, serve, launch, driveAll, runChecks, openPhonePage, untilState} = require('./browser');
 
 const [webDir, shots, ...only] = process.argv.slice(2);
 if (!webDir || !shots) { console.error('usage: check.js BUILD_WEB_DIR SHOTS_DIR [CHECK...]'); process.exit(2); }
@@ -35,7 +44,16 @@ function ok(what) { console.log(`  ok   ${what}`); }
 
 // ------------------------------------------------------------------------------------ the server
 let server = null;
-async function startServer(port) { server = await serve(webDir, port); }
+const requestLog = path.join(shots, 'requests.jsonl');
+async function startServer(port) { server = await serve(webDir, port, requestLog); }
+// The requests the server answered between two moments (ms since 1970) under the site.
+function requestsBetween(from, to) {
+  let lines = [];
+  try { lines = fs.readFileSync(requestLog, 'utf8').split('\n').filter((l) => l); } catch (e) { /* none yet */ }
+  return lines.map((l) => JSON.parse(l)).filter((r) => r.t * 1000 >= from && r.t * 1000 <= to && r.path.startsWith('/site/'));
+}
+const MB = 1048576;
+const mb = (bytes) => (bytes / MB).toFixed(2) + ' MB';
 function stopServer() {
   if (server) { server.kill('SIGTERM'); server = null; }
 }
@@ -413,15 +431,18 @@ checks.bench = async () => {
 checks.update = async () => {
   const ctx = await context('updater');
   let page = await openPage(ctx, `${base}/?seed=1`);
-  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.evaluate(() => window.pixelshot.offline);
   const first = await page.evaluate(() => caches.keys());
   if (first.length !== 1) fail('update', `after the first visit the caches are ${JSON.stringify(first)}`);
   const swFile = path.join(webDir, 'site', 'sw.js');
   const original = fs.readFileSync(swFile, 'utf8');
+  // The server sends the precompressed copies first: the new version is the plain file alone.
+  const packed = ['.br', '.gz'].filter((x) => fs.existsSync(swFile + x)).map((x) => [swFile + x, fs.readFileSync(swFile + x)]);
   const m = /const VERSION = '([^']+)'/.exec(original);
   if (!m) throw new Error('sw.js names no version');
   try {
     fs.writeFileSync(swFile, original.replace(`const VERSION = '${m[1]}'`, `const VERSION = '${m[1]}-next'`));
+    for (const [f] of packed) fs.unlinkSync(f);
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     const end = Date.now() + 20000;
     let keys = first;
@@ -439,19 +460,254 @@ checks.update = async () => {
     await page.close();
   } finally {
     fs.writeFileSync(swFile, original);
+    for (const [f, bytes] of packed) fs.writeFileSync(f, bytes);
   }
 };
 
 checks.offline = async () => {
   const ctx = await context('visitor');
   let page = contexts.visitorPage || await openPage(ctx, `${base}/?seed=1`);
-  await page.evaluate(() => navigator.serviceWorker.ready);
+  const kept = await page.evaluate(() => window.pixelshot.offline);
+  ok(`the service worker keeps ${kept.files} files of the visit (${kept.kept} of them copied now)`);
   await page.close();
   stopServer();
   try { await fetch(`${base}/index.html`); fail('offline', 'the server still answers'); } catch (e) { ok('server stopped'); }
   page = await openPage(ctx, `${base}/?seed=1`);
   const s = await until(page, (x) => x.screen === 'UI_Main', 15000, 'the home screen offline');
   ok(`the game started with no server: ${s.screen}, level ${s.level}`);
+  await page.close();
+};
+
+// The web app manifest as Chromium reads it: no errors, a maskable icon, screenshots, and every
+// picture it names there and of the size it says.
+checks.manifest = async () => {
+  const ctx = await context('visitor');
+  const page = await ctx.newPage();
+  await page.goto(`${base}/`, {waitUntil: 'domcontentloaded'});
+  const cdp = await page.createCDPSession();
+  const got = await cdp.send('Page.getAppManifest');
+  if (got.errors.length) fail('manifest', `Chromium reads the manifest with errors: ${JSON.stringify(got.errors)}`);
+  const m = JSON.parse(got.data);
+  const failed = failures.length;
+  if (!m.icons.some((i) => (i.purpose || '').split(' ').includes('maskable'))) fail('manifest', 'no maskable icon');
+  if (!(m.screenshots || []).length) fail('manifest', 'no screenshots');
+  for (const pic of [...m.icons, ...(m.screenshots || [])]) {
+    const r = await fetch(new URL(pic.src, got.url).href);
+    if (!r.ok) { fail('manifest', `${pic.src}: ${r.status}`); continue; }
+    if (pic.type !== 'image/png') continue;
+    const img = decode(Buffer.from(await r.arrayBuffer()));
+    if (`${img.width}x${img.height}` !== pic.sizes) fail('manifest', `${pic.src} is ${img.width}x${img.height}, the manifest says ${pic.sizes}`);
+  }
+  if (failures.length === failed) ok(`manifest: ${m.icons.length} icons (a maskable one), ${m.screenshots.length} screenshots, all there at their sizes`);
+  await page.close();
+};
+
+// A first visit as the usual mobile audit meets it: a fresh profile, the audit's network and the
+// processor slowed 4x, a 390 x 844 phone at pixel ratio 3, the browser's language `language`. Measured
+// from navigation until the home screen shows (window.pixelshot.home, in the page's clock): the time,
+// the bytes the server sent until then (every request of the site, the service worker's too), and the
+// page's long main-thread tasks until then; then what keeping the visit for offline play cost.
+const FIRST_VISIT_LIMIT = 2.0 * MB;
+const CJK_VISIT_LIMIT = 2.3 * MB;
+async function firstVisit(language, throttled) {
+  const ctx = await browser.createBrowserContext();
+  try {
+    const page = await ctx.newPage();
+    await page.setViewport(PHONE);
+    page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(`first visit (${language}): ${m.text()}`); });
+    page.on('pageerror', (e) => consoleErrors.push(`first visit (${language}): ${e.message}`));
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setUserAgentOverride', {userAgent: await browser.userAgent(), acceptLanguage: language});
+    if (throttled) {
+      await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: AUDIT.latency,
+                                                          downloadThroughput: AUDIT.download, uploadThroughput: AUDIT.upload});
+      await cdp.send('Emulation.setCPUThrottlingRate', {rate: AUDIT.cpuSlowdown});
+    }
+    await page.evaluateOnNewDocument(() => {
+      window.pixelshotLongTasks = [];
+      try {
+        new PerformanceObserver((list) => {
+          for (const e of list.getEntries()) window.pixelshotLongTasks.push([Math.round(e.startTime), Math.round(e.duration)]);
+        }).observe({type: 'longtask', buffered: true});
+      } catch (e) { /* no long task timing here */ }
+    });
+    const from = Date.now();
+    await page.goto(`${base}/`, {waitUntil: 'domcontentloaded', timeout: 120000});
+    await page.waitForFunction(() => window.pixelshot, {timeout: 60000});
+    const r = await page.evaluate(async () => {
+      const homeMs = await window.pixelshot.home;
+      return {homeMs, origin: performance.timeOrigin, languages: navigator.languages,
+              longTasks: window.pixelshotLongTasks.filter(([at]) => at <= homeMs)};
+    });
+    const homeWall = r.origin + r.homeMs;
+    const before = requestsBetween(from, homeWall);
+    await page.evaluate(() => window.pixelshot.offline);
+    await sleep(200);
+    const all = requestsBetween(from, Date.now());
+    if (throttled) {
+      await cdp.send('Emulation.setCPUThrottlingRate', {rate: 1});
+      await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    }
+    const bytes = (list) => list.reduce((n, q) => n + q.bytes, 0);
+    return {page, ctx, homeMs: r.homeMs, languages: r.languages, longTasks: r.longTasks, before, all,
+            bytesBefore: bytes(before), bytesAll: bytes(all)};
+  } catch (e) {
+    await ctx.close();
+    throw e;
+  }
+}
+function describe(v) {
+  const top = v.before.slice().sort((a, b) => b.bytes - a.bytes).slice(0, 4)
+    .map((q) => `${q.path.replace('/site/', '')} ${(q.bytes / 1024).toFixed(0)} KB${q.encoding ? ' ' + q.encoding : ''}`);
+  return `${mb(v.bytesBefore)} in ${v.before.length} requests before home (${top.join(', ')})`;
+}
+
+checks.firstvisit = async () => {
+  const en = await firstVisit('en-US,en', true);
+  figures.firstVisitBytes = en.bytesBefore;
+  figures.firstVisitBytesWithOffline = en.bytesAll;
+  figures.firstVisitHomeMs = Math.round(en.homeMs);
+  const tasks = en.longTasks.map(([, d]) => d).sort((a, b) => b - a);
+  figures.firstVisitLongestTaskMs = tasks[0] || 0;
+  figures.firstVisitTasksOver200 = tasks.filter((d) => d > 200).length;
+  ok(`English visitor (${en.languages.join(', ')}), audit network, processor 4x slower: ${describe(en)}`);
+  ok(`home screen ${(en.homeMs / 1000).toFixed(1)} s after navigation (goal: 14 s); main-thread tasks over 50 ms until then: ` +
+     `${tasks.length ? tasks.join(', ') + ' ms' : 'none'}`);
+  ok(`keeping the visit for offline play fetched ${en.all.length - en.before.length} more requests, ${((en.bytesAll - en.bytesBefore) / 1024).toFixed(1)} KB`);
+  if (en.bytesBefore > FIRST_VISIT_LIMIT) fail('firstvisit', `${mb(en.bytesBefore)} before the home screen, more than ${mb(FIRST_VISIT_LIMIT)}`);
+  if (en.before.some((q) => q.path.includes('/late/'))) fail('firstvisit', 'a late bundle was fetched before the home screen');
+  const plain = en.before.filter((q) => q.status === 200 && /\.(wasm|data|js|html|css)$|\/$/.test(q.path) && q.encoding !== 'br');
+  if (plain.length) fail('firstvisit', `sent without brotli: ${plain.map((q) => `${q.path} (${q.encoding || 'identity'})`).join(', ')}`);
+  if (en.all.filter((q) => q.status === 200).length !== new Set(en.all.filter((q) => q.status === 200).map((q) => q.path)).size) {
+    fail('firstvisit', 'a file was downloaded twice: ' + en.all.map((q) => `${q.path} ${q.status}`).join(', '));
+  }
+  await en.ctx.close();
+
+  const ja = await firstVisit('ja-JP,ja', false);
+  figures.cjkVisitBytes = ja.bytesBefore;
+  ok(`Japanese visitor (${ja.languages.join(', ')}): ${describe(ja)}`);
+  if (!ja.before.some((q) => q.path.includes('/late/NotoSansCJKjp-Bold'))) fail('firstvisit', 'the Japanese face did not come before the home screen');
+  if (ja.before.some((q) => /late\/(NotoSansCJK(sc|tc)|audio)/.test(q.path))) fail('firstvisit', 'a file the Japanese visitor does not need came before home');
+  if (ja.bytesBefore > CJK_VISIT_LIMIT) fail('firstvisit', `${mb(ja.bytesBefore)} before a Japanese visitor's home screen, more than ${mb(CJK_VISIT_LIMIT)}`);
+  const offer = JSON.parse(await drive(ja.page, 'ui')).elements.find((e) => e.path.includes('LangOffer'));
+  if (!offer) fail('firstvisit', 'the Japanese visitor was not offered Japanese on the home screen');
+  else ok(`the Japanese visitor is offered Japanese (${offer.path})`);
+  await sleep(1200);
+  await shoot(ja.page, 'home_japanese_visitor.png');
+  await ja.ctx.close();
+};
+
+// Before the player's first tap the page asks nothing the browser refuses without one (a vibration);
+// the browser's back button is the game's back key, once after each tap; the sounds are fetched after
+// the first tap, a CJK face when its language is chosen.
+// Puppeteer's evaluate counts as a user gesture; until the first tap this check talks to the page
+// through the DevTools protocol without one.
+async function quietly(cdp, expression) {
+  const r = await cdp.send('Runtime.evaluate', {expression, awaitPromise: true, returnByValue: true, userGesture: false});
+  if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
+  return r.result.value;
+}
+checks.gesture = async () => {
+  const ctx = await context('gesture');
+  const page = await ctx.newPage();
+  await page.setViewport(PHONE);
+  const cdp = await page.createCDPSession();
+  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(`gesture: ${m.text()}`); });
+  page.on('pageerror', (e) => consoleErrors.push(`gesture: ${e.message}`));
+  await page.evaluateOnNewDocument(() => {
+    window.vibrations = [];
+    const real = navigator.vibrate ? navigator.vibrate.bind(navigator) : null;
+    navigator.vibrate = (p) => { window.vibrations.push(p); return real ? real(p) : true; };
+  });
+  const from = Date.now();
+  await page.goto(`${base}/?seed=3`, {waitUntil: 'load'});
+  const quiet = (line) => quietly(cdp, `window.pixelshot.driver(${JSON.stringify(line)})`).then((r) => JSON.parse(r));
+  for (let i = 0; i < 300 && !(await quietly(cdp, '!!window.pixelshot')); i++) await sleep(100);
+  await quietly(cdp, 'window.pixelshot.home.then(() => true)');
+  const lateFetched = () => requestsBetween(from, Date.now()).filter((q) => q.path.includes('/late/')).map((q) => q.path.replace(/.*\/late\//, ''));
+  if (lateFetched().length) fail('gesture', `late files came before any tap: ${lateFetched().join(', ')}`);
+  const ui = async () => (await quiet('ui')).elements;
+  const find = async (suffix) => (await ui()).find((e) => e.path.endsWith(suffix));
+  const quietUntil = async (test, ms, what) => {
+    const end = Date.now() + ms;
+    for (;;) {
+      const st = (await quiet('state')).state;
+      if (test(st)) return st;
+      if (Date.now() > end) throw new Error(`${what} did not happen within ${ms} ms (screen ${st.screen})`);
+      await sleep(50);
+    }
+  };
+  const tapOn = async (el) => {
+    const p = await pagePoint(page, 'ref', el.x + el.w / 2, el.y + el.h / 2);
+    await page.touchscreen.tap(p.x, p.y);
+  };
+  // Into level 1 and its arsenal by the driver (no gesture): the arsenal's opening asks for a vibration.
+  await sleep(800);
+  const play = await find('m_StartGame_Btn_Obj');
+  if (!play) throw new Error('no PLAY button on the home screen');
+  await quiet(`click ${play.path}`);
+  await quietUntil((s) => s.blocks_alive > 0 && s.time > 0, 10000, 'level 1');
+  await sleep(1500);
+  const arsenal = await find('m_OpenArsenal_Btn');
+  if (!arsenal) throw new Error('no arsenal button in the play view');
+  await quiet(`click ${arsenal.path}`);
+  await quietUntil((s) => s.screen === 'UI_Arsenal', 5000, 'the arsenal');
+  if (await quietly(cdp, 'navigator.userActivation.hasBeenActive')) throw new Error('the page had a gesture before the first tap');
+  const before = await quietly(cdp, 'window.vibrations.length');
+  if (before) fail('gesture', `the page asked for ${before} vibration(s) before the first tap`);
+  else ok('no vibration asked for before the first tap');
+  // The first tap (on the arsenal's return button): then the arsenal's opening vibrates.
+  await tapOn(await find('m_Retrun_Btn'));
+  await until(page, (s) => s.screen !== 'UI_Arsenal', 5000, 'the way back from the arsenal');
+  await sleep(800);
+  await drive(page, `click ${arsenal.path}`);
+  await until(page, (s) => s.screen === 'UI_Arsenal', 5000, 'the arsenal again');
+  const after = await page.evaluate(() => window.vibrations.length);
+  if (after <= before) fail('gesture', 'after the first tap the arsenal\'s opening did not vibrate');
+  else ok(`after the first tap the phone vibrates (${after - before})`);
+  // The sounds and music come after the first tap.
+  const sounds = Date.now() + 10000;
+  while (!lateFetched().some((f) => f.startsWith('audio-')) && Date.now() < sounds) await sleep(100);
+  if (!lateFetched().some((f) => f.startsWith('audio-'))) fail('gesture', 'the sounds were not fetched after the first tap');
+  else ok('the sounds and music came after the first tap');
+  const music = await page.evaluate(() => new Promise((resolve) => {
+    const end = Date.now() + 5000;
+    (function poll() {
+      let there = false;
+      try { there = FS.stat('/assets/Music/bed_loop.ogg').size > 0; } catch (e) { /* not yet */ }
+      if (there || Date.now() > end) resolve(there); else setTimeout(poll, 100);
+    })();
+  }));
+  if (!music) fail('gesture', 'the music is not in the assets folder after the first tap');
+
+  // The browser's back button: the arsenal closes, as with the back key.
+  await page.evaluate(() => history.back());
+  await until(page, (s) => s.screen !== 'UI_Arsenal', 5000, 'the arsenal closing by the back button');
+  ok('the back button closed the arsenal');
+  await sleep(800);
+  // No tap since: the page holds no entry, the next back would leave the page (not tried). A tap puts
+  // one back: the back button then pauses the level.
+  if (await page.evaluate(() => history.state && history.state.pixelshot)) fail('gesture', 'the page holds its entry without a new tap');
+  const field = await pagePoint(page, 1.6, -1.0);
+  await page.touchscreen.tap(field.x, field.y);
+  await sleep(300);
+  if (!(await page.evaluate(() => history.state && history.state.pixelshot))) fail('gesture', 'the tap did not give the page its history entry back');
+  await page.evaluate(() => history.back());
+  const paused = await until(page, (s) => s.time_scale === 0, 5000, 'the pause by the back button');
+  if (!(await find('m_Resume_Btn'))) fail('gesture', 'the back button paused without the pause panel');
+  else ok(`the back button paused the level (time scale ${paused.time_scale})`);
+
+  // A CJK face comes when its language is chosen.
+  await drive(page, 'call ZK_Config.SetLang 2');
+  const faceEnd = Date.now() + 10000;
+  while (!lateFetched().some((f) => f.startsWith('NotoSansCJKtc-Bold')) && Date.now() < faceEnd) await sleep(100);
+  if (!lateFetched().some((f) => f.startsWith('NotoSansCJKtc-Bold'))) fail('gesture', 'choosing Traditional Chinese did not fetch its face');
+  else ok('choosing Traditional Chinese fetched its face');
+  if (lateFetched().some((f) => /NotoSansCJK(sc|jp)/.test(f))) fail('gesture', `faces no language asked for came: ${lateFetched().join(', ')}`);
+  await sleep(500);
+  await shoot(page, 'paused_traditional_chinese.png');
+  await drive(page, 'call ZK_Config.SetLang 0');
   await page.close();
 };
 
@@ -464,7 +720,8 @@ checks.offline = async () => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pixelshot-chromium-'));
   browser = await launch(profile, 600000, ['--disable-background-networking', '--disable-component-update',
                                            '--disable-sync', '--disable-quic']);
-  const names = only.length ? only : ['load', 'edges', 'turn', 'e2e', 'reload', 'closed', 'damaged', 'touch', 'bench', 'update', 'offline'];
+  const names = only.length ? only : ['firstvisit', 'manifest', 'load', 'edges', 'turn', 'e2e', 'reload', 'closed', 'damaged',
+                                      'touch', 'gesture', 'bench', 'update', 'offline'];
   await runChecks(checks, names, fail);
   if (consoleErrors.length) { fail('console', `${consoleErrors.length} errors in the console:`); consoleErrors.slice(0, 5).forEach((e) => console.log('       ' + e)); }
   else ok('no error in any page\'s console');

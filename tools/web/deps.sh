@@ -17,8 +17,11 @@ fail() { echo "web deps: $*" >&2; exit 1; }
 SOURCES=(libsdl2=2.26.5+dfsg-1 libsdl2-image=2.6.3+dfsg-1 libsdl2-ttf=2.20.1+dfsg-2
          libsdl2-mixer=2.6.2+dfsg-2 box2d=2.4.1-3 sqlite3=3.40.1-2+deb12u2 freetype=2.12.1+dfsg-5+deb12u4
          harfbuzz=6.0.0+dfsg-3 nlohmann-json3=3.11.2-2 zlib=1:1.2.13.dfsg-1 libpng1.6=1.6.39-2+deb12u5)
-OPT=-O2
-HOST_PACKAGES=(emscripten node-acorn tcl gcc make cmake ninja-build dpkg-dev python3 fonttools fonts-noto-color-emoji)
+# Built for size: the libraries are most of the module a visitor downloads before the game starts.
+OPT=-Oz
+# (zopfli, brotli and python3-pil for tools/web/build.sh: the pictures, the .br copies, the icons)
+HOST_PACKAGES=(emscripten node-acorn tcl gcc make cmake ninja-build dpkg-dev python3 python3-pil fonttools
+               fonts-noto-color-emoji zopfli brotli)
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/pixelshot-web
 emcc_version() { emcc --version 2>/dev/null | head -1 || echo none; }
@@ -145,8 +148,14 @@ ecmake() {
 SDLX=(-DSDL2_DIR="$P/lib/cmake/SDL2" -DCMAKE_POSITION_INDEPENDENT_CODE=OFF)
 
 b_sdl2() {
+  # Left out: what a page has no use for (haptic devices, sensors, power, raw HID), YUV pictures, RLE
+  # blits and the software renderer (a browser without WebGL gets the page's plain message instead);
+  # SDL's own small iconv (UTF-8, UTF-16, UTF-32, Latin-1) instead of the C library's, whose
+  # character set tables are 140 KB.
   ecmake "$(dir_of 'SDL2-2.*')" "$B/sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+    -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF \
+    -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF -DSDL_SYSTEM_ICONV=OFF \
+    -DCMAKE_C_FLAGS="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_VIDEO_RENDER_SW=0"
 }
 b_zlib() {
   rm -rf "$B/zlib"; cp -a "$(dir_of 'zlib-*')" "$B/zlib"
@@ -158,13 +167,33 @@ b_libpng() {
     -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_LIBRARY="$P/lib/libz.a" -DZLIB_INCLUDE_DIR="$P/include"
 }
 b_freetype() {
-  ecmake "$(dir_of 'freetype-2.*')" "$B/freetype" -DFT_REQUIRE_PNG=ON -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+  # Only the modules the game's fonts need: TrueType and OpenType (CFF) outlines, the colour emoji's
+  # bitmaps (sfnt), the PostScript helpers CFF uses, the auto-hinter and the smooth renderer.
+  local src; src=$(dir_of 'freetype-2.*')
+  cat >"$src/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )
+FT_USE_MODULE( FT_Module_Class, psaux_module_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
+MODULES
+  # No Adobe glyph list (60 KB): it maps glyph names to characters for fonts without a character map,
+  # and every font of the game has one.
+  sed -i 's|^#define FT_CONFIG_OPTION_ADOBE_GLYPH_LIST|/* #undef FT_CONFIG_OPTION_ADOBE_GLYPH_LIST */|' \
+    "$src/include/freetype/config/ftoption.h"
+  ecmake "$src" "$B/freetype" -DFT_REQUIRE_PNG=ON -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_HARFBUZZ=ON -DZLIB_LIBRARY="$P/lib/libz.a" -DZLIB_INCLUDE_DIR="$P/include" \
     -DPNG_LIBRARY="$P/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$P/include"
   grep -q '^#define FT_CONFIG_OPTION_USE_PNG' "$P/include/freetype2/freetype/config/ftoption.h"
 }
 b_harfbuzz() {
-  ecmake "$(dir_of 'harfbuzz-*')" "$B/harfbuzz" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
+  # HB_TINY: shaping (GSUB/GPOS) through FreeType's glyphs, without what SDL_ttf never calls (drawing,
+  # colour, variations, AAT, the legacy API, thread safety).
+  ecmake "$(dir_of 'harfbuzz-*')" "$B/harfbuzz" -DCMAKE_CXX_FLAGS="-DHB_TINY" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
     -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF \
     -DFREETYPE_LIBRARY="$P/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$P/include/freetype2"
 }
@@ -172,11 +201,19 @@ b_box2d() {
   ecmake "$(dir_of 'box2d-*')" "$B/box2d" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 }
 b_sqlite() {
-  # The source package is SQLite's source tree: make the one-file sqlite3.c with the host compiler.
+  # The source package is SQLite's source tree: make the one-file sqlite3.c with the host compiler. The
+  # features the progress store never uses are left out when the parser is generated as well as when
+  # the file is compiled (they shape the grammar): ordinary SQL (tables, upserts, transactions, the
+  # pragmas, the backup API) stays.
+  local omit
+  omit=$(printf -- '-DSQLITE_OMIT_%s ' LOAD_EXTENSION DEPRECATED AUTHORIZATION COMPLETE DECLTYPE GET_TABLE \
+    PROGRESS_CALLBACK SHARED_CACHE TCL_VARIABLE TRACE UTF16 EXPLAIN JSON VIRTUALTABLE WINDOWFUNC \
+    INTROSPECTION_PRAGMAS ANALYZE INCRBLOB)
   mkdir -p "$B/sqlite"
-  (cd "$B/sqlite" && "$(dir_of 'sqlite3-*')/configure" --disable-tcl && make -j"$J" sqlite3.c sqlite3.h)
-  emcc $OPT -c "$B/sqlite/sqlite3.c" -o "$B/sqlite/sqlite3.o" -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 \
-    -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0 -DSQLITE_OMIT_DEPRECATED
+  (cd "$B/sqlite" && "$(dir_of 'sqlite3-*')/configure" --disable-tcl && make -j"$J" OPTS="$omit" sqlite3.c sqlite3.h)
+  # shellcheck disable=SC2086
+  emcc $OPT -c "$B/sqlite/sqlite3.c" -o "$B/sqlite/sqlite3.o" $omit -DSQLITE_THREADSAFE=0 \
+    -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0
   mkdir -p "$P/lib" "$P/include"
   rm -f "$P/lib/libsqlite3.a"; emar rcs "$P/lib/libsqlite3.a" "$B/sqlite/sqlite3.o"
   cp "$B/sqlite/sqlite3.h" "$P/include/"
@@ -187,7 +224,9 @@ b_nlohmann() {
 b_sdl2_image() {
   ecmake "$(dir_of 'SDL2_image-*')" "$B/sdl2_image" "${SDLX[@]}" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
     -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF \
-    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
+    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_BMP=OFF \
+    -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
+    -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 }
 b_sdl2_mixer() {
   ecmake "$(dir_of 'SDL2_mixer-*')" "$B/sdl2_mixer" "${SDLX[@]}" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \

@@ -5,7 +5,17 @@ joiners and variation selectors that build emoji sequences.
 
 Usage: tools/web/emoji_chars.py ROOT"""
 import os
+import re
 import sys
+
+ESCAPES = re.compile(r"(?:\\x[0-9A-Fa-f]{2})+")
+
+
+def bytes_run(escaped):
+    """The text of a run of \\xNN escapes, as far as it is UTF-8 (other bytes are left out)."""
+    raw = bytes(int(h, 16) for h in re.findall(r"\\x([0-9A-Fa-f]{2})", escaped))
+    return raw.decode("utf-8", errors="ignore")
+
 
 root = sys.argv[1]
 found = set()
@@ -18,6 +28,9 @@ for top in ("assets", "config", "content", "game", "screens", "ui", "weapons", "
                 text = open(os.path.join(base, f), encoding="utf-8").read()
             except (UnicodeDecodeError, OSError):
                 continue
+            if f.endswith((".cpp", ".h")):
+                # UTF-8 written as escapes in C++ strings ("\xF0\x9F\x8C\x90" is a globe) counts too.
+                text += "\n" + "".join(bytes_run(m.group(0)) for m in ESCAPES.finditer(text))
             for ch in text:
                 cp = ord(ch)
                 if cp < 0x2190:
