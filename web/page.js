@@ -203,7 +203,14 @@
   }
   document.addEventListener('pointerdown', onGesture, true);
   document.addEventListener('keydown', onGesture, true);
+  // A link opened in this tab (a shared picture's #p=) changes only the fragment, which the browser
+  // also reports as a step in the history: that is no back key.
+  let lastHash = location.hash;
   window.addEventListener('popstate', () => {
+    if (location.hash !== lastHash) {
+      lastHash = location.hash;
+      return;
+    }
     if (!backArmed) return;
     backArmed = false;
     if (typeof Module._pixelshot_back_key === 'function') Module._pixelshot_back_key();
