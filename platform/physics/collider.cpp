@@ -39,7 +39,7 @@ Collider2D::~Collider2D() {
 Rigidbody2D* Collider2D::attachedRigidbody() const {
   for (GameObject* o = gameObject(); o; o = o->parent())
     for (auto& comp : o->components())
-      if (auto* r = comp->AsRigidbody2D(); r && !r->destroyed() && r->isActiveAndEnabled() && r->body_) return r;
+      if (auto* r = comp->AsRigidbody2D(); r && !r->destroyed() && r->isActiveAndEnabled() && r->simulated()) return r;
   return nullptr;
 }
 

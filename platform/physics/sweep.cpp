@@ -419,10 +419,10 @@ void PhysicsWorld::SweepTimeOfImpact(const SweepShape& s) {
   TreeIdsIn(*triggerTree_, s.box1, sweepIds_);
   for (int id : sweepIds_) {
     auto* other = static_cast<Collider2D*>(triggerTree_->GetUserData(id));
-    if (!other || other <= s.c || !other->builtOn_ || !other->builtOn_->body_) continue;
+    if (!other || other <= s.c || !other->builtOn_ || !other->builtOn_->simulated()) continue;
     if (SweepHit* h = hitOf(other); h && h->atEnd) continue;
     if (other->builtOn_ == s.rb || !Layers::Collides(s.layer, LayerOf(other))) continue;
-    const b2Transform& oxf = other->builtOn_->body_->GetTransform();
+    const b2Transform oxf = Pose(*other->builtOn_);
     for (auto& os : other->detached_)
       if (b2TestOverlap(s.shape, 0, os, 0, s.xf1, oxf)) {
         add(other, nullptr, 1, 1, true);
@@ -494,8 +494,8 @@ void PhysicsWorld::RefreshTriggerTree() {
   if (!triggerTreeStale_) return;
   triggerTreeStale_ = false;
   for (Collider2D* c : sweepers_) {
-    if (!c->builtOn_ || !c->builtOn_->body_) continue;
-    const b2Transform& xf = c->builtOn_->body_->GetTransform();
+    if (!c->builtOn_ || !c->builtOn_->simulated()) continue;
+    const b2Transform xf = Pose(*c->builtOn_);
     for (size_t si = 0; si < c->detached_.size() && si < c->proxies_.size(); ++si) {
       b2AABB box;
       c->detached_[si]->ComputeAABB(&box, xf, 0);
@@ -522,13 +522,12 @@ void PhysicsWorld::SweepTriggers() {
   SweepShape s;
   for (size_t ci = 0; ci < sweepers_.size(); ++ci) {
     Collider2D* c = sweepers_[ci];
-    if (c->detached_.empty() || !c->builtOn_ || !c->builtOn_->body_) continue;
+    if (c->detached_.empty() || !c->builtOn_ || !c->builtOn_->simulated()) continue;
     Rigidbody2D* rb = c->builtOn_;
-    b2Body* body = rb->body_;
     ++sweptTriggers_;
     s.c = c;
     s.rb = rb;
-    s.xf1 = body->GetTransform();
+    s.xf1 = Pose(*rb);
     s.xf0 = s.xf1;
     if (rb->hasPrev_) s.xf0.Set({rb->prevX_, rb->prevY_}, rb->prevAngle_);
     s.a0 = s.xf0.q.GetAngle();

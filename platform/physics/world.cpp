@@ -25,6 +25,7 @@ PhysicsWorld::PhysicsWorld(Scene* scene)
 PhysicsWorld::~PhysicsWorld() {
   for (Rigidbody2D* r : bodies_) {
     r->body_ = nullptr;
+    r->own_ = false;
     r->world_ = nullptr;
   }
   // Colliders that outlive the world (switched off, so no longer in its list) forget it too.
@@ -113,6 +114,40 @@ PhysicsStats PhysicsWorld::Stats() const {
   return s;
 }
 
+void PhysicsWorld::Bodies(std::vector<BodyState>& out) const {
+  out.clear();
+  for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    if (b == nudge_) continue;
+    BodyState s;
+    s.type = static_cast<int>(b->GetType());
+    s.awake = b->IsAwake();
+    s.x = b->GetPosition().x;
+    s.y = b->GetPosition().y;
+    s.angle = b->GetAngle();
+    s.vx = b->GetLinearVelocity().x;
+    s.vy = b->GetLinearVelocity().y;
+    s.w = b->GetAngularVelocity();
+    if (const b2Fixture* f = b->GetFixtureList())
+      if (const Collider2D* c = ColliderOf(f)) s.object = c->gameObject();
+    out.push_back(s);
+  }
+  for (const Rigidbody2D* r : bodies_) {
+    if (!r->own_) continue;
+    BodyState s;
+    s.type = static_cast<int>(ToB2BodyType(r->type_));
+    s.awake = OwnBody::Awake(*r);
+    s.x = OwnBody::Position(*r).x;
+    s.y = OwnBody::Position(*r).y;
+    s.angle = OwnBody::Angle(*r);
+    s.vx = OwnBody::Velocity(*r).x;
+    s.vy = OwnBody::Velocity(*r).y;
+    s.w = OwnBody::AngularVelocity(*r);
+    s.object = r->gameObject();
+    s.ownMotion = true;
+    out.push_back(s);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Building colliders
 
@@ -122,9 +157,9 @@ void PhysicsWorld::Build(Collider2D* c) {
   if (!c->isActiveAndEnabled()) return;
   GameObject* obj = c->gameObject();
   Rigidbody2D* rb = c->attachedRigidbody();
-  b2Body* body;
+  b2Body* body = nullptr;
   Affine2 frame;
-  if (rb && rb->body_) {
+  if (rb && rb->simulated()) {
     body = rb->body_;
     frame = BodyFrame(rb->transform());
   } else {
@@ -153,6 +188,11 @@ void PhysicsWorld::Build(Collider2D* c) {
     shapes.clear();
     return;
   }
+  // A Box2D shape on a body the world moved itself: the body goes into Box2D.
+  if (rb && !shapes.empty() && !rb->body_) {
+    rb->CreateBox2DBody();
+    body = rb->body_;
+  }
   for (auto& s : shapes) {
     b2FixtureDef fd;
     fd.shape = s.get();
@@ -177,7 +217,7 @@ void PhysicsWorld::Build(Collider2D* c) {
 }
 
 void PhysicsWorld::BuildDetached(Collider2D* c, Rigidbody2D* rb, std::vector<std::unique_ptr<b2Shape>>& shapes) {
-  const b2Transform& xf = rb->body_->GetTransform();
+  const b2Transform xf = Pose(*rb);
   for (auto& s : shapes) {
     b2AABB box;
     s->ComputeAABB(&box, xf, 0);
@@ -225,21 +265,31 @@ void PhysicsWorld::Unbuild(Collider2D* c, bool reportExits) {
   Rigidbody2D* rb = c->builtOn_;
   c->builtOn_ = nullptr;
   if (rb) std::erase(rb->attached_, c);
-  if (rb && rb->body_) rb->ApplyMass();
+  if (rb && rb->simulated()) rb->ApplyMass();
 }
 
 void PhysicsWorld::Sync() {
+  bool ownPlaced = false;
   for (Rigidbody2D* r : bodies_) {
-    if (!r->body_) continue;
+    if (!r->simulated()) continue;
     const Transform& t = r->transform();
     if (t.version() != r->syncedVersion_) {
       Vec3 p = t.position();
-      r->body_->SetTransform(ToB2(p.xy()), t.eulerAngles().z * kDeg2Rad);
-      r->body_->SetAwake(true);
+      if (r->body_) {
+        r->body_->SetTransform(ToB2(p.xy()), t.eulerAngles().z * kDeg2Rad);
+        r->body_->SetAwake(true);
+      } else {
+        OwnBody::SetTransform(*r, ToB2(p.xy()), t.eulerAngles().z * kDeg2Rad);
+        OwnBody::SetAwake(*r, true);
+        ownPlaced = true;
+      }
       r->syncedVersion_ = t.version();
       r->jumped_ = true;
     }
   }
+  // Box2D looks for new contacts at the start of its next step once a body has been placed by code;
+  // a body the world moves itself asks for that too, as it did while Box2D held it.
+  if (ownPlaced) AskForNewContacts();
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider2D* c = colliders_[i];
     GameObject* obj = c->gameObject();
@@ -295,54 +345,78 @@ void PhysicsWorld::Sync() {
 // ---------------------------------------------------------------------------------------------
 // The step
 
+void PhysicsWorld::AskForNewContacts() {
+  if (!nudge_) {
+    b2BodyDef def;
+    nudge_ = world_->CreateBody(&def);
+  }
+  nudge_->SetTransform(nudge_->GetPosition(), 0);
+}
+
 void PhysicsWorld::Step(float dt) {
   Sync();
   // A body's first sweep starts where it stands as its first step begins: the placement it got in
   // the frame it appeared (a launch) is a jump, its flight from then on is swept.
   for (Rigidbody2D* r : bodies_) {
-    if (!r->body_ || r->hasPrev_) continue;
-    const b2Transform& xf = r->body_->GetTransform();
+    if (!r->simulated() || r->hasPrev_) continue;
+    const b2Transform xf = Pose(*r);
     r->prevX_ = xf.p.x;
     r->prevY_ = xf.p.y;
     r->prevAngle_ = xf.q.GetAngle();
     r->hasPrev_ = true;
   }
   for (Rigidbody2D* r : bodies_) {
-    if (!r->body_ || !r->moving_) continue;
-    b2Vec2 p = r->body_->GetPosition();
+    if (!r->simulated() || !r->moving_) continue;
+    b2Vec2 p = PositionOf(*r);
     r->velocityBeforeMove_ = r->velocity();
     Vec2 v{(r->moveTarget_.x - p.x / k) / dt, (r->moveTarget_.y - p.y / k) / dt};
-    r->body_->SetLinearVelocity(ToB2(v));
+    float w = 0;
     if (r->moveRotating_) {
-      float a = r->body_->GetAngle();
+      float a = AngleOf(*r);
       float target = r->moveAngle_ * kDeg2Rad;
-      r->body_->SetAngularVelocity(WrapAngle((target - a) * kRad2Deg) * kDeg2Rad / dt);
+      w = WrapAngle((target - a) * kRad2Deg) * kDeg2Rad / dt;
     }
-    r->body_->SetAwake(true);
+    if (r->body_) {
+      r->body_->SetLinearVelocity(ToB2(v));
+      if (r->moveRotating_) r->body_->SetAngularVelocity(w);
+      r->body_->SetAwake(true);
+    } else if (r->type_ != BodyType::Static) {
+      OwnBody::SetLinearVelocity(*r, ToB2(v));
+      if (r->moveRotating_) OwnBody::SetAngularVelocity(*r, w);
+      OwnBody::SetAwake(*r, true);
+    }
   }
   stepping_ = true;
   auto t0 = std::chrono::steady_clock::now();
   world_->Step(dt, 8, 3);
+  const b2Vec2 g = world_->GetGravity();
+  for (Rigidbody2D* r : bodies_)
+    if (r->own_) OwnBody::Step(*r, dt, g);
   auto t1 = std::chrono::steady_clock::now();
   stepMicros_ = std::chrono::duration<double, std::micro>(t1 - t0).count();
   stepping_ = false;
   for (Rigidbody2D* r : bodies_) {
-    if (!r->body_) continue;
+    if (!r->simulated()) continue;
     if (r->moving_) {
-      r->body_->SetLinearVelocity(ToB2(r->velocityBeforeMove_));
-      if (r->moveRotating_) r->body_->SetAngularVelocity(0);
+      if (r->body_) {
+        r->body_->SetLinearVelocity(ToB2(r->velocityBeforeMove_));
+        if (r->moveRotating_) r->body_->SetAngularVelocity(0);
+      } else if (r->type_ != BodyType::Static) {
+        OwnBody::SetLinearVelocity(*r, ToB2(r->velocityBeforeMove_));
+        if (r->moveRotating_) OwnBody::SetAngularVelocity(*r, 0);
+      }
       r->moving_ = r->moveRotating_ = false;
     }
-    if (r->type_ == BodyType::Static || !r->body_->IsAwake()) continue;
+    if (r->type_ == BodyType::Static || !r->IsAwake()) continue;
     // Bodies moved by the world carry their objects with them.
     Transform& t = r->transform();
     const uint32_t placedBefore = t.version();
-    b2Vec2 p = r->body_->GetPosition();
+    b2Vec2 p = PositionOf(*r);
     Vec3 cur = t.position();
     t.SetPosition({p.x / k, p.y / k, cur.z});
     if (!r->fixedRotation_) {
       // The object's angles are read only when the body turned since they were last matched.
-      float bodyAngle = r->body_->GetAngle();
+      float bodyAngle = AngleOf(*r);
       if (bodyAngle != r->matchedAngle_ || placedBefore != r->angleVersion_) {
         Vec3 e = t.eulerAngles();
         float a = bodyAngle * kRad2Deg;
@@ -358,8 +432,8 @@ void PhysicsWorld::Step(float dt) {
   SweepTriggers();
   sweepMicros_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t2).count();
   for (Rigidbody2D* r : bodies_) {
-    if (!r->body_) continue;
-    const b2Transform& xf = r->body_->GetTransform();
+    if (!r->simulated()) continue;
+    const b2Transform xf = Pose(*r);
     r->prevX_ = xf.p.x;
     r->prevY_ = xf.p.y;
     r->prevAngle_ = xf.q.GetAngle();

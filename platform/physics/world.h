@@ -37,6 +37,15 @@ struct b2Transform;
 
 namespace eng {
 
+// One body as the simulation holds it, in Box2D's units (physics units, radians).
+struct BodyState {
+  int type = 0;  // Box2D's numbering: 0 static, 1 kinematic, 2 dynamic
+  bool awake = false;
+  float x = 0, y = 0, angle = 0, vx = 0, vy = 0, w = 0;
+  const GameObject* object = nullptr;  // the body's object, or the object of its first collider
+  bool ownMotion = false;              // moved by the world itself rather than by Box2D
+};
+
 struct PhysicsStats {
   int bodies = 0, contacts = 0, sweptTriggers = 0, sweepCandidates = 0;
   double stepMicros = 0, sweepMicros = 0;  // the last step: Box2D's part and the trigger sweep
@@ -63,6 +72,9 @@ class PhysicsWorld {
 
   PhysicsStats Stats() const;
   b2World* world() { return world_.get(); }
+  // Every body of the simulation: Box2D's in its own order, then those the world moves itself in the
+  // order of the world's body list. What a fingerprint of the simulation reads.
+  void Bodies(std::vector<BodyState>& out) const;
 
  private:
   friend class Rigidbody2D;
@@ -142,6 +154,10 @@ class PhysicsWorld {
   void Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, const b2Fixture* fa, b2Contact* contact);
   void DeliverTo(Collider2D* self, const Event& e, bool selfIsA);
   void AddCollider(Collider2D* c);
+  // Box2D's search for new contacts at the start of its next step, asked for through a body of its
+  // own that holds nothing.
+  void AskForNewContacts();
+  b2Body* nudge_ = nullptr;
   void AddBody(Rigidbody2D* r);
   void RemoveBody(Rigidbody2D* r);
   void RemoveCollider(Collider2D* c);
