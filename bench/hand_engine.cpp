@@ -94,8 +94,12 @@ void HandEngine::Sweep(Circle& c, int index, Vec2 from, Vec2 to) {
     events_.push_back({h.tIn, 1, h.box});
     if (!h.atEnd) events_.push_back({h.tOut, h.tOut > h.tIn ? 0 : 2, h.box});
   }
-  std::stable_sort(events_.begin(), events_.end(),
-                   [](const Event& a, const Event& b) { return a.t < b.t || (a.t == b.t && a.rank < b.rank); });
+  // A handful: sorted in place (no buffer), keeping the order found among equals.
+  for (size_t i = 1; i < events_.size(); ++i)
+    for (size_t j = i; j > 0 && (events_[j].t < events_[j - 1].t ||
+                                 (events_[j].t == events_[j - 1].t && events_[j].rank < events_[j - 1].rank));
+         --j)
+      std::swap(events_[j], events_[j - 1]);
   for (const Event& e : events_) {
     if (e.rank == 1)
       listener_->OnEnter(index, e.box);

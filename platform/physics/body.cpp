@@ -19,8 +19,13 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
       angularVelocity_(o.angularVelocity()) {}
 
 Rigidbody2D::~Rigidbody2D() {
-  if (world_ && body_) world_->world_->DestroyBody(body_);
-  if (world_) world_->RemoveBody(this);
+  if (world_ && body_) world_->DestroyBox2DBody(body_);
+  body_ = nullptr;
+  own_ = false;
+  if (world_) {
+    world_->RemoveBody(this);
+    world_->UpdateMover(this);
+  }
 }
 
 void Rigidbody2D::OnEnable() {
@@ -44,7 +49,7 @@ void Rigidbody2D::OnEnable() {
     def.bullet = continuous_;
     def.linearVelocity = ToB2(velocity_);
     def.angularVelocity = angularVelocity_ * kDeg2Rad;
-    body_ = w.world_->CreateBody(&def);
+    body_ = w.CreateBox2DBody(def);
     ApplyMass();
   } else {
     own_ = true;
@@ -52,6 +57,7 @@ void Rigidbody2D::OnEnable() {
   }
   syncedVersion_ = transform().version();
   hasPrev_ = false;
+  w.UpdateMover(this);
   // Colliders here and below now move with this body. (A walk, not a list: a level build enables a
   // thousand bodies at once.)
   MarkCollidersBelow(gameObject());
@@ -88,7 +94,7 @@ void Rigidbody2D::CreateBox2DBody() {
   const b2Vec2 force{motion_.fx, motion_.fy};
   const float torque = motion_.torque;
   own_ = false;
-  body_ = world_->world_->CreateBody(&def);
+  body_ = world_->CreateBox2DBody(def);
   ApplyMass();
   if (force.x != 0 || force.y != 0) body_->ApplyForceToCenter(force, false);
   if (torque != 0) body_->ApplyTorque(torque, false);
@@ -110,14 +116,15 @@ void Rigidbody2D::OnDisable() {
   attached.swap(attached_);
   for (Collider2D* c : attached) {
     world_->Unbuild(c, true);
-    c->dirty_ = true;
+    c->MarkDirty();
   }
   attached.clear();
   if (attached_.empty()) attached_.swap(attached);
-  if (body_) world_->world_->DestroyBody(body_);
+  if (body_) world_->DestroyBox2DBody(body_);
   body_ = nullptr;
   own_ = false;
   world_->RemoveBody(this);
+  world_->UpdateMover(this);
 }
 
 void Rigidbody2D::ApplyMass() {
@@ -138,7 +145,16 @@ void Rigidbody2D::ApplyMass() {
 
 void Rigidbody2D::SetBodyType(BodyType t) {
   if (type_ == t) return;
+  // A static body turning: its sweeps start where it stood after the last step, as every body's do.
+  if (type_ == BodyType::Static && body_ && world_ && prevStep_ != world_->stepCount_) {
+    const b2Transform& xf = body_->GetTransform();
+    prevX_ = xf.p.x;
+    prevY_ = xf.p.y;
+    prevAngle_ = physics_detail::AngleOfTurn(poseAngle_, xf.q);
+    hasPrev_ = true;
+  }
   type_ = t;
+  if (world_) world_->UpdateMover(this);
   if (own_) {
     if (t == BodyType::Static) {
       CreateBox2DBody();  // static bodies live in Box2D
@@ -150,7 +166,10 @@ void Rigidbody2D::SetBodyType(BodyType t) {
     }
   }
   if (body_) {
+    world_->box2dMovers_ -= body_->GetType() != b2_staticBody;
     body_->SetType(ToB2BodyType(t));
+    world_->box2dMovers_ += body_->GetType() != b2_staticBody;
+    world_->box2dPending_ = world_->touchPending_ = true;
     ApplyMass();
     // Triggers move between Box2D and the sweep as the body starts or stops moving.
     for (Collider2D* c : attached_) c->MarkDirty();
@@ -228,10 +247,12 @@ void Rigidbody2D::AddTorque(float t) {
 }
 void Rigidbody2D::MovePosition(Vec2 p) {
   moving_ = true;
+  moveStep_ = world_ ? world_->stepCount_ : ~uint64_t{0};
   moveTarget_ = p;
 }
 void Rigidbody2D::MoveRotation(float degrees) {
   moving_ = true;
+  moveStep_ = world_ ? world_->stepCount_ : ~uint64_t{0};
   if (!moveRotating_) {
     if (!simulated()) return;
     b2Vec2 pos = PositionOf(*this);

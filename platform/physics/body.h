@@ -34,6 +34,20 @@ struct BodyMotion {
   bool awake = true;
 };
 
+// Box2D's angle of a turn (its sine and cosine), and the turn Box2D makes of an angle with that
+// turn's own angle, each kept for the value it was worked out from: the sweep asks for them every
+// step, and a body that does not turn works them out once.
+struct AngleMemo {
+  uint32_t s = 0, c = 0;  // the turn's sine and cosine, as bits
+  float angle = 0;
+  bool set = false;
+};
+struct TurnMemo {
+  uint32_t angle = 0;  // as bits
+  float s = 0, c = 1, back = 0;
+  bool set = false;
+};
+
 class Rigidbody2D : public Component {
   ENG_COMPONENT(Rigidbody2D)
 
@@ -98,13 +112,16 @@ class Rigidbody2D : public Component {
   b2Body* body_ = nullptr;
   PhysicsWorld* world_ = nullptr;
   uint32_t syncedVersion_ = 0;
-  bool moving_ = false;
+  bool moving_ = false, moveApplied_ = false;
   Vec2 moveTarget_{};
   float moveAngle_ = 0;
   bool moveRotating_ = false;
   Vec2 velocityBeforeMove_{};
   // Pose after the previous step, where the trigger sweeps start.
   float prevX_ = 0, prevY_ = 0, prevAngle_ = 0;
+  // Box2D's angle of its pose's turn, and the turn made again from the previous pose's angle.
+  AngleMemo poseAngle_;
+  TurnMemo prevTurn_;
   bool hasPrev_ = false;
   bool jumped_ = false;  // placed by code since the last sync
   // The body angle last matched with the object's, and the object's placement version then.
@@ -112,6 +129,11 @@ class Rigidbody2D : public Component {
   uint32_t angleVersion_ = 0;
   std::vector<Collider2D*> attached_;  // colliders built on this body
   int32_t bodyIndex_ = -1;             // slot in the world's body list
+  int32_t syncSlot_ = -1;              // slot in the world's list of bodies to look at in the next Sync
+  int32_t moverIndex_ = -1;            // slot in the world's list of moving bodies
+  // The world's step count when a move was asked for (it applies to the next step only), and when
+  // a static body's pose after a step was last kept in prev*.
+  uint64_t moveStep_ = 0, prevStep_ = ~uint64_t{0};
   // A body the world moves itself, and its state (own_body.cpp steps it).
   bool own_ = false;
   BodyMotion motion_;

@@ -43,8 +43,14 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
   return nullptr;
 }
 
-void Collider2D::MarkDirty() { dirty_ = true; }
-void Collider2D::MarkReshaped() { reshape_ = true; }
+void Collider2D::MarkDirty() {
+  dirty_ = true;
+  if (world_ && registered_) world_->NoteCollider(this);
+}
+void Collider2D::MarkReshaped() {
+  reshape_ = true;
+  if (world_ && registered_) world_->NoteCollider(this);
+}
 
 void Collider2D::SetIsTrigger(bool on) {
   if (isTrigger_ == on) return;
@@ -71,7 +77,7 @@ void Collider2D::OnEnable() {
   PhysicsWorld& w = gameObject()->scene()->physics();
   world_ = &w;
   if (!registered_) w.AddCollider(this);
-  dirty_ = true;
+  MarkDirty();
 }
 
 void Collider2D::OnDisable() {

@@ -77,6 +77,7 @@ class Collider2D : public Component {
   bool reshape_ = false;
   bool registered_ = false;
   int32_t worldIndex_ = -1;  // slot in the world's collider list
+  int32_t syncSlot_ = -1;    // slot in the world's list of colliders to look at in the next Sync
   int32_t lifeSlot_ = -1;    // slot in the world's table behind ColliderHandle, once it has one
   uint32_t syncedVersion_ = 0;
   Affine2 builtRelative_{};
@@ -84,6 +85,7 @@ class Collider2D : public Component {
   int builtLayer_ = -1;
   // Trigger sweep: static colliders overlapped after the last step.
   std::vector<ColliderHandle> touching_;
+  uint32_t touchingGone_ = ~0u;  // the world's count of colliders gone when touching_ was last all there
   // How many moving triggers hold this collider in their touching_ list: one going away looks for
   // them only when there are some (a level's blocks are cleared by the thousand).
   int touchedBy_ = 0;

@@ -175,13 +175,16 @@ void OwnBody::Step(Rigidbody2D& r, float h, b2Vec2 gravity) {
     c += h * v;
     a += h * w;
     SetCentre(m, c);
+    // The turn of the new angle (the same angle gives the same turn).
+    if (std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(m.a)) {
+      b2Rot q(a);
+      m.qs = q.s;
+      m.qc = q.c;
+    }
     m.a = a;
     SetVelocity(m, v);
     m.w = w;
-    b2Rot q(a);
-    m.qs = q.s;
-    m.qc = q.c;
-    const b2Vec2 p = c - b2Mul(q, b2Vec2_zero);
+    const b2Vec2 p = c - b2Mul(Rotation(m), b2Vec2_zero);
     m.px = p.x;
     m.py = p.y;
     // Sleep: still for long enough (a body alone on its island is its island's slowest).

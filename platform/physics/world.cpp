@@ -27,6 +27,7 @@ PhysicsWorld::~PhysicsWorld() {
     r->body_ = nullptr;
     r->own_ = false;
     r->world_ = nullptr;
+    r->moverIndex_ = -1;
   }
   // Colliders that outlive the world (switched off, so no longer in its list) forget it too.
   for (const LifeSlot& s : lifeSlots_)
@@ -49,6 +50,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::AddBody(Rigidbody2D* r) {
   r->bodyIndex_ = static_cast<int32_t>(bodies_.size());
   bodies_.push_back(r);
+  ++r->gameObject()->physicsParts_;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D* r) {
@@ -57,14 +59,33 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* r) {
     bodies_[i] = bodies_.back();
     bodies_[i]->bodyIndex_ = i;
     bodies_.pop_back();
+    --r->gameObject()->physicsParts_;
   }
   r->bodyIndex_ = -1;
+  if (r->syncSlot_ >= 0) syncBodies_[r->syncSlot_] = nullptr;
+  r->syncSlot_ = -1;
+}
+
+void PhysicsWorld::UpdateMover(Rigidbody2D* r) {
+  const bool moves = r->bodyIndex_ >= 0 && r->simulated() && r->type_ != BodyType::Static;
+  if (moves == (r->moverIndex_ >= 0)) return;
+  if (moves) {
+    r->moverIndex_ = static_cast<int32_t>(movers_.size());
+    movers_.push_back(r);
+  } else {
+    const int32_t i = r->moverIndex_;
+    movers_[i] = movers_.back();
+    movers_[i]->moverIndex_ = i;
+    movers_.pop_back();
+    r->moverIndex_ = -1;
+  }
 }
 
 void PhysicsWorld::AddCollider(Collider2D* c) {
   c->worldIndex_ = static_cast<int32_t>(colliders_.size());
   colliders_.push_back(c);
   c->registered_ = true;
+  ++c->gameObject()->physicsParts_;
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D* c) {
@@ -73,9 +94,34 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
     colliders_[i] = colliders_.back();
     colliders_[i]->worldIndex_ = i;
     colliders_.pop_back();
+    --c->gameObject()->physicsParts_;
   }
   c->worldIndex_ = -1;
   c->registered_ = false;
+  if (c->syncSlot_ >= 0) syncColliders_[c->syncSlot_] = nullptr;
+  c->syncSlot_ = -1;
+}
+
+void PhysicsWorld::NoteCollider(Collider2D* c) {
+  if (c->syncSlot_ != -1) return;  // noted already, or being carried by its body
+  c->syncSlot_ = static_cast<int32_t>(syncColliders_.size());
+  syncColliders_.push_back(c);
+}
+
+void PhysicsWorld::NoteBody(Rigidbody2D* r) {
+  if (r->syncSlot_ >= 0) return;
+  r->syncSlot_ = static_cast<int32_t>(syncBodies_.size());
+  syncBodies_.push_back(r);
+}
+
+void PhysicsWorld::NotePlaced(GameObject* o) {
+  for (auto& comp : o->components_) {
+    if (Collider2D* c = comp->AsCollider2D()) {
+      if (c->world_ && c->registered_) c->world_->NoteCollider(c);
+    } else if (Rigidbody2D* r = comp->AsRigidbody2D()) {
+      if (r->world_ && r->bodyIndex_ >= 0) r->world_->NoteBody(r);
+    }
+  }
 }
 
 void PhysicsWorld::NewLifeSlot(Collider2D* c) {
@@ -94,6 +140,7 @@ void PhysicsWorld::ReleaseLifeSlot(Collider2D* c) {
   LifeSlot& s = lifeSlots_[c->lifeSlot_];
   s.c = nullptr;
   ++s.gen;  // every handle to it now reads as empty
+  ++gone_;
   lifeFree_.push_back(static_cast<uint32_t>(c->lifeSlot_));
   c->lifeSlot_ = -1;
 }
@@ -202,6 +249,7 @@ void PhysicsWorld::Build(Collider2D* c) {
     fd.isSensor = c->isTrigger();
     fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->fixtures_.push_back(body->CreateFixture(&fd));
+    box2dPending_ = true;
   }
   shapes.clear();
   if (c->fixtures_.empty() && c->ownStatic_) {
@@ -253,7 +301,7 @@ void PhysicsWorld::Unbuild(Collider2D* c, bool reportExits) {
       auto& list = t->touching_;
       for (size_t i = 0; i < list.size();) {
         if (Live(list[i]) == c) {
-          QueueEvent(events_, Event::TriggerExit, HandleOf(t), HandleOf(c));
+          QueueEvent(events_, Event::TriggerExit, HandleOf(t), HandleOf(c), gone_);
           list.erase(list.begin() + i);
           --c->touchedBy_;
         } else {
@@ -269,77 +317,109 @@ void PhysicsWorld::Unbuild(Collider2D* c, bool reportExits) {
 }
 
 void PhysicsWorld::Sync() {
+  // Bodies placed by code since the last Sync, in the order of the world's body list.
+  syncBodyWork_.clear();
+  for (Rigidbody2D* r : syncBodies_) {
+    if (!r) continue;
+    r->syncSlot_ = -1;
+    if (r->simulated() && r->transform().version() != r->syncedVersion_) syncBodyWork_.push_back(r);
+  }
+  syncBodies_.clear();
+  std::sort(syncBodyWork_.begin(), syncBodyWork_.end(),
+            [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->bodyIndex_ < b->bodyIndex_; });
   bool ownPlaced = false;
-  for (Rigidbody2D* r : bodies_) {
-    if (!r->simulated()) continue;
+  for (Rigidbody2D* r : syncBodyWork_) {
     const Transform& t = r->transform();
-    if (t.version() != r->syncedVersion_) {
-      Vec3 p = t.position();
-      if (r->body_) {
-        r->body_->SetTransform(ToB2(p.xy()), t.eulerAngles().z * kDeg2Rad);
-        r->body_->SetAwake(true);
-      } else {
-        OwnBody::SetTransform(*r, ToB2(p.xy()), t.eulerAngles().z * kDeg2Rad);
-        OwnBody::SetAwake(*r, true);
-        ownPlaced = true;
-      }
-      r->syncedVersion_ = t.version();
-      r->jumped_ = true;
+    Vec3 p = t.position();
+    if (r->type_ == BodyType::Static && r->body_ && r->prevStep_ != stepCount_) {
+      // Where a static body stood after the last step, should it start moving before the next.
+      const b2Transform& xf = r->body_->GetTransform();
+      r->prevX_ = xf.p.x;
+      r->prevY_ = xf.p.y;
+      r->prevAngle_ = AngleOfTurn(r->poseAngle_, xf.q);
+      r->hasPrev_ = true;
+      r->prevStep_ = stepCount_;
     }
+    if (r->body_) {
+      r->body_->SetTransform(ToB2(p.xy()), t.eulerAngles().z * kDeg2Rad);
+      r->body_->SetAwake(true);
+      box2dPending_ = true;
+    } else {
+      OwnBody::SetTransform(*r, ToB2(p.xy()), t.eulerAngles().z * kDeg2Rad);
+      OwnBody::SetAwake(*r, true);
+      ownPlaced = true;
+    }
+    r->syncedVersion_ = t.version();
+    r->jumped_ = true;
   }
   // Box2D looks for new contacts at the start of its next step once a body has been placed by code;
-  // a body the world moves itself asks for that too, as it did while Box2D held it.
-  if (ownPlaced) AskForNewContacts();
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    Collider2D* c = colliders_[i];
-    GameObject* obj = c->gameObject();
-    // Static bodies that code moved carry their colliders' places in the index with them.
-    if (c->indexedStatic_ && c->builtOn_ && c->builtOn_->jumped_ && !c->dirty_ && !c->reshape_) {
+  // a body the world moves itself asks for that too, as it did while Box2D held it, when it makes a
+  // difference: a proxy touched (a collider's layer changed) and nothing else placed since Box2D's
+  // last step.
+  if (ownPlaced && touchPending_) AskForNewContacts();
+  // Colliders marked, placed or moved to another layer, in the order of the world's collider list.
+  syncColliderWork_.clear();
+  for (Collider2D* c : syncColliders_) {
+    if (!c) continue;
+    c->syncSlot_ = -1;
+    if (c->registered_) syncColliderWork_.push_back(c);
+  }
+  syncColliders_.clear();
+  std::sort(syncColliderWork_.begin(), syncColliderWork_.end(),
+            [](const Collider2D* a, const Collider2D* b) { return a->worldIndex_ < b->worldIndex_; });
+  for (Collider2D* c : syncColliderWork_) SyncCollider(c);
+  for (Rigidbody2D* r : syncBodyWork_) r->jumped_ = false;
+}
+
+void PhysicsWorld::SyncCollider(Collider2D* c) {
+  GameObject* obj = c->gameObject();
+  // Static bodies that code moved carry their colliders' places in the index with them.
+  if (c->indexedStatic_ && c->builtOn_ && c->builtOn_->jumped_ && !c->dirty_ && !c->reshape_) {
+    IndexRemove(c);
+    IndexAdd(c);
+  }
+  if (c->dirty_) {
+    c->reshape_ = false;
+    Unbuild(c, true);
+    Build(c);
+    return;
+  }
+  if (c->reshape_) {
+    c->reshape_ = false;
+    Unbuild(c, false);
+    Build(c);
+    return;
+  }
+  if (!c->IsBuilt()) return;
+  if (obj->layer() != c->builtLayer_) {
+    c->builtLayer_ = obj->layer();
+    for (b2Fixture* f : c->fixtures_) f->Refilter();
+    box2dPending_ = touchPending_ = true;
+    if (c->indexedStatic_)
+      for (int id : c->indexIds_) grid_[id].layer = c->builtLayer_;
+  }
+  const Transform& t = obj->transform();
+  if (t.version() == c->syncedVersion_) return;
+  c->syncedVersion_ = t.version();
+  if (c->ownStatic_) {
+    Vec3 s = t.lossyScale();
+    if (!(s == c->builtScale_)) {
+      Unbuild(c, false);
+      Build(c);
+    } else {
+      Vec3 p = t.position();
+      c->ownStatic_->SetTransform(ToB2(p.xy()), t.eulerAngles().z * kDeg2Rad);
+      box2dPending_ = true;
       IndexRemove(c);
       IndexAdd(c);
     }
-    if (c->dirty_) {
-      c->reshape_ = false;
-      Unbuild(c, true);
-      Build(c);
-      continue;
-    }
-    if (c->reshape_) {
-      c->reshape_ = false;
+  } else if (c->builtOn_) {
+    Affine2 rel = BodyFrame(c->builtOn_->transform()).Inverse() * t.WorldMatrix();
+    if (!NearlyEqual(rel, c->builtRelative_)) {
       Unbuild(c, false);
       Build(c);
-      continue;
-    }
-    if (!c->IsBuilt()) continue;
-    if (obj->layer() != c->builtLayer_) {
-      c->builtLayer_ = obj->layer();
-      for (b2Fixture* f : c->fixtures_) f->Refilter();
-      if (c->indexedStatic_)
-        for (int id : c->indexIds_) grid_[id].layer = c->builtLayer_;
-    }
-    const Transform& t = obj->transform();
-    if (t.version() == c->syncedVersion_) continue;
-    c->syncedVersion_ = t.version();
-    if (c->ownStatic_) {
-      Vec3 s = t.lossyScale();
-      if (!(s == c->builtScale_)) {
-        Unbuild(c, false);
-        Build(c);
-      } else {
-        Vec3 p = t.position();
-        c->ownStatic_->SetTransform(ToB2(p.xy()), t.eulerAngles().z * kDeg2Rad);
-        IndexRemove(c);
-        IndexAdd(c);
-      }
-    } else if (c->builtOn_) {
-      Affine2 rel = BodyFrame(c->builtOn_->transform()).Inverse() * t.WorldMatrix();
-      if (!NearlyEqual(rel, c->builtRelative_)) {
-        Unbuild(c, false);
-        Build(c);
-      }
     }
   }
-  for (Rigidbody2D* r : bodies_) r->jumped_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -351,22 +431,33 @@ void PhysicsWorld::AskForNewContacts() {
     nudge_ = world_->CreateBody(&def);
   }
   nudge_->SetTransform(nudge_->GetPosition(), 0);
+  box2dPending_ = true;
+}
+
+b2Body* PhysicsWorld::CreateBox2DBody(const b2BodyDef& def) {
+  if (def.type != b2_staticBody) ++box2dMovers_;
+  return world_->CreateBody(&def);
+}
+
+void PhysicsWorld::DestroyBox2DBody(b2Body* b) {
+  if (b->GetType() != b2_staticBody) --box2dMovers_;
+  world_->DestroyBody(b);
 }
 
 void PhysicsWorld::Step(float dt) {
   Sync();
   // A body's first sweep starts where it stands as its first step begins: the placement it got in
   // the frame it appeared (a launch) is a jump, its flight from then on is swept.
-  for (Rigidbody2D* r : bodies_) {
-    if (!r->simulated() || r->hasPrev_) continue;
+  for (Rigidbody2D* r : movers_) {
+    if (r->hasPrev_) continue;
     const b2Transform xf = Pose(*r);
     r->prevX_ = xf.p.x;
     r->prevY_ = xf.p.y;
-    r->prevAngle_ = xf.q.GetAngle();
+    r->prevAngle_ = AngleOfTurn(r->poseAngle_, xf.q);
     r->hasPrev_ = true;
   }
-  for (Rigidbody2D* r : bodies_) {
-    if (!r->simulated() || !r->moving_) continue;
+  for (Rigidbody2D* r : movers_) {
+    if (!r->moving_ || (r->moveStep_ != stepCount_ && r->moveStep_ != ~uint64_t{0})) continue;
     b2Vec2 p = PositionOf(*r);
     r->velocityBeforeMove_ = r->velocity();
     Vec2 v{(r->moveTarget_.x - p.x / k) / dt, (r->moveTarget_.y - p.y / k) / dt};
@@ -380,40 +471,52 @@ void PhysicsWorld::Step(float dt) {
       r->body_->SetLinearVelocity(ToB2(v));
       if (r->moveRotating_) r->body_->SetAngularVelocity(w);
       r->body_->SetAwake(true);
-    } else if (r->type_ != BodyType::Static) {
+    } else {
       OwnBody::SetLinearVelocity(*r, ToB2(v));
       if (r->moveRotating_) OwnBody::SetAngularVelocity(*r, w);
       OwnBody::SetAwake(*r, true);
     }
+    r->moveApplied_ = true;
   }
   stepping_ = true;
   auto t0 = std::chrono::steady_clock::now();
-  world_->Step(dt, 8, 3);
+  // Box2D's step has nothing to do without a moving body of its own, contacts, or proxies placed or
+  // changed since its last step (a static world stands as it was): it is not run then.
+  if (box2dMovers_ > 0 || box2dPending_ || !box2dStepped_ || world_->GetContactCount() > 0) {
+    world_->Step(dt, 8, 3);
+    box2dPending_ = touchPending_ = false;
+    box2dStepped_ = true;
+  }
   const b2Vec2 g = world_->GetGravity();
-  for (Rigidbody2D* r : bodies_)
+  for (Rigidbody2D* r : movers_)
     if (r->own_) OwnBody::Step(*r, dt, g);
   auto t1 = std::chrono::steady_clock::now();
   stepMicros_ = std::chrono::duration<double, std::micro>(t1 - t0).count();
   stepping_ = false;
-  for (Rigidbody2D* r : bodies_) {
-    if (!r->simulated()) continue;
-    if (r->moving_) {
+  for (Rigidbody2D* r : movers_) {
+    if (r->moveApplied_) {
       if (r->body_) {
         r->body_->SetLinearVelocity(ToB2(r->velocityBeforeMove_));
         if (r->moveRotating_) r->body_->SetAngularVelocity(0);
-      } else if (r->type_ != BodyType::Static) {
+      } else {
         OwnBody::SetLinearVelocity(*r, ToB2(r->velocityBeforeMove_));
         if (r->moveRotating_) OwnBody::SetAngularVelocity(*r, 0);
       }
-      r->moving_ = r->moveRotating_ = false;
     }
-    if (r->type_ == BodyType::Static || !r->IsAwake()) continue;
+    r->moving_ = r->moveRotating_ = r->moveApplied_ = false;
+    if (!r->IsAwake()) continue;
     // Bodies moved by the world carry their objects with them.
     Transform& t = r->transform();
     const uint32_t placedBefore = t.version();
     b2Vec2 p = PositionOf(*r);
-    Vec3 cur = t.position();
-    t.SetPosition({p.x / k, p.y / k, cur.z});
+    // The body's object and the colliders built on it are brought up to date here, not by the next
+    // Sync: the object does not tell the world of these placements (its objects below still do).
+    GameObject* obj = r->gameObject();
+    const uint16_t parts = obj->physicsParts_;
+    obj->physicsParts_ = 0;
+    for (Collider2D* c : r->attached_)
+      if (c->syncSlot_ < 0) c->syncSlot_ = kSyncCarried;
+    t.SetPosition({p.x / k, p.y / k, t.positionZ()});
     if (!r->fixedRotation_) {
       // The object's angles are read only when the body turned since they were last matched.
       float bodyAngle = AngleOf(*r);
@@ -426,19 +529,25 @@ void PhysicsWorld::Step(float dt) {
     }
     r->syncedVersion_ = t.version();
     r->angleVersion_ = t.version();
+    obj->physicsParts_ = parts;
+    // The body carried its colliders with it whole: where each sits on it is as it was built.
+    for (Collider2D* c : r->attached_) {
+      if (c->syncSlot_ == kSyncCarried) c->syncSlot_ = -1;
+      if (t.version() != placedBefore) c->syncedVersion_ = c->gameObject()->transform().version();
+    }
   }
   auto t2 = std::chrono::steady_clock::now();
   IndexRefreshMoving();
   SweepTriggers();
   sweepMicros_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t2).count();
-  for (Rigidbody2D* r : bodies_) {
-    if (!r->simulated()) continue;
+  for (Rigidbody2D* r : movers_) {
     const b2Transform xf = Pose(*r);
     r->prevX_ = xf.p.x;
     r->prevY_ = xf.p.y;
-    r->prevAngle_ = xf.q.GetAngle();
+    r->prevAngle_ = AngleOfTurn(r->poseAngle_, xf.q);
     r->hasPrev_ = true;
   }
+  ++stepCount_;
 }
 
 }  // namespace eng
