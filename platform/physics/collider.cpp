@@ -22,7 +22,7 @@ Collider2D::Collider2D(const Collider2D& o)
 Collider2D::~Collider2D() {
   if (world_)
     for (auto& r : touching_)
-      if (Collider2D* o = world_->Live(r)) --o->touchedBy_;
+      if (world_->Live(r)) --world_->lifeSlots_[r.slot].touchedBy;
   for (b2Shape* sh : detached_) delete sh;
   if (world_) {
     world_->ReleaseLifeSlot(this);

@@ -86,9 +86,6 @@ class Collider2D : public Component {
   // Trigger sweep: static colliders overlapped after the last step.
   std::vector<ColliderHandle> touching_;
   uint32_t touchingGone_ = ~0u;  // the world's count of colliders gone when touching_ was last all there
-  // How many moving triggers hold this collider in their touching_ list: one going away looks for
-  // them only when there are some (a level's blocks are cleared by the thousand).
-  int touchedBy_ = 0;
 };
 
 class BoxCollider2D : public Collider2D {

@@ -85,11 +85,40 @@ void PhysicsWorld::Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, c
 
 void PhysicsWorld::QueueTriggerExitAll(Collider2D* c) {
   for (auto& h : c->touching_)
-    if (Collider2D* other = Live(h)) {
-      --other->touchedBy_;
+    if (Live(h)) {
+      --lifeSlots_[h.slot].touchedBy;
       QueueEvent(events_, Event::TriggerExit, HandleOf(c), h, gone_);
     }
   c->touching_.clear();
+}
+
+[[gnu::always_inline]] inline bool PhysicsWorld::SendTrigger(GameObject* obj, const ColliderHandle& self,
+                                                             Collider2D* other, uint8_t call, uint32_t gone) {
+  const auto& comps = obj->components();
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component* comp = comps[i].get();
+    if (!(comp->contactCalls() & call) || !comp->isActiveAndEnabled()) continue;
+    if (call == kContactCallTriggerEnter)
+      comp->OnTriggerEnter2D(other);
+    else
+      comp->OnTriggerExit2D(other);
+    if (gone != gone_ && !Live(self)) return false;
+  }
+  return true;
+}
+
+// A trigger's enter or exit to one side: the components of the collider's object, then those of its
+// body's object (as DeliverTo does, without a collision to hand over).
+[[gnu::always_inline]] inline void PhysicsWorld::DeliverTrigger(Collider2D* self, const ColliderHandle& selfHandle,
+                                                                Collider2D* other, uint8_t call, uint32_t gone) {
+  GameObject* own = self->gameObject();
+  if (!own) return;
+  if (own->contactCallMask() & call)
+    if (!SendTrigger(own, selfHandle, other, call, gone)) return;
+  // The body as it stands after the first delivery, which may have changed it.
+  const Rigidbody2D* rb = self->builtOn_;
+  if (rb && rb->gameObject() != own && rb->gameObject() && (rb->gameObject()->contactCallMask() & call))
+    SendTrigger(rb->gameObject(), selfHandle, other, call, gone);
 }
 
 void PhysicsWorld::DeliverContacts() {
@@ -130,35 +159,6 @@ void PhysicsWorld::DeliverContacts() {
   if (delivering_.capacity() < events.capacity()) delivering_.swap(events);
   points.clear();
   if (deliveringPoints_.capacity() < points.capacity()) deliveringPoints_.swap(points);
-}
-
-bool PhysicsWorld::SendTrigger(GameObject* obj, const ColliderHandle& self, Collider2D* other, uint8_t call,
-                               uint32_t gone) {
-  const auto& comps = obj->components();
-  for (size_t i = 0; i < comps.size(); ++i) {
-    Component* comp = comps[i].get();
-    if (!(comp->contactCalls() & call) || !comp->isActiveAndEnabled()) continue;
-    if (call == kContactCallTriggerEnter)
-      comp->OnTriggerEnter2D(other);
-    else
-      comp->OnTriggerExit2D(other);
-    if (gone != gone_ && !Live(self)) return false;
-  }
-  return true;
-}
-
-// A trigger's enter or exit to one side: the components of the collider's object, then those of its
-// body's object (as DeliverTo does, without a collision to hand over).
-void PhysicsWorld::DeliverTrigger(Collider2D* self, const ColliderHandle& selfHandle, Collider2D* other, uint8_t call,
-                                  uint32_t gone) {
-  GameObject* own = self->gameObject();
-  if (!own) return;
-  if (own->contactCallMask() & call)
-    if (!SendTrigger(own, selfHandle, other, call, gone)) return;
-  // The body as it stands after the first delivery, which may have changed it.
-  const Rigidbody2D* rb = self->builtOn_;
-  if (rb && rb->gameObject() != own && rb->gameObject() && (rb->gameObject()->contactCallMask() & call))
-    SendTrigger(rb->gameObject(), selfHandle, other, call, gone);
 }
 
 void PhysicsWorld::DeliverTo(Collider2D* self, const Event& e, bool selfIsA) {

@@ -146,18 +146,18 @@ template <class F>
 void PhysicsWorld::IndexQueryStatic(const b2AABB& box, F&& visit) {
   const float qx0 = box.lowerBound.x, qy0 = box.lowerBound.y, qx1 = box.upperBound.x, qy1 = box.upperBound.y;
   auto overlaps = [&](float minX, float minY, float maxX, float maxY) {
-    return minX <= qx1 && maxX >= qx0 && minY <= qy1 && maxY >= qy0;
+    return (minX <= qx1) & (maxX >= qx0) & (minY <= qy1) & (maxY >= qy0);
   };
   for (int id : bigEntries_) {
     const GridEntry& e = grid_[id];
-    if (overlaps(e.minX, e.minY, e.maxX, e.maxY)) visit(grid_[id]);
+    if (e.minX <= qx1 && e.maxX >= qx0 && e.minY <= qy1 && e.maxY >= qy0) visit(grid_[id]);
   }
   const int cx0 = CellOf(qx0), cx1 = CellOf(qx1), cy0 = CellOf(qy0), cy1 = CellOf(qy1);
   if (static_cast<int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > static_cast<int64_t>(grid_.size())) {
     // A long jump: testing every entry is cheaper than walking the cells.
     for (size_t id = 0; id < grid_.size(); ++id) {
       GridEntry& e = grid_[id];
-      if (e.fixture && !e.big && overlaps(e.minX, e.minY, e.maxX, e.maxY)) visit(e);
+      if (e.fixture && !e.big && e.minX <= qx1 && e.maxX >= qx0 && e.minY <= qy1 && e.maxY >= qy0) visit(e);
     }
     return;
   }
@@ -192,9 +192,13 @@ void PhysicsWorld::IndexQueryStatic(const b2AABB& box, F&& visit) {
     return a.place != b.place ? a.place < b.place : a.seq < b.seq;
   };
   if (staticCandidates_.size() <= 16) {
-    for (size_t i = 1; i < staticCandidates_.size(); ++i)
-      for (size_t j = i; j > 0 && before(staticCandidates_[j], staticCandidates_[j - 1]); --j)
-        std::swap(staticCandidates_[j], staticCandidates_[j - 1]);
+    StaticCandidate* sc = staticCandidates_.data();
+    for (size_t i = 1; i < staticCandidates_.size(); ++i) {
+      const StaticCandidate held = sc[i];
+      size_t j = i;
+      for (; j > 0 && before(held, sc[j - 1]); --j) sc[j] = sc[j - 1];
+      sc[j] = held;
+    }
   } else {
     std::sort(staticCandidates_.begin(), staticCandidates_.end(), before);
   }
@@ -518,14 +522,51 @@ void PhysicsWorld::SweepGeneral(const SweepShape& s, Collider2D* other, b2Fixtur
 // of moving bodies, then (when triggers meet) the other moving triggers where they stand now.
 void PhysicsWorld::SweepShapeAlong(const SweepShape& s) {
   const bool exactShape = s.kind != SweepShape::Other;
+  const bool circle = s.kind == SweepShape::Circle && s.moved;
+  const uint32_t epoch = GameObject::listenerEpoch();
+  // A circle's way that stays clear of bounds, across or along it, meets nothing within them.
+  auto away = [&](float minX, float minY, float maxX, float maxY) {
+    if (!circle || s.length <= 0) return false;
+    const double hx = (double(maxX) - minX) * 0.5, hy = (double(maxY) - minY) * 0.5;
+    const double cx = (double(minX) + maxX) * 0.5 - s.way.px, cy = (double(minY) + maxY) * 0.5 - s.way.py;
+    const double dx = s.way.dx, dy = s.way.dy;
+    const double across = std::fabs(dx * cy - dy * cx) - (std::fabs(dy) * hx + std::fabs(dx) * hy);
+    const double along = dx * cx + dy * cy, extent = std::fabs(dx) * hx + std::fabs(dy) * hy;
+    return across > s.reach || along - extent > s.length * s.length + s.reach || along + extent < -s.reach;
+  };
   IndexQueryStatic(s.box, [&](const StaticGridEntry& e) {
     Collider2D* other = e.owner;
     if (!other || other == s.c) return;
+    if (!Meets(s.meets, e.layer)) return;
     // A block's only entry met by a trigger's only shape cannot have been met before in this step.
     const bool merge = !(s.alone && e.single);
+    if (!merge && e.exact && circle) {
+      // The common case, SweepExact's work written out for it.
+      ++sweepCandidates_;
+      const sweep::Box& b = e.core;
+      const bool atEnd = sweep::CircleTouchesBox(s.to, s.radius, b);
+      float tIn = 0, tOut = 1;
+      if (!atEnd || !TouchedBefore(s, other)) {
+        if (!atEnd && away(b.minX, b.minY, b.maxX, b.maxY)) return;
+        const sweep::Span span = sweep::CircleBox(s.way, s.r, b);
+        if (atEnd) {
+          tIn = span.hit ? span.tIn : 1.f;
+        } else {
+          if (!span.hit) return;
+          tIn = span.tIn;
+          tOut = span.tOut;
+        }
+      }
+      auto& g = const_cast<StaticGridEntry&>(e);
+      if (g.listenEpoch != epoch) {
+        g.listen = ListenOf(other);
+        g.listenEpoch = epoch;
+      }
+      hits_.push_back({other, g.handle, tIn, tOut, atEnd, g.listen});
+      return;
+    }
     if (merge)
       if (SweepHit* h = HitOf(other); h && h->atEnd) return;
-    if (!Meets(s.meets, e.layer)) return;
     if (e.exact && exactShape)
       SweepExact(s, e, merge);
     else
@@ -591,9 +632,13 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c, uint8_t listenSelf) {
   // A handful each: sorted in place, keeping the order found among equals.
   const size_t n = pendingEvents_.size();
   PendingEvent* pe = pendingEvents_.data();
-  for (size_t i = 1; i < n; ++i)
-    for (size_t j = i; j > 0 && (pe[j].t < pe[j - 1].t || (pe[j].t == pe[j - 1].t && pe[j].rank < pe[j - 1].rank)); --j)
-      std::swap(pe[j], pe[j - 1]);
+  for (size_t i = 1; i < n; ++i) {
+    const PendingEvent held = pe[i];
+    size_t j = i;
+    for (; j > 0 && (held.t < pe[j - 1].t || (held.t == pe[j - 1].t && held.rank < pe[j - 1].rank)); --j)
+      pe[j] = pe[j - 1];
+    pe[j] = held;
+  }
   if (n) {
     const ColliderHandle self = HandleOf(c);
     const uint32_t epoch = GameObject::listenerEpoch();
@@ -618,7 +663,7 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c, uint8_t listenSelf) {
       Collider2D* o = live(r);
       const SweepHit* h = o ? HitOf(o) : nullptr;
       if (h && h->atEnd) return false;
-      if (o) --o->touchedBy_;
+      if (o) --lifeSlots_[r.slot].touchedBy;
       return true;
     });
   const size_t kept = before.size();
@@ -628,7 +673,7 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c, uint8_t listenSelf) {
     for (size_t i = 0; i < kept && !had; ++i) had = before[i].p == h.other;
     if (had) continue;
     before.push_back(h.handle);
-    ++h.other->touchedBy_;
+    ++lifeSlots_[h.handle.slot].touchedBy;
   }
   c->touchingGone_ = gone_;
 }

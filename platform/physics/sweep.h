@@ -78,7 +78,7 @@ struct StaticGridEntry {
 // box misses, and to take a wide entry once (in the first of its cells the query reaches), without
 // reading the entry itself.
 struct GridCellEntry {
-  float minX, minY, maxX, maxY;
+  float minX, minY, maxX, maxY;  // the entry's bounds, Box2D's skin included
   int32_t id;
   int32_t cx0, cy0;  // the entry's first cell
 };

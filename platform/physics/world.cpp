@@ -129,9 +129,10 @@ void PhysicsWorld::NewLifeSlot(Collider2D* c) {
     c->lifeSlot_ = static_cast<int32_t>(lifeFree_.back());
     lifeFree_.pop_back();
     lifeSlots_[c->lifeSlot_].c = c;
+    lifeSlots_[c->lifeSlot_].touchedBy = 0;
   } else {
     c->lifeSlot_ = static_cast<int32_t>(lifeSlots_.size());
-    lifeSlots_.push_back({c, 0});
+    lifeSlots_.push_back({c, 0, 0});
   }
 }
 
@@ -296,14 +297,15 @@ void PhysicsWorld::Unbuild(Collider2D* c, bool reportExits) {
   if (reportExits) {
     QueueTriggerExitAll(c);
     // Triggers overlapping it let go now, so that switching it back on reports them afresh.
-    for (size_t ti = 0; ti < sweepers_.size() && c->touchedBy_ > 0; ++ti) {
+    auto touchedBy = [&]() { return c->lifeSlot_ >= 0 ? lifeSlots_[c->lifeSlot_].touchedBy : 0; };
+    for (size_t ti = 0; ti < sweepers_.size() && touchedBy() > 0; ++ti) {
       Collider2D* t = sweepers_[ti];
       auto& list = t->touching_;
       for (size_t i = 0; i < list.size();) {
         if (Live(list[i]) == c) {
           QueueEvent(events_, Event::TriggerExit, HandleOf(t), HandleOf(c), gone_);
           list.erase(list.begin() + i);
-          --c->touchedBy_;
+          --lifeSlots_[c->lifeSlot_].touchedBy;
         } else {
           ++i;
         }

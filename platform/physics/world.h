@@ -158,6 +158,10 @@ class PhysicsWorld {
   struct LifeSlot {
     Collider2D* c;
     uint32_t gen;
+    // How many moving triggers hold the collider in their touching_ list: one going away looks for
+    // them only when there are some (a level's blocks are cleared by the thousand). Kept here, with
+    // the other small facts of the colliders, rather than in each collider far apart in memory.
+    int32_t touchedBy;
   };
   std::vector<LifeSlot> lifeSlots_;
   std::vector<uint32_t> lifeFree_;
