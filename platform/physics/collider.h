@@ -60,6 +60,10 @@ class Collider2D : public Component {
   friend class PhysicsWorld;
   friend class Rigidbody2D;
   friend bool ColliderContains(const Collider2D& c, Vec2 worldPoint);
+  // The order colliders were made in: of two moving triggers that meet, the earlier one's sweep
+  // finds the meeting (and hears of it first), wherever the two lie in memory.
+  static inline uint64_t nextSerial_ = 0;
+  uint64_t serial_ = ++nextSerial_;
   bool isTrigger_ = false;
   Vec2 offset_{};
   std::vector<b2Fixture*> fixtures_;

@@ -584,12 +584,12 @@ void PhysicsWorld::SweepShapeAlong(const SweepShape& s) {
     }
   }
   // Other moving triggers, where they stand now (found at the step's end). The pair belongs to the
-  // lower address.
+  // one made first.
   if (!(s.meets & triggerLayers_)) return;
   TreeIdsIn(*triggerTree_, s.box1, sweepIds_);
   for (int id : sweepIds_) {
     auto* other = static_cast<Collider2D*>(triggerTree_->GetUserData(id));
-    if (!other || other <= s.c || !other->builtOn_ || !other->builtOn_->simulated()) continue;
+    if (!other || other->serial_ <= s.c->serial_ || !other->builtOn_ || !other->builtOn_->simulated()) continue;
     if (SweepHit* h = HitOf(other); h && h->atEnd) continue;
     if (other->builtOn_ == s.rb || !Layers::Collides(s.layer, LayerOf(other))) continue;
     const b2Transform oxf = Pose(*other->builtOn_);

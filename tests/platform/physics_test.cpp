@@ -549,3 +549,48 @@ TEST_F(PhysicsTest, ACallThatClearsTheSceneEndsTheDelivery) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two moving triggers that meet: the one made first finds the meeting in its sweep and hears of it
+// first, however the memory of the two came to lie (the second is made in the place of a collider
+// just freed, which lies below the first).
+TEST_F(PhysicsTest, TheFirstOfTwoTriggersMadeHearsOfTheirMeetingFirst) {
+  static std::vector<std::string> log;
+  struct Logger : Component {
+    ENG_COMPONENT(Logger)
+   public:
+    void OnTriggerEnter2D(Collider2D* o) override {
+      log.push_back(gameObject()->name() + " meets " + o->gameObject()->name());
+    }
+  };
+  for (bool freedBefore : {false, true}) {
+    log.clear();
+    Scene local;
+    local.physics().SetGravity({0, 0});
+    Time::Reset();
+    auto make = [](const std::string& name, Vec2 at) {
+      GameObject* o = GameObject::Create(name);
+      o->transform().SetPosition({at.x, at.y, 0});
+      o->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+      auto* c = o->AddComponent<CircleCollider2D>();
+      c->SetRadius(0.1f);
+      c->SetIsTrigger(true);
+      o->AddComponent<Logger>();
+      return o;
+    };
+    GameObject* spare = freedBefore ? make("Spare", {5, 5}) : nullptr;
+    GameObject* first = make("First", {0, 0});
+    (void)first;
+    if (spare) {
+      GameObject::Destroy(spare);
+      local.Frame(Time::kFixedDeltaTime);
+    }
+    make("Second", {0.15f, 0});
+    local.Frame(Time::kFixedDeltaTime);
+    EXPECT_EQ(log, (std::vector<std::string>{"First meets Second", "Second meets First"}))
+        << (freedBefore ? "the second made where a freed one lay" : "made one after the other");
+  }
+}
+
+}  // namespace
