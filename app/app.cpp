@@ -4,7 +4,7 @@
 #include "app/instance_lock.h"
 #include "app/options.h"
 #include "app/save_notice.h"
-#include "screens/zk_newbie_guide.h"
+#include "screens/newbie_guide.h"
 
 #include <SDL.h>
 #include <poll.h>
@@ -140,7 +140,7 @@ bool App::Start() {
   }
   AddDriverVerbs();
   // The screen manager decides at its start whether the tutorial runs.
-  ZK_NewbieGuide::EnableForThisRun(opts_.tutorial);
+  NewbieGuide::EnableForThisRun(opts_.tutorial);
   BootGame(*this);
   if (!eng::Startup::Failed()) InstallSaveNotice(*this);
   return !eng::Startup::Failed();

@@ -10,23 +10,21 @@
 
 #include "app/app.h"
 #include "app/state_hash.h"
-#include "config/zk_config.h"
-#include "game/zk_game.h"
+#include "config/game_config.h"
+#include "game/play_field.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/window/app_events.h"
 #include "platform/window/window.h"
 #include "progress/user_data.h"
-#include "screens/zk_main.h"
-#include "screens/zk_open_gift.h"
+#include "screens/main_screen.h"
+#include "screens/chest_screens.h"
 #include "ui/ui_manager.h"
-#include "weapons/zk_weapon.h"
+#include "weapons/weapon_controller.h"
 
 namespace app {
 namespace {
 using nlohmann::json;
-using UIID = ZK_Config::UIID;
-
 // How a player takes it in, in frames of the run.
 constexpr int kReactMin = 12, kReactSpread = 18;  // from a button showing up to the tap
 constexpr int kTapGap = 6;                        // between two taps
@@ -100,7 +98,7 @@ Autoplay::Stored Autoplay::ReadStored() {
   Stored s;
   s.gold = UserData::GetGold();
   s.keys = UserData::GetKey();
-  s.weapons = ZK_Config::OwnedWeaponIds();
+  s.weapons = ConfigTables::OwnedWeaponIds();
   s.level = UserData::GetRecentLevel();
   return s;
 }
@@ -209,7 +207,7 @@ void Autoplay::BeforeFrame() {
   if (HandleAdvert()) return;
   int top = TopScreen();
   OnScreen(top);
-  if (top == static_cast<int>(UIID::UI_Main))
+  if (top == static_cast<int>(ScreenId::UI_Main))
     HandleMain();
   else {
     Release();
@@ -224,8 +222,8 @@ int Autoplay::TopScreen() {
   int top = static_cast<int>(UIManager::CurUIID()), topIndex = -1;
   if (!ui) return top;
   for (int i = 0; i < UIManager::kScreenCount; ++i) {
-    if (static_cast<UIID>(i) == UIID::UI_Gold) continue;
-    eng::GameObject* o = ui->findUi(static_cast<UIID>(i));
+    if (static_cast<ScreenId>(i) == ScreenId::UI_Gold) continue;
+    eng::GameObject* o = ui->findUi(static_cast<ScreenId>(i));
     if (o && o->activeInHierarchy() && o->GetSiblingIndex() > topIndex) {
       top = i;
       topIndex = o->GetSiblingIndex();
@@ -251,14 +249,14 @@ void Autoplay::AfterFrame() {
     stored_ = now;
     if (s_.progressLines) Emit(StoredLine(now));
   }
-  ZK_Game* g = ZK_Game::instance;
+  PlayField* g = PlayField::instance;
   bool success = g && g->isSuccess;
   if (success && !wasSuccess_ && g->m_level_ID != countedLevel_) CountLevel();
   wasSuccess_ = success;
   if (finished_) return;
 
   if (draining_ && g && g->isStart && !g->isSuccess && g->m_level_ID != countedLevel_ &&
-      TopScreen() == static_cast<int>(UIID::UI_Main) && adShowing_ == "none") {
+      TopScreen() == static_cast<int>(ScreenId::UI_Main) && adShowing_ == "none") {
     // The rewards of the last level are paid and the next one waits: the run is complete.
     Release();
     finalRss_ = RssMb();
@@ -270,10 +268,10 @@ void Autoplay::AfterFrame() {
     std::string open;
     if (UIManager* ui = UIManager::Instance())
       for (int i = 0; i < UIManager::kScreenCount; ++i)
-        if (eng::GameObject* o = ui->findUi(static_cast<UIID>(i)); o && o->activeSelf())
-          open += std::string(open.empty() ? "" : " ") + ZK_Config::UIIDName(static_cast<UIID>(i));
-    std::string where = std::string("on top ") + ZK_Config::UIIDName(static_cast<UIID>(TopScreen())) + ", current " +
-                        ZK_Config::UIIDName(UIManager::CurUIID()) + ", open: " + open +
+        if (eng::GameObject* o = ui->findUi(static_cast<ScreenId>(i)); o && o->activeSelf())
+          open += std::string(open.empty() ? "" : " ") + ScreenIdName(static_cast<ScreenId>(i));
+    std::string where = std::string("on top ") + ScreenIdName(static_cast<ScreenId>(TopScreen())) + ", current " +
+                        ScreenIdName(UIManager::CurUIID()) + ", open: " + open +
                         (adShowing_ != "none" ? ", advert " + adShowing_ : "") + ", " +
                         std::to_string(g ? g->LiveBlockCount() : 0) + " blocks left, weapon " +
                         std::to_string(UserData::GetRecentWeapon());
@@ -288,7 +286,7 @@ void Autoplay::AfterFrame() {
 }
 
 void Autoplay::CountLevel() {
-  ZK_Game* g = ZK_Game::instance;
+  PlayField* g = PlayField::instance;
   int level = g->m_level_ID;
   bool challenge = g->IsChallenge();
   int live = g->LiveBlockCount();
@@ -424,8 +422,8 @@ bool Autoplay::HandleAdvert() {
 }
 
 void Autoplay::HandleMain() {
-  ZK_Main* m = ZK_Main::instance;
-  ZK_Game* g = ZK_Game::instance;
+  MainScreen* m = MainScreen::instance;
+  PlayField* g = PlayField::instance;
   if (m && Shown(m->m_Quit_Obj)) {
     // The back key on the home view asked whether to quit: this player stays.
     Release();
@@ -453,7 +451,7 @@ void Autoplay::HandleMain() {
 }
 
 bool Autoplay::PickTarget(eng::Vec2& out) {
-  ZK_Game* g = ZK_Game::instance;
+  PlayField* g = PlayField::instance;
   if (!g || !g->m_Enemy_Tra) return false;
   std::vector<eng::Vec2> live, reachable;
   eng::Vec2 w = g->weaponObj ? g->weaponObj->transform().position().xy() : eng::Vec2{0, -3.2f};
@@ -463,7 +461,7 @@ bool Autoplay::PickTarget(eng::Vec2& out) {
     eng::Vec2 p = b->transform().position().xy();
     live.push_back(p);
     // Blocks the weapon cannot turn to are left for last.
-    if (ZK_Weapon::IsInAimCone(ZK_Config::Angle_360({0, 1, 0}, eng::Vec3(p - w)))) reachable.push_back(p);
+    if (WeaponController::IsInAimCone(NumberForms::Angle360({0, 1, 0}, eng::Vec3(p - w)))) reachable.push_back(p);
   }
   const std::vector<eng::Vec2>& pool = reachable.empty() ? live : reachable;
   if (pool.empty()) return false;
@@ -472,13 +470,13 @@ bool Autoplay::PickTarget(eng::Vec2& out) {
 }
 
 void Autoplay::Play() {
-  ZK_Game* g = ZK_Game::instance;
-  ZK_Weapon* w = g && g->weaponObj ? g->weaponObj->GetComponent<ZK_Weapon>() : nullptr;
-  if (!w || !w->gameObject()->activeInHierarchy() || ZK_Weapon::IsInputBlocked()) {
+  PlayField* g = PlayField::instance;
+  WeaponController* w = g && g->weaponObj ? g->weaponObj->GetComponent<WeaponController>() : nullptr;
+  if (!w || !w->gameObject()->activeInHierarchy() || WeaponController::IsInputBlocked()) {
     Release();
     return;
   }
-  int style = static_cast<int>(ZK_Weapon::AimStyle(w->weaponType));
+  int style = static_cast<int>(WeaponController::AimStyle(w->weaponType));
   if (style < 0 || (hand_ == Hand::Down && holdStyle_ != style)) {
     Release();  // a weapon that takes no aim, or another weapon in the hand
     return;
@@ -515,8 +513,8 @@ void Autoplay::Play() {
 }
 
 void Autoplay::HandleDialog(int screen) {
-  UIID id = static_cast<UIID>(screen);
-  const std::string name = ZK_Config::UIIDName(id);
+  ScreenId id = static_cast<ScreenId>(screen);
+  const std::string name = ScreenIdName(id);
   Elements("Canvas/" + name + "/");
   auto click = [&](const char* n) {
     if (const Element* e = Find(n)) {
@@ -541,9 +539,9 @@ void Autoplay::HandleDialog(int screen) {
   };
   bool ready = VideoReady();
   switch (id) {
-    case UIID::UI_Loading:
-    case UIID::UI_Prompt: break;  // they go by themselves
-    case UIID::UI_Result:
+    case ScreenId::UI_Loading:
+    case ScreenId::UI_Prompt: break;  // they go by themselves
+    case ScreenId::UI_Result:
       if (Find("m_Clam_Btn") && ready && Decide("claim", kClaimWeapon)) {
         click("m_Clam_Btn");
       } else if (!click("m_GlveUp_Btn") && !Find("m_Clam_Btn")) {
@@ -553,8 +551,8 @@ void Autoplay::HandleDialog(int screen) {
           click("m_Next_Btn");
       }
       break;
-    case UIID::UI_OpenGift: {
-      ZK_OpenGift* gift = ZK_OpenGift::instance;
+    case ScreenId::UI_OpenGift: {
+      KeyChestScreen* gift = KeyChestScreen::instance;
       if (gift && Shown(gift->m_Bottom_Tra_0)) {
         // Keys in hand: open a chest.
         clickOneOf(FindAll("Gift_"), "chest");
@@ -565,7 +563,7 @@ void Autoplay::HandleDialog(int screen) {
       }
       break;
     }
-    case UIID::UI_OpenGift_2: {
+    case ScreenId::UI_OpenGift_2: {
       std::vector<const Element*> free = FindAll("Gift_"), paid = FindAll("m_FreeOpen_Btn");
       if (!free.empty())
         clickOneOf(free, "chest");
@@ -575,7 +573,7 @@ void Autoplay::HandleDialog(int screen) {
         click("m_Return_Btn_Obj");
       break;
     }
-    case UIID::UI_Relive: {
+    case ScreenId::UI_Relive: {
       int level = UserData::GetRecentLevel();
       const Element* relive = Find("m_Relive_Btn_Obj");
       if (relive && ready && relivedLevel_ != level && Decide("relive", kRelive)) {
@@ -585,14 +583,14 @@ void Autoplay::HandleDialog(int screen) {
       }
       break;
     }
-    case UIID::UI_Gain: click("m_Return_Btn"); break;
-    case UIID::UI_Rate:
+    case ScreenId::UI_Gain: click("m_Return_Btn"); break;
+    case ScreenId::UI_Rate:
       click("m_Retrun_Btn_Obj");  // later: the rating page is not for a run that plays itself
       break;
-    case UIID::UI_TryOut:
+    case ScreenId::UI_TryOut:
       if (!(Find("m_FreeGet_Btn") && Decide("try", kTryOut) && click("m_FreeGet_Btn"))) click("m_Return_Btn");
       break;
-    case UIID::UI_Network: click("m_Refresh_Btn_Obj"); break;
+    case ScreenId::UI_Network: click("m_Refresh_Btn_Obj"); break;
     default: HandleUnknown(screen); return;
   }
   if (Now() - screenSince_ > kLongWait) HandleUnknown(screen);

@@ -3,8 +3,8 @@
 
 #include "config/config_calls.h"
 #include "config/static_data.h"
-#include "config/zk_config.h"
-#include "config/zk_music.h"
+#include "config/game_config.h"
+#include "config/music_player.h"
 #include "content/play_field.h"
 #include "content/screens/screens.h"
 #include "content/weapons/weapon_templates.h"
@@ -35,14 +35,14 @@ void BootGame(App& app) {
   // The configuration service reads every file as it wakes; a broken one ends start-up.
   eng::GameObject* cfgObj = eng::GameObject::Create("ZK_Config");
   cfgObj->SetActive(false);
-  auto* cfg = cfgObj->AddComponent<ZK_Config>();
+  auto* cfg = cfgObj->AddComponent<GameConfig>();
   cfg->MainCamera = cam;
   cfg->m_Gold_Sprite = eng::StyleKit::Icon("coin");
   cfg->m_Gift_Sprite = eng::StyleKit::Icon("chest");
   cfgObj->SetActive(true);
   if (eng::Startup::Failed()) return;
 
-  eng::GameObject::Create("ZK_Music")->AddComponent<ZK_Music>();
+  eng::GameObject::Create("ZK_Music")->AddComponent<MusicPlayer>();
   eng::GameObject::Instantiate(app.scene().LoadTemplate(content::kPools));
   GameSettings::Install();
   InstallServices(app.dataDir(), app.driver());

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/app.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/store/settings_store.h"
@@ -29,7 +29,7 @@ eng::GameObject* Build() {
   eng::Canvas* canvas = eng::Canvas::Create("SaveNotice", nullptr, 1000);
   eng::GameObject* panel =
       eng::StyleKit::MakePanel(canvas->gameObject(), "m_SaveNotice_Obj", {980, 210}, {0, -40}, {0.5f, 1.f}, true);
-  std::string text = ZK_Config::GetTxt(kTextKey);
+  std::string text = Texts::GetTxt(kTextKey);
   if (text.empty()) text = "Your progress cannot be saved on this device.";
   eng::Text* t = eng::StyleKit::MakeText(panel, kTextKey, text, 40, eng::palette::White, {920, 180});
   t->bestFit = true;
@@ -52,7 +52,7 @@ void InstallSaveNotice(App& app) {
       }
       return;
     }
-    if (notice->shown || !ZK_Config::IsLoadedDone() || eng::Prefs::SaveProblem().empty()) return;
+    if (notice->shown || !GameConfig::IsLoadedDone() || eng::Prefs::SaveProblem().empty()) return;
     notice->shown = true;
     notice->left = kShowSeconds;
     notice->root = Build();

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "game/zk_enemy.h"
-#include "game/zk_game.h"
+#include "game/block.h"
+#include "game/play_field.h"
 #include "platform/store/settings_store.h"
 #include "progress/user_data.h"
 
@@ -40,12 +40,12 @@ StateDigest DigestState(const std::string& storeFile) {
   uint64_t h = Fnv1a("rows\n");
   d.rows = eng::Prefs::IsPersistent() ? HashRows(storeFile, h) : -1;
   h = Fnv1a("blocks\n", h);
-  if (ZK_Game* g = ZK_Game::instance; g && g->m_Enemy_Tra) {
+  if (PlayField* g = PlayField::instance; g && g->m_Enemy_Tra) {
     for (int i = 0; i < g->m_Enemy_Tra->childCount(); ++i) {
       eng::GameObject* b = g->m_Enemy_Tra->GetChild(i);
       if (b->destroyed() || !b->activeSelf()) continue;
       eng::Vec3 p = b->transform().position();
-      const ZK_Enemy* e = b->GetComponent<ZK_Enemy>();
+      const Block* e = b->GetComponent<Block>();
       char line[96];
       std::snprintf(line, sizeof line, "%.4f %.4f %d %d\n", p.x, p.y, e ? e->blood : 0, e ? e->harm : 0);
       h = Fnv1a(line, h);

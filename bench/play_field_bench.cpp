@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "bench/alloc_count.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "content/play_field.h"
 #include "game/level_builder.h"
-#include "game/zk_game.h"
+#include "game/play_field.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
 #include "platform/store/settings_store.h"
@@ -19,17 +19,17 @@ namespace {
 // The play field with its pools and game controller, as a level starts it.
 struct PlayField {
   eng::Scene scene;
-  ZK_Game* game = nullptr;
+  PlayField* game = nullptr;
   PlayField() {
     eng::Prefs::Close();
     eng::Resources::SetRoot(PIXELSHOT_SOURCE_ASSETS);
     eng::Time::Reset();
     content::RegisterPlayFieldTemplates();
-    eng::GameObject::Create("ZK_Config")->AddComponent<ZK_Config>();
+    eng::GameObject::Create("ZK_Config")->AddComponent<GameConfig>();
     eng::GameObject::Instantiate(scene.LoadTemplate(content::kPools));
     eng::GameObject* g = eng::GameObject::Instantiate(scene.LoadTemplate(content::kGameController));
     g->SetActive(true);
-    game = g->GetComponent<ZK_Game>();
+    game = g->GetComponent<PlayField>();
     scene.Frame(0.02f);
   }
   // A fully opaque tile of `blocks` pixels: 16 x 16, 28 x 14 (a picture of the first levels),

@@ -7,7 +7,7 @@
 
 #include "bench/alloc_count.h"
 #include "config/static_data.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "content/weapons/weapon_templates.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -50,10 +50,10 @@ struct Field {
     eng::Random::Seed(5);
     eng::Layers::ResetCollisions();
     eng::Resources::SetRoot(PIXELSHOT_SOURCE_ASSETS);
-    ZK_Config::ScreenWidth = 4.5f;
-    ZK_Config::ScreenHeight = 8.f;
+    GameConfig::ScreenWidth = 4.5f;
+    GameConfig::ScreenHeight = 8.f;
     std::string error;
-    ZK_Config::ReadConfigFiles(&error);
+    ConfigTables::ReadConfigFiles(&error);
     scene->physics().SetGravity({0, 0});
     scene->AddFrameHook([](float dt) { eng::Tweens::Update(dt); });
     content::RegisterWeaponTemplates();
@@ -76,7 +76,7 @@ struct Field {
   ~Field() {
     eng::Tweens::KillAll();
     scene.reset();
-    ZK_Config::ClearTables();
+    ConfigTables::ClearTables();
   }
   GameObject* Template(const std::string& name) {
     GameObject* t = GameObject::Instantiate(scene->LoadTemplate(name), launcher->transform().position(), Vec3{},
@@ -95,7 +95,7 @@ void BM_WeaponStreamFrame(benchmark::State& state) {
   const int perFrame = static_cast<int>(state.range(0));
   auto fire = [&] {
     f.launcher->transform().SetEulerAngles({0, 0, eng::Random::Range(-20.f, 20.f)});
-    f.launcher->OnLaunchButtle_Firearm({bullet,
+    f.launcher->LaunchFirearm({bullet,
                                         perFrame,
                                         "",
                                         1,
@@ -156,14 +156,14 @@ void BM_WeaponLaunchOne(benchmark::State& state) {
   Field f;
   GameObject* t = f.Template(std::string("Prefabs/Bullets/") + name);
   using Pattern = void (LaunchBullet::*)(const LaunchArgs&);
-  Pattern p = &LaunchBullet::OnLaunchButtle_Firearm;
+  Pattern p = &LaunchBullet::LaunchFirearm;
   switch (state.range(0)) {
-    case 1: p = &LaunchBullet::OnLaunchButtle_Cannon; break;
-    case 2: p = &LaunchBullet::OnLaunchButtle_Flash; break;
-    case 3: p = &LaunchBullet::OnLaunchButtle_BlackHole; break;
-    case 4: p = &LaunchBullet::OnLaunchButtle_AirSupport; break;
-    case 5: p = &LaunchBullet::OnLaunchButtle_NBomb; break;
-    case 6: p = &LaunchBullet::OnLaunchButtle_Cannon; break;
+    case 1: p = &LaunchBullet::LaunchCannon; break;
+    case 2: p = &LaunchBullet::LaunchFlash; break;
+    case 3: p = &LaunchBullet::LaunchBlackHole; break;
+    case 4: p = &LaunchBullet::LaunchAirSupport; break;
+    case 5: p = &LaunchBullet::LaunchNBomb; break;
+    case 6: p = &LaunchBullet::LaunchCannon; break;
     default: break;
   }
   int n = 0;

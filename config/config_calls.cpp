@@ -1,6 +1,6 @@
 #include "config/config_calls.h"
 
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/driver/driver.h"
 #include "progress/user_data.h"
 
@@ -29,7 +29,7 @@ void RegisterUserData() {
   PS_USERDATA(SetGold);
   PS_USERDATA(AddGold);
   PS_USERDATA(SubGold);
-  PS_USERDATA(SetGoldSum);
+  PS_USERDATA(AddToGoldSum);
   PS_USERDATA(GetGoldSum);
   PS_USERDATA(GetKey);
   PS_USERDATA(SetKey);
@@ -46,15 +46,15 @@ void RegisterUserData() {
   PS_USERDATA(SetRecentMap);
   PS_USERDATA(IsRecentMap);
   PS_USERDATA(SetCurMapIDOdds);
-  PS_USERDATA(GetCurMapIDOdds);
-  PS_USERDATA(IsCreateMap);
+  PS_USERDATA(TickMapCooldown);
+  PS_USERDATA(TickIsMapCoolingDown);
   PS_USERDATA(SetUnlockedMap);
   PS_USERDATA(IsUnlockedMap);
   PS_USERDATA(SetModeAddLevelStar);
   PS_USERDATA(GetModeAddLevelStar);
   PS_USERDATA(SetPastModeAddLevel);
   PS_USERDATA(GetPastModeAddLevel);
-  PS_USERDATA(SetDestroyBlockSum);
+  PS_USERDATA(AddToDestroyBlockSum);
   PS_USERDATA(GetDestroyBlockSum);
   // Weapons.
   PS_USERDATA(GetRecentWeapon);
@@ -83,15 +83,15 @@ void RegisterUserData() {
   PS_USERDATA(GetLottoSum);
   PS_USERDATA(AddLottoSum);
   // Achievements.
-  PS_USERDATA(SetAchiveProgress);
-  PS_USERDATA(GetAchiveProgress);
-  PS_USERDATA(AddAchiveProgress);
-  PS_USERDATA(SetAchiveIsDraw);
-  PS_USERDATA(GetAchiveIsDraw);
-  PS_USERDATA(IsDrawAchive);
-  PS_USERDATA(SetAchiveIsPrompt);
-  PS_USERDATA(GetAchiveIsPrompt);
-  PS_USERDATA(IsPromptAchive);
+  PS_USERDATA(SetAchieveProgress);
+  PS_USERDATA(GetAchieveProgress);
+  PS_USERDATA(AddAchieveProgress);
+  PS_USERDATA(SetAchieveIsDraw);
+  PS_USERDATA(GetAchieveIsDraw);
+  PS_USERDATA(IsDrawAchieve);
+  PS_USERDATA(SetAchieveIsPrompt);
+  PS_USERDATA(GetAchieveIsPrompt);
+  PS_USERDATA(IsPromptAchieve);
   // Settings and one-time prompts.
   PS_USERDATA(SetLang);
   PS_USERDATA(GetLang);
@@ -105,11 +105,11 @@ void RegisterUserData() {
   PS_USERDATA(GetIsPrompt);
   PS_USERDATA(IsPrompt);
   PS_USERDATA(SetIsRate);
-  PS_USERDATA(IsRate);
+  PS_USERDATA(IsRatedElseCountDown);
   PS_USERDATA(SetRateOdds);
   PS_USERDATA(GetRateOdds);
   PS_USERDATA(RefreshRateOdds);
-  PS_USERDATA(IsCanRate);
+  PS_USERDATA(TickRateCountdown);
   // Player lifecycle.
   PS_USERDATA(SetFirstLoginGame);
   PS_USERDATA(GetFirstLoginGame);
@@ -133,9 +133,9 @@ void RegisterUserData() {
   PS_USERDATA(SetToday);
   PS_USERDATA(GetToday);
   PS_USERDATA(IsPassDay);
-  PS_USERDATA(SetToday_1);
-  PS_USERDATA(GetToday_1);
-  PS_USERDATA(IsPassDay_1);
+  PS_USERDATA(SetNamedDay);
+  PS_USERDATA(GetNamedDay);
+  PS_USERDATA(IsPassNamedDay);
   PS_USERDATA(SetTodayTime);
   PS_USERDATA(GetTodayTime);
   PS_USERDATA(IsPassDayTime);
@@ -162,18 +162,18 @@ void RegisterUserData() {
 }
 
 void RegisterConfig() {
-#define PS_CONFIG(op) CallRegistry::Add("ZK_Config." #op, &ZK_Config::op)
+#define PS_CONFIG(op) CallRegistry::Add("ZK_Config." #op, &GameConfig::op)
   // Loading and lookups.
   PS_CONFIG(IsLoadedDone);
-  AddRecordLookup("ZK_Config.GetLevelData", &ZK_Config::GetLevelData);
-  AddRecordLookup("ZK_Config.GetWeaponData", &ZK_Config::GetWeaponData);
-  AddRecordLookup("ZK_Config.GetMapData", &ZK_Config::GetMapData);
-  AddRecordLookup("ZK_Config.GetNewbieGuideData", &ZK_Config::GetNewbieGuideData);
+  AddRecordLookup("ZK_Config.GetLevelData", &ConfigTables::GetLevelData);
+  AddRecordLookup("ZK_Config.GetWeaponData", &ConfigTables::GetWeaponData);
+  AddRecordLookup("ZK_Config.GetMapData", &ConfigTables::GetMapData);
+  AddRecordLookup("ZK_Config.GetNewbieGuideData", &ConfigTables::GetNewbieGuideData);
   PS_CONFIG(GetRecentMapID);
   PS_CONFIG(IsHasAllWeapon);
   PS_CONFIG(GetHasWeaponSum);
   // Texts.
-  CallRegistry::Add("ZK_Config.SetLang", static_cast<void (*)(int)>(&ZK_Config::SetLang));
+  CallRegistry::Add("ZK_Config.SetLang", static_cast<void (*)(int)>(&Texts::SetLang));
   PS_CONFIG(LoadLang);
   PS_CONFIG(GetTxt);
   // Dates and time texts.
@@ -187,8 +187,8 @@ void RegisterConfig() {
   // The short number form: a quoted argument is a decimal text, a bare one a number.
   CallRegistry::Add("ZK_Config.OnNumConversions", 2, [](const DriverArgs& args) -> nlohmann::json {
     int decimals = eng::DriverInt(args[1]);
-    if (args[0].quoted) return ZK_Config::OnNumConversions(args[0].text, decimals);
-    return ZK_Config::OnNumConversions(eng::DriverNumber(args[0]), decimals);
+    if (args[0].quoted) return NumberForms::ShortForm(args[0].text, decimals);
+    return NumberForms::ShortForm(eng::DriverNumber(args[0]), decimals);
   });
   // Economy formulas.
   PS_CONFIG(GetGoldLottoPrice);

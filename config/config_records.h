@@ -62,9 +62,9 @@ struct WeaponData {
   std::string prefab;
   std::string bulletUrl;
   std::vector<std::string> launchPos;  // two decimal texts: x and y offset of the launch point
-  std::string launchButtleSound;
+  std::string launchBulletSound;
   double launchVolume = 0;
-  std::string refreshButtleSound;
+  std::string refreshBulletSound;
   double refreshVolume = 0;
   std::string explain;
 
@@ -84,8 +84,8 @@ struct WeaponData {
 
   PS_CONFIG_RECORD(WeaponData, id, name, getType, weaponType, useType, odd, initNum, maxNum, useTime, shapeStyle,
                    maxBulletNum, minAttack, maxAttack, bulletSpeed, bulletNum, eachBulletNum, deflectionType,
-                   deflection, launchInterval, refreshInterval, sprite, prefab, bulletUrl, launchPos, launchButtleSound,
-                   launchVolume, refreshButtleSound, refreshVolume, explain)
+                   deflection, launchInterval, refreshInterval, sprite, prefab, bulletUrl, launchPos, launchBulletSound,
+                   launchVolume, refreshBulletSound, refreshVolume, explain)
 };
 
 // One map picture.

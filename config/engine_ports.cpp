@@ -1,6 +1,6 @@
 #include "config/engine_ports.h"
 
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/audio/audio.h"
 #include "platform/core/time.h"
 #include "platform/device/haptics.h"
@@ -36,7 +36,7 @@ eng::Vec3 ReferenceCamera::ScreenToWorldPoint(eng::Vec3 screen) const {
 
 namespace {
 eng::Camera* GameCamera() {
-  if (ZK_Config::Instance && ZK_Config::Instance->MainCamera) return ZK_Config::Instance->MainCamera.get();
+  if (GameConfig::Instance && GameConfig::Instance->MainCamera) return GameConfig::Instance->MainCamera.get();
   return eng::Camera::main();
 }
 }  // namespace

@@ -1,6 +1,6 @@
 #include "config/text_node.h"
 
-#include "config/zk_config.h"
+#include "config/game_config.h"
 
 namespace {
 TextNode::Writer& CurrentWriter() {
@@ -12,7 +12,7 @@ TextNode::Writer& CurrentWriter() {
 void TextNode::SetWriter(Writer writer) { CurrentWriter() = std::move(writer); }
 
 std::string TextNode::Localised(const std::string& key) {
-  std::string s = ZK_Config::GetTxt(key);
+  std::string s = Texts::GetTxt(key);
   for (char& c : s)
     if (c == '-') c = '\n';
   return s;
@@ -28,7 +28,7 @@ void TextNode::UpdateText() {
   if (Show(gameObject(), value)) text = std::move(value);
 }
 
-void TextNode_2::OnEnable() {
+void TextNodeOnEnable::OnEnable() {
   std::string value = TextNode::Localised(gameObject()->name());
   if (TextNode::Show(gameObject(), value)) text = std::move(value);
 }

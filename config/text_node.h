@@ -1,7 +1,7 @@
 #pragma once
 // Language-bound texts: a component on a text object that shows the language text keyed by its
 // object's name, with every "-" of the text turned into a line break. TextNode refreshes when the
-// configuration service sets the language; TextNode_2 each time its object is enabled.
+// configuration service sets the language; TextNodeOnEnable each time its object is enabled.
 #include <functional>
 #include <string>
 
@@ -24,8 +24,8 @@ class TextNode : public eng::Component {
   static bool Show(eng::GameObject* obj, const std::string& value);
 };
 
-class TextNode_2 : public eng::Component {
-  ENG_COMPONENT(TextNode_2)
+class TextNodeOnEnable : public eng::Component {
+  ENG_COMPONENT(TextNodeOnEnable)
  public:
   std::string text;
   void OnEnable() override;

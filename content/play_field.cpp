@@ -3,8 +3,8 @@
 #include "config/static_data.h"
 #include "config/text_node.h"
 #include "game/obj_pool.h"
-#include "game/zk_enemy.h"
-#include "game/zk_game.h"
+#include "game/block.h"
+#include "game/play_field.h"
 #include "platform/physics/physics.h"
 #include "platform/pool/pool.h"
 #include "platform/render/renderer2d.h"
@@ -81,7 +81,7 @@ GameObject* BuildBlock() {
   auto* rb = b->AddComponent<eng::Rigidbody2D>();
   rb->SetBodyType(eng::BodyType::Static);
   b->AddComponent<eng::BoxCollider2D>()->SetSize({0.15f, 0.15f});
-  auto* e = b->AddComponent<ZK_Enemy>();
+  auto* e = b->AddComponent<Block>();
   e->endSprite = Picture("Sprites/block_bevel", 0.15f);
   e->startSprite = Picture("Sprites/block", 0.15f);
   Look(b, e->endSprite, kBlockOrder);
@@ -89,7 +89,7 @@ GameObject* BuildBlock() {
   GameObject* prompt = Child(b, "Prompt");
   prompt->SetActive(false);
   prompt->transform().SetLocalScale(1.25f);
-  auto* pulse = prompt->AddComponent<ZK_EnemyPrompt_Anim>();
+  auto* pulse = prompt->AddComponent<BlockHighlightPulse>();
   pulse->color = {1.f, 0.95f, 0.55f, 1.f};
   Look(prompt, Picture("Sprites/block", 0.15f), kHighlightOrder, pulse->color);
   // The debris burst and the gold piece become children when the block first needs them.
@@ -114,7 +114,7 @@ GameObject* BuildBlockBreak() {
 GameObject* BuildGold() {
   GameObject* gold = GameObject::Create("Gold");
   gold->AddComponent<eng::Rigidbody2D>()->SetGravityScale(1.2f);
-  gold->AddComponent<ZK_Game_Gold>();
+  gold->AddComponent<GoldPickup>();
   Look(Child(gold, "Coin"), Picture("Sprites/gold_piece", 0.5f), kGoldOrder);
   GameObject* glint = Child(gold, "Glint", {0.12f, 0.12f, 0});
   Look(glint, Picture("Sprites/spark", 0.25f), kGoldOrder + 1);
@@ -132,7 +132,7 @@ GameObject* BuildKey() {
   Look(Child(k, "Glow"), Picture("Style/circle", 1.6f), kKeyOrder, {1.f, 0.86f, 0.3f, 0.45f});
   Look(Child(k, "Rays"), Picture("Sprites/spark", 2.2f), kKeyOrder + 1, {1.f, 1.f, 0.8f, 0.8f});
   Look(Child(k, "Picture"), Picture("Sprites/key_pickup", 1.1f), kKeyOrder + 2);
-  k->AddComponent<ZK_Game_Key>();
+  k->AddComponent<KeyPickup>();
   return k;
 }
 
@@ -235,7 +235,7 @@ GameObject* BuildWinPrompt(Vec3 at) {
 GameObject* BuildController() {
   GameObject* o = GameObject::Create("ZK_Game");
   o->SetActive(false);
-  auto* g = o->AddComponent<ZK_Game>();
+  auto* g = o->AddComponent<PlayField>();
   g->gameTra_Tmpl = Load(kGameRoot);
   g->walls_Tmpl = Load(kWalls);
   g->gunsight_Tmpl = Load(kGunsight);

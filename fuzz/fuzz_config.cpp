@@ -12,7 +12,7 @@
 #include <string>
 
 #include "config/config_records.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -39,35 +39,35 @@ const Kind kKinds[] = {
 };
 
 bool TablesEmpty() {
-  return ZK_Config::levelConfig.levels.empty() && ZK_Config::weaponConfig.weapons.empty() &&
-         ZK_Config::mapConfig.maps.empty() && ZK_Config::achieveConfig.achieves.empty() &&
-         ZK_Config::newbieConfig.newbieGuide.empty() && ZK_Config::weaponDic.empty() &&
-         ZK_Config::weaponKeyList.empty() && ZK_Config::mapDic.empty();
+  return ConfigTables::levelConfig.levels.empty() && ConfigTables::weaponConfig.weapons.empty() &&
+         ConfigTables::mapConfig.maps.empty() && ConfigTables::achieveConfig.achieves.empty() &&
+         ConfigTables::newbieConfig.newbieGuide.empty() && ConfigTables::weaponDic.empty() &&
+         ConfigTables::weaponKeyList.empty() && ConfigTables::mapDic.empty();
 }
 
 void CheckTables() {
-  Require(!ZK_Config::levelConfig.levels.empty(), "a successful read left no levels");
-  Require(!ZK_Config::weaponConfig.weapons.empty(), "a successful read left no weapons");
+  Require(!ConfigTables::levelConfig.levels.empty(), "a successful read left no levels");
+  Require(!ConfigTables::weaponConfig.weapons.empty(), "a successful read left no weapons");
   size_t weapons = 0;
-  for (const auto& [group, list] : ZK_Config::weaponDic) weapons += list.size();
-  Require(weapons == ZK_Config::weaponConfig.weapons.size(), "the weapon table lost or gained weapons");
-  Require(ZK_Config::weaponKeyList.size() == ZK_Config::weaponDic.size(), "the weapon groups disagree");
+  for (const auto& [group, list] : ConfigTables::weaponDic) weapons += list.size();
+  Require(weapons == ConfigTables::weaponConfig.weapons.size(), "the weapon table lost or gained weapons");
+  Require(ConfigTables::weaponKeyList.size() == ConfigTables::weaponDic.size(), "the weapon groups disagree");
   size_t maps = 0;
-  for (const auto& [group, list] : ZK_Config::mapDic) maps += list.size();
-  Require(maps == ZK_Config::mapConfig.maps.size(), "the map table and the kept maps disagree");
-  for (const WeaponData& w : ZK_Config::weaponConfig.weapons) {
+  for (const auto& [group, list] : ConfigTables::mapDic) maps += list.size();
+  Require(maps == ConfigTables::mapConfig.maps.size(), "the map table and the kept maps disagree");
+  for (const WeaponData& w : ConfigTables::weaponConfig.weapons) {
     Require(w.weaponType >= 0 && w.weaponType < kWeaponTypeCount, "a weapon kind outside the enumeration passed");
     Require(w.shapeStyle >= 0 && w.shapeStyle < kShapeStyleCount, "a collider shape outside the enumeration passed");
     Require(w.launchPos.size() == 2, "a launch point without two coordinates passed");
   }
-  for (const MapData& m : ZK_Config::mapConfig.maps)
+  for (const MapData& m : ConfigTables::mapConfig.maps)
     Require(m.rowSum >= 1 && m.colSum >= 1, "a map cut into no tiles passed");
   std::set<int> ids;
-  for (const WeaponData& w : ZK_Config::weaponConfig.weapons)
+  for (const WeaponData& w : ConfigTables::weaponConfig.weapons)
     Require(ids.insert(w.id).second && w.odd >= 0 && w.maxNum >= 0, "a duplicated or negative weapon passed");
   ids.clear();
-  for (const MapData& m : ZK_Config::mapConfig.maps) Require(ids.insert(m.id).second, "a duplicated map id passed");
-  Require(!ZK_Config::achieveConfig.achieves.empty() && !ZK_Config::newbieConfig.newbieGuide.empty(),
+  for (const MapData& m : ConfigTables::mapConfig.maps) Require(ids.insert(m.id).second, "a duplicated map id passed");
+  Require(!ConfigTables::achieveConfig.achieves.empty() && !ConfigTables::newbieConfig.newbieGuide.empty(),
           "an empty achievement or tutorial list passed");
 }
 
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   g_assets->Write(kind.path, text);
   std::string error;
-  const bool read = ZK_Config::ReadConfigFiles(&error);
+  const bool read = ConfigTables::ReadConfigFiles(&error);
   g_assets->Restore(kind.path);
 
   if (!mapped) {
@@ -113,6 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(fuzzing::StrictUtf8(error), "the message is not UTF-8", error);
     Require(TablesEmpty(), "a failed read left records behind");
   }
-  ZK_Config::ClearTables();
+  ConfigTables::ClearTables();
   return 0;
 }

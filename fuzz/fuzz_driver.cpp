@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/config_calls.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -168,11 +168,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzing::QuietLog();
   static fuzzing::TempAssets assets;  // the resource root while the fuzzer runs
   std::string error;
-  if (!ZK_Config::ReadConfigFiles(&error)) fuzzing::Broken("the fixture's configuration does not read", error);
-  if (!ZK_Config::ParseLanguage(fuzzing::ValidFiles().at("Language/English.txt"), "English.txt", ZK_Config::langtxt,
+  if (!ConfigTables::ReadConfigFiles(&error)) fuzzing::Broken("the fixture's configuration does not read", error);
+  if (!Texts::ParseLanguage(fuzzing::ValidFiles().at("Language/English.txt"), "English.txt", Texts::langtxt,
                                 &error))
     fuzzing::Broken("the fixture's language file does not read", error);
-  g_texts = ZK_Config::langtxt;
+  g_texts = Texts::langtxt;
   RegisterConfigCalls();
   static eng::Driver driver;
   AddVerbs(driver);
@@ -187,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   eng::Time::Reset();
   eng::WallClock::Set(2026, 12, 22, 9, 30, 0);
   eng::WallClock::SetFrozen(true);
-  ZK_Config::langtxt = g_texts;
+  Texts::langtxt = g_texts;
   g_driver->quitRequested = false;
 
   const std::string script(reinterpret_cast<const char*>(data), size);

@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unordered_map<std::string, std::string> table = {{"txt_kept", "kept"}};
   const auto before = table;
   std::string error;
-  const bool ok = ZK_Config::ParseLanguage(text, kFile, table, &error);
+  const bool ok = Texts::ParseLanguage(text, kFile, table, &error);
 
   if (!ok) {
     Require(table == before, "a refused file changed the table");
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (entries == 0) return 0;
   std::unordered_map<std::string, std::string> again;
-  Require(ZK_Config::ParseLanguage(written, kFile, again, &error), "the table written back is refused", error);
+  Require(Texts::ParseLanguage(written, kFile, again, &error), "the table written back is refused", error);
   for (const auto& [key, value] : table) {
     if (!value.empty() && value.back() == '\r') continue;
     auto it = again.find(key);

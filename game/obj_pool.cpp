@@ -41,7 +41,7 @@ void ObjPool::AddSpawnPool(std::shared_ptr<eng::PrefabPool>& refabPool, int prel
   spawnPool->CreatePrefabPool(refabPool);
 }
 
-void ObjPool::OnPoolInit_Buttle(eng::GameObject* tra) {
+void ObjPool::OnPoolInitBullet(eng::GameObject* tra) {
   if (!spawnPool || !tra) return;
   if (bulletRefabPool && spawnPool->Lists(bulletRefabPool)) spawnPool->RemovePrefabPool(bulletRefabPool);
   bulletTra = tra;

@@ -15,7 +15,7 @@ class ObjPool : public eng::Component {
   eng::Ref<eng::GameObject> enemyTra;             // block template
   eng::Ref<eng::GameObject> enemyDestroyAnimTra;  // block break effect template
   eng::Ref<eng::GameObject> goldTra;              // gold piece template
-  eng::Ref<eng::GameObject> bulletTra;            // projectile template (OnPoolInit_Buttle)
+  eng::Ref<eng::GameObject> bulletTra;            // projectile template (OnPoolInitBullet)
   std::shared_ptr<eng::PrefabPool> enemyRefabPool, enemyDestroyAnimRefabPool, goldRefabPool, bulletRefabPool;
 
   void Awake() override;
@@ -25,7 +25,7 @@ class ObjPool : public eng::Component {
   void OnPoolInit();
   void AddSpawnPool(std::shared_ptr<eng::PrefabPool>& refabPool, int preloadAmount, bool limitInstances, bool limitFIFO,
                     int limitAmount, bool cullDespawned, int cullAbove, float cullDelay, int cullMaxPerPass);
-  void OnPoolInit_Buttle(eng::GameObject* tra);
+  void OnPoolInitBullet(eng::GameObject* tra);
   eng::GameObject* GetPoolObj_Enemy();
   eng::GameObject* GetPoolObj_EnemyDestroyAnim();
   eng::GameObject* GetPoolObj_Gold();

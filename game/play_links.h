@@ -14,7 +14,7 @@ class GameObject;
 struct WeaponData;
 
 struct PlayLinks {
-  // ZK_Main: the magazine display, the play controls and wallet bar, the camera moves of the win view,
+  // MainScreen: the magazine display, the play controls and wallet bar, the camera moves of the win view,
   // the clearing progress.
   std::function<void(eng::GameObject* slider)> SetMagazineDisplay;
   std::function<void()> OnSuccess_Object_False, OnSuccess_Object_True;
@@ -26,7 +26,7 @@ struct PlayLinks {
   std::function<void()> OpenRelive;
   std::function<void()> OpenTryOut;
   std::function<bool()> IsMainScreenTop;
-  // ZK_Gold: where the wallet's key icon is (world position), and refreshing the key display.
+  // WalletBar: where the wallet's key icon is (world position), and refreshing the key display.
   std::function<eng::Vec3()> KeyIconWorldPos;
   std::function<void()> OnShow_KeyList_True;
   // The weapon controller on a freshly made weapon object.

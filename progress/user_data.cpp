@@ -7,7 +7,7 @@
 
 #include "config/decimal_text.h"
 #include "config/static_data.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/store/settings_store.h"
@@ -124,7 +124,7 @@ void UserData::AddGold(const std::string& num) {
   if (!v) return;
   Prefs::SetString("Gold", DecimalText::Format(GoldSum(StoredGold(), *v)));
   if (auto whole = DecimalText::ParseInt(num))
-    SetGoldSum(*whole);
+    AddToGoldSum(*whole);
   else
     eng::Log::Write("UserData: \"" + num + "\" is not a 32-bit whole number; left out of \"GoldSum\"");
 }
@@ -138,7 +138,7 @@ bool UserData::SubGold(const std::string& num) {
   return true;
 }
 
-void UserData::SetGoldSum(int num) { Add("GoldSum", num); }
+void UserData::AddToGoldSum(int num) { Add("GoldSum", num); }
 int UserData::GetGoldSum() { return Get("GoldSum"); }
 
 int UserData::GetKey() { return GetClamped("key", StaticData::startKey, 0, kMaxKeys); }
@@ -178,7 +178,7 @@ void UserData::SetRecentMap(int id) {
 bool UserData::IsRecentMap(int id) { return GetRecentMap() == id; }
 
 void UserData::SetCurMapIDOdds(int id, int odds) { Set(Key("CurMapIDOdds_", id), odds); }
-int UserData::GetCurMapIDOdds(int id) {
+int UserData::TickMapCooldown(int id) {
   const std::string key = Key("CurMapIDOdds_", id);
   int v = Get(key);
   if (v >= 1) {
@@ -187,7 +187,7 @@ int UserData::GetCurMapIDOdds(int id) {
   }
   return v;
 }
-bool UserData::IsCreateMap(int id) { return GetCurMapIDOdds(id) > 0; }
+bool UserData::TickIsMapCoolingDown(int id) { return TickMapCooldown(id) > 0; }
 
 void UserData::SetUnlockedMap(int mapID, int isUnlock, int block) { Set(Key("UnlockedMap_", mapID, block), isUnlock); }
 bool UserData::IsUnlockedMap(int mapID, int block) { return Get(Key("UnlockedMap_", mapID, block)) == 1; }
@@ -200,7 +200,7 @@ int UserData::GetModeAddLevelStar(int _mode, int _level) { return Get(Key("game_
 void UserData::SetPastModeAddLevel(int _mode, int _level) { Set(Key("PastGame__", _mode, _level), 1); }
 int UserData::GetPastModeAddLevel(int _mode, int _level) { return Get(Key("PastGame__", _mode, _level)); }
 
-void UserData::SetDestroyBlockSum(int num) { Add("DestroyBlockSum", num); }
+void UserData::AddToDestroyBlockSum(int num) { Add("DestroyBlockSum", num); }
 int UserData::GetDestroyBlockSum() { return Get("DestroyBlockSum"); }
 
 // ----------------------------------------------------------------------------------------- weapons
@@ -211,12 +211,12 @@ bool UserData::IsRecentWeapon(int id) { return GetRecentWeapon() == id; }
 
 void UserData::SetWeapon(int id, int num) { Set(Key("weapon_", id), num); }
 int UserData::GetWeapon(int id) {
-  const WeaponData* w = ZK_Config::GetWeaponData(id);
+  const WeaponData* w = ConfigTables::GetWeaponData(id);
   return Get(Key("weapon_", id), w ? w->initNum : 0);
 }
 
 void UserData::AddWeapon(int id, int num) {
-  const WeaponData* w = ZK_Config::GetWeaponData(id);
+  const WeaponData* w = ConfigTables::GetWeaponData(id);
   if (!w) {
     eng::Log::Write("UserData: AddWeapon ignores weapon " + std::to_string(id) + ": no such weapon");
     return;
@@ -226,7 +226,7 @@ void UserData::AddWeapon(int id, int num) {
   // Copied: the achievement call below may read the configuration again.
   const int getType = w->getType, useTime = w->useTime, maxNum = w->maxNum;
   if (getType == WeaponData::kGetTryOut) AddWeaponUseTime(id, useTime);
-  if (held == 0) ZK_Config::SubMitAchive("weaponSum", 1);
+  if (held == 0) Achievements::AddProgress("weaponSum", 1);
   SetWeapon(id, std::min(DecimalText::SatAdd(held, num), maxNum));
 }
 
@@ -247,7 +247,7 @@ void UserData::SubWeaponUseTime(int id, int time) {
 }
 void UserData::RefreshWeaponUseTime(int id) {
   // A clock set back gives no time: the stamp only moves to now.
-  int passed = ZK_Config::GetTimeDifference_Seconds(GetTodayTime(Key("weapon_", id)));
+  int passed = TimeTexts::GetTimeDifference_Seconds(GetTodayTime(Key("weapon_", id)));
   SubWeaponUseTime(id, std::max(passed, 0));
 }
 
@@ -274,21 +274,21 @@ void UserData::AddLottoSum(int num) { Add("LottoSum", num); }
 
 // ------------------------------------------------------------------------------------ achievements
 
-void UserData::SetAchiveProgress(int achiveid, int progress) { Set(Key("achive_", achiveid), progress); }
-int UserData::GetAchiveProgress(int achiveid) { return Get(Key("achive_", achiveid)); }
-void UserData::AddAchiveProgress(int achiveid, int progress) { Add(Key("achive_", achiveid), progress); }
+void UserData::SetAchieveProgress(int achieveId, int progress) { Set(Key("achive_", achieveId), progress); }
+int UserData::GetAchieveProgress(int achieveId) { return Get(Key("achive_", achieveId)); }
+void UserData::AddAchieveProgress(int achieveId, int progress) { Add(Key("achive_", achieveId), progress); }
 
-void UserData::SetAchiveIsDraw(int achiveid, int targetid, int isDraw) {
-  Set(Key("achivedraw_", achiveid, targetid), isDraw);
+void UserData::SetAchieveIsDraw(int achieveId, int targetid, int isDraw) {
+  Set(Key("achivedraw_", achieveId, targetid), isDraw);
 }
-int UserData::GetAchiveIsDraw(int achiveid, int targetid) { return Get(Key("achivedraw_", achiveid, targetid)); }
-bool UserData::IsDrawAchive(int achiveid, int targetid) { return GetAchiveIsDraw(achiveid, targetid) == 1; }
+int UserData::GetAchieveIsDraw(int achieveId, int targetid) { return Get(Key("achivedraw_", achieveId, targetid)); }
+bool UserData::IsDrawAchieve(int achieveId, int targetid) { return GetAchieveIsDraw(achieveId, targetid) == 1; }
 
-void UserData::SetAchiveIsPrompt(int achiveid, int targetid, int isPrompt) {
-  Set(Key("achivePrompt_", achiveid, targetid), isPrompt);
+void UserData::SetAchieveIsPrompt(int achieveId, int targetid, int isPrompt) {
+  Set(Key("achivePrompt_", achieveId, targetid), isPrompt);
 }
-int UserData::GetAchiveIsPrompt(int achiveid, int targetid) { return Get(Key("achivePrompt_", achiveid, targetid)); }
-bool UserData::IsPromptAchive(int achiveid, int targetid) { return GetAchiveIsPrompt(achiveid, targetid) == 1; }
+int UserData::GetAchieveIsPrompt(int achieveId, int targetid) { return Get(Key("achivePrompt_", achieveId, targetid)); }
+bool UserData::IsPromptAchieve(int achieveId, int targetid) { return GetAchieveIsPrompt(achieveId, targetid) == 1; }
 
 // ------------------------------------------------------------------- settings and one-time prompts
 
@@ -307,14 +307,14 @@ int UserData::GetIsPrompt(int type) { return Get(Key("IsPrompt_", type)); }
 bool UserData::IsPrompt(int type) { return GetIsPrompt(type) != 1; }
 
 void UserData::SetIsRate(int isRate) { Set("IsRate", isRate); }
-bool UserData::IsRate() {
+bool UserData::IsRatedElseCountDown() {
   if (Get("IsRate") == 1) return true;
-  return !IsCanRate();
+  return !TickRateCountdown();
 }
 void UserData::SetRateOdds(int odds) { Set("RateOdds", odds); }
 int UserData::GetRateOdds() { return Get("RateOdds", StaticData::firstRateOdds); }
 void UserData::RefreshRateOdds() { SetRateOdds(eng::Random::Range(StaticData::minRateOdds, StaticData::maxRateOdds)); }
-bool UserData::IsCanRate() {
+bool UserData::TickRateCountdown() {
   int left = DecimalText::SatAdd(GetRateOdds(), -1);
   if (left <= 0) {
     RefreshRateOdds();
@@ -339,7 +339,7 @@ void UserData::SetContinuousLoginDays(int _days) {
 }
 int UserData::GetContinuousLoginDays() { return Get("ContinuousLoginDays", 1); }
 void UserData::AddContinuousLoginDays() {
-  int days = ZK_Config::GetTimeDifference_Days(GetTodayTime("ContinuousLogin"));
+  int days = TimeTexts::GetTimeDifference_Days(GetTodayTime("ContinuousLogin"));
   if (days >= 2)
     SetContinuousLoginDays(1);
   else
@@ -364,19 +364,19 @@ int UserData::GetNewbieGuideRestoreStep() { return Get("NewbieGuideRestoreStep")
 // --------------------------------------------------------------------------- day and time stamps
 
 void UserData::SetToday() {
-  if (IsPassDay()) Prefs::SetString("today", ZK_Config::GetToday());
+  if (IsPassDay()) Prefs::SetString("today", TimeTexts::GetToday());
 }
 std::string UserData::GetToday() { return Prefs::GetString("today", ""); }
-bool UserData::IsPassDay() { return GetToday() != ZK_Config::GetToday(); }
+bool UserData::IsPassDay() { return GetToday() != TimeTexts::GetToday(); }
 
-void UserData::SetToday_1(const std::string& name) {
-  if (IsPassDay_1(name)) Prefs::SetString("today_" + name, ZK_Config::GetToday());
+void UserData::SetNamedDay(const std::string& name) {
+  if (IsPassNamedDay(name)) Prefs::SetString("today_" + name, TimeTexts::GetToday());
 }
-std::string UserData::GetToday_1(const std::string& name) { return Prefs::GetString("today_" + name, "2017-1-1"); }
-bool UserData::IsPassDay_1(const std::string& name) { return GetToday_1(name) != ZK_Config::GetToday(); }
+std::string UserData::GetNamedDay(const std::string& name) { return Prefs::GetString("today_" + name, "2017-1-1"); }
+bool UserData::IsPassNamedDay(const std::string& name) { return GetNamedDay(name) != TimeTexts::GetToday(); }
 
 void UserData::SetTodayTime(const std::string& name) {
-  if (IsPassDayTime(name)) Prefs::SetString("time_" + name, ZK_Config::GetTodayTime());
+  if (IsPassDayTime(name)) Prefs::SetString("time_" + name, TimeTexts::GetTodayTime());
 }
 std::string UserData::GetTodayTime(const std::string& name) {
   return Prefs::GetString("time_" + name, kTimeStampDefault);
@@ -384,7 +384,7 @@ std::string UserData::GetTodayTime(const std::string& name) {
 bool UserData::IsClockStampKey(const std::string& key) {
   return key.rfind("today", 0) == 0 || key.rfind("time_", 0) == 0;
 }
-bool UserData::IsPassDayTime(const std::string& name) { return GetTodayTime(name) != ZK_Config::GetTodayTime(); }
+bool UserData::IsPassDayTime(const std::string& name) { return GetTodayTime(name) != TimeTexts::GetTodayTime(); }
 
 // ------------------------------------------------------------------------------- daily counters
 

@@ -15,7 +15,7 @@ class UserData {
   static void AddGold(const std::string& num);
   // Takes `num` off the balance when it covers it; false (and nothing changes) otherwise.
   static bool SubGold(const std::string& num);
-  static void SetGoldSum(int num);  // adds `num` to the lifetime sum
+  static void AddToGoldSum(int num);  // adds `num` to the lifetime sum
   static int GetGoldSum();
   static int GetKey();
   static void SetKey(int num);
@@ -39,15 +39,15 @@ class UserData {
   static void SetRecentMap(int id);  // also gives the map its cool-down
   static bool IsRecentMap(int id);
   static void SetCurMapIDOdds(int id, int odds);
-  static int GetCurMapIDOdds(int id);  // counts the cool-down down by one as it reads
-  static bool IsCreateMap(int id);     // still cooling down after this read
+  static int TickMapCooldown(int id);  // counts the cool-down down by one as it reads
+  static bool TickIsMapCoolingDown(int id);     // still cooling down after this read
   static void SetUnlockedMap(int mapID, int isUnlock, int block);
   static bool IsUnlockedMap(int mapID, int block);
   static void SetModeAddLevelStar(int _mode, int _level, int _star);  // keeps the higher count
   static int GetModeAddLevelStar(int _mode, int _level);
   static void SetPastModeAddLevel(int _mode, int _level);
   static int GetPastModeAddLevel(int _mode, int _level);
-  static void SetDestroyBlockSum(int num);  // adds `num`
+  static void AddToDestroyBlockSum(int num);  // adds `num`
   static int GetDestroyBlockSum();
 
   // ----------------------------------------------------------------------------------- weapons
@@ -78,15 +78,15 @@ class UserData {
   static void AddLottoSum(int num);
 
   // ------------------------------------------------------------------------------ achievements
-  static void SetAchiveProgress(int achiveid, int progress);
-  static int GetAchiveProgress(int achiveid);
-  static void AddAchiveProgress(int achiveid, int progress);
-  static void SetAchiveIsDraw(int achiveid, int targetid, int isDraw);
-  static int GetAchiveIsDraw(int achiveid, int targetid);
-  static bool IsDrawAchive(int achiveid, int targetid);
-  static void SetAchiveIsPrompt(int achiveid, int targetid, int isPrompt);
-  static int GetAchiveIsPrompt(int achiveid, int targetid);
-  static bool IsPromptAchive(int achiveid, int targetid);
+  static void SetAchieveProgress(int achieveId, int progress);
+  static int GetAchieveProgress(int achieveId);
+  static void AddAchieveProgress(int achieveId, int progress);
+  static void SetAchieveIsDraw(int achieveId, int targetid, int isDraw);
+  static int GetAchieveIsDraw(int achieveId, int targetid);
+  static bool IsDrawAchieve(int achieveId, int targetid);
+  static void SetAchieveIsPrompt(int achieveId, int targetid, int isPrompt);
+  static int GetAchieveIsPrompt(int achieveId, int targetid);
+  static bool IsPromptAchieve(int achieveId, int targetid);
 
   // ---------------------------------------------------------------- settings and one-time prompts
   static void SetLang(int langid);
@@ -101,11 +101,11 @@ class UserData {
   static int GetIsPrompt(int type);
   static bool IsPrompt(int type);  // true while the hint has not been shown
   static void SetIsRate(int isRate);
-  static bool IsRate();  // true once rated; otherwise counts the rating countdown down
+  static bool IsRatedElseCountDown();  // true once rated; otherwise counts the rating countdown down
   static void SetRateOdds(int odds);
   static int GetRateOdds();
   static void RefreshRateOdds();
-  static bool IsCanRate();
+  static bool TickRateCountdown();
 
   // --------------------------------------------------------------------------- player lifecycle
   static void SetFirstLoginGame();
@@ -131,9 +131,9 @@ class UserData {
   static void SetToday();
   static std::string GetToday();
   static bool IsPassDay();
-  static void SetToday_1(const std::string& name);
-  static std::string GetToday_1(const std::string& name);
-  static bool IsPassDay_1(const std::string& name);
+  static void SetNamedDay(const std::string& name);
+  static std::string GetNamedDay(const std::string& name);
+  static bool IsPassNamedDay(const std::string& name);
   static void SetTodayTime(const std::string& name);
   static std::string GetTodayTime(const std::string& name);
   static bool IsPassDayTime(const std::string& name);

@@ -1,8 +1,8 @@
 #include "screens/dialogs.h"
 
 #include "config/static_data.h"
-#include "config/zk_config.h"
-#include "game/zk_game.h"
+#include "config/game_config.h"
+#include "game/play_field.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/device/network.h"
@@ -18,31 +18,29 @@
 
 using eng::GameObject;
 using services::GameAdvert;
-using UIID = ZK_Config::UIID;
-
 // -------------------------------------------------------------------------------------------- loading
 
-void ZK_Loading::OpenPanel() {
+void LoadingScreen::OpenPanel() {
   Init();
   UIParent::OpenPanel();
 }
 
-void ZK_Loading::Init() {
+void LoadingScreen::Init() {
   isStart = false;
   if (infoSum > 0 && m_LoadingInfo_Text)
-    m_LoadingInfo_Text->text = ZK_Config::GetTxt("txt_loading_info_" + std::to_string(eng::Random::Range(0, infoSum)));
+    m_LoadingInfo_Text->text = Texts::GetTxt("txt_loading_info_" + std::to_string(eng::Random::Range(0, infoSum)));
   curValue = 0;
   ui::SetBar(m_Loading_Slider.get(), maxValue, curValue);
   isStart = true;
 }
 
-void ZK_Loading::Update() {
+void LoadingScreen::Update() {
   if (!isStart) return;
   if (StaticData::detectionNetwork == 1 && !eng::Network::IsReachable()) return;
   if (curValue >= maxValue) {
     isStart = false;
     CloseSelf();
-    UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
+    UIManager::OpenUI(ScreenId::UI_Main, ScreenId::UI_None);
     return;
   }
   curValue += eng::Time::deltaTime() * loadingSpeed;
@@ -51,22 +49,22 @@ void ZK_Loading::Update() {
 
 // ------------------------------------------------------------------------------------------- network
 
-void ZK_Network::Start() {
+void NetworkDialog::Start() {
   ui::OnClick(m_Refresh_Btn_Obj, [this] { OnClick_Refresh_Btn(); });
 }
 
-void ZK_Network::OpenPanel() {
+void NetworkDialog::OpenPanel() {
   ui::Show(m_Refresh_Btn_Obj, false);
   StartCoroutine(IShowRefresh());
   UIParent::OpenPanel();
 }
 
-eng::Co ZK_Network::IShowRefresh() {
+eng::Co NetworkDialog::IShowRefresh() {
   co_await eng::Wait(1.5);
   ui::Show(m_Refresh_Btn_Obj, true);
 }
 
-void ZK_Network::Update() {
+void NetworkDialog::Update() {
   if (eng::Network::IsReachable()) {
     CloseSelf();
     return;
@@ -74,36 +72,36 @@ void ZK_Network::Update() {
   gameObject()->SetAsLastSibling();
 }
 
-void ZK_Network::OnClick_Refresh_Btn() {
+void NetworkDialog::OnClick_Refresh_Btn() {
   if (eng::Network::IsReachable()) CloseSelf();
 }
 
 // ---------------------------------------------------------------------------------------------- gain
 
-void ZK_Gain::Start() {
+void GainDialog::Start() {
   ui::OnClick(m_Return_Btn, [this] { OnClick_Return_Btn(); });
 }
 
-void ZK_Gain::OpenPanel() { UIParent::OpenPanel(); }
+void GainDialog::OpenPanel() { UIParent::OpenPanel(); }
 
-bool ZK_Gain::OnBack() {
+bool GainDialog::OnBack() {
   if (!ui::IsShown(m_Return_Btn)) return false;
   OnClick_Return_Btn();
   return true;
 }
 
-void ZK_Gain::Init(int _itemID) {
+void GainDialog::Init(int _itemID) {
   UserData::SetRecentWeapon(_itemID);
-  const WeaponData* w = ZK_Config::GetWeaponData(_itemID);
+  const WeaponData* w = ConfigTables::GetWeaponData(_itemID);
   if (w) {
-    ui::SetSprite(m_Weapon_Img_Obj.get(), ZK_Config::LoadSprite(w->sprite));
+    ui::SetSprite(m_Weapon_Img_Obj.get(), GameAssets::LoadSprite(w->sprite));
     ui::SetText(m_WeaponName_Text_Obj, w->name);
   }
   StopAllCoroutines();
   StartCoroutine(IShow());
 }
 
-eng::Co ZK_Gain::IShow() {
+eng::Co GainDialog::IShow() {
   ui::Show(m_Award_Obj, false);
   ui::Show(m_Return_Btn, false);
   co_await eng::Wait(0.5);
@@ -112,24 +110,24 @@ eng::Co ZK_Gain::IShow() {
   ui::Show(m_Return_Btn, true);
 }
 
-void ZK_Gain::OnClick_Return_Btn() { CloseSelf(); }
+void GainDialog::OnClick_Return_Btn() { CloseSelf(); }
 
 // -------------------------------------------------------------------------------------------- prompt
 
-void ZK_Prompt::OpenPanel() {
+void PromptDialog::OpenPanel() {
   time_ = closeTime;
   isStart = true;
   UIParent::OpenPanel();
 }
 
-void ZK_Prompt::Init(const std::string& prompt) { InitText(ZK_Config::GetTxt(prompt)); }
+void PromptDialog::Init(const std::string& prompt) { InitText(Texts::GetTxt(prompt)); }
 
-void ZK_Prompt::InitText(const std::string& text) {
+void PromptDialog::InitText(const std::string& text) {
   if (m_Prompt_Text) m_Prompt_Text->text = text;
   isStart = true;
 }
 
-void ZK_Prompt::Update() {
+void PromptDialog::Update() {
   if (!isStart) return;
   if (time_ <= 0) {
     isStart = false;
@@ -139,33 +137,33 @@ void ZK_Prompt::Update() {
   }
 }
 
-void ZK_Prompt::OnClick_Close() { CloseSelf(); }
+void PromptDialog::OnClick_Close() { CloseSelf(); }
 
-bool ZK_Prompt::OnBack() {
+bool PromptDialog::OnBack() {
   isStart = false;
   CloseSelf();
   return true;
 }
 
-void ZK_Prompt::Show(UIID from, const std::string& key, const std::string& fallback) {
-  if (auto* p = UIManager::Open<ZK_Prompt>(UIID::UI_Prompt, from)) p->InitText(ui::Txt(key, fallback));
+void PromptDialog::Show(ScreenId from, const std::string& key, const std::string& fallback) {
+  if (auto* p = UIManager::Open<PromptDialog>(ScreenId::UI_Prompt, from)) p->InitText(ui::Txt(key, fallback));
 }
 
 // ---------------------------------------------------------------------------------------------- rate
 
-void ZK_Rate::Start() {
+void RateDialog::Start() {
   ui::OnClick(m_Retrun_Btn_Obj, [this] { OnClick_Retrun_Btn(); });
   ui::OnClick(m_Evaluate_Btn_Obj, [this] { OnClick_Evaluate_Btn(); });
 }
 
-bool ZK_Rate::OnBack() {
+bool RateDialog::OnBack() {
   OnClick_Retrun_Btn();
   return true;
 }
 
-void ZK_Rate::OnClick_Retrun_Btn() { CloseSelf(); }
+void RateDialog::OnClick_Retrun_Btn() { CloseSelf(); }
 
-void ZK_Rate::OnClick_Evaluate_Btn() {
+void RateDialog::OnClick_Evaluate_Btn() {
   // The request is only shown to a player who has not rated yet, so the store page opens at once.
   if (!StaticData::rateUrl.empty()) eng::Url::Open(StaticData::rateUrl);
   if (auto* stats = StatisticData::instance) stats->OnStatistic_OnClick("GoRate");
@@ -175,21 +173,21 @@ void ZK_Rate::OnClick_Evaluate_Btn() {
 
 // ------------------------------------------------------------------------------------ challenge over
 
-void ZK_Relive::Start() {
+void ReliveDialog::Start() {
   ui::OnClick(m_NoThanks_Btn_Obj, [this] { OnClick_NoThanks_Btn(); });
   ui::OnClick(m_Skip_Btn_Obj, [this] { OnClick_NoThanks_Btn(); });
   ui::OnClick(m_Relive_Btn_Obj, [this] { OnClick_Relive_Btn(); });
 }
 
-void ZK_Relive::OpenPanel() { UIParent::OpenPanel(); }
+void ReliveDialog::OpenPanel() { UIParent::OpenPanel(); }
 
-void ZK_Relive::OnOpenedWith(int) {
+void ReliveDialog::OnOpenedWith(int) {
   int map = UserData::GetRecentMap();
-  const MapData* data = ZK_Config::GetMapData(map);
-  Init(data ? ZK_Config::LoadSprite(data->sprite) : nullptr, UserData::GetRecentLevel(), map);
+  const MapData* data = ConfigTables::GetMapData(map);
+  Init(data ? GameAssets::LoadSprite(data->sprite) : nullptr, UserData::GetRecentLevel(), map);
 }
 
-void ZK_Relive::Init(std::shared_ptr<eng::Sprite> mapSprite, int _curID, int _mapID) {
+void ReliveDialog::Init(std::shared_ptr<eng::Sprite> mapSprite, int _curID, int _mapID) {
   mapID = _mapID;
   curID = _curID;
   ui::Show(m_MapProgress_List, false);
@@ -204,72 +202,72 @@ void ZK_Relive::Init(std::shared_ptr<eng::Sprite> mapSprite, int _curID, int _ma
   if (offer) StartCoroutine(IShowNoThanks());
 }
 
-eng::Co ZK_Relive::IShowNoThanks() {
+eng::Co ReliveDialog::IShowNoThanks() {
   co_await eng::Wait(1.5);
   ui::Show(m_NoThanks_Btn_Obj, true);
 }
 
-void ZK_Relive::OnClick_NoThanks_Btn() {
+void ReliveDialog::OnClick_NoThanks_Btn() {
   CloseSelf();
-  UIManager::OpenUI(UIID::UI_OpenGift_2, UIID::UI_None);
+  UIManager::OpenUI(ScreenId::UI_OpenGift_2, ScreenId::UI_None);
 }
 
-void ZK_Relive::OnClick_Relive_Btn() {
+void ReliveDialog::OnClick_Relive_Btn() {
   if (!GameAdvert::ShowRequestRewardBasedVideo("Relive", [this] { OnRelive(); }))
-    ZK_Prompt::Show(UIID::UI_Relive, kVideoUnavailableKey, kVideoUnavailableText);
+    PromptDialog::Show(ScreenId::UI_Relive, kVideoUnavailableKey, kVideoUnavailableText);
 }
 
-void ZK_Relive::OnRelive() {
+void ReliveDialog::OnRelive() {
   // Closed first: an achievement reached by the relive then opens over the play field, and its
   // closing returns there rather than to this closed dialog (where the weapon would take no input).
   CloseSelf();
-  ZK_Config::SubMitAchive("challengeRelive", 1);
+  Achievements::AddProgress("challengeRelive", 1);
   if (auto* stats = StatisticData::instance) stats->OnStatistic_ChallengeGame_Relive(mapID, curID);
-  if (ZK_Game* g = ZK_Game::instance) g->OnRelive(static_cast<float>(StaticData::reliveAddChallengeTime));
+  if (PlayField* g = PlayField::instance) g->OnRelive(static_cast<float>(StaticData::reliveAddChallengeTime));
 }
 
 // ------------------------------------------------------------------------------------------- try-out
 
-void ZK_TryOut::Start() {
+void TryOutDialog::Start() {
   ui::OnClick(m_FreeGet_Btn, [this] { OnClick_FreeGet_Btn(); });
   ui::OnClick(m_Return_Btn, [this] { OnClick_Return_Btn(); });
 }
 
-void ZK_TryOut::OpenPanel() { UIParent::OpenPanel(); }
+void TryOutDialog::OpenPanel() { UIParent::OpenPanel(); }
 
-bool ZK_TryOut::OnBack() {
+bool TryOutDialog::OnBack() {
   if (!ui::IsShown(m_Return_Btn)) return false;
   OnClick_Return_Btn();
   return true;
 }
 
-int ZK_TryOut::DrawWeapon() {
+int TryOutDialog::DrawWeapon() {
   std::vector<std::pair<int, int>> dic;
   int total = 0;
   int award = UserData::GetAwardWeaponID();
-  for (const WeaponData& w : ZK_Config::weaponConfig.weapons) {
+  for (const WeaponData& w : ConfigTables::weaponConfig.weapons) {
     if (!w.IsTryOut() || w.id == award) continue;
     total += w.odd;
     dic.emplace_back(w.id, total);
   }
   if (total <= 0) return -1;
-  return ZK_Config::GetDicKey(eng::Random::Range(1, total), dic);
+  return ConfigTables::GetDicKey(eng::Random::Range(1, total), dic);
 }
 
-void ZK_TryOut::Init() {
+void TryOutDialog::Init() {
   itemID = DrawWeapon();
   StopAllCoroutines();
-  const WeaponData* w = ZK_Config::GetWeaponData(itemID);
+  const WeaponData* w = ConfigTables::GetWeaponData(itemID);
   if (itemID < 0 || !w) {
     // Nothing to lend: the offer does not stand in the way of the level.
     CloseSelf();
     return;
   }
-  ui::SetSprite(m_Weapon_Img_Obj.get(), ZK_Config::LoadSprite(w->sprite));
+  ui::SetSprite(m_Weapon_Img_Obj.get(), GameAssets::LoadSprite(w->sprite));
   StartCoroutine(IShow());
 }
 
-eng::Co ZK_TryOut::IShow() {
+eng::Co TryOutDialog::IShow() {
   ui::Show(m_Award_Obj, false);
   ui::Show(m_Return_Btn, false);
   ui::Show(m_FreeGet_Btn, false);
@@ -280,17 +278,17 @@ eng::Co ZK_TryOut::IShow() {
   ui::Show(m_Return_Btn, true);
 }
 
-void ZK_TryOut::OnClick_FreeGet_Btn() {
+void TryOutDialog::OnClick_FreeGet_Btn() {
   UserData::AddWeapon(itemID, 1);
   CloseSelf();
-  if (ZK_Game* g = ZK_Game::instance) g->OnChangeWeapon(itemID);
+  if (PlayField* g = PlayField::instance) g->OnChangeWeapon(itemID);
 }
 
-void ZK_TryOut::OnClick_Return_Btn() { CloseSelf(); }
+void TryOutDialog::OnClick_Return_Btn() { CloseSelf(); }
 
 // ------------------------------------------------------------------------------------------ handbook
 
-void ZK_Handbook_Item::Init(const MapData& data, std::shared_ptr<eng::Sprite> bgSprite,
+void HandbookCard::Init(const MapData& data, std::shared_ptr<eng::Sprite> bgSprite,
                             std::shared_ptr<eng::Sprite> unlockSprite) {
   ui::Show(m_Mask_List_Obj, false);
   ui::Show(m_Mask_Img_Obj, false);
@@ -301,7 +299,7 @@ void ZK_Handbook_Item::Init(const MapData& data, std::shared_ptr<eng::Sprite> bg
   if (first) {
     mapData = data;
     hasMap = true;
-    picture = ZK_Config::LoadSprite(data.sprite);
+    picture = GameAssets::LoadSprite(data.sprite);
     ui::SetSprite(m_Map_Img.get(), picture);
   }
   if (!UserData::IsUnlockedMap(data.id, 0)) ui::SetSprite(plate, unlockSprite);
@@ -318,29 +316,29 @@ void ZK_Handbook_Item::Init(const MapData& data, std::shared_ptr<eng::Sprite> bg
   }
 }
 
-void ZK_Handbook::Start() {
+void HandbookScreen::Start() {
   ui::OnClick(m_Return_Btn_Obj, [this] { OnClick_Return_Btn(); });
 }
 
-void ZK_Handbook::OpenPanel() {
+void HandbookScreen::OpenPanel() {
   Init();
   UIParent::OpenPanel();
 }
 
-bool ZK_Handbook::OnBack() {
+bool HandbookScreen::OnBack() {
   OnClick_Return_Btn();
   return true;
 }
 
-void ZK_Handbook::Init() {
+void HandbookScreen::Init() {
   if (!m_Map_List || m_Map_List->childCount() == 0) return;
-  const auto& maps = ZK_Config::mapConfig.maps;
+  const auto& maps = ConfigTables::mapConfig.maps;
   for (int i = 0; i < static_cast<int>(maps.size()); ++i) {
     GameObject* item = i < m_Map_List->childCount()
                            ? m_Map_List->GetChild(i)
                            : GameObject::Instantiate(m_Map_List->GetChild(0), m_Map_List.get());
     item->SetActive(true);
-    auto* h = item->GetComponent<ZK_Handbook_Item>();
+    auto* h = item->GetComponent<HandbookCard>();
     if (!h) continue;
     int bg = maps[i].bgType;
     std::shared_ptr<eng::Sprite> plate =
@@ -349,10 +347,10 @@ void ZK_Handbook::Init() {
   }
 }
 
-void ZK_Handbook::OnClick_Return_Btn() { CloseSelf(); }
+void HandbookScreen::OnClick_Return_Btn() { CloseSelf(); }
 
-int ZK_Handbook::UnlockNextAlbumQuarter() {
-  for (const MapData& m : ZK_Config::mapConfig.maps) {
+int HandbookScreen::UnlockNextAlbumQuarter() {
+  for (const MapData& m : ConfigTables::mapConfig.maps) {
     if (m.mapType != 1) continue;
     for (int q = 0; q < 4; ++q)
       if (!UserData::IsUnlockedMap(m.id, q)) {

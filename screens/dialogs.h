@@ -15,8 +15,8 @@ class Slider;
 class Text;
 }  // namespace eng
 
-class ZK_Loading : public UIParent {
-  ENG_COMPONENT(ZK_Loading)
+class LoadingScreen : public UIParent {
+  ENG_COMPONENT(LoadingScreen)
 
  public:
   eng::Ref<eng::GameObject> m_Panel_Obj;
@@ -33,8 +33,8 @@ class ZK_Loading : public UIParent {
   void Init();
 };
 
-class ZK_Network : public UIParent {
-  ENG_COMPONENT(ZK_Network)
+class NetworkDialog : public UIParent {
+  ENG_COMPONENT(NetworkDialog)
 
  public:
   eng::Ref<eng::GameObject> m_Refresh_Btn_Obj;
@@ -48,8 +48,8 @@ class ZK_Network : public UIParent {
   eng::Co IShowRefresh();
 };
 
-class ZK_Gain : public UIParent {
-  ENG_COMPONENT(ZK_Gain)
+class GainDialog : public UIParent {
+  ENG_COMPONENT(GainDialog)
 
  public:
   eng::Ref<eng::GameObject> m_Award_Obj, m_Weapon_Img_Obj, m_Return_Btn;
@@ -66,8 +66,8 @@ class ZK_Gain : public UIParent {
   eng::Co IShow();
 };
 
-class ZK_Prompt : public UIParent {
-  ENG_COMPONENT(ZK_Prompt)
+class PromptDialog : public UIParent {
+  ENG_COMPONENT(PromptDialog)
 
  public:
   float closeTime = 2.f;
@@ -85,11 +85,11 @@ class ZK_Prompt : public UIParent {
   void InitText(const std::string& text);
   void OnClick_Close();
   // Opens the toast from screen `from` with the text of `key`, `fallback` when the key is missing.
-  static void Show(ZK_Config::UIID from, const std::string& key, const std::string& fallback);
+  static void Show(ScreenId from, const std::string& key, const std::string& fallback);
 };
 
-class ZK_Rate : public UIParent {
-  ENG_COMPONENT(ZK_Rate)
+class RateDialog : public UIParent {
+  ENG_COMPONENT(RateDialog)
 
  public:
   eng::Ref<eng::GameObject> m_Retrun_Btn_Obj, m_Evaluate_Btn_Obj;
@@ -100,8 +100,8 @@ class ZK_Rate : public UIParent {
   void OnClick_Evaluate_Btn();
 };
 
-class ZK_Relive : public UIParent {
-  ENG_COMPONENT(ZK_Relive)
+class ReliveDialog : public UIParent {
+  ENG_COMPONENT(ReliveDialog)
 
  public:
   eng::Ref<eng::GameObject> m_MapProgress_List, m_NoThanks_Btn_Obj, m_Relive_Btn_Obj, m_Skip_Btn_Obj;
@@ -121,8 +121,8 @@ class ZK_Relive : public UIParent {
   eng::Co IShowNoThanks();
 };
 
-class ZK_TryOut : public UIParent {
-  ENG_COMPONENT(ZK_TryOut)
+class TryOutDialog : public UIParent {
+  ENG_COMPONENT(TryOutDialog)
 
  public:
   eng::Ref<eng::GameObject> m_Award_Obj, m_Weapon_Img_Obj, m_FreeGet_Btn, m_Return_Btn;
@@ -143,8 +143,8 @@ class ZK_TryOut : public UIParent {
   eng::Co IShow();
 };
 
-class ZK_Handbook_Item : public eng::Component {
-  ENG_COMPONENT(ZK_Handbook_Item)
+class HandbookCard : public eng::Component {
+  ENG_COMPONENT(HandbookCard)
 
  public:
   static constexpr int kQuarterPicture = 0;   // a quarter mask's child showing its part of the picture
@@ -158,8 +158,8 @@ class ZK_Handbook_Item : public eng::Component {
   void Init(const MapData& data, std::shared_ptr<eng::Sprite> bgSprite, std::shared_ptr<eng::Sprite> unlockSprite);
 };
 
-class ZK_Handbook : public UIParent {
-  ENG_COMPONENT(ZK_Handbook)
+class HandbookScreen : public UIParent {
+  ENG_COMPONENT(HandbookScreen)
 
  public:
   eng::Ref<eng::GameObject> m_Map_List;  // item 0 is the pattern

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/random.h"
-#include "screens/zk_gold.h"
+#include "screens/wallet_bar.h"
 #include "ui/ui_helpers.h"
 #include "ui/widgets.h"
 
@@ -19,7 +19,7 @@ int CoinCount(double amount) {
 }
 
 eng::Vec3 WalletGoldTarget() {
-  ZK_Gold* g = ZK_Gold::instance;
+  WalletBar* g = WalletBar::instance;
   if (g && g->m_Gold_Obj) return ui::CenterOf(g->m_Gold_Obj.get());
   return {};
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "config/static_data.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "game/play_links.h"
 #include "platform/ads/service_settings.h"
 #include "platform/core/log.h"
@@ -159,7 +159,7 @@ void GameAdvert::DropAll() {
   isLookAD = false;
   if (!covering_.empty()) {
     covering_.clear();
-    ZK_Config::IsPauseSound_False();
+    GameSound::ResumeAfterAdvert();
   }
 }
 
@@ -186,13 +186,13 @@ void GameAdvert::SetAdvertsOff(bool off) {
 void GameAdvert::Cover(const void* ad) {
   if (Contains(covering_, ad)) return;
   covering_.push_back(ad);
-  if (covering_.size() == 1) ZK_Config::IsPauseSound_True();
+  if (covering_.size() == 1) GameSound::PauseForAdvert();
 }
 
 void GameAdvert::Uncover(const void* ad) {
   if (!Contains(covering_, ad)) return;
   Erase(covering_, ad);
-  if (covering_.empty()) ZK_Config::IsPauseSound_False();
+  if (covering_.empty()) GameSound::ResumeAfterAdvert();
 }
 
 // ---------------------------------------------------------------------------------------- banner

@@ -98,7 +98,7 @@ class GameAdvert : public eng::Component {
   bool IsLookAD() const;
   bool ShowRewardVideo(const std::string& name, std::function<void()> onReward);
   void DecideInterstitial(int var);
-  void IsShowInterstitial_2(int var) { advertVar += var; }
+  void AddInterstitialWeight(int var) { advertVar += var; }
   void ShowInterstitial();
   // Destroys the banner held in bannerView (the member keeps it).
   void DestroyBanner();

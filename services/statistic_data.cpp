@@ -1,6 +1,6 @@
 #include "services/statistic_data.h"
 
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "game/play_links.h"
 #include "platform/ads/service_settings.h"
 #include "platform/core/log.h"
@@ -88,10 +88,10 @@ void StatisticData::RemoveLinks() {
 
 // ---------------------------------------------------------------------------------------- sending
 
-void StatisticData::OnAddAttributionData(const std::string& eventName_1, const std::string& eventName_2,
+void StatisticData::OnAddAttributionData(const std::string& eventName, const std::string& parameterName,
                                          const std::string& info) {
   if (off_ || !attribution) return;
-  attribution->SendEvent(eventName_1, {{eventName_2, info}});
+  attribution->SendEvent(eventName, {{parameterName, info}});
 }
 
 void StatisticData::Send(const std::string& event, const std::string& parameter, const std::string& value) {
@@ -147,7 +147,7 @@ void StatisticData::OnStatistic_Interstitial_FailShow(const std::string& name) {
   Send("Interstitial_FailShow", "Interstitial", name);
 }
 void StatisticData::OnStatistic_OnClickButton(const std::string& _ButtonName) {
-  const std::string screen = ZK_Config::UIIDName(UIManager::CurUIID());
+  const std::string screen = ScreenIdName(UIManager::CurUIID());
   Send("OnClickButton", "NewPlayer", Num(UserData::GetRecentLevel()) + "_" + screen + "_" + _ButtonName);
 }
 void StatisticData::OnStatistic_StartGame() { OnStatistic_Event("Game", "Start"); }
@@ -163,12 +163,12 @@ void StatisticData::OnStatistic_BannerView() { Send("BannerView", "BannerView", 
 // ------------------------------------------------------------------------------------- milestones
 
 void StatisticData::FreshData() {
-  if (!UserData::IsPassDay_1("Statistic")) {
+  if (!UserData::IsPassNamedDay("Statistic")) {
     OnStatistic_EveryDay_LoginGameNum();
     return;
   }
   OnStatistic_LoginGameDayNum();
-  UserData::SetToday_1("Statistic");
+  UserData::SetNamedDay("Statistic");
 }
 
 // The third day on which the game was started.
@@ -195,19 +195,19 @@ void StatisticData::OnStatistic_EveryDay_RewardAdvert() {
 // ----------------------------------------------------------------------------------------- clicks
 
 void StatisticData::OnClickButton() {
-  if (!ZK_Config::isNewPlayer) return;
-  obj_1 = nullptr;
+  if (!GameConfig::isNewPlayer) return;
+  followed = nullptr;
   obj_2 = nullptr;
   if (eng::Input::GetMouseButtonDown(0)) {
-    obj_1 = ClickObject();
-    if (eng::GameObject* o = obj_1.get()) {
+    followed = ClickObject();
+    if (eng::GameObject* o = followed.get()) {
       if (o->GetComponent<eng::Button>())
         OnStatistic_OnClickButton(o->name());
       else if (o->parent() && o->parent()->GetComponent<eng::Button>())
         OnStatistic_OnClickButton(o->parent()->name());
     }
   }
-  if (UserData::GetRecentLevel() > 5) ZK_Config::isNewPlayer = false;
+  if (UserData::GetRecentLevel() > 5) GameConfig::isNewPlayer = false;
 }
 
 eng::GameObject* StatisticData::ClickObject() {

@@ -29,7 +29,7 @@ class StatisticData : public eng::Component {
   std::string appID_Android;
   std::string appID_IOS;
   // Scene objects touched by the click tracking.
-  eng::Ref<eng::GameObject> obj_1, obj_2;
+  eng::Ref<eng::GameObject> followed, obj_2;
 
   // The SDKs reported to; when empty at start, the ones installed in the engine layer.
   eng::ads::AnalyticsSdk* analytics = nullptr;
@@ -39,7 +39,7 @@ class StatisticData : public eng::Component {
   void OnDestroy() override;
 
   // ------------------------------------------------------------------------------- sending
-  void OnAddAttributionData(const std::string& eventName_1, const std::string& eventName_2, const std::string& info);
+  void OnAddAttributionData(const std::string& eventName, const std::string& parameterName, const std::string& info);
   // The analytics event and then the attribution event, with the same triple.
   void Send(const std::string& event, const std::string& parameter, const std::string& value);
   void OnStatistic_Event(const std::string& name_1, const std::string& name_2) { Send("Event", name_1, name_2); }

@@ -119,8 +119,8 @@ def self_test():
     rules = read_rules(real)
     cases = [
         ("clean tree", None, 0),
-        ("the interface includes a screen", ("ui/wrong.cpp", '#include "screens/zk_main.h"\n'), 1),
-        ("the engine includes the game", ("platform/core/wrong.h", '#include "game/zk_game.h"\n'), 1),
+        ("the interface includes a screen", ("ui/wrong.cpp", '#include "screens/main_screen.h"\n'), 1),
+        ("the engine includes the game", ("platform/core/wrong.h", '#include "game/play_field.h"\n'), 1),
         ("a probe of a folder above", ("ui/wrong.h", '#if __has_include("services/x.h")\n#endif\n'), 1),
         ("the game includes a test", ("game/wrong.cpp", '#include "tests/common/file_bytes.h"\n'), 1),
         ("an include down the stack", ("screens/fine.cpp", '#include "ui/ui_manager.h"\n'), 0),

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "config/engine_ports.h"
-#include "config/zk_config.h"
-#include "config/zk_music.h"
+#include "config/game_config.h"
+#include "config/music_player.h"
 #include "platform/audio/audio.h"
 #include "platform/render/camera.h"
 #include "platform/store/settings_store.h"
@@ -103,9 +103,9 @@ void GameSettings::RefreshMusic() {
   }
   if (g_music) return;
   eng::GameObject* holder = nullptr;
-  if (ZK_Music* m = ZK_Music::instance) holder = m->m_PlayMusic_Obj ? m->m_PlayMusic_Obj.get() : m->gameObject();
+  if (MusicPlayer* m = MusicPlayer::instance) holder = m->m_PlayMusic_Obj ? m->m_PlayMusic_Obj.get() : m->gameObject();
   if (!holder) return;
-  g_music = ZK_Config::PlayMusic(kMusicBed, holder, true, 1.f);
+  g_music = GameSound::PlayMusic(kMusicBed, holder, true, 1.f);
 }
 
 bool GameSettings::IsMusicPlaying() { return static_cast<bool>(g_music); }
@@ -117,7 +117,7 @@ void GameSettings::ApplyScreenShake() {
   shake->SetEnabled(on);
   if (!on) {
     shake->isshakeCamera = false;
-    eng::GameObject* camObj = shake->selfCamera_1 ? shake->selfCamera_1.get() : shake->gameObject();
+    eng::GameObject* camObj = shake->cameraObject ? shake->cameraObject.get() : shake->gameObject();
     if (auto* cam = camObj->GetComponent<eng::Camera>()) cam->rect = eng::Rect{0, 0, 1, 1};
   }
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "config/text_node.h"
-#include "config/zk_config.h"
-#include "config/zk_music.h"
+#include "config/game_config.h"
+#include "config/music_player.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -55,7 +55,7 @@ void SetInteractable(GameObject* o, bool on) {
 }
 
 void PlayClick() {
-  if (ZK_Music::instance) ZK_Music::instance->OnPlay_UI_Click(1.f);
+  if (MusicPlayer::instance) MusicPlayer::instance->OnPlay_UI_Click(1.f);
 }
 
 bool OnClick(GameObject* o, std::function<void()> fn) {
@@ -76,7 +76,7 @@ void SetBar(eng::Slider* s, float max, float value) {
 }
 
 std::string Txt(const std::string& key, const std::string& fallback) {
-  std::string s = ZK_Config::GetTxt(key);
+  std::string s = Texts::GetTxt(key);
   return s.empty() ? fallback : s;
 }
 
@@ -91,7 +91,7 @@ void InstallTextWriter() {
 
 namespace {
 eng::Camera* MainCamera() {
-  if (ZK_Config::Instance && ZK_Config::Instance->MainCamera) return ZK_Config::Instance->MainCamera.get();
+  if (GameConfig::Instance && GameConfig::Instance->MainCamera) return GameConfig::Instance->MainCamera.get();
   return eng::Camera::main();
 }
 }  // namespace

@@ -9,8 +9,6 @@
 #include "progress/user_data.h"
 
 using eng::GameObject;
-using UIID = ZK_Config::UIID;
-
 // ------------------------------------------------------------------------------------------ UIParent
 
 void UIParent::OpenPanel() {
@@ -54,15 +52,15 @@ void UIManager::Awake() {
 bool UIManager::HandleBack() {
   UIManager* m = Instance();
   if (!m) return false;
-  auto screen = [m](UIID id) -> UIParent* {
+  auto screen = [m](ScreenId id) -> UIParent* {
     GameObject* o = m->findUi(id);
     return o && o->activeInHierarchy() ? o->GetComponent<UIParent>() : nullptr;
   };
   // The wallet bar lies over every screen: its settings panel, when open, is what the key closes.
-  if (UIParent* wallet = screen(UIID::UI_Gold); wallet && wallet->OnBack()) return true;
-  UIID cur = m->curUIID;
+  if (UIParent* wallet = screen(ScreenId::UI_Gold); wallet && wallet->OnBack()) return true;
+  ScreenId cur = m->curUIID;
   // A toast lying over the screens has nothing to close: the key belongs to the screen below it.
-  if (cur == UIID::UI_AchievePrompt) cur = ScreenToReturnTo(UIID::UI_None, m->findUi(UIID::UI_AchievePrompt));
+  if (cur == ScreenId::UI_AchievePrompt) cur = ScreenToReturnTo(ScreenId::UI_None, m->findUi(ScreenId::UI_AchievePrompt));
   UIParent* p = screen(cur);
   return p && p->OnBack();
 }
@@ -84,20 +82,20 @@ void UIManager::InstallLinks() {
   PlayLinks& l = PlayLinks::Get();
   l.ShowWin = [] { ShowWin(); };
   l.OpenRelive = [] {
-    if (GameObject* o = OpenUI(UIID::UI_Relive, UIID::UI_None))
+    if (GameObject* o = OpenUI(ScreenId::UI_Relive, ScreenId::UI_None))
       if (auto* p = o->GetComponent<UIParent>()) p->OnOpenedWith(0);
   };
   l.OpenTryOut = [] {
-    if (GameObject* o = OpenUI(UIID::UI_TryOut, UIID::UI_None))
+    if (GameObject* o = OpenUI(ScreenId::UI_TryOut, ScreenId::UI_None))
       if (auto* p = o->GetComponent<UIParent>()) p->OnOpenedWith(0);
   };
   // A toast lying over the level leaves it playing: the main screen is on top when it is current or
   // is the screen the toast lies over.
   l.IsMainScreenTop = [] {
-    UIID cur = CurUIID();
-    if (cur == UIID::UI_AchievePrompt && instance_)
-      cur = ScreenToReturnTo(UIID::UI_None, instance_->findUi(UIID::UI_AchievePrompt));
-    return cur == UIID::UI_Main;
+    ScreenId cur = CurUIID();
+    if (cur == ScreenId::UI_AchievePrompt && instance_)
+      cur = ScreenToReturnTo(ScreenId::UI_None, instance_->findUi(ScreenId::UI_AchievePrompt));
+    return cur == ScreenId::UI_Main;
   };
 }
 
@@ -108,13 +106,13 @@ void UIManager::Start() {
 }
 
 eng::Co UIManager::StartEnterPanel() {
-  while (!ZK_Config::IsLoadedDone()) co_await eng::NextFrame();
-  OpenUI(UIID::UI_Loading, UIID::UI_None);
+  while (!GameConfig::IsLoadedDone()) co_await eng::NextFrame();
+  OpenUI(ScreenId::UI_Loading, ScreenId::UI_None);
 }
 
 void UIManager::OnNewGuideInit() {
   if (isNewbie) return;
-  int steps = static_cast<int>(ZK_Config::newbieConfig.newbieGuide.size());
+  int steps = static_cast<int>(ConfigTables::newbieConfig.newbieGuide.size());
   bool on = StaticData::isOpenNewbieGuide != 0 || isOpenNewbieGuideThisRun;
   if (UserData::GetNewbieGuideCurStep() < steps && on && UserData::GetRecentLevel() < 4) {
     isNewbie = true;
@@ -126,24 +124,24 @@ void UIManager::OnNewGuideInit() {
 
 eng::Co UIManager::IOnOpenNewGuide() {
   co_await eng::Wait(0.05);
-  OpenUI(UIID::UI_NewGuide, UIID::UI_None);
+  OpenUI(ScreenId::UI_NewGuide, ScreenId::UI_None);
 }
 
 void UIManager::Update() {
   if (StaticData::detectionNetwork != 1 || eng::Network::IsReachable()) return;
-  GameObject* notice = findUi(UIID::UI_Network);
-  if (notice && !notice->activeInHierarchy()) OpenUI(UIID::UI_Network, UIID::UI_None);
+  GameObject* notice = findUi(ScreenId::UI_Network);
+  if (notice && !notice->activeInHierarchy()) OpenUI(ScreenId::UI_Network, ScreenId::UI_None);
 }
 
-GameObject* UIManager::findUi(UIID id) const {
+GameObject* UIManager::findUi(ScreenId id) const {
   int i = static_cast<int>(id);
   if (i < 0 || i >= static_cast<int>(Uis.size())) return nullptr;
   return Uis[i].get();
 }
 
-GameObject* UIManager::GetUi(UIID id) { return instance_ ? instance_->findUi(id) : nullptr; }
+GameObject* UIManager::GetUi(ScreenId id) { return instance_ ? instance_->findUi(id) : nullptr; }
 
-GameObject* UIManager::OpenUI(UIID id, UIID fromid) {
+GameObject* UIManager::OpenUI(ScreenId id, ScreenId fromid) {
   UIManager* m = instance_;
   int i = static_cast<int>(id);
   if (!m || i < 0 || i >= static_cast<int>(m->Uis.size())) return nullptr;
@@ -159,7 +157,7 @@ GameObject* UIManager::OpenUI(UIID id, UIID fromid) {
   if (obj->activeSelf() && screen) screen->ClosePanel();
   obj->SetActive(true);
   if (screen) screen->OpenPanel();
-  ZK_Config::PlayShakeType(2);
+  Vibration::PlayShakeType(2);
   return obj;
 }
 
@@ -173,19 +171,19 @@ void UIManager::CloseUI(GameObject* obj) {
   SetCurUIID(ScreenToReturnTo(screen->GetFromUiId(), obj));
 }
 
-UIID UIManager::ScreenToReturnTo(UIID from, const GameObject* closing) {
+ScreenId UIManager::ScreenToReturnTo(ScreenId from, const GameObject* closing) {
   // The screen it came from while that is still open. Otherwise (it came from no screen, or that one
   // closed while it was up) the topmost screen still open: giving back a closed screen would leave
   // no screen taking the player's input.
-  if (from != UIID::UI_None)
+  if (from != ScreenId::UI_None)
     if (GameObject* o = GetUi(from); o && o != closing && o->activeInHierarchy()) return from;
-  UIID top = UIID::UI_Main;
+  ScreenId top = ScreenId::UI_Main;
   int topIndex = -1;
   if (instance_)
     for (int i = 0; i < kScreenCount; ++i) {
-      const auto id = static_cast<UIID>(i);
+      const auto id = static_cast<ScreenId>(i);
       // The wallet bar rides along with the screens; the toast and the tutorial lie over them.
-      if (id == UIID::UI_Gold || id == UIID::UI_AchievePrompt || id == UIID::UI_NewGuide) continue;
+      if (id == ScreenId::UI_Gold || id == ScreenId::UI_AchievePrompt || id == ScreenId::UI_NewGuide) continue;
       GameObject* o = instance_->findUi(id);
       if (o && o != closing && o->activeInHierarchy() && o->GetSiblingIndex() > topIndex) {
         top = id;
@@ -195,7 +193,7 @@ UIID UIManager::ScreenToReturnTo(UIID from, const GameObject* closing) {
   return top;
 }
 
-void UIManager::CloseUIByID(UIID id) {
+void UIManager::CloseUIByID(ScreenId id) {
   if (GameObject* o = GetUi(id)) CloseUI(o);
 }
 
@@ -205,18 +203,18 @@ void UIManager::CloseAllUI() {
     if (GameObject* o = instance_->Uis[i].get()) CloseUI(o);
 }
 
-void UIManager::SetCurUIID(UIID id) {
-  if (instance_ && id != UIID::UI_Gold) instance_->curUIID = id;
+void UIManager::SetCurUIID(ScreenId id) {
+  if (instance_ && id != ScreenId::UI_Gold) instance_->curUIID = id;
 }
 
-UIID UIManager::CurUIID() { return instance_ ? instance_->curUIID : UIID::UI_Main; }
+ScreenId UIManager::CurUIID() { return instance_ ? instance_->curUIID : ScreenId::UI_Main; }
 
 void UIManager::ShowWin() {
   UserData::AddEveryDay_LevelNum();
-  if (GameObject* o = OpenUI(UIID::UI_Result, UIID::UI_None))
+  if (GameObject* o = OpenUI(ScreenId::UI_Result, ScreenId::UI_None))
     if (auto* p = o->GetComponent<UIParent>()) p->OnOpenedWith(1);
 }
 
-void UIManager::ShowFail() { OpenUI(UIID::UI_Relive, UIID::UI_None); }
+void UIManager::ShowFail() { OpenUI(ScreenId::UI_Relive, ScreenId::UI_None); }
 
-GameObject* UIManager::GetGoldPage() { return GetUi(UIID::UI_Gold); }
+GameObject* UIManager::GetGoldPage() { return GetUi(ScreenId::UI_Gold); }

@@ -4,7 +4,7 @@
 // remembers the current screen, and leads from start-up to the loading screen.
 #include <vector>
 
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/scene/scene.h"
 #include "ui/ui_parent.h"
 
@@ -12,9 +12,8 @@ class UIManager : public eng::Component {
   ENG_COMPONENT(UIManager)
 
  public:
-  using UIID = ZK_Config::UIID;
   // Entries from UI_Main to UI_NewGuide.
-  static constexpr int kScreenCount = static_cast<int>(UIID::UI_None);
+  static constexpr int kScreenCount = static_cast<int>(ScreenId::UI_None);
 
   UIManager() : Uis(kScreenCount) {}
   UIManager(const UIManager&) = default;
@@ -23,7 +22,7 @@ class UIManager : public eng::Component {
 
   // The screen objects by identifier; an entry may be empty (a screen this build does not have).
   std::vector<eng::Ref<eng::GameObject>> Uis;
-  UIID curUIID = UIID::UI_Main;
+  ScreenId curUIID = ScreenId::UI_Main;
   bool isNewbie = false;
   // Runs the tutorial in this process even though the tuning switch is off (the command line asks for
   // it); read when the manager starts.
@@ -34,17 +33,17 @@ class UIManager : public eng::Component {
   void Update() override;
   void OnDestroy() override;
 
-  eng::GameObject* findUi(UIID id) const;
-  static eng::GameObject* GetUi(UIID id);
+  eng::GameObject* findUi(ScreenId id) const;
+  static eng::GameObject* GetUi(ScreenId id);
   // Opens screen `id` recording `fromid`; null for an identifier outside the table or an empty entry.
-  static eng::GameObject* OpenUI(UIID id, UIID fromid);
+  static eng::GameObject* OpenUI(ScreenId id, ScreenId fromid);
   // Closes a screen and makes current the screen to return to (ScreenToReturnTo).
   static void CloseUI(eng::GameObject* obj);
-  static UIID ScreenToReturnTo(UIID from, const eng::GameObject* closing);
-  static void CloseUIByID(UIID id);
+  static ScreenId ScreenToReturnTo(ScreenId from, const eng::GameObject* closing);
+  static void CloseUIByID(ScreenId id);
   static void CloseAllUI();
-  static void SetCurUIID(UIID id);
-  static UIID CurUIID();
+  static void SetCurUIID(ScreenId id);
+  static ScreenId CurUIID();
   // The back key: the wallet bar's settings panel first, then the current screen (the one below a
   // toast). True when something acted.
   static bool HandleBack();
@@ -56,13 +55,13 @@ class UIManager : public eng::Component {
 
   // The component of screen `id` when it is of type T.
   template <class T>
-  static T* GetScreen(UIID id) {
+  static T* GetScreen(ScreenId id) {
     eng::GameObject* o = GetUi(id);
     return o ? o->GetComponent<T>() : nullptr;
   }
   // Opens screen `id` and returns its component of type T (null when it did not open).
   template <class T>
-  static T* Open(UIID id, UIID fromid) {
+  static T* Open(ScreenId id, ScreenId fromid) {
     eng::GameObject* o = OpenUI(id, fromid);
     return o ? o->GetComponent<T>() : nullptr;
   }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/scene/scene.h"
 
 // What a screen's wallet page does when a screen that shows it opens (the wallet bar implements it).
@@ -18,15 +18,13 @@ class IWalletPage {
 
 class UIParent : public eng::Component {
  public:
-  using UIID = ZK_Config::UIID;
-
   UIParent() = default;
   UIParent(const UIParent&) = default;
 
   // The wallet bar's object, for the screens that show it while they are open.
   eng::Ref<eng::GameObject> goldpage;
-  UIID siruiid = UIID::UI_None;
-  UIID fromuiid = UIID::UI_None;
+  ScreenId siruiid = ScreenId::UI_None;
+  ScreenId fromuiid = ScreenId::UI_None;
 
   virtual void UpdateUi() {}
   virtual void ResetUiData() {}
@@ -47,10 +45,10 @@ class UIParent : public eng::Component {
   // after a won level, the challenge-over dialog, the try-out offer).
   virtual void OnOpenedWith(int code) {}
 
-  void SetUiId(UIID id) { siruiid = id; }
-  UIID GetUiId() const { return siruiid; }
-  void SetFromUiId(UIID id) { fromuiid = id; }
-  UIID GetFromUiId() const { return fromuiid; }
+  void SetUiId(ScreenId id) { siruiid = id; }
+  ScreenId GetUiId() const { return siruiid; }
+  void SetFromUiId(ScreenId id) { fromuiid = id; }
+  ScreenId GetFromUiId() const { return fromuiid; }
   // The first direct child of the screen's object with that name, or null.
   eng::GameObject* FindObj(const std::string& name) const;
 

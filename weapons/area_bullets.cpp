@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "config/static_data.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"
@@ -13,7 +13,7 @@
 #include "weapons/weapon_effects.h"
 #include "weapons/weapon_field.h"
 #include "weapons/weapon_view.h"
-#include "weapons/zk_weapon.h"
+#include "weapons/weapon_controller.h"
 
 using eng::GameObject;
 using eng::Vec2;
@@ -66,7 +66,7 @@ void YoYo_Bullet::OnLaunch(Vec3 _startPos, Vec3 _endPos, GameObject* parent) {
 }
 
 void YoYo_Bullet::Update() {
-  buttlelimit();
+  DestroyIfOffScreen();
   const float dt = Dt();
   switch (moveState) {
     case 0: {
@@ -117,13 +117,13 @@ void YoYo_Bullet::OnDestroyInit() {
   isEnd = true;
   SetIsEnabled(true);
   moveState = 2;
-  if (ZK_Weapon* w = weapon_field::EquippedWeapon()) w->EndLaunch();
+  if (WeaponController* w = weapon_field::EquippedWeapon()) w->EndLaunch();
   const float d = Vec3::Distance(transform().position(), startPos);
   EndBehaviour(moveSpeed > 0 ? d / moveSpeed : 0.f);
 }
 
 void YoYo_Bullet::OnCollisionEnter2D(const eng::Collision2D& c) {
-  if (c.gameObject && c.gameObject->CompareTag(StaticData::Enemy)) ZK_Config::PlayShakeType(2);
+  if (c.gameObject && c.gameObject->CompareTag(StaticData::Enemy)) Vibration::PlayShakeType(2);
 }
 
 // ----------------------------------------------------------------------------------------- fireball
@@ -136,12 +136,12 @@ void Flame_Bullet::OnLaunch(Vec3 _startPos, Vec3 _endPos, GameObject* parent) {
 }
 
 void Flame_Bullet::Update() {
-  buttlelimit();
+  DestroyIfOffScreen();
   if (isStart && !isEnd) {
     pos_1 = transform().position();
     const bool landed = OnUpdate_Move();
     pos_2 = transform().position();
-    eulerAngles = ZK_Config::Angle_360(Vec3::up(), pos_2 - pos_1) - 180.f;
+    eulerAngles = NumberForms::Angle360(Vec3::up(), pos_2 - pos_1) - 180.f;
     if (landed) {
       eulerAngles = 0;
       IsDestroyBullet();
@@ -295,7 +295,7 @@ void BoltCollider2D::BuildShapes(const eng::Affine2& m, std::vector<std::unique_
 
 void Flash_Bullet::Update() {
   if (lineRenderer) weapon_view::SetLineColors(lineRenderer.get(), StartColor, EndColor);
-  buttlelimit();
+  DestroyIfOffScreen();
 }
 
 void Flash_Bullet::OnDestroyBullet() {
@@ -324,7 +324,7 @@ void BlackHole_Bullet::OnLaunch(Vec3 _startPos, Vec3 _endPos, GameObject* parent
 }
 
 void BlackHole_Bullet::Update() {
-  buttlelimit();
+  DestroyIfOffScreen();
   if (isStart && !isEnd && OnUpdate_Move()) IsDestroyBullet();
   if (isStart && !isEnd && !isMoveEnd) OnAnim_Rotate();
   if (isStart && isEnd && colliderSize < end_ColliderSize) {
@@ -352,7 +352,7 @@ void FallingBullet::Aim(Vec3 target, float deflection, float lift, GameObject* p
   ShowPicture(true);
   isStart = isEnd = false;
   scale = 0;
-  const float h = ZK_Config::ScreenHeight;
+  const float h = GameConfig::ScreenHeight;
   const float dx = eng::Random::Range(-deflection, deflection);
   startPos = Vec3{target.x + dx, h + 1, 0};
   const float dy = eng::Random::Range(-deflection, deflection);
@@ -450,7 +450,7 @@ void NBomb_Bullet::OnLaunch(Vec3 _startPos, GameObject* parent) {
   curScale = 1;
   if (m_SpriteRenderer_Obj) m_SpriteRenderer_Obj->transform().SetLocalScale(curScale);
   startPos = Vec3{_startPos.x, _startPos.y, 0};
-  endPos_1 = Vec3{0, ZK_Config::ScreenHeight + 1, 0};
+  endPos_1 = Vec3{0, GameConfig::ScreenHeight + 1, 0};
   endPos_2 = Vec3{0, 0, 0};
   weapon_field::ShowGunsight(Vec3{0, 0, 0});
   PlaceUnder(parent, startPos);
@@ -500,7 +500,7 @@ void NBomb_Bullet::OnDestroyAnim() {
   SetIsEnabled(true);
   weapon_field::HideGunsight();
   if (m_SpriteRenderer_Obj) eng::Tweens::DOScale(m_SpriteRenderer_Obj->transform(), 0.f, 0.3f);
-  ZK_Config::OnPlayShake_Init(shareNum);
+  Vibration::StartBurst(shareNum);
   if (ShakeCamera* shaker = ShakeCamera::Main()) shaker->Init(shareNum * 0.5f);
   EndBehaviour(0);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "config/static_data.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "weapons/destroy_bullet.h"
 
 using eng::GameObject;
@@ -89,8 +89,8 @@ void Bullet::SetRange(float _range) {
   }
 }
 
-void Bullet::buttlelimit() {
-  const float w = ZK_Config::ScreenWidth, h = ZK_Config::ScreenHeight;
+void Bullet::DestroyIfOffScreen() {
+  const float w = GameConfig::ScreenWidth, h = GameConfig::ScreenHeight;
   const eng::Vec3 p = transform().position();
   if (p.x < -(w + 1) || p.x > w + 1 || p.y > h + 1 || p.y < -(h + 1)) OnDestroyBullet();
 }

@@ -55,7 +55,7 @@ class Bullet : public eng::Component {
   void SetColliderSize(float _size);
   void SetRange(float _range);
   // Screen-bounds check: beyond one unit outside the screen the kind's end step runs at once.
-  void buttlelimit();
+  void DestroyIfOffScreen();
   // The end request: the end behaviour decides (it may delay), else the kind's end step at once.
   void IsDestroyBullet();
 

@@ -1,7 +1,7 @@
 #include "weapons/destroy_bullet.h"
 
 #include "config/engine_ports.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "progress/user_data.h"
@@ -87,7 +87,7 @@ eng::Co DestroyBullet::IOnDestroyBulletAnim_None(float _time) {
 eng::Co DestroyBullet::IOnDestroyBulletAnim_Blast(float _time) {
   co_await eng::Wait(_time);
   if (m_Blast_Effect_Obj) {
-    ZK_Config::PlayShakeType(0);
+    Vibration::PlayShakeType(0);
     m_Blast_Effect_Obj->SetActive(true);
     PlaySound(m_Blast_Effect_AudioClip, m_Blast_Effect_AudioClip_SoundValue);
     co_await eng::Wait(blastEffectTime);
@@ -124,7 +124,7 @@ eng::Co DestroyBullet::IOnDestroyBulletAnim_TimeBlast(float _time) {
 
 void DestroyBullet::OnCreateDebris() {
   if (!GetComponent<LaunchBullet>() || !isCreateDebris || debrisObjs.empty()) return;
-  const float w = ZK_Config::ScreenWidth, h = ZK_Config::ScreenHeight;
+  const float w = GameConfig::ScreenWidth, h = GameConfig::ScreenHeight;
   const Vec3 p = transform().position();
   if (p.x > w || p.x < -w || p.y > h || p.y < -h) return;
   if (isRandomCreate) {

@@ -3,7 +3,7 @@
 
 #include "config/engine_ports.h"
 #include "config/static_data.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/audio/audio.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -58,13 +58,13 @@ void Firearm_Bullet::OnLaunch(Vec3 startPos, GameObject* parent) {
 }
 
 void Firearm_Bullet::Update() {
-  buttlelimit();
+  DestroyIfOffScreen();
   OnAnim_Rotate();
 }
 
 void BowArrow_Bullet::OnLaunch(Vec3 startPos, GameObject* parent) { LaunchStraight(startPos, parent); }
 
-void BowArrow_Bullet::Update() { buttlelimit(); }
+void BowArrow_Bullet::Update() { DestroyIfOffScreen(); }
 
 void Note_Bullet::OnLaunch(Vec3 startPos, GameObject* parent) {
   if (m_SpriteRenderer_Obj) {
@@ -79,7 +79,7 @@ void Note_Bullet::OnLaunch(Vec3 startPos, GameObject* parent) {
   LaunchStraight(startPos, parent);
 }
 
-void Note_Bullet::Update() { buttlelimit(); }
+void Note_Bullet::Update() { DestroyIfOffScreen(); }
 
 void MolotovCocktail_Bullet::Awake() {
   if (m_Flame_Obj) m_Flame_Obj->SetActive(false);
@@ -91,7 +91,7 @@ void MolotovCocktail_Bullet::OnLaunch(Vec3 startPos, GameObject* parent) {
 }
 
 void MolotovCocktail_Bullet::Update() {
-  buttlelimit();
+  DestroyIfOffScreen();
   OnAnim_Rotate();
 }
 
@@ -155,7 +155,7 @@ void BouncingBullet::OnDestroyAnim() {
 void Rebound_Bullet::OnLaunch(Vec3 startPos, GameObject* parent) { LaunchBouncing(startPos, parent); }
 
 void Rebound_Bullet::Update() {
-  buttlelimit();
+  DestroyIfOffScreen();
   Move();
   OnAnim_Rotate();
 }
@@ -167,7 +167,7 @@ void Rebound_Bullet::OnCollisionEnter2D(const eng::Collision2D& c) {
   if (other->CompareTag(StaticData::Enemy)) {
     isRebound = true;
     OnPlaySound_CollisionEnemy();
-    ZK_Config::PlayShakeType(2);
+    Vibration::PlayShakeType(2);
     if (!c.contacts.empty()) Rebound(n);
     isRebound = false;
   }
@@ -192,7 +192,7 @@ void Shuriken_Bullet::OnLaunch(Vec3 startPos, GameObject* parent) {
 }
 
 void Shuriken_Bullet::Update() {
-  buttlelimit();
+  DestroyIfOffScreen();
   OnUpdate_Collision();
   Move();
   OnAnim_Rotate();
@@ -217,7 +217,7 @@ void Shuriken_Bullet::OnCollisionEnter2D(const eng::Collision2D& c) {
   if (other->CompareTag(StaticData::Enemy)) {
     // No bounce off blocks: for a moment the blade turns into a trigger and cuts on through.
     OnPlaySound_CollisionEnemy();
-    ZK_Config::PlayShakeType(2);
+    Vibration::PlayShakeType(2);
     isCollision = true;
     collisionTime = CollisionTime;
   }
@@ -287,7 +287,7 @@ void Cannon_Bullet::OnLaunch(Vec3 _startPos, Vec3 _endPos, GameObject* parent) {
 }
 
 void Cannon_Bullet::Update() {
-  buttlelimit();
+  DestroyIfOffScreen();
   if (isStart && !isEnd && OnUpdate_Move()) IsDestroyBullet();
   if (isStart && !isEnd && !isMoveEnd) OnAnim_Rotate();
   if (isStart && isEnd && colliderSize < 1) {
@@ -327,7 +327,7 @@ void Hammer_Bullet::OnLaunch(Vec3 _startPos, Vec3 _endPos, GameObject* parent) {
 }
 
 void Hammer_Bullet::Update() {
-  buttlelimit();
+  DestroyIfOffScreen();
   if (isStart && !isEnd && OnUpdate_Move()) IsDestroyBullet();
   if (isStart && !isEnd) OnAnim_Rotate();
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "config/zk_music.h"
+#include "config/music_player.h"
 #include "platform/core/random.h"
 
 using eng::Vec3;
@@ -34,12 +34,12 @@ std::vector<Vec3> LaunchBullet::GetRotationVector3(const eng::Transform& thisTra
 int LaunchBullet::DrawAttack(int minAttack, int maxAttack) { return eng::Random::Range(minAttack, maxAttack); }
 
 void LaunchBullet::PlayLaunchSound(const std::string& sound, float volume) {
-  if (ZK_Music::instance) ZK_Music::instance->OnPlay_LaunchButtle(sound, volume);
+  if (MusicPlayer::instance) MusicPlayer::instance->PlayLaunchSound(sound, volume);
 }
 
 void LaunchBullet::Launch(WeaponType type, const LaunchArgs& args) {
   const WeaponKind* kind = FindWeaponKind(type);
   if (!kind || !kind->pattern) return;
-  PlayLaunchSound(args.buttleSound, args.soundValue);
+  PlayLaunchSound(args.bulletSound, args.soundValue);
   kind->pattern(*this, *kind, args);
 }

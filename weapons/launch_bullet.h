@@ -18,21 +18,21 @@ class LaunchBullet : public eng::Component {
   // a pattern (the laser, or a value outside the kinds) plays and launches nothing.
   void Launch(WeaponType type, const LaunchArgs& args);
 
-  void OnLaunchButtle_Firearm(const LaunchArgs& a) { Launch(WeaponType::Firearm, a); }
-  void OnLaunchButtle_Cannon(const LaunchArgs& a) { Launch(WeaponType::Cannon, a); }
-  void OnLaunchButtle_BowArrow(const LaunchArgs& a) { Launch(WeaponType::BowArrow, a); }
-  void OnLaunchButtle_Hammer(const LaunchArgs& a) { Launch(WeaponType::Hammer, a); }
-  void OnLaunchButtle_Rebound(const LaunchArgs& a) { Launch(WeaponType::Rebound, a); }
-  void OnLaunchButtle_Shuriken(const LaunchArgs& a) { Launch(WeaponType::Shuriken, a); }
-  void OnLaunchButtle_YoYo(const LaunchArgs& a) { Launch(WeaponType::YoYo, a); }
-  void OnLaunchButtle_Flame(const LaunchArgs& a) { Launch(WeaponType::Flame, a); }
-  void OnLaunchButtle_Flash(const LaunchArgs& a) { Launch(WeaponType::Flash, a); }
-  void OnLaunchButtle_Note(const LaunchArgs& a) { Launch(WeaponType::Note, a); }
-  void OnLaunchButtle_Lottomr(const LaunchArgs& a) { Launch(WeaponType::Lottomr, a); }
-  void OnLaunchButtle_BlackHole(const LaunchArgs& a) { Launch(WeaponType::BlackHole, a); }
-  void OnLaunchButtle_AirSupport(const LaunchArgs& a) { Launch(WeaponType::AirSupport, a); }
-  void OnLaunchButtle_NBomb(const LaunchArgs& a) { Launch(WeaponType::NBomb, a); }
-  void OnLaunchButtle_Aerolite(const LaunchArgs& a) { Launch(WeaponType::Aerolite, a); }
+  void LaunchFirearm(const LaunchArgs& a) { Launch(WeaponType::Firearm, a); }
+  void LaunchCannon(const LaunchArgs& a) { Launch(WeaponType::Cannon, a); }
+  void LaunchBowArrow(const LaunchArgs& a) { Launch(WeaponType::BowArrow, a); }
+  void LaunchHammer(const LaunchArgs& a) { Launch(WeaponType::Hammer, a); }
+  void LaunchRebound(const LaunchArgs& a) { Launch(WeaponType::Rebound, a); }
+  void LaunchShuriken(const LaunchArgs& a) { Launch(WeaponType::Shuriken, a); }
+  void LaunchYoYo(const LaunchArgs& a) { Launch(WeaponType::YoYo, a); }
+  void LaunchFlame(const LaunchArgs& a) { Launch(WeaponType::Flame, a); }
+  void LaunchFlash(const LaunchArgs& a) { Launch(WeaponType::Flash, a); }
+  void LaunchNote(const LaunchArgs& a) { Launch(WeaponType::Note, a); }
+  void LaunchLottomr(const LaunchArgs& a) { Launch(WeaponType::Lottomr, a); }
+  void LaunchBlackHole(const LaunchArgs& a) { Launch(WeaponType::BlackHole, a); }
+  void LaunchAirSupport(const LaunchArgs& a) { Launch(WeaponType::AirSupport, a); }
+  void LaunchNBomb(const LaunchArgs& a) { Launch(WeaponType::NBomb, a); }
+  void LaunchAerolite(const LaunchArgs& a) { Launch(WeaponType::Aerolite, a); }
 
   // `sum` rotations (Euler degrees, (0, 0, z)) around the current z rotation of `thisTra`:
   // deflectionType 1 opens a fan counter-clockwise up to 2 x deflection, any other value scatters

@@ -65,15 +65,15 @@ void ShakeCamera::Update() {
 
 // -------------------------------------------------------------------------------------- drag-follow
 
-void ObjMove::OnMove_2() {
-  if (!obj_1) return;
+void ObjMove::FollowPointer() {
+  if (!followed) return;
   const weapon_view::Pointer p = weapon_view::ReadPointer();
   if (p.down) {
     mouseStartPos = mouseEndPos = p.world.xy();
-    startPos = endPos = obj_1->transform().position().xy();
+    startPos = endPos = followed->transform().position().xy();
   }
   if (p.held) {
     mouseEndPos = p.world.xy();
-    if (auto* rb = obj_1->GetComponent<eng::Rigidbody2D>()) rb->MovePosition(mouseEndPos);
+    if (auto* rb = followed->GetComponent<eng::Rigidbody2D>()) rb->MovePosition(mouseEndPos);
   }
 }

@@ -32,7 +32,7 @@ class ShakeCamera : public eng::Component {
   float shakeTime = 0;
   float frameTime = 0;
   float shakeDelta = 0.005f;
-  eng::Ref<eng::GameObject> selfCamera_1;  // the camera's object (this object when unset)
+  eng::Ref<eng::GameObject> cameraObject;  // the camera's object (this object when unset)
 
   void Awake() override;
   void OnDestroy() override;
@@ -44,18 +44,18 @@ class ShakeCamera : public eng::Component {
   static ShakeCamera* Main();
 
  private:
-  eng::GameObject* Camera() const { return selfCamera_1 ? selfCamera_1.get() : gameObject(); }
+  eng::GameObject* Camera() const { return cameraObject ? cameraObject.get() : gameObject(); }
 };
 
-// Makes obj_1 follow the finger through its physics body.
+// Makes followed follow the finger through its physics body.
 class ObjMove : public eng::Component {
   ENG_COMPONENT(ObjMove)
 
  public:
-  eng::Ref<eng::GameObject> obj_1;
+  eng::Ref<eng::GameObject> followed;
   eng::Vec2 mouseStartPos{}, mouseEndPos{};
   eng::Vec2 startPos{}, endPos{};
 
-  void Update() override { OnMove_2(); }
-  void OnMove_2();
+  void Update() override { FollowPointer(); }
+  void FollowPointer();
 };

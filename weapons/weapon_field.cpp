@@ -1,52 +1,52 @@
 #include "weapons/weapon_field.h"
 
-#include "game/zk_game.h"
-#include "weapons/zk_weapon.h"
+#include "game/play_field.h"
+#include "weapons/weapon_controller.h"
 
 namespace weapon_field {
 
 eng::GameObject* BulletContainer(eng::GameObject* fallback) {
-  if (ZK_Game::instance && ZK_Game::instance->m_Buttle_Tra) return ZK_Game::instance->m_Buttle_Tra.get();
+  if (PlayField::instance && PlayField::instance->m_Buttle_Tra) return PlayField::instance->m_Buttle_Tra.get();
   return fallback ? fallback->parent() : nullptr;
 }
 
 void ShowGunsight(eng::Vec3 pos) {
-  if (ZK_Game::instance) ZK_Game::instance->OnShow_Gunsight_True(pos);
+  if (PlayField::instance) PlayField::instance->OnShow_Gunsight_True(pos);
 }
 
 void HideGunsight() {
-  if (ZK_Game::instance) ZK_Game::instance->OnShow_Gunsight_False();
+  if (PlayField::instance) PlayField::instance->OnShow_Gunsight_False();
 }
 
 void ShowSubline(float angle, float dis) {
-  if (ZK_Game::instance) ZK_Game::instance->OnShow_Subline_True(angle, dis);
+  if (PlayField::instance) PlayField::instance->OnShow_Subline_True(angle, dis);
 }
 
 void HideSubline() {
-  if (ZK_Game::instance) ZK_Game::instance->OnShow_Subline_False();
+  if (PlayField::instance) PlayField::instance->OnShow_Subline_False();
 }
 
-ZK_Weapon* EquippedWeapon() {
-  if (!ZK_Game::instance || !ZK_Game::instance->weaponObj) return nullptr;
-  return ZK_Game::instance->weaponObj->GetComponent<ZK_Weapon>();
+WeaponController* EquippedWeapon() {
+  if (!PlayField::instance || !PlayField::instance->weaponObj) return nullptr;
+  return PlayField::instance->weaponObj->GetComponent<WeaponController>();
 }
 
-eng::GameObject* AimLine() { return ZK_Game::instance ? ZK_Game::instance->subline_Obj.get() : nullptr; }
+eng::GameObject* AimLine() { return PlayField::instance ? PlayField::instance->subline_Obj.get() : nullptr; }
 
-float IntervalFactor() { return ZK_Game::instance ? ZK_Game::instance->weaponIntervalVar : 1.f; }
+float IntervalFactor() { return PlayField::instance ? PlayField::instance->weaponIntervalVar : 1.f; }
 
 eng::GameObject* UseTimeLabelTemplate() {
-  return ZK_Game::instance ? ZK_Game::instance->weaponUseTime_Tmpl.get() : nullptr;
+  return PlayField::instance ? PlayField::instance->weaponUseTime_Tmpl.get() : nullptr;
 }
 
 bool IsPlayHalted() {
-  const ZK_Game* g = ZK_Game::instance;
+  const PlayField* g = PlayField::instance;
   if (!g) return false;
-  return g->isSuccess || g->gameState != ZK_Game::kStatePlaying || (g->IsChallenge() && !g->isStartChallenge);
+  return g->isSuccess || g->gameState != PlayField::kStatePlaying || (g->IsChallenge() && !g->isStartChallenge);
 }
 
 void ChangeWeapon(int id) {
-  if (ZK_Game::instance) ZK_Game::instance->OnChangeWeapon(id);
+  if (PlayField::instance) PlayField::instance->OnChangeWeapon(id);
 }
 
 }  // namespace weapon_field

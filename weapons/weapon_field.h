@@ -6,7 +6,7 @@
 #include "platform/core/math.h"
 #include "platform/scene/scene.h"
 
-class ZK_Weapon;
+class WeaponController;
 
 namespace weapon_field {
 
@@ -17,7 +17,7 @@ void HideGunsight();
 void ShowSubline(float angle, float dis);
 void HideSubline();
 // The weapon controller of the equipped weapon, if any.
-ZK_Weapon* EquippedWeapon();
+WeaponController* EquippedWeapon();
 // The aim line object, whose collider starts aiming.
 eng::GameObject* AimLine();
 // The factor on every weapon's cool-down and refill (1 without a play field).

@@ -3,7 +3,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/core/log.h"
 #include "weapons/bullet_kinds.h"
 #include "weapons/launch_bullet.h"
@@ -78,8 +78,8 @@ void LaunchNBomb(LaunchBullet&, const WeaponKind& kind, const LaunchArgs& a) {
 using WT = WeaponType;
 using AS = AimingStyle;
 using SS = ShotStep;
-constexpr auto kSelection = &ZK_Config::PlayShake_Selection;
-constexpr auto kVibrate = &ZK_Config::PlayShake_Vibrate;
+constexpr auto kSelection = &Vibration::PlayShake_Selection;
+constexpr auto kVibrate = &Vibration::PlayShake_Vibrate;
 
 // clang-format off
 constexpr WeaponKind kKinds[] = {

@@ -33,7 +33,7 @@ enum class ShotStep {
 struct LaunchArgs {
   eng::GameObject* bulletObj = nullptr;
   int bulletNum = 0;
-  std::string buttleSound;
+  std::string bulletSound;
   float soundValue = 1;
   ShapeStyle shapeStyle = ShapeStyle::Circle;
   float bulletSpeed = 0;

@@ -60,7 +60,7 @@ Pointer ReadPointer();
 // nothing (or gives the default it states), so the weapons also run without any screen (tests, a bare
 // scene).
 struct WeaponLinks {
-  // ZK_Main, while it lives: the reload bar (the magazine's size and what is left in it), the hand
+  // MainScreen, while it lives: the reload bar (the magazine's size and what is left in it), the hand
   // prompt (1 the look for holding, 2 the look for releasing) and its end.
   std::function<void(int type, float sum, float curNum)> OnShow_BulletProgress;
   std::function<void(int type)> OnPromptAnim;

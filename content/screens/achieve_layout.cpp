@@ -11,7 +11,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
-#include "screens/zk_achieve.h"
+#include "screens/achievements_screen.h"
 #include "ui/ui_animation.h"
 
 namespace content {
@@ -65,7 +65,7 @@ eng::Slider* ProgressBar(GameObject* parent, const std::string& name, const std:
 GameObject* Row(GameObject* list) {
   GameObject* row = Group(list, "Item_0", kRowSize, {}, kTopLeft);
   StyleKit::AddSliced(row, StyleKit::Panel())->raycastTarget = false;
-  auto* item = row->AddComponent<ZK_Achieve_Item>();
+  auto* item = row->AddComponent<AchievementItem>();
 
   // The highlight of a claimable row: a warm glow and a gold frame.
   GameObject* effect = PS_BIND(item, m_Effect_Obj, Fill, row);
@@ -120,7 +120,7 @@ GameObject* Row(GameObject* list) {
 
 GameObject* BuildAchieveScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Achieve");
-  auto* a = root->AddComponent<ZK_Achieve>();
+  auto* a = root->AddComponent<AchievementsScreen>();
   Backdrop(root, 0.28f);
   UIAnimation::Add(Ribbon(root, "txt_achieve_title", 720, {0, -172}, kTop), Anim::MoveTopIn)->movespeed = 20;
 
@@ -144,7 +144,7 @@ GameObject* BuildAchieveScreen(GameObject* canvas) {
 GameObject* BuildAchievePromptScreen(GameObject* canvas) {
   // A toast along the top; only its body takes the pointer, the screen below stays usable.
   GameObject* root = ScreenRoot(canvas, "UI_AchievePrompt");
-  auto* p = root->AddComponent<ZK_AchievePrompt>();
+  auto* p = root->AddComponent<AchievementPrompt>();
   GameObject* body = PS_BIND(p, m_AchievePrompt_Item_Obj, Group, root, {1000, 270}, {0, -172}, kTop);
   eng::Image* plate = StyleKit::AddSliced(body, StyleKit::PanelDark());
   auto* tap = body->AddComponent<eng::Button>();
@@ -176,7 +176,7 @@ GameObject* BuildAchievePromptScreen(GameObject* canvas) {
       PS_BIND(p, m_Close_Btn_Obj, StyleKit::MakeButton, body, "", Btn::Gray, {72, 72}, {-12, -12}, kTopRight);
   Text(close->gameObject(), "X", "\xC3\x97", 54, palette::White, {64, 64}, {0, 5});
 
-  ZK_AchievePrompt::InstallAnnouncer();
+  AchievementPrompt::InstallAnnouncer();
   return root;
 }
 

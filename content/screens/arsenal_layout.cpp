@@ -11,7 +11,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_text.h"
 #include "screens/video_badge.h"
-#include "screens/zk_arsenal.h"
+#include "screens/arsenal_screen.h"
 #include "ui/ui_animation.h"
 #include "ui/widgets.h"
 
@@ -26,7 +26,7 @@ constexpr Vec2 kPageSize{1080, 840};
 constexpr Vec2 kSlotSize{250, 250};
 constexpr float kSlotPitch = 280;
 
-// A slot: the plate is its own image and it is a button. Its children in ZK_Arsenal_Item's order: the
+// A slot: the plate is its own image and it is a button. Its children in ArsenalSlot's order: the
 // weapon in colour (kWeapon), the weapon as a locked silhouette with a padlock (kLocked), the equipped
 // mark (kEquipped), the lending time (kTime).
 GameObject* Slot(GameObject* page, int index, const std::shared_ptr<eng::Sprite>& lockedPlate) {
@@ -58,12 +58,12 @@ GameObject* Slot(GameObject* page, int index, const std::shared_ptr<eng::Sprite>
   Shadowed(Text(time, "Left", "00:00:00", 34, palette::Gold, {180, 44}));
   time->SetActive(false);
 
-  o->AddComponent<ZK_Arsenal_Item>();
+  o->AddComponent<ArsenalSlot>();
   o->SetActive(false);
   return o;
 }
 
-// A gold button: first the amount (ZK_Arsenal::kGoldButtonAmount, right of a coin), then the caption below it.
+// A gold button: first the amount (ArsenalScreen::kGoldButtonAmount, right of a coin), then the caption below it.
 eng::Button* GoldButton(GameObject* parent, const std::string& name, const std::string& key, Btn color, Vec2 pos,
                         bool video) {
   Vec2 size{470, 190};
@@ -84,7 +84,7 @@ eng::Button* GoldButton(GameObject* parent, const std::string& name, const std::
   return b;
 }
 
-void BuildCurrentWeapon(GameObject* root, ZK_Arsenal* a) {
+void BuildCurrentWeapon(GameObject* root, ArsenalScreen* a) {
   GameObject* card = Group(root, "CurWeapon", {660, 220}, {0, -335}, kTop);
   UIAnimation::Add(card, Anim::ZoomIn)->scalespeed = 0.12f;
   StyleKit::AddSliced(card, StyleKit::PanelDark(), {1, 1, 1, 0.92f})->raycastTarget = false;
@@ -97,7 +97,7 @@ void BuildCurrentWeapon(GameObject* root, ZK_Arsenal* a) {
                    eng::TextAnchor::MiddleLeft));
 }
 
-void BuildPages(GameObject* root, ZK_Arsenal* a) {
+void BuildPages(GameObject* root, ArsenalScreen* a) {
   Shadowed(PS_BIND(a, m_PageType_Text_Obj, Text, root, "", 50, palette::White, {900, 64}, {0, -585}, kTop));
 
   // The view: it clips the pages and takes the swipes (its clear image catches them between slots).
@@ -119,8 +119,8 @@ void BuildPages(GameObject* root, ZK_Arsenal* a) {
 
   // Page 0 is the pattern the screen copies for the further pages.
   GameObject* page = Group(content, "Page_0", kPageSize, {0, 0}, kLeft);
-  page->AddComponent<ZK_Arsenal_List>();
-  for (int i = 0; i < ZK_Arsenal::kSlotsPerPage; ++i) Slot(page, i, a->m_Item_Sprites[ZK_Arsenal::kPlateLocked]);
+  page->AddComponent<ArsenalPage>();
+  for (int i = 0; i < ArsenalScreen::kSlotsPerPage; ++i) Slot(page, i, a->m_Item_Sprites[ArsenalScreen::kPlateLocked]);
 
   GameObject* dots = PS_BIND(a, m_Page_List, Group, root, {900, 44}, {0, -1498}, kTop);
   auto* dot = Picture(dots, "Dot_0", StyleKit::Circle(), {28, 28});
@@ -130,16 +130,16 @@ void BuildPages(GameObject* root, ZK_Arsenal* a) {
   marker->gameObject()->SetActive(false);
 }
 
-void BuildBottom(GameObject* root, ZK_Arsenal* a) {
+void BuildBottom(GameObject* root, ArsenalScreen* a) {
   GameObject* gold = PS_BIND(a, m_GoldBtn_List, Group, root, {1000, 190}, {0, -1552}, kTop);
-  // The free-gold button first (ZK_Arsenal::kFreeGoldButton).
+  // The free-gold button first (ArsenalScreen::kFreeGoldButton).
   PS_BIND(a, m_AddGold_Btn_Obj, GoldButton, gold, "txt_arsenal_free_gold", Btn::Green, {-250, 0}, true);
   PS_BIND(a, m_Buy_Btn_obj, GoldButton, gold, "txt_arsenal_lotto", Btn::Orange, {250, 0}, false);
   // The buttons rise in each time a page offers them.
   UIAnimation::Add(gold, Anim::MoveBottomIn)->movespeed = 40;
   gold->SetActive(false);
 
-  // The empty key places on a dark pill, the keys held, then where more are found (ZK_Arsenal::kKeyInfo).
+  // The empty key places on a dark pill, the keys held, then where more are found (ArsenalScreen::kKeyInfo).
   GameObject* keys = PS_BIND(a, m_Key_Obj, Group, root, {900, 200}, {0, -1550}, kTop);
   GameObject* slots = Group(keys, "Slots", {480, 130}, {0, 0}, kTop);
   StyleKit::AddSliced(slots, StyleKit::PanelDark(), {1, 1, 1, 0.9f})->raycastTarget = false;
@@ -157,7 +157,7 @@ void BuildBottom(GameObject* root, ZK_Arsenal* a) {
 
 GameObject* BuildArsenalScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Arsenal");
-  ZK_Arsenal* a = root->AddComponent<ZK_Arsenal>();
+  ArsenalScreen* a = root->AddComponent<ArsenalScreen>();
   a->m_Item_Sprites = {eng::Resources::LoadSprite("UI/Plates/slot_owned"),
                        eng::Resources::LoadSprite("UI/Plates/slot_locked"),
                        eng::Resources::LoadSprite("UI/Plates/slot_highlight")};

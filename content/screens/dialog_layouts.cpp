@@ -49,7 +49,7 @@ void Glow(GameObject* parent, Vec2 size, Vec2 pos = {}) {
 
 GameObject* BuildLoadingScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Loading");
-  auto* l = root->AddComponent<ZK_Loading>();
+  auto* l = root->AddComponent<LoadingScreen>();
   GameObject* panel = PS_BIND(l, m_Panel_Obj, Fill, root);
   Backdrop(panel, 0.35f);
 
@@ -76,7 +76,7 @@ GameObject* BuildLoadingScreen(GameObject* canvas) {
 
 GameObject* BuildNetworkScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Network");
-  auto* n = root->AddComponent<ZK_Network>();
+  auto* n = root->AddComponent<NetworkDialog>();
   GameObject* card = Card(root, "txt_network_title", {860, 700});
   Label(card, "txt_network_info", 48, palette::Ink, {740, 200}, {0, 20});
   PS_BIND(n, m_Refresh_Btn_Obj, Button, card, "txt_network_refresh", Btn::Blue, {420, 160}, {0, 70}, kBottom);
@@ -85,7 +85,7 @@ GameObject* BuildNetworkScreen(GameObject* canvas) {
 
 GameObject* BuildGainScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Gain");
-  auto* g = root->AddComponent<ZK_Gain>();
+  auto* g = root->AddComponent<GainDialog>();
   GameObject* card = Card(root, "txt_gain_title", {860, 1040});
   GameObject* award = PS_BIND(g, m_Award_Obj, Group, card, {700, 560}, {0, 110});
   Glow(award, {560, 560}, {0, 40});
@@ -102,7 +102,7 @@ GameObject* BuildGainScreen(GameObject* canvas) {
 GameObject* BuildPromptScreen(GameObject* canvas) {
   // A toast over the lower middle; it does not block the screen below.
   GameObject* root = ScreenRoot(canvas, "UI_Prompt");
-  auto* p = root->AddComponent<ZK_Prompt>();
+  auto* p = root->AddComponent<PromptDialog>();
   GameObject* toast = Group(root, "Toast", {860, 150}, {0, -200});
   UIAnimation::Add(toast, Anim::MoveBottomIn)->movespeed = 15;
   StyleKit::AddSliced(toast, StyleKit::PanelDark(), {1, 1, 1, 0.94f})->raycastTarget = false;
@@ -113,7 +113,7 @@ GameObject* BuildPromptScreen(GameObject* canvas) {
 
 GameObject* BuildRateScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Rate");
-  auto* r = root->AddComponent<ZK_Rate>();
+  auto* r = root->AddComponent<RateDialog>();
   // The stars sit right under the ribbon, the question under them, then the two choices.
   GameObject* card = Card(root, "txt_rate_title", {880, 800});
   for (int i = 0; i < 5; ++i)
@@ -128,7 +128,7 @@ GameObject* BuildRateScreen(GameObject* canvas) {
 
 GameObject* BuildReliveScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Relive");
-  auto* r = root->AddComponent<ZK_Relive>();
+  auto* r = root->AddComponent<ReliveDialog>();
   GameObject* card = Card(root, "txt_relive_title", {880, 980});
   // Time is up: the clock spins round once.
   UIAnimation::Add(Icon(card, "Clock", "star_glow", {240, 240}, {0, -170}, kTop)->gameObject(), Anim::RotateZ)
@@ -146,7 +146,7 @@ GameObject* BuildReliveScreen(GameObject* canvas) {
 
 GameObject* BuildTryOutScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_TryOut");
-  auto* t = root->AddComponent<ZK_TryOut>();
+  auto* t = root->AddComponent<TryOutDialog>();
   GameObject* card = Card(root, "txt_tryout_title", {860, 1080});
   GameObject* award = PS_BIND(t, m_Award_Obj, Group, card, {600, 460}, {0, 150});
   Glow(award, {480, 480});
@@ -162,7 +162,7 @@ GameObject* BuildTryOutScreen(GameObject* canvas) {
 
 GameObject* BuildHandbookScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Handbook");
-  auto* h = root->AddComponent<ZK_Handbook>();
+  auto* h = root->AddComponent<HandbookScreen>();
   auto* back = root->AddComponent<eng::Image>();
   back->sprite = StyleKit::White();
   back->color = palette::Night;
@@ -179,7 +179,7 @@ GameObject* BuildHandbookScreen(GameObject* canvas) {
   GameObject* item = Group(content, "Item", {310, 380}, {}, kTopLeft);
   auto* plate = item->AddComponent<eng::Image>();
   plate->raycastTarget = false;
-  auto* card = item->AddComponent<ZK_Handbook_Item>();
+  auto* card = item->AddComponent<HandbookCard>();
   Vec2 pic{250, 250};
   PS_BIND(card, m_Map_Img, Picture, item, nullptr, pic, {0, 30})->preserveAspect = false;
   eng::Image* whole = PS_BIND(card, m_Mask_Img_Obj, Picture, item, nullptr, pic, {0, 30});
@@ -188,7 +188,7 @@ GameObject* BuildHandbookScreen(GameObject* canvas) {
   GameObject* quarters = PS_BIND(card, m_Mask_List_Obj, Group, item, pic, {0, 30});
   for (int q = 0; q < 4; ++q) {
     // Quarter q, in reading order, shows its part of the picture darkened (the picture is the
-    // mask's ZK_Handbook_Item::kQuarterPicture).
+    // mask's HandbookCard::kQuarterPicture).
     Vec2 at{q % 2 == 0 ? -pic.x * 0.25f : pic.x * 0.25f, q < 2 ? pic.y * 0.25f : -pic.y * 0.25f};
     GameObject* mask = Group(quarters, "Mask_" + std::to_string(q), pic * 0.5f, at);
     mask->AddComponent<eng::Mask>();

@@ -7,7 +7,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_text.h"
-#include "screens/zk_open_gift.h"
+#include "screens/chest_screens.h"
 #include "ui/ui_animation.h"
 
 namespace content {
@@ -70,7 +70,7 @@ GameObject* PrizeDisplay(GameObject* root, const std::string& name, Vec2 pos, fl
 
 GameObject* BuildOpenGiftScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_OpenGift");
-  ZK_OpenGift* g = root->AddComponent<ZK_OpenGift>();
+  KeyChestScreen* g = root->AddComponent<KeyChestScreen>();
   Backdrop(root);
   DropIn(Ribbon(root, "txt_gift_title", 760, {0, -180}, kTop));
   Shadowed(Label(root, "txt_gift_info", 46, palette::White, {900, 70}, {0, -340}, kTop));
@@ -78,13 +78,13 @@ GameObject* BuildOpenGiftScreen(GameObject* canvas) {
   // From the top: the title, the line under it, the prize (to y 590), the three rows of chests
   // (y 610 to 1400), then one row of controls that ends above the advert banner (y 1760).
   GameObject* award = PS_BIND(g, m_Award_Obj, PrizeDisplay, root, {0, -420}, 170);
-  Pulse(Picture(award, "Prize", nullptr, {140, 140}, {-40, 0}, kRight)->gameObject());  // ZK_OpenGift::kPrize
+  Pulse(Picture(award, "Prize", nullptr, {140, 140}, {-40, 0}, kRight)->gameObject());  // KeyChestScreen::kPrize
 
   GameObject* list = PS_BIND(g, m_OpenGift_List_Obj, Group, root, {900, 790}, {0, -45});
   for (int i = 0; i < 9; ++i) {
     GameObject* c =
         Chest(list, "Gift_" + std::to_string(i), {250, 250}, {-290.f + 290.f * (i % 3), 270.f - 270.f * (i / 3)});
-    auto* item = c->AddComponent<ZK_OpenGift_Item>();
+    auto* item = c->AddComponent<KeyChest>();
     item->m_Gift_Anim_Obj = c->GetChild(GiftChest::kClosed);
     item->m_Award_Obj = c->GetChild(GiftChest::kContent);
   }
@@ -113,7 +113,7 @@ GameObject* BuildOpenGiftScreen(GameObject* canvas) {
 
 GameObject* BuildOpenGift2Screen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_OpenGift_2");
-  ZK_OpenGift_2* g = root->AddComponent<ZK_OpenGift_2>();
+  ChallengeChestScreen* g = root->AddComponent<ChallengeChestScreen>();
   Backdrop(root);
   DropIn(Ribbon(root, "txt_gift2_title", 800, {0, -220}, kTop));
   Shadowed(Label(root, "txt_gift2_info", 50, palette::White, {900, 70}, {0, -390}, kTop));
@@ -124,7 +124,7 @@ GameObject* BuildOpenGift2Screen(GameObject* canvas) {
   GameObject* list = PS_BIND(g, m_OpenGift_List_Obj, Group, root, {1000, 520}, {0, -40});
   for (int i = 0; i < 3; ++i) {
     GameObject* c = Chest(list, "Gift_" + std::to_string(i), {290, 290}, {-330.f + 330.f * i, 80});
-    auto* item = c->AddComponent<ZK_OpenGift_Item_2>();
+    auto* item = c->AddComponent<ChallengeChest>();
     item->m_Gift_Anim_Obj = c->GetChild(GiftChest::kClosed);
     item->m_Award_Obj = c->GetChild(GiftChest::kContent);
     PS_BIND(item, m_FreeOpen_Btn, VideoButton, c, "txt_gift2_free_open", Btn::Orange, {280, 150}, {0, -250})

@@ -7,7 +7,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
-#include "screens/zk_gold.h"
+#include "screens/wallet_bar.h"
 #include "ui/ui_animation.h"
 #include "ui/ui_helpers.h"
 
@@ -33,11 +33,11 @@ eng::Text* RowLabel(GameObject* card, const std::string& key, float y) {
 
 GameObject* Switch(GameObject* card, const std::string& name, const std::string& icon, float y) {
   eng::Button* b = StyleKit::MakeButton(card, name, "", Btn::Blue, {170, 130}, {-90, y}, kRight);
-  Icon(b->gameObject(), "Icon", icon, {100, 100}, {0, 6});  // child ZK_Gold::kSwitchIcon
+  Icon(b->gameObject(), "Icon", icon, {100, 100}, {0, 6});  // child WalletBar::kSwitchIcon
   return b->gameObject();
 }
 
-void BuildSettings(GameObject* root, ZK_Gold* g) {
+void BuildSettings(GameObject* root, WalletBar* g) {
   GameObject* panel = PS_BIND(g, m_Setting_UI_Obj, Fill, root);
   Shade(panel, 0.6f);
   GameObject* card = Panel(panel, "Card", {880, 1160}, {0, -40});
@@ -57,7 +57,7 @@ void BuildSettings(GameObject* root, ZK_Gold* g) {
   PS_BIND(g, m_Effects_Slider, DragSlider, card, {380, 44}, {-110, -85}, kRight);
 
   RowLabel(card, "txt_setting_screenshake", -225);
-  // Its children, in the order ZK_Gold reads them: the lamp (kShakeLamp), the "On"/"Off" (kShakeState).
+  // Its children, in the order WalletBar reads them: the lamp (kShakeLamp), the "On"/"Off" (kShakeState).
   // Wide enough for the longest state ("Desligado") at full size, clear of the lamp.
   eng::Button* shake =
       PS_BIND(g, m_ScreenShake_Btn, StyleKit::MakeButton, card, "", Btn::Green, {330, 130}, {-90, -225}, kRight);
@@ -70,7 +70,7 @@ void BuildSettings(GameObject* root, ZK_Gold* g) {
   state->minSize = 18;
   g->m_ScreenShake_Looks = {StyleKit::ButtonPicture(Btn::Green).sprite, StyleKit::ButtonPicture(Btn::Gray).sprite};
 
-  // The language: each named in itself (ZK_Gold::kLanguageName); a tap moves on to the next one.
+  // The language: each named in itself (WalletBar::kLanguageName); a tap moves on to the next one.
   RowLabel(card, "txt_setting_language", -370);
   eng::Button* lang =
       PS_BIND(g, m_Language_Btn, StyleKit::MakeButton, card, "", Btn::Blue, {330, 130}, {-90, -370}, kRight);
@@ -86,8 +86,8 @@ void BuildSettings(GameObject* root, ZK_Gold* g) {
 }
 
 // The system's language, offered once on a first start: each choice named in itself
-// (ZK_Gold::kLanguageName).
-void BuildLanguageOffer(GameObject* root, ZK_Gold* g) {
+// (WalletBar::kLanguageName).
+void BuildLanguageOffer(GameObject* root, WalletBar* g) {
   GameObject* panel = PS_BIND(g, m_LangOffer_Obj, Fill, root);
   Shade(panel, 0.6f);
   GameObject* card = Panel(panel, "Card", {760, 620}, {0, 0});
@@ -109,7 +109,7 @@ void BuildLanguageOffer(GameObject* root, ZK_Gold* g) {
 
 GameObject* BuildGoldScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Gold");
-  ZK_Gold* g = root->AddComponent<ZK_Gold>();
+  WalletBar* g = root->AddComponent<WalletBar>();
   GameObject* bar = Group(root, "Bar", {1040, 130}, {0, -24}, kTop);
 
   GameObject* gold = PS_BIND(g, m_Gold_Obj, Pill, bar, {350, 110}, {175, 62});

@@ -7,7 +7,7 @@
 #include "platform/ui/hollow_out_mask.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_text.h"
-#include "screens/zk_newbie_guide.h"
+#include "screens/newbie_guide.h"
 
 namespace content {
 namespace {
@@ -22,7 +22,7 @@ void Frame(GameObject* o, eng::Color color) { StyleKit::AddSliced(o, StyleKit::F
 
 GameObject* BuildNewGuideScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_NewGuide");
-  auto* g = root->AddComponent<ZK_NewbieGuide>();
+  auto* g = root->AddComponent<NewbieGuide>();
 
   GameObject* dim = PS_BIND(g, m_HollowOutMask_Obj, Fill, root);
   auto* mask = dim->AddComponent<eng::HollowOutMask>();
@@ -44,7 +44,7 @@ GameObject* BuildNewGuideScreen(GameObject* canvas) {
   Shadowed(PS_BIND(g, m_Info_Text, Text, info, "", 54, palette::White, {820, 130}, {0, 4}, kCenter,
                    eng::TextAnchor::MiddleCenter, false));
 
-  // The hand: the object stands where the finger touches; its picture (ZK_NewbieGuide::kHandPicture)
+  // The hand: the object stands where the finger touches; its picture (NewbieGuide::kHandPicture)
   // hangs so that the fingertip is there.
   GameObject* hand = PS_BIND(g, m_Hand_Obj, Group, root, {10, 10});
   Picture(hand, "Picture", StyleKit::Icon("hand_pointer"), {190, 190}, {22, -82})->raycastTarget = false;

@@ -1,7 +1,7 @@
 #include "content/screens/layout_kit.h"
 
 #include "config/text_node.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -69,7 +69,7 @@ eng::Text* Label(GameObject* parent, const std::string& key, float size, eng::Co
   t->bestFit = true;
   t->minSize = std::min(size, 18.f);
   auto* node = t->gameObject()->AddComponent<TextNode>();
-  ZK_Config::textnodes.emplace_back(node);
+  Texts::textnodes.emplace_back(node);
   node->UpdateText();
   return t;
 }

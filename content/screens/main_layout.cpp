@@ -12,7 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
-#include "screens/zk_main.h"
+#include "screens/main_screen.h"
 #include "ui/ui_animation.h"
 #include "ui/widgets.h"
 
@@ -45,7 +45,7 @@ GameObject* HomeButton(GameObject* parent, const std::string& name, const std::s
   return b->gameObject();
 }
 
-void BuildHome(GameObject* root, ZK_Main* m) {
+void BuildHome(GameObject* root, MainScreen* m) {
   // Title.
   GameObject* title = PS_BIND(m, m_NameIcon_Obj, Group, root, {1000, 330}, {0, -170}, kTop);
   eng::Text* t = Text(title, "Title", "Pixel Shot", 168, palette::Gold, {1000, 220}, {0, 40}, kCenter);
@@ -64,7 +64,7 @@ void BuildHome(GameObject* root, ZK_Main* m) {
   pulse->bouncecount = 2;
   pulse->bouncespeed = 0.01f;
 
-  // Album on the left, achievements (with their dot, ZK_Main::kButtonDot) on the right of the start button.
+  // Album on the left, achievements (with their dot, MainScreen::kButtonDot) on the right of the start button.
   PS_BIND(m, m_Handbook_Btn_Obj, HomeButton, root, "handbook", Btn::Blue, "txt_main_handbook", {70, 340}, kBottomLeft,
           false);
   PS_BIND(m, m_Achieve_Btn_Obj, HomeButton, root, "trophy", Btn::Purple, "txt_main_achieve", {-70, 340}, kBottomRight,
@@ -79,7 +79,7 @@ void BuildHome(GameObject* root, ZK_Main* m) {
   rank->SetActive(false);
   GameObject* openLeft = PS_BIND(m, m_OpenLeft_Btn_Obj, Group, root, {10, 10});
   openLeft->AddComponent<eng::Button>();
-  Group(openLeft, "Dot", {4, 4})->SetActive(false);  // ZK_Main::kButtonDot
+  Group(openLeft, "Dot", {4, 4})->SetActive(false);  // MainScreen::kButtonDot
   openLeft->SetActive(false);
   GameObject* left = PS_BIND(m, m_Left_Obj, Group, root, {10, 10});
   GameObject* closeLeft = PS_BIND(m, m_CloseLeft_Btn_Obj, Group, left, {10, 10});
@@ -91,11 +91,11 @@ void BuildHome(GameObject* root, ZK_Main* m) {
   wipe->SetActive(false);
 }
 
-void BuildHud(GameObject* root, ZK_Main* m) {
+void BuildHud(GameObject* root, MainScreen* m) {
   GameObject* hud = PS_BIND(m, m_Play_UI_Obj, Fill, root);
   BuildPlayControls(hud);
 
-  // Level label and clearing bar: the back, the bar, the level label (ZK_Main::kLevelLabel), the percent.
+  // Level label and clearing bar: the back, the bar, the level label (MainScreen::kLevelLabel), the percent.
   GameObject* progress = PS_BIND(m, m_Progress_Tra_Obj, Group, hud, {720, 150}, {0, -160}, kTop);
   StyleKit::AddSliced(Group(progress, "Back", {720, 150}), StyleKit::PanelDark(), {1, 1, 1, 0.82f})->raycastTarget =
       false;
@@ -106,7 +106,7 @@ void BuildHud(GameObject* root, ZK_Main* m) {
   // Each level's label comes down from the top as the level begins.
   UIAnimation::Add(progress, Anim::MoveTopIn)->movespeed = 20;
 
-  // A block counter (its text first, ZK_Main::kCountText) and a strip of map slots (each a frame
+  // A block counter (its text first, MainScreen::kCountText) and a strip of map slots (each a frame
   // with the map's picture, kSlotFrame and kFramePicture), used by no level of this game; kept hidden.
   GameObject* count = PS_BIND(m, m_EnemyNum_Obj, Group, hud, {300, 80}, {0, -320}, kTop);
   Text(count, "Text", "0", 48, palette::White, {300, 80});
@@ -121,7 +121,7 @@ void BuildHud(GameObject* root, ZK_Main* m) {
   strip->SetActive(false);
 
   // The arsenal: its caption, then the icon that tilts when a lucky draw is affordable
-  // (ZK_Main::kArsenalIcon). It stands clear of the advert banner along the bottom edge, caption
+  // (MainScreen::kArsenalIcon). It stands clear of the advert banner along the bottom edge, caption
   // included.
   eng::Button* arsenal =
       PS_BIND(m, m_OpenArsenal_Btn, StyleKit::MakeButton, hud, "", Btn::Orange, {180, 180}, {70, 240}, kBottomLeft);
@@ -140,7 +140,7 @@ void BuildHud(GameObject* root, ZK_Main* m) {
   }
   m->m_Pause_Btn = pause->gameObject();
 
-  // The hand prompt: the hand moves (ZK_Main::kPromptHand), its picture shows the hand
+  // The hand prompt: the hand moves (MainScreen::kPromptHand), its picture shows the hand
   // (kHandPicture), the fingertip at the hand's place.
   GameObject* prompt = PS_BIND(m, m_PromptAnim_Obj, Fill, root);
   GameObject* hand = Group(prompt, "Hand", {10, 10});
@@ -149,7 +149,7 @@ void BuildHud(GameObject* root, ZK_Main* m) {
   m->m_HandAnim_Sprites = {StyleKit::Icon("hand_pointer"), StyleKit::Icon("hand_press")};
 }
 
-void BuildWinBanner(GameObject* root, ZK_Main* m) {
+void BuildWinBanner(GameObject* root, MainScreen* m) {
   // The win view's panel: the play field's banner lands at the centre of the view and its praise
   // follows below; two stars spin round once beside the banner's ends.
   GameObject* panel = PS_BIND(m, m_Panel_Obj, Fill, root);
@@ -159,7 +159,7 @@ void BuildWinBanner(GameObject* root, ZK_Main* m) {
   panel->SetActive(false);
 }
 
-void BuildChallengeHud(GameObject* root, ZK_Main* m) {
+void BuildChallengeHud(GameObject* root, MainScreen* m) {
   GameObject* hud = Fill(root, "ChallengeHud");
   // The clock: its first text is the time, which the play field writes and colours.
   GameObject* clock = PS_BIND(m, m_Time_Text_Obj, Group, hud, {340, 124}, {0, -232}, kTop);
@@ -186,7 +186,7 @@ void BuildChallengeHud(GameObject* root, ZK_Main* m) {
 }
 
 // The pause panel: the level stands still under it. No entrance animation: game time is stopped.
-void BuildPause(GameObject* root, ZK_Main* m) {
+void BuildPause(GameObject* root, MainScreen* m) {
   GameObject* panel = Fill(root, "m_Pause_Obj");
   Shade(panel, 0.6f);
   GameObject* card = Panel(panel, "Card", {820, 700}, {0, 0});
@@ -201,7 +201,7 @@ void BuildPause(GameObject* root, ZK_Main* m) {
 }
 
 // The quit prompt over the home view: the back key opens it where the game can quit.
-void BuildQuit(GameObject* root, ZK_Main* m) {
+void BuildQuit(GameObject* root, MainScreen* m) {
   GameObject* panel = Fill(root, "m_Quit_Obj");
   Shade(panel, 0.6f);
   GameObject* card = Panel(panel, "Card", {820, 440}, {0, 0});
@@ -215,7 +215,7 @@ void BuildQuit(GameObject* root, ZK_Main* m) {
 }
 
 // The art other screens read from the main screen.
-void SharedArt(ZK_Main* m) {
+void SharedArt(MainScreen* m) {
   // Button looks by index: 0 the inactive look, 4 the active one.
   for (Btn c : {Btn::Gray, Btn::Blue, Btn::Orange, Btn::Purple, Btn::Green})
     m->m_Btn_Sprites.push_back(StyleKit::ButtonPicture(c).sprite);
@@ -226,7 +226,7 @@ void SharedArt(ZK_Main* m) {
 
 GameObject* BuildMainScreen(GameObject* canvas, GameObject* playAnchor) {
   GameObject* root = ScreenRoot(canvas, "UI_Main");
-  ZK_Main* m = root->AddComponent<ZK_Main>();
+  MainScreen* m = root->AddComponent<MainScreen>();
   m->m_Game_Tmpl = eng::Scene::Current() ? eng::Scene::Current()->LoadTemplate(kGameController) : nullptr;
   m->m_Play_Tra = playAnchor;
   m->m_BulletBar_Sprite = StyleKit::White();

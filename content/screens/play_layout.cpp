@@ -3,13 +3,13 @@
 #include "content/screens/layout_kit.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "screens/zk_play.h"
+#include "screens/play_screen.h"
 
 namespace content {
 using namespace kit;
 
 void BuildPlayControls(eng::GameObject* hud) {
-  auto* p = hud->AddComponent<ZK_Play>();
+  auto* p = hud->AddComponent<PlayScreen>();
   // A blue button with the play arrow mirrored to point back, clear of the wallet bar's keys in the middle.
   eng::Button* back = PS_BIND(p, m_RetrunMain_Btn, IconButton, hud, "play", Btn::Blue, {130, 130}, {36, -40}, kTopLeft);
   if (eng::GameObject* icon = back->gameObject()->Find("Icon")) icon->transform().SetLocalEulerAngles({0, 180, 0});

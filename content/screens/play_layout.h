@@ -1,10 +1,10 @@
 #pragma once
-// The return to the home view laid out on the HUD group (the screen ZK_Play).
+// The return to the home view laid out on the HUD group (the screen PlayScreen).
 #include "platform/scene/scene.h"
 
 namespace content {
 
-// Puts ZK_Play on `hud` with its return button in the top-left corner and its close button (no
+// Puts PlayScreen on `hud` with its return button in the top-left corner and its close button (no
 // action, kept hidden).
 void BuildPlayControls(eng::GameObject* hud);
 

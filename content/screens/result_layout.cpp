@@ -9,7 +9,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
 #include "screens/video_badge.h"
-#include "screens/zk_result.h"
+#include "screens/result_screen.h"
 #include "ui/ui_animation.h"
 #include "ui/widgets.h"
 
@@ -23,7 +23,7 @@ using Anim = UIAnimation::AnimationType;
 // A button group rises from below the card and settles.
 void RiseIn(GameObject* group) { UIAnimation::Add(group, Anim::MoveBottomIn)->movespeed = 40; }
 
-void BuildChallengeStrip(GameObject* card, ZK_Result* r) {
+void BuildChallengeStrip(GameObject* card, ResultScreen* r) {
   Label(card, "txt_result_challenge", 40, palette::Ink, {700, 56}, {0, -140}, kTop, eng::TextAnchor::MiddleCenter,
         true);
   GameObject* bars = PS_BIND(r, m_ChallengeProgress_Slider_List, Group, card, {800, 40}, {0, -240}, kTop);
@@ -32,7 +32,7 @@ void BuildChallengeStrip(GameObject* card, ZK_Result* r) {
         Bar(bars, "Segment_" + std::to_string(i), {84, 26}, {-240.f + 160.f * i, 0}, kCenter, palette::Gold);
     s->SetValueWithoutNotify(0);
   }
-  // A mark per level up to the challenge: a base, then (ZK_Result::kMarkDone) the star of a level
+  // A mark per level up to the challenge: a base, then (ResultScreen::kMarkDone) the star of a level
   // done; the challenge's own mark carries a trophy instead.
   GameObject* marks = PS_BIND(r, m_ChallengeProgress_Obj, Group, card, {800, 120}, {0, -200}, kTop);
   for (int i = 0; i < 5; ++i) {
@@ -50,7 +50,7 @@ void BuildChallengeStrip(GameObject* card, ZK_Result* r) {
   }
 }
 
-void BuildAward(GameObject* card, ZK_Result* r) {
+void BuildAward(GameObject* card, ResultScreen* r) {
   GameObject* award = PS_BIND(r, m_AwardWeaponProgress_Obj, Group, card, {640, 470}, {0, -300}, kTop);
   Label(award, "txt_result_award", 44, palette::Ink, {600, 60}, {0, -10}, kTop, eng::TextAnchor::MiddleCenter, true);
   eng::Image* glow = PS_BIND(r, m_AwardWeaponProgress_Anim_obj, Icon, award, "star_glow", {420, 420}, {0, -20});
@@ -74,7 +74,7 @@ void BuildAward(GameObject* card, ZK_Result* r) {
   pct->shadowOffset = {3, -4};
 
   // Shown instead when every award weapon is owned: a spinning coin, then the amount
-  // (ZK_Result::kGoldAmount).
+  // (ResultScreen::kGoldAmount).
   GameObject* gold = PS_BIND(r, m_Gold_Obj, Group, card, {640, 300}, {0, -380}, kTop);
   Icon(gold, "Coin", "coin", {200, 200}, {0, 40})->gameObject()->AddComponent<Rotate>();  // a spinning coin
   eng::Text* amount = Text(gold, "Amount", "0", 80, palette::Gold, {600, 100}, {0, -110});
@@ -86,7 +86,7 @@ void BuildAward(GameObject* card, ZK_Result* r) {
   gold->SetActive(false);
 }
 
-// A collect button: first its amount (ZK_Result::kCollectAmount, with a coin), then its caption, then
+// A collect button: first its amount (ResultScreen::kCollectAmount, with a coin), then its caption, then
 // (for the video one) the video line.
 GameObject* CollectButton(GameObject* parent, const std::string& name, const std::string& key, Btn color, Vec2 size,
                           Vec2 pos, bool video) {
@@ -111,7 +111,7 @@ GameObject* CollectButton(GameObject* parent, const std::string& name, const std
   return o;
 }
 
-void BuildButtons(GameObject* card, ZK_Result* r) {
+void BuildButtons(GameObject* card, ResultScreen* r) {
   GameObject* list0 = PS_BIND(r, m_Btn_List_0, Group, card, {880, 360}, {0, 40}, kBottom);
   PS_BIND(r, m_Clam_Btn, VideoButton, list0, "txt_result_claim", Btn::Green, {540, 180}, {0, 150}, kBottom);
   PS_BIND(r, m_GlveUp_Btn, TextButton, list0, "txt_result_giveup", {420, 90}, {0, 30}, kBottom);
@@ -138,7 +138,7 @@ void BuildButtons(GameObject* card, ZK_Result* r) {
 
 GameObject* BuildResultScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Result");
-  ZK_Result* r = root->AddComponent<ZK_Result>();
+  ResultScreen* r = root->AddComponent<ResultScreen>();
   Shade(root, 0.62f);
   GameObject* card = Panel(root, "Card", {920, 1360}, {0, -70});
   // The title ribbon drops onto the card, 50 past its place and back.

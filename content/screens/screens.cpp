@@ -1,11 +1,11 @@
 #include "content/screens/screens.h"
 
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "content/screens/layout_kit.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/style_kit.h"
-#include "screens/zk_gold.h"
+#include "screens/wallet_bar.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
 #include "ui/widgets.h"
@@ -13,8 +13,6 @@
 namespace content {
 
 using eng::GameObject;
-using UIID = ZK_Config::UIID;
-
 void RegisterScreenTemplates() {
   eng::Scene::RegisterTemplate(kFlyGold, [] {
     GameObject* coin = eng::CreateUIObject("FlyGold", nullptr);
@@ -35,27 +33,27 @@ GameObject* BuildInterface() {
 
   // In table order, so that a later screen draws above an earlier one until one is raised.
   struct Entry {
-    UIID id;
+    ScreenId id;
     GameObject* obj;
   };
   std::vector<Entry> built = {
-      {UIID::UI_Main, BuildMainScreen(root, play)},   {UIID::UI_Arsenal, BuildArsenalScreen(root)},
-      {UIID::UI_Result, BuildResultScreen(root)},     {UIID::UI_OpenGift, BuildOpenGiftScreen(root)},
-      {UIID::UI_Gain, BuildGainScreen(root)},         {UIID::UI_Gold, BuildGoldScreen(root)},
-      {UIID::UI_Prompt, BuildPromptScreen(root)},     {UIID::UI_Rate, BuildRateScreen(root)},
-      {UIID::UI_Relive, BuildReliveScreen(root)},     {UIID::UI_OpenGift_2, BuildOpenGift2Screen(root)},
-      {UIID::UI_Loading, BuildLoadingScreen(root)},   {UIID::UI_Network, BuildNetworkScreen(root)},
-      {UIID::UI_TryOut, BuildTryOutScreen(root)},     {UIID::UI_Handbook, BuildHandbookScreen(root)},
-      {UIID::UI_Achieve, BuildAchieveScreen(root)},   {UIID::UI_AchievePrompt, BuildAchievePromptScreen(root)},
-      {UIID::UI_NewGuide, BuildNewGuideScreen(root)},
+      {ScreenId::UI_Main, BuildMainScreen(root, play)},   {ScreenId::UI_Arsenal, BuildArsenalScreen(root)},
+      {ScreenId::UI_Result, BuildResultScreen(root)},     {ScreenId::UI_OpenGift, BuildOpenGiftScreen(root)},
+      {ScreenId::UI_Gain, BuildGainScreen(root)},         {ScreenId::UI_Gold, BuildGoldScreen(root)},
+      {ScreenId::UI_Prompt, BuildPromptScreen(root)},     {ScreenId::UI_Rate, BuildRateScreen(root)},
+      {ScreenId::UI_Relive, BuildReliveScreen(root)},     {ScreenId::UI_OpenGift_2, BuildOpenGift2Screen(root)},
+      {ScreenId::UI_Loading, BuildLoadingScreen(root)},   {ScreenId::UI_Network, BuildNetworkScreen(root)},
+      {ScreenId::UI_TryOut, BuildTryOutScreen(root)},     {ScreenId::UI_Handbook, BuildHandbookScreen(root)},
+      {ScreenId::UI_Achieve, BuildAchieveScreen(root)},   {ScreenId::UI_AchievePrompt, BuildAchievePromptScreen(root)},
+      {ScreenId::UI_NewGuide, BuildNewGuideScreen(root)},
   };
 
   auto* manager = root->AddComponent<UIManager>();
   for (const Entry& e : built) manager->Uis[static_cast<int>(e.id)] = e.obj;
 
   // The screens that show the wallet bar while they are open (gold flies to it on the paying ones).
-  GameObject* wallet = manager->findUi(UIID::UI_Gold);
-  for (UIID id : {UIID::UI_Main, UIID::UI_Arsenal, UIID::UI_Result, UIID::UI_OpenGift, UIID::UI_OpenGift_2})
+  GameObject* wallet = manager->findUi(ScreenId::UI_Gold);
+  for (ScreenId id : {ScreenId::UI_Main, ScreenId::UI_Arsenal, ScreenId::UI_Result, ScreenId::UI_OpenGift, ScreenId::UI_OpenGift_2})
     if (GameObject* o = manager->findUi(id))
       if (auto* p = o->GetComponent<UIParent>()) p->goldpage = wallet;
   return root;

@@ -5,7 +5,7 @@
 // member's name ("Canvas/UI_Main/m_StartGame_Btn_Obj").
 #include <string>
 
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/scene/scene.h"
 
 namespace content {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "content/weapons/weapon_visuals.h"
 #include "game/play_links.h"
 #include "platform/physics/physics.h"
@@ -17,7 +17,7 @@
 #include "weapons/launch_bullet.h"
 #include "weapons/weapon_effects.h"
 #include "weapons/weapon_view.h"
-#include "weapons/zk_weapon.h"
+#include "weapons/weapon_controller.h"
 
 using eng::Color;
 using eng::GameObject;
@@ -104,7 +104,7 @@ const std::vector<WeaponLook>& Weapons() {
 
 // The record's launch point above the weapon (the muzzle flash sits there).
 Vec3 LaunchOffset(int id) {
-  const WeaponData* d = ZK_Config::GetWeaponData(id);
+  const WeaponData* d = ConfigTables::GetWeaponData(id);
   auto read = [](const std::vector<std::string>& v, size_t i, float dflt) {
     if (i >= v.size()) return dflt;
     char* end = nullptr;
@@ -141,7 +141,7 @@ GameObject* BuildMuzzle(GameObject* weapon, const WeaponLook& look, Vec3 at) {
 
 GameObject* BuildWeapon(const WeaponLook& look) {
   GameObject* w = GameObject::Create(look.name);
-  auto* ctl = w->AddComponent<ZK_Weapon>();
+  auto* ctl = w->AddComponent<WeaponController>();
   w->AddComponent<LaunchBullet>();
   if (look.twoGuns) {
     // Right gun first: the controller takes child 0 as the right gun and child 1 as the left.
@@ -548,7 +548,7 @@ void RegisterWeaponTemplates() {
   Scene::RegisterTemplate(kPlane, BuildPlane);
   // The play field hands every weapon it equips to the weapon's controller.
   PlayLinks::Get().InitWeapon = [](GameObject* weapon, const WeaponData& data) {
-    if (ZK_Weapon* w = weapon ? weapon->GetComponent<ZK_Weapon>() : nullptr) w->Init(data);
+    if (WeaponController* w = weapon ? weapon->GetComponent<WeaponController>() : nullptr) w->Init(data);
   };
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/core/time.h"
 #include "platform/render/renderer2d.h"
 
@@ -41,7 +41,7 @@ void PopAnim::OnDisable() { seq_.Kill(); }
 void PlaneFlyBy::OnEnable() {
   eng::GameObject* plane = gameObject()->GetChild(0);
   if (!plane) return;
-  const float w = ZK_Config::ScreenWidth > 0 ? ZK_Config::ScreenWidth : 4.5f;
+  const float w = GameConfig::ScreenWidth > 0 ? GameConfig::ScreenWidth : 4.5f;
   plane->transform().SetLocalPosition({-(w + 1.5f), y, 0});
   eng::Tweens::DOLocalMoveX(plane->transform(), w + 1.5f, duration).SetEase(eng::Ease::Linear);
 }

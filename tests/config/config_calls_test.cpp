@@ -21,7 +21,7 @@ class ConfigCalls : public cfgtest::CleanState {
     CleanState::SetUp();
     assets_ = std::make_unique<cfgtest::TempAssets>();
     std::string error;
-    ASSERT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
+    ASSERT_TRUE(ConfigTables::ReadConfigFiles(&error)) << error;
     RegisterConfigCalls();
   }
   void TearDown() override {

@@ -1,7 +1,7 @@
 // Sounds, music, the advertisement pause and vibration, under the player's switches.
 #include <gtest/gtest.h>
 
-#include "config/zk_music.h"
+#include "config/music_player.h"
 #include "platform/audio/audio.h"
 #include "tests/config/config_test_util.h"
 
@@ -13,7 +13,7 @@ class ConfigSound : public cfgtest::CleanState {
     CleanState::SetUp();
     assets_ = std::make_unique<cfgtest::TempAssets>();
     scene_ = std::make_unique<cfgtest::ConfigScene>();
-    ASSERT_TRUE(ZK_Config::IsLoadedDone()) << eng::Startup::Message();
+    ASSERT_TRUE(GameConfig::IsLoadedDone()) << eng::Startup::Message();
     holder_ = eng::GameObject::Create("Sounds");
   }
   void TearDown() override {
@@ -28,7 +28,7 @@ class ConfigSound : public cfgtest::CleanState {
 };
 
 TEST_F(ConfigSound, AOneShotSoundIsGoneOnceItsClipHasPlayed) {
-  auto* src = dynamic_cast<eng::AudioSource*>(ZK_Config::PlaySound("SFX/long", holder_, 0.6f));
+  auto* src = dynamic_cast<eng::AudioSource*>(GameSound::PlaySound("SFX/long", holder_, 0.6f));
   ASSERT_NE(src, nullptr);
   EXPECT_EQ(src->gameObject(), holder_);
   EXPECT_FLOAT_EQ(src->volume(), 0.6f);
@@ -46,8 +46,8 @@ TEST_F(ConfigSound, AOneShotSoundIsGoneOnceItsClipHasPlayed) {
 }
 
 TEST_F(ConfigSound, LoopsAndMusicStay) {
-  auto* loop = dynamic_cast<eng::AudioSource*>(ZK_Config::PlaySound_1("SFX/ui_click", holder_, 1.f));
-  auto* music = dynamic_cast<eng::AudioSource*>(ZK_Config::PlayMusic("SFX/ui_click", holder_, false, 0.3f));
+  auto* loop = dynamic_cast<eng::AudioSource*>(GameSound::PlaySoundLooping("SFX/ui_click", holder_, 1.f));
+  auto* music = dynamic_cast<eng::AudioSource*>(GameSound::PlayMusic("SFX/ui_click", holder_, false, 0.3f));
   ASSERT_TRUE(loop && music);
   EXPECT_TRUE(loop->loop);
   EXPECT_FALSE(music->loop);
@@ -59,20 +59,20 @@ TEST_F(ConfigSound, LoopsAndMusicStay) {
 
 TEST_F(ConfigSound, NothingStartsWhileSoundIsOffOrPaused) {
   UserData::CloseSound();
-  EXPECT_EQ(ZK_Config::PlaySound("SFX/ui_click", holder_, 1.f), nullptr);
-  EXPECT_EQ(ZK_Config::PlaySound_1("SFX/ui_click", holder_, 1.f), nullptr);
-  EXPECT_EQ(ZK_Config::PlayMusic("SFX/ui_click", holder_, true, 1.f), nullptr);
+  EXPECT_EQ(GameSound::PlaySound("SFX/ui_click", holder_, 1.f), nullptr);
+  EXPECT_EQ(GameSound::PlaySoundLooping("SFX/ui_click", holder_, 1.f), nullptr);
+  EXPECT_EQ(GameSound::PlayMusic("SFX/ui_click", holder_, true, 1.f), nullptr);
   UserData::OpenSound();
   scene_->config->isPauseSound = true;
-  EXPECT_EQ(ZK_Config::PlaySound("SFX/ui_click", holder_, 1.f), nullptr);
+  EXPECT_EQ(GameSound::PlaySound("SFX/ui_click", holder_, 1.f), nullptr);
   EXPECT_EQ(holder_->components().size(), 0u);
   scene_->config->isPauseSound = false;
-  EXPECT_EQ(ZK_Config::PlaySound("SFX/ui_click", nullptr, 1.f), nullptr) << "no object to play on";
+  EXPECT_EQ(GameSound::PlaySound("SFX/ui_click", nullptr, 1.f), nullptr) << "no object to play on";
 }
 
 TEST_F(ConfigSound, AMissingSoundDisturbsNobody) {
   eng::LogCapture log;
-  auto* src = dynamic_cast<eng::AudioSource*>(ZK_Config::PlaySound("SFX/not_there", holder_, 1.f));
+  auto* src = dynamic_cast<eng::AudioSource*>(GameSound::PlaySound("SFX/not_there", holder_, 1.f));
   ASSERT_NE(src, nullptr);
   EXPECT_EQ(src->clip, nullptr);
   EXPECT_FALSE(src->isPlaying());
@@ -82,16 +82,16 @@ TEST_F(ConfigSound, AMissingSoundDisturbsNobody) {
 }
 
 TEST_F(ConfigSound, AnAdvertisementStopsTimeAndSound) {
-  ZK_Config::IsPauseSound_True();
+  GameSound::PauseForAdvert();
   EXPECT_EQ(eng::Time::timeScale(), 0.f);
   EXPECT_EQ(SoundPort::Current().MasterVolume(), 0.f);
   // A one-shot sound started before waits with game time.
-  ZK_Config::IsPauseSound_False();
-  ASSERT_NE(ZK_Config::PlaySound("SFX/long", holder_, 1.f), nullptr);
-  ZK_Config::IsPauseSound_True();
+  GameSound::ResumeAfterAdvert();
+  ASSERT_NE(GameSound::PlaySound("SFX/long", holder_, 1.f), nullptr);
+  GameSound::PauseForAdvert();
   scene_->Frames(600);
   EXPECT_EQ(Sources(), 1);
-  ZK_Config::IsPauseSound_False();
+  GameSound::ResumeAfterAdvert();
   EXPECT_EQ(eng::Time::timeScale(), 1.f);
   EXPECT_EQ(SoundPort::Current().MasterVolume(), 1.f);
   scene_->Frames(600);
@@ -100,20 +100,20 @@ TEST_F(ConfigSound, AnAdvertisementStopsTimeAndSound) {
 
 TEST_F(ConfigSound, SoundObjectCalls) {
   auto* musicObj = eng::GameObject::Create("ZK_Music");
-  auto* music = musicObj->AddComponent<ZK_Music>();
+  auto* music = musicObj->AddComponent<MusicPlayer>();
   music->m_PlaySound_Obj = holder_;
-  EXPECT_EQ(ZK_Music::instance, nullptr) << "published on the first frame";
+  EXPECT_EQ(MusicPlayer::instance, nullptr) << "published on the first frame";
   scene_->Frames(1);
-  EXPECT_EQ(ZK_Music::instance, music);
+  EXPECT_EQ(MusicPlayer::instance, music);
   auto* click = dynamic_cast<eng::AudioSource*>(music->OnPlay_UI_Click(0.5f));
   ASSERT_NE(click, nullptr);
   EXPECT_EQ(click->clip->name, "SFX/ui_click");
   EXPECT_EQ(click->gameObject(), holder_);
-  auto* launch = music->OnPlay_LaunchButtle("SFX/long", 0.7f);
+  auto* launch = music->PlayLaunchSound("SFX/long", 0.7f);
   ASSERT_NE(launch, nullptr);
-  EXPECT_EQ(music->OnPlay_LaunchButtle("", 1.f), nullptr);
-  EXPECT_EQ(music->OnPlay_RefreshButtle("", 1.f), nullptr);
-  auto* refill = music->OnPlay_RefreshButtle("SFX/long", 1.f);
+  EXPECT_EQ(music->PlayLaunchSound("", 1.f), nullptr);
+  EXPECT_EQ(music->PlayRefillSound("", 1.f), nullptr);
+  auto* refill = music->PlayRefillSound("SFX/long", 1.f);
   ASSERT_NE(refill, nullptr);
   eng::Component::Destroy(refill);  // the weapon controller ends the refill early
   scene_->Frames(10);
@@ -131,24 +131,24 @@ TEST_F(ConfigShake, EachKindAndNothingWhenSwitchedOff) {
   const std::vector<ShakeKind> kinds = {ShakeKind::Default,     ShakeKind::Vibrate,      ShakeKind::Selection,
                                         ShakeKind::Success,     ShakeKind::Warning,      ShakeKind::Failure,
                                         ShakeKind::LightImpact, ShakeKind::MediumImpact, ShakeKind::HeavyImpact};
-  for (int type = -1; type <= 9; ++type) ZK_Config::PlayShakeType(type);
+  for (int type = -1; type <= 9; ++type) Vibration::PlayShakeType(type);
   EXPECT_EQ(Played(), kinds) << "types 0 to 8 in order, -1 and 9 nothing";
   eng::Haptics::ClearHistory();
-  ZK_Config::PlayShake_Default();
-  ZK_Config::PlayShake_Vibrate();
-  ZK_Config::PlayShake_Selection();
-  ZK_Config::PlayShake_Success();
-  ZK_Config::PlayShake_Warning();
-  ZK_Config::PlayShake_Failure();
-  ZK_Config::PlayShake_LightImpact();
-  ZK_Config::PlayShake_MediumImpact();
-  ZK_Config::PlayShake_HeavyImpact();
+  Vibration::PlayShake_Default();
+  Vibration::PlayShake_Vibrate();
+  Vibration::PlayShake_Selection();
+  Vibration::PlayShake_Success();
+  Vibration::PlayShake_Warning();
+  Vibration::PlayShake_Failure();
+  Vibration::PlayShake_LightImpact();
+  Vibration::PlayShake_MediumImpact();
+  Vibration::PlayShake_HeavyImpact();
   EXPECT_EQ(Played(), kinds);
   eng::Haptics::ClearHistory();
   UserData::CloseShake();
-  for (int type = 0; type <= 8; ++type) ZK_Config::PlayShakeType(type);
-  ZK_Config::PlayShake_Success();
-  ZK_Config::OnPlayShake_Init(3);
+  for (int type = 0; type <= 8; ++type) Vibration::PlayShakeType(type);
+  Vibration::PlayShake_Success();
+  Vibration::StartBurst(3);
   scene_->Frames(120);
   EXPECT_TRUE(Played().empty());
 }
@@ -162,7 +162,7 @@ TEST_F(ConfigShake, ABurstPulsesHalfASecondApart) {
       for (size_t k = before; k < Played().size(); ++k) at.push_back(eng::Time::time());
     }
   };
-  ZK_Config::OnPlayShake_Init(3);
+  Vibration::StartBurst(3);
   ASSERT_EQ(Played().size(), 1u) << "the first pulse at once";
   at.push_back(eng::Time::time());
   run(180);
@@ -173,13 +173,13 @@ TEST_F(ConfigShake, ABurstPulsesHalfASecondApart) {
   EXPECT_FALSE(scene_->config->isShake);
 
   eng::Haptics::ClearHistory();
-  ZK_Config::OnPlayShake_Init(0);
+  Vibration::StartBurst(0);
   scene_->Frames(120);
   EXPECT_EQ(Played().size(), 1u) << "a burst of 0 is one vibration";
 }
 
 TEST_F(ConfigShake, SwitchingOffHaltsABurstAndOnResumesIt) {
-  ZK_Config::OnPlayShake_Init(4);
+  Vibration::StartBurst(4);
   scene_->Frames(40);  // the second pulse at about 0.5 s
   ASSERT_EQ(Played().size(), 2u);
   UserData::CloseShake();

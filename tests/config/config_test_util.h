@@ -12,7 +12,7 @@
 #include <string>
 
 #include "config/engine_ports.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -127,11 +127,11 @@ class CleanState : public ::testing::Test {
     eng::WallClock::Set(2024, 3, 10, 12, 0, 0);
     eng::WallClock::SetFrozen(true);
     eng::Resources::SetRoot(PIXELSHOT_SOURCE_ASSETS);
-    ZK_Config::ClearTables();
-    ZK_Config::langtxt.clear();
-    ZK_Config::textnodes.clear();
-    ConfigLinks::Get() = ConfigLinks{};
-    ZK_Config::isNewPlayer = false;
+    ConfigTables::ClearTables();
+    Texts::langtxt.clear();
+    Texts::textnodes.clear();
+    AchievementLinks::Get() = AchievementLinks{};
+    GameConfig::isNewPlayer = false;
     UserDataLinks::Get() = UserDataLinks{};
     SoundPort::Install(nullptr);
     SoundPort::Current().SetMasterVolume(1.f);
@@ -160,12 +160,12 @@ class CleanState : public ::testing::Test {
 struct ConfigScene {
   std::unique_ptr<eng::Scene> scene = std::make_unique<eng::Scene>();
   eng::GameObject* obj = nullptr;
-  ZK_Config* config = nullptr;
+  GameConfig* config = nullptr;
   explicit ConfigScene(const std::function<void(eng::GameObject*)>& children = nullptr) {
     obj = eng::GameObject::Create("ZK_Config");
     obj->SetActive(false);
     if (children) children(obj);
-    config = obj->AddComponent<ZK_Config>();
+    config = obj->AddComponent<GameConfig>();
     obj->SetActive(true);
   }
   void Frames(int n, float dt = 1.f / 60) {

@@ -43,7 +43,7 @@ TEST(ConfigValues, ShortNumberForm) {
       {1234567, 9, "1.234M"},  // decimals are at most 3
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ZK_Config::OnNumConversions(c.num, c.decimals), c.expected) << c.num << " with " << c.decimals;
+    EXPECT_EQ(NumberForms::ShortForm(c.num, c.decimals), c.expected) << c.num << " with " << c.decimals;
 
   struct TextCase {
     const char* text;
@@ -52,9 +52,9 @@ TEST(ConfigValues, ShortNumberForm) {
   const std::vector<TextCase> texts = {
       {"1000", "1K"}, {"1050", "1.05K"}, {"  2500000 ", "2.5M"}, {"0", "0"}, {"abc", ""}, {"", ""}, {"1,000", ""},
   };
-  for (const auto& t : texts) EXPECT_EQ(ZK_Config::OnNumConversions(std::string(t.text), 2), t.expected) << t.text;
-  EXPECT_EQ(ZK_Config::OnNumConversions(std::nan(""), 2), "");
-  EXPECT_EQ(ZK_Config::OnNumConversions(INFINITY, 2), "");
+  for (const auto& t : texts) EXPECT_EQ(NumberForms::ShortForm(std::string(t.text), 2), t.expected) << t.text;
+  EXPECT_EQ(NumberForms::ShortForm(std::nan(""), 2), "");
+  EXPECT_EQ(NumberForms::ShortForm(INFINITY, 2), "");
 }
 
 TEST(ConfigValues, TimeTexts) {
@@ -70,9 +70,9 @@ TEST(ConfigValues, TimeTexts) {
       {6000, "6000", "100:00", "01:40:00"}, {360000, "360000", "6000:00", "100:00:00"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ZK_Config::GetTimeText_Second(c.t), c.second) << c.t;
-    EXPECT_EQ(ZK_Config::GetTimeText_Minute(c.t), c.minute) << c.t;
-    EXPECT_EQ(ZK_Config::GetTimeText_Hour(c.t), c.hour) << c.t;
+    EXPECT_EQ(TimeTexts::GetTimeText_Second(c.t), c.second) << c.t;
+    EXPECT_EQ(TimeTexts::GetTimeText_Minute(c.t), c.minute) << c.t;
+    EXPECT_EQ(TimeTexts::GetTimeText_Hour(c.t), c.hour) << c.t;
   }
 }
 
@@ -81,8 +81,8 @@ class ConfigDates : public cfgtest::CleanState {};
 TEST_F(ConfigDates, TodayAndDifferencesOnTheWallClock) {
   eng::WallClock::Set(2024, 2, 29, 7, 5, 9);
   eng::WallClock::SetFrozen(true);
-  EXPECT_EQ(ZK_Config::GetToday(), "2024-02-29");
-  EXPECT_EQ(ZK_Config::GetTodayTime(), "2024-02-29-07:05:09");
+  EXPECT_EQ(TimeTexts::GetToday(), "2024-02-29");
+  EXPECT_EQ(TimeTexts::GetTodayTime(), "2024-02-29-07:05:09");
 
   struct Case {
     const char* then;
@@ -98,17 +98,17 @@ TEST_F(ConfigDates, TodayAndDifferencesOnTheWallClock) {
       {"2024-2-9-7:5:9", 20, 20 * 86400},   // fields without leading zeros read too
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ZK_Config::GetTimeDifference_Days(c.then), c.days) << c.then;
-    EXPECT_EQ(ZK_Config::GetTimeDifference_Seconds(c.then), c.seconds) << c.then;
+    EXPECT_EQ(TimeTexts::GetTimeDifference_Days(c.then), c.days) << c.then;
+    EXPECT_EQ(TimeTexts::GetTimeDifference_Seconds(c.then), c.seconds) << c.then;
   }
   // The default stamp of the store lies years back and still fits.
-  EXPECT_GT(ZK_Config::GetTimeDifference_Seconds("2011-11-11-00:00:00"), 12 * 365 * 86400);
+  EXPECT_GT(TimeTexts::GetTimeDifference_Seconds("2011-11-11-00:00:00"), 12 * 365 * 86400);
 
   eng::LogCapture log;
   for (const char* bad : {"", "2024-02-30-00:00:00", "2024-02-29", "2024-02-29-24:00:00", "yesterday",
                           "2024-02-29-07:05:09x", "-2024-02-29-07:05:09"}) {
-    EXPECT_EQ(ZK_Config::GetTimeDifference_Seconds(bad), 0) << bad;
-    EXPECT_EQ(ZK_Config::GetTimeDifference_Days(bad), 0) << bad;
+    EXPECT_EQ(TimeTexts::GetTimeDifference_Seconds(bad), 0) << bad;
+    EXPECT_EQ(TimeTexts::GetTimeDifference_Days(bad), 0) << bad;
   }
   EXPECT_GE(log.Count("not a yyyy-MM-dd-HH:mm:ss moment"), 7);
 }
@@ -125,7 +125,7 @@ TEST(ConfigValues, Angle360RunsCounterClockwiseFromTheFirstDirection) {
       {{1, 0, 0}, {0, 1, 0}, 90},   {{0, 1, 0}, {0, 0, 0}, 360},  // no direction at all
   };
   for (const auto& c : cases)
-    EXPECT_NEAR(ZK_Config::Angle_360(c.from, c.to), c.expected, 1e-3f)
+    EXPECT_NEAR(NumberForms::Angle360(c.from, c.to), c.expected, 1e-3f)
         << "(" << c.from.x << "," << c.from.y << ") to (" << c.to.x << "," << c.to.y << ")";
 }
 
@@ -135,8 +135,8 @@ TEST(ConfigValues, GetDicKeyTakesTheFirstTotalAboveTheDraw) {
     int num, expected;
   };
   for (const Case& c : std::vector<Case>{{0, 7}, {99, 7}, {100, 3}, {149, 3}, {150, 9}, {399, 9}, {400, -1}, {-5, 7}})
-    EXPECT_EQ(ZK_Config::GetDicKey(c.num, totals), c.expected) << c.num;
-  EXPECT_EQ(ZK_Config::GetDicKey(0, {}), -1);
+    EXPECT_EQ(ConfigTables::GetDicKey(c.num, totals), c.expected) << c.num;
+  EXPECT_EQ(ConfigTables::GetDicKey(0, {}), -1);
 }
 
 TEST(ConfigValues, DecimalTextsAreInvariantAndShortest) {

@@ -2,12 +2,12 @@
 // projectiles, judgement and its timings, the challenge clock, gold and keys.
 #include <gtest/gtest.h>
 
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "content/play_field.h"
 #include "game/obj_pool.h"
 #include "game/play_links.h"
-#include "game/zk_enemy.h"
-#include "game/zk_game.h"
+#include "game/block.h"
+#include "game/play_field.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
@@ -37,8 +37,8 @@ class PlayFieldTest : public ::testing::Test {
     scene->AddFrameHook([](float dt) { eng::Tweens::Update(dt); });
     content::RegisterPlayFieldTemplates();
     GameObject* cfg = GameObject::Create("ZK_Config");
-    cfg->AddComponent<ZK_Config>();
-    ASSERT_TRUE(ZK_Config::IsLoadedDone());
+    cfg->AddComponent<GameConfig>();
+    ASSERT_TRUE(GameConfig::IsLoadedDone());
     GameObject::Instantiate(scene->LoadTemplate(content::kPools));
   }
   void TearDown() override {
@@ -48,10 +48,10 @@ class PlayFieldTest : public ::testing::Test {
     eng::WallClock::UseSystemClock();
   }
   // The main screen's order: create (creation step, enable step), then Init.
-  ZK_Game* StartField() {
+  PlayField* StartField() {
     GameObject* g = GameObject::Instantiate(scene->LoadTemplate(content::kGameController));
     g->SetActive(true);
-    ZK_Game* game = g->GetComponent<ZK_Game>();
+    PlayField* game = g->GetComponent<PlayField>();
     game->Init();
     return game;
   }
@@ -59,13 +59,13 @@ class PlayFieldTest : public ::testing::Test {
     double until = eng::Time::time() + seconds;
     while (eng::Time::time() + 1e-6 < until) scene->Frame(1.f / 60);
   }
-  std::vector<ZK_Enemy*> Live(ZK_Game* g) {
-    std::vector<ZK_Enemy*> out;
+  std::vector<Block*> Live(PlayField* g) {
+    std::vector<Block*> out;
     for (int i = 0; i < g->m_Enemy_Tra->childCount(); ++i)
-      if (auto* e = g->m_Enemy_Tra->GetChild(i)->GetComponent<ZK_Enemy>()) out.push_back(e);
+      if (auto* e = g->m_Enemy_Tra->GetChild(i)->GetComponent<Block>()) out.push_back(e);
     return out;
   }
-  StageCache& Stage() { return ZK_Config::Instance->stageCache; }
+  StageCache& Stage() { return GameConfig::Instance->stageCache; }
 
   std::unique_ptr<eng::Scene> scene;
   double winAt = -1, reliveAt = -1;
@@ -73,7 +73,7 @@ class PlayFieldTest : public ::testing::Test {
 };
 
 TEST_F(PlayFieldTest, FirstLevelIsBuiltFromMapZeroBrokenAndWon) {
-  ZK_Game* g = StartField();
+  PlayField* g = StartField();
   EXPECT_EQ(g->m_level_ID, 1);
   Run(0.05);
   EXPECT_TRUE(Live(g).empty()) << "the blocks appear 0.1 s after Init";
@@ -92,7 +92,7 @@ TEST_F(PlayFieldTest, FirstLevelIsBuiltFromMapZeroBrokenAndWon) {
   EXPECT_EQ(Stage().fallNums, static_cast<int>(blocks.size()));
   EXPECT_EQ(g->LiveBlockCount(), 0);
   // One gold piece per block but the key's, at the level's gold per block, paid at the break.
-  const LevelData* level = ZK_Config::GetLevelData(0, 1);
+  const LevelData* level = ConfigTables::GetLevelData(0, 1);
   double perBlock = std::stod(level->fallGoldValue.empty() ? "10" : level->fallGoldValue);
   EXPECT_EQ(Stage().gold, std::to_string(static_cast<int>(perBlock * (blocks.size() - 1))));
 
@@ -108,7 +108,7 @@ TEST_F(PlayFieldTest, FirstLevelIsBuiltFromMapZeroBrokenAndWon) {
 }
 
 TEST_F(PlayFieldTest, ProjectilesSpendTheirBudgetOnBlocks) {
-  ZK_Game* g = StartField();
+  PlayField* g = StartField();
   Run(0.2);
   auto blocks = Live(g);
   ASSERT_FALSE(blocks.empty());
@@ -128,7 +128,7 @@ TEST_F(PlayFieldTest, ProjectilesSpendTheirBudgetOnBlocks) {
 }
 
 TEST_F(PlayFieldTest, AJudgementSeesBlocksLeftAndPlayGoesOn) {
-  ZK_Game* g = StartField();
+  PlayField* g = StartField();
   Run(0.2);
   auto blocks = Live(g);
   blocks[0]->OnSubBlood(WeaponType::Firearm, 1, nullptr);
@@ -141,7 +141,7 @@ TEST_F(PlayFieldTest, AJudgementSeesBlocksLeftAndPlayGoesOn) {
 }
 
 TEST_F(PlayFieldTest, ABlackHoleCaptureKeepsTheLevelOpen) {
-  ZK_Game* g = StartField();
+  PlayField* g = StartField();
   Run(0.2);
   auto blocks = Live(g);
   for (size_t i = 1; i < blocks.size(); ++i) blocks[i]->OnSubBlood(WeaponType::Firearm, 1, nullptr);
@@ -160,7 +160,7 @@ TEST_F(PlayFieldTest, ABlackHoleCaptureKeepsTheLevelOpen) {
 
 TEST_F(PlayFieldTest, ChallengeClockWaitsForStartAndTheMainScreen) {
   UserData::SetRecentLevel(4);
-  ZK_Game* g = StartField();
+  PlayField* g = StartField();
   g->OnNextGame();  // level 4 → 5, a challenge
   EXPECT_EQ(UserData::GetRecentLevel(), 5);
   EXPECT_EQ(UserData::GetRecentMode(), 2);
@@ -201,14 +201,14 @@ TEST_F(PlayFieldTest, BlocksBrokenAfterTimeUpChangeNothing) {
     PlayLinks::Get().OpenRelive = [&] { ++dialogs; };
     PlayLinks::Get().OnStatistic_ChallengeGame_ChallengeWin = [&] { ++challengeWins; };
     UserData::SetRecentLevel(4);
-    ZK_Game* g = ZK_Game::instance ? ZK_Game::instance : StartField();
+    PlayField* g = PlayField::instance ? PlayField::instance : StartField();
     g->OnNextGame();  // level 5, a challenge
     ASSERT_TRUE(g->IsChallenge());
     Run(0.2);
-    std::vector<ZK_Enemy*> blocks = Live(g);
+    std::vector<Block*> blocks = Live(g);
     ASSERT_GT(blocks.size(), 20u);
     // Broken blocks fall and are freed: count them through references that empty when they go.
-    const std::vector<eng::Ref<ZK_Enemy>> watched(blocks.begin(), blocks.end());
+    const std::vector<eng::Ref<Block>> watched(blocks.begin(), blocks.end());
     g->OnClick_StartChallengeGame_Btn();
     while (g->challengeTime > 0.15f) scene->Frame(1.f / 60);
     GameObject* hole = GameObject::Create("Hole");
@@ -247,7 +247,7 @@ TEST_F(PlayFieldTest, BlocksBrokenAfterTimeUpChangeNothing) {
 TEST_F(PlayFieldTest, AChallengeLevelIsNeverResumed) {
   UserData::SetRecentLevel(10);
   UserData::SetRecentMode(2);
-  ZK_Game* g = StartField();
+  PlayField* g = StartField();
   EXPECT_EQ(g->m_level_ID, 11);
   EXPECT_EQ(g->m_mode_ID, 1);
 }
@@ -277,7 +277,7 @@ TEST_F(PlayFieldTest, BuiltLevelIsDrawnBlockByBlock) {
   camObj->transform().SetPosition(StaticData::cameraPos_Init);
   auto* cam = camObj->AddComponent<eng::Camera>();
   cam->orthographicSize = StaticData::cameraSize_Game;
-  ZK_Game* g = StartField();
+  PlayField* g = StartField();
   Run(0.2);
   // The relive badge and a weapon's remaining time, drawn as world texts.
   GameObject* badge = GameObject::Instantiate(g->timeAdd_Tmpl.get(), eng::Vec3{0, -1.2f, 0}, eng::Vec3{}, nullptr);
@@ -323,7 +323,7 @@ TEST_F(PlayFieldTest, TheWinBannerSlidesInAndThePromptFollows) {
     camObj->transform().SetPosition(StaticData::cameraPos_GameWin);
     camObj->AddComponent<eng::Camera>()->orthographicSize = StaticData::cameraSize_GameWin;
   }
-  ZK_Game* g = StartField();
+  PlayField* g = StartField();
   Run(0.2);
   GameObject* banner = g->m_Win_Img_Obj.get();
   GameObject* prompt = g->m_WinPrompt_Obj.get();
@@ -345,7 +345,7 @@ TEST_F(PlayFieldTest, TheWinBannerSlidesInAndThePromptFollows) {
   Run(0.1);
   ASSERT_TRUE(banner->activeInHierarchy()) << "1.5 s after the last break";
   EXPECT_GE(shown(banner), 3) << "the ribbon's pieces";
-  EXPECT_EQ(text(banner), ZK_Config::GetTxt("txt_win"));
+  EXPECT_EQ(text(banner), Texts::GetTxt("txt_win"));
   EXPECT_FALSE(text(banner).empty());
   EXPECT_EQ(banner->transform().localPosition(), g->winImg_StartPos);
   EXPECT_FALSE(prompt->activeInHierarchy());
@@ -360,7 +360,7 @@ TEST_F(PlayFieldTest, TheWinBannerSlidesInAndThePromptFollows) {
   Run(0.35);
   EXPECT_NEAR(banner->transform().localPosition().y, g->winImg_EndPos.y, 1e-3);
   ASSERT_TRUE(prompt->activeInHierarchy()) << "0.5 s after the slide began";
-  EXPECT_EQ(text(prompt), ZK_Config::GetTxt("txt_win_prompt"));
+  EXPECT_EQ(text(prompt), Texts::GetTxt("txt_win_prompt"));
   EXPECT_FALSE(text(prompt).empty());
   EXPECT_LT(prompt->transform().position().y, banner->transform().position().y - 0.5f) << "under the banner";
   Run(0.3);
@@ -390,13 +390,13 @@ TEST_F(PlayFieldTest, HitRuleAndDamage) {
       {"two hits are not enough", 3, {1, 1}, true, false, {0, 0}},
       {"a projectile that does not count passes", 1, {5}, false, false, {5}},
   };
-  ZK_Game* g = StartField();
+  PlayField* g = StartField();
   Run(0.2);
   auto blocks = Live(g);
   ASSERT_GE(blocks.size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
-    ZK_Enemy* e = blocks[i];
+    Block* e = blocks[i];
     e->blood = c.blood;
     for (size_t k = 0; k < c.attacks.size(); ++k) {
       GameObject* shot = GameObject::Create("Shot", g->m_Buttle_Tra.get());
@@ -420,7 +420,7 @@ TEST_F(PlayFieldTest, HitRuleAndDamage) {
 }
 
 TEST_F(PlayFieldTest, FewBlocksLeftPulseOncePerPicture) {
-  ZK_Game* g = StartField();
+  PlayField* g = StartField();
   Run(0.2);
   auto blocks = Live(g);
   for (size_t i = 0; i + 11 < blocks.size(); ++i) blocks[i]->OnSubBlood(WeaponType::Firearm, 1, nullptr);

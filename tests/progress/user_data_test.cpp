@@ -35,7 +35,7 @@ class ProgressStore : public cfgtest::CleanState {
     CleanState::SetUp();
     assets_ = std::make_unique<cfgtest::TempAssets>();
     std::string error;
-    ASSERT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
+    ASSERT_TRUE(ConfigTables::ReadConfigFiles(&error)) << error;
   }
   void TearDown() override {
     assets_.reset();
@@ -70,7 +70,7 @@ TEST_F(ProgressStore, FreshStoreReadsEveryDefaultAndWritesNothing) {
       {"daily gold spent", [] { return UserData::GetEveryDay_SubGold(); }, "0"},
       {"lifetime gold", [] { return UserData::GetGoldSum(); }, 0},
       {"day stamp", [] { return UserData::GetToday(); }, ""},
-      {"named day stamp", [] { return UserData::GetToday_1("Statistic"); }, "2017-1-1"},
+      {"named day stamp", [] { return UserData::GetNamedDay("Statistic"); }, "2017-1-1"},
       {"time stamp", [] { return UserData::GetTodayTime("ContinuousLogin"); }, "2011-11-11-00:00:00"},
       {"first login", [] { return UserData::GetFirstLoginGame(); }, 0},
       {"new player", [] { return UserData::IsNewPayer(); }, false},
@@ -169,18 +169,18 @@ TEST_F(ProgressStore, OperationsStoreExactlyTheseValues) {
        {{"Gold", "1000.5"}, {"GoldSum", nullptr}}},
       {"SetGoldSum and SetDestroyBlockSum add",
        [] {
-         UserData::SetGoldSum(5);
-         UserData::SetGoldSum(7);
-         UserData::SetDestroyBlockSum(3);
-         UserData::SetDestroyBlockSum(4);
+         UserData::AddToGoldSum(5);
+         UserData::AddToGoldSum(7);
+         UserData::AddToDestroyBlockSum(3);
+         UserData::AddToDestroyBlockSum(4);
          return json(nullptr);
        },
        nullptr,
        {{"GoldSum", 12}, {"DestroyBlockSum", 7}}},
       {"lifetime sums saturate instead of wrapping",
        [] {
-         UserData::SetGoldSum(2147483647);
-         UserData::SetGoldSum(10);
+         UserData::AddToGoldSum(2147483647);
+         UserData::AddToGoldSum(10);
          return json(nullptr);
        },
        nullptr,
@@ -195,14 +195,14 @@ TEST_F(ProgressStore, OperationsStoreExactlyTheseValues) {
       {"GetCurMapIDOdds counts down once per read and stops at 0",
        [] {
          UserData::SetCurMapIDOdds(9, 2);
-         return json({UserData::GetCurMapIDOdds(9), UserData::GetCurMapIDOdds(9), UserData::GetCurMapIDOdds(9)});
+         return json({UserData::TickMapCooldown(9), UserData::TickMapCooldown(9), UserData::TickMapCooldown(9)});
        },
        json({1, 0, 0}),
        {{"CurMapIDOdds_9", 0}}},
       {"IsCreateMap is true while the counter stays above 0",
        [] {
          UserData::SetCurMapIDOdds(4, 2);
-         return json({UserData::IsCreateMap(4), UserData::IsCreateMap(4)});
+         return json({UserData::TickIsMapCoolingDown(4), UserData::TickIsMapCoolingDown(4)});
        },
        json({true, false}),
        {{"CurMapIDOdds_4", 0}}},
@@ -240,11 +240,11 @@ TEST_F(ProgressStore, OperationsStoreExactlyTheseValues) {
        {{"GoldLottoNum", 3}, {"KeyLottoNum", 2}, {"LottoSum", 12}}},
       {"achievement progress and flags",
        [] {
-         UserData::SetAchiveProgress(4, 5);
-         UserData::AddAchiveProgress(4, 3);
-         UserData::SetAchiveIsDraw(4, 1, 1);
-         UserData::SetAchiveIsPrompt(4, 2, 1);
-         return json({UserData::IsDrawAchive(4, 1), UserData::IsDrawAchive(4, 2), UserData::IsPromptAchive(4, 2)});
+         UserData::SetAchieveProgress(4, 5);
+         UserData::AddAchieveProgress(4, 3);
+         UserData::SetAchieveIsDraw(4, 1, 1);
+         UserData::SetAchieveIsPrompt(4, 2, 1);
+         return json({UserData::IsDrawAchieve(4, 1), UserData::IsDrawAchieve(4, 2), UserData::IsPromptAchieve(4, 2)});
        },
        json({true, false, true}),
        {{"achive_4", 8}, {"achivedraw_4_1", 1}, {"achivePrompt_4_2", 1}}},
@@ -357,7 +357,7 @@ TEST_F(ProgressStore, GoldTextIgnoresTheProcessLocale) {
   UserData::AddEveryDay_AddGold("0.25", "Game");
   std::string gold = UserData::GetGold(), daily = UserData::GetEveryDay_AddGold();
   bool sub = UserData::SubGold("0.5");
-  std::string shortForm = ZK_Config::OnNumConversions(UserData::GetGold(), 2);
+  std::string shortForm = NumberForms::ShortForm(UserData::GetGold(), 2);
   std::setlocale(LC_NUMERIC, cBefore.c_str());
   std::locale::global(before);
   EXPECT_EQ(gold, "2234.5");
@@ -375,20 +375,20 @@ TEST_F(ProgressStore, WeaponCountsFollowTheirRecords) {
   // Weapon 0 is owned from the start with a cap of 1: adding keeps 1, still reports, submits nothing.
   UserData::AddWeapon(0, 1);
   EXPECT_EQ(UserData::GetWeapon(0), 1);
-  EXPECT_EQ(UserData::GetAchiveProgress(0), 0) << "an owned weapon is not a new one";
+  EXPECT_EQ(UserData::GetAchieveProgress(0), 0) << "an owned weapon is not a new one";
 
   // Weapon 1 first owned: counted once for "weaponSum", capped at 1.
   UserData::AddWeapon(1, 1);
   UserData::AddWeapon(1, 1);
   EXPECT_EQ(UserData::GetWeapon(1), 1);
-  EXPECT_EQ(UserData::GetAchiveProgress(0), 1);
+  EXPECT_EQ(UserData::GetAchieveProgress(0), 1);
 
   // A time-limited weapon gains its use time every time, whatever the count.
   UserData::AddWeapon(2, 1);
   UserData::AddWeapon(2, 10);
   EXPECT_EQ(UserData::GetWeapon(2), 5) << "capped at maxNum";
   EXPECT_EQ(UserData::GetWeaponUseTime(2), 600);
-  EXPECT_EQ(UserData::GetAchiveProgress(0), 2);
+  EXPECT_EQ(UserData::GetAchieveProgress(0), 2);
   EXPECT_EQ(equips, (std::vector<int>{0, 1, 1, 2, 2}));
 
   // An id the weapon file does not know changes nothing.
@@ -435,29 +435,29 @@ TEST_F(ProgressStore, UseTimeRunsDownWithTheWallClock) {
 }
 
 TEST_F(ProgressStore, RatingCountdown) {
-  for (int i = 1; i <= 9; ++i) EXPECT_FALSE(UserData::IsCanRate()) << "call " << i;
-  EXPECT_TRUE(UserData::IsCanRate());
+  for (int i = 1; i <= 9; ++i) EXPECT_FALSE(UserData::TickRateCountdown()) << "call " << i;
+  EXPECT_TRUE(UserData::TickRateCountdown());
   std::set<int> seen;
   for (int round = 0; round < 200; ++round) {
     int odds = UserData::GetRateOdds();
     ASSERT_GE(odds, 15);
     ASSERT_LE(odds, 29);
     seen.insert(odds);
-    for (int i = 1; i < odds; ++i) ASSERT_FALSE(UserData::IsCanRate());
-    ASSERT_TRUE(UserData::IsCanRate()) << "after exactly " << odds << " calls";
+    for (int i = 1; i < odds; ++i) ASSERT_FALSE(UserData::TickRateCountdown());
+    ASSERT_TRUE(UserData::TickRateCountdown()) << "after exactly " << odds << " calls";
   }
   EXPECT_EQ(seen.size(), 15u) << "every countdown from 15 to 29 occurs";
 
-  // Not yet rated: IsRate is the negation of IsCanRate and uses one tick.
+  // Not yet rated: IsRatedElseCountDown is the negation of TickRateCountdown and uses one tick.
   UserData::SetRateOdds(5);
-  EXPECT_TRUE(UserData::IsRate());
+  EXPECT_TRUE(UserData::IsRatedElseCountDown());
   EXPECT_EQ(UserData::GetRateOdds(), 4);
   UserData::SetRateOdds(1);
-  EXPECT_FALSE(UserData::IsRate()) << "the prompt is due";
+  EXPECT_FALSE(UserData::IsRatedElseCountDown()) << "the prompt is due";
   // Rated: true and the countdown stands still.
   UserData::SetIsRate(1);
   UserData::SetRateOdds(7);
-  EXPECT_TRUE(UserData::IsRate());
+  EXPECT_TRUE(UserData::IsRatedElseCountDown());
   EXPECT_EQ(UserData::GetRateOdds(), 7);
 }
 
@@ -474,10 +474,10 @@ TEST_F(ProgressStore, DayAndTimeStampsFollowTheLocalDate) {
   EXPECT_TRUE(UserData::IsPassDay()) << "a clock set back a day is a new day too";
 
   eng::WallClock::Set(2024, 3, 10, 12, 0, 0);
-  EXPECT_TRUE(UserData::IsPassDay_1("Statistic"));
-  UserData::SetToday_1("Statistic");
+  EXPECT_TRUE(UserData::IsPassNamedDay("Statistic"));
+  UserData::SetNamedDay("Statistic");
   EXPECT_EQ(Stored("today_Statistic"), "2024-03-10");
-  EXPECT_FALSE(UserData::IsPassDay_1("Statistic"));
+  EXPECT_FALSE(UserData::IsPassNamedDay("Statistic"));
 
   eng::WallClock::SetFrozen(true);
   UserData::SetTodayTime("x");
@@ -522,7 +522,7 @@ TEST_F(ProgressStore, DailyResetRunsOncePerDay) {
   UserDataLinks::Get().OnStatistic_EveryDay_LevelNum = [&](int sum) { levelReports.push_back(sum); };
   fill();
   levelReports.clear();
-  ZK_Config::FreshData();
+  DailyRollover::Run();
   EXPECT_EQ(Stored("isSign"), 0);
   EXPECT_EQ(Stored("ShareSum"), 0);
   EXPECT_EQ(Stored("EveryDay_LevelNum"), 0);
@@ -537,14 +537,14 @@ TEST_F(ProgressStore, DailyResetRunsOncePerDay) {
   // Later the same day nothing changes.
   fill();
   eng::WallClock::Set(2024, 3, 10, 20, 0, 0);
-  ZK_Config::FreshData();
+  DailyRollover::Run();
   EXPECT_EQ(Stored("isSign"), 1);
   EXPECT_EQ(Stored("EveryDay_LoginGameNum"), 5);
   EXPECT_EQ(Stored("ContinuousLoginDays"), 1);
 
   // The next day it runs again and counts the day on.
   eng::WallClock::Set(2024, 3, 11, 9, 0, 0);
-  ZK_Config::FreshData();
+  DailyRollover::Run();
   EXPECT_EQ(Stored("isSign"), 0);
   EXPECT_EQ(Stored("EveryDay_LoginGameNum"), 1);
   EXPECT_EQ(Stored("ContinuousLoginDays"), 2);

@@ -19,7 +19,7 @@
 #include "app/autoplay.h"
 #include "app/state_hash.h"
 #include "config/static_data.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/resources/resources.h"
 #include "platform/store/settings_store.h"
 #include "progress/user_data.h"
@@ -93,7 +93,7 @@ TEST(AutoplayAim, TheFingerAimsEveryStyleAtTheBlockItPicked) {
       for (int style : {0, 1, 2}) {
         SCOPED_TRACE("target " + std::to_string(x) + "," + std::to_string(y) + " style " + std::to_string(style));
         eng::Vec2 f = app::Autoplay::FingerFor(style, weapon, target);
-        float angle = ZK_Config::Angle_360({0, 1, 0}, eng::Vec3(weapon - f));
+        float angle = NumberForms::Angle360({0, 1, 0}, eng::Vec3(weapon - f));
         EXPECT_TRUE((angle >= 0 && angle <= 80) || (angle >= 280 && angle <= 360)) << angle;
         // The weapon points along the angle; the target lies on that line.
         float rad = (angle + 90) * 3.14159265f / 180;
@@ -127,7 +127,7 @@ class AutoplayStoreTest : public ::testing::Test {
   }
   void TearDown() override {
     eng::Prefs::Close();
-    ZK_Config::ClearTables();
+    ConfigTables::ClearTables();
     if (!root_.empty()) eng::Resources::SetRoot(root_);
     fs::remove_all(dir_);
   }
@@ -135,7 +135,7 @@ class AutoplayStoreTest : public ::testing::Test {
     root_ = eng::Resources::Root();
     eng::Resources::SetRoot(PIXELSHOT_SOURCE_ASSETS);
     std::string error;
-    ASSERT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
+    ASSERT_TRUE(ConfigTables::ReadConfigFiles(&error)) << error;
   }
   std::string dir_, file_, root_;
 };

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "screens/dialogs.h"
-#include "screens/zk_result.h"
+#include "screens/result_screen.h"
 #include "tests/screens/screen_fixture.h"
-#include "weapons/zk_weapon.h"
+#include "weapons/weapon_controller.h"
 
 namespace stest {
 namespace {
@@ -19,17 +19,17 @@ TEST_F(ScreenRaceTest, TheRatingRequestGoesWithTheResultScreen) {
   StartPlay();
   ClearLevel();
   Run(4);
-  auto* result = Screen<ZK_Result>(UIID::UI_Result);
+  auto* result = Screen<ResultScreen>(ScreenId::UI_Result);
   ASSERT_TRUE(Shown("Canvas/UI_Result"));
-  UIManager::OpenUI(UIID::UI_Rate, UIID::UI_Result);
+  UIManager::OpenUI(ScreenId::UI_Rate, ScreenId::UI_Result);
   Frames(1);
   result->OnClick_Next_Btn();  // what the end of the gold flight does
   Frames(1);
   EXPECT_FALSE(Shown("Canvas/UI_Rate"));
   EXPECT_FALSE(Shown("Canvas/UI_Result"));
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
   Run(1);
-  EXPECT_FALSE(ZK_Weapon::IsInputBlocked()) << "the next level takes the player's aim";
+  EXPECT_FALSE(WeaponController::IsInputBlocked()) << "the next level takes the player's aim";
 }
 
 // The relive reward reaches the first relive achievement, whose prompt opens over whatever is
@@ -38,20 +38,20 @@ TEST_F(ScreenRaceTest, AnAchievementOfTheReliveOpensOverThePlayField) {
   StartPlay();
   struct Seen {
     int calls = 0;
-    UIID current = UIID::UI_None;
+    ScreenId current = ScreenId::UI_None;
     bool reliveShown = false;
   };
   auto seen = std::make_shared<Seen>();
-  ConfigLinks::Get().OpenAchievePrompt = [this, seen](const AchieveData&, int, int, int) {
+  AchievementLinks::Get().OpenAchievePrompt = [this, seen](const AchieveData&, int, int, int) {
     ++seen->calls;
     seen->current = UIManager::CurUIID();
     seen->reliveShown = Shown("Canvas/UI_Relive");
   };
-  auto* relive = UIManager::Open<ZK_Relive>(UIID::UI_Relive, UIID::UI_None);
+  auto* relive = UIManager::Open<ReliveDialog>(ScreenId::UI_Relive, ScreenId::UI_None);
   ASSERT_NE(relive, nullptr);
   relive->OnRelive();
   ASSERT_EQ(seen->calls, 1) << "the first relive reaches the relive achievement's first target";
-  EXPECT_EQ(seen->current, UIID::UI_Main);
+  EXPECT_EQ(seen->current, ScreenId::UI_Main);
   EXPECT_FALSE(seen->reliveShown);
 }
 

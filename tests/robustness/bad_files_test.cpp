@@ -52,9 +52,9 @@ const char* const kConfigFiles[] = {"Config/Levels.json", "Config/Achieves.json"
                                     "Config/Maps.json", "Config/NewbieGuide.json"};
 
 bool TablesEmpty() {
-  return ZK_Config::levelConfig.levels.empty() && ZK_Config::weaponConfig.weapons.empty() &&
-         ZK_Config::mapConfig.maps.empty() && ZK_Config::achieveConfig.achieves.empty() &&
-         ZK_Config::newbieConfig.newbieGuide.empty() && ZK_Config::weaponDic.empty() && ZK_Config::mapDic.empty();
+  return ConfigTables::levelConfig.levels.empty() && ConfigTables::weaponConfig.weapons.empty() &&
+         ConfigTables::mapConfig.maps.empty() && ConfigTables::achieveConfig.achieves.empty() &&
+         ConfigTables::newbieConfig.newbieGuide.empty() && ConfigTables::weaponDic.empty() && ConfigTables::mapDic.empty();
 }
 
 // "FILE: line L, column C: ..." gives L and C.
@@ -101,7 +101,7 @@ TEST_F(BadConfigFiles, CutOrOverwrittenFilesAreRefusedWithTheirNameAndNothingSta
   };
   cfgtest::TempAssets assets(ShippedFiles());
   std::string error;
-  ASSERT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
+  ASSERT_TRUE(ConfigTables::ReadConfigFiles(&error)) << error;
   for (const char* file : kConfigFiles) {
     const std::string good = Shipped(file);
     const std::string path = (assets.dir() / file).string();
@@ -110,14 +110,14 @@ TEST_F(BadConfigFiles, CutOrOverwrittenFilesAreRefusedWithTheirNameAndNothingSta
       std::string bad = d.apply(good);
       assets.Write(file, bad);
       error.clear();
-      EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error));
+      EXPECT_FALSE(ConfigTables::ReadConfigFiles(&error));
       EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
       EXPECT_TRUE(OneLine(error)) << error;
       EXPECT_TRUE(TablesEmpty());
       assets.Write(file, good);
     }
     error.clear();
-    EXPECT_TRUE(ZK_Config::ReadConfigFiles(&error)) << file << ": the mended file reads again: " << error;
+    EXPECT_TRUE(ConfigTables::ReadConfigFiles(&error)) << file << ": the mended file reads again: " << error;
   }
 }
 
@@ -151,7 +151,7 @@ TEST_F(BadConfigFiles, AMistypedValueIsNamedWithItsFieldAndPlace) {
     const std::string text = doc.dump(2);
     assets.Write(c.file, text);
     std::string error;
-    EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error));
+    EXPECT_FALSE(ConfigTables::ReadConfigFiles(&error));
     const std::string path = (assets.dir() / c.file).string();
     EXPECT_EQ(error.rfind(path + ": line ", 0), 0u) << error;
     EXPECT_NE(error.find(std::string("field ") + c.pointer + ": " + c.says), std::string::npos) << error;
@@ -214,7 +214,7 @@ TEST_F(BadConfigFiles, DuplicateKeysAndValuesOutsideWhatTheGamePlaysAreRefused) 
     doc[ptr] = c.value;
     assets.Write(c.file, doc.dump(2));
     std::string error;
-    EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error));
+    EXPECT_FALSE(ConfigTables::ReadConfigFiles(&error));
     const std::string path = (assets.dir() / c.file).string();
     EXPECT_EQ(error.rfind(path + ": line ", 0), 0u) << error;
     EXPECT_NE(error.find(std::string("field ") + c.field + ": "), std::string::npos) << error;
@@ -223,7 +223,7 @@ TEST_F(BadConfigFiles, DuplicateKeysAndValuesOutsideWhatTheGamePlaysAreRefused) 
     assets.Write(c.file, Shipped(c.file));
   }
   std::string error;
-  EXPECT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
+  EXPECT_TRUE(ConfigTables::ReadConfigFiles(&error)) << error;
 }
 
 // Found by the configuration fuzzer: a number beyond a double's range ended start-up with an
@@ -246,7 +246,7 @@ TEST_F(BadConfigFiles, NumbersBeyondWhatTheFileCanHoldAreRefusedWithTheirPlace) 
         std::string("{\"levels\": [\n  {\"level\": 1},\n  {\"level\": 2, \"awardKeyOdds\": ") + c.number + "}\n]}";
     assets.Write("Config/Levels.json", text);
     std::string error;
-    ASSERT_NO_THROW(EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error)));
+    ASSERT_NO_THROW(EXPECT_FALSE(ConfigTables::ReadConfigFiles(&error)));
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
     EXPECT_EQ(Place(error), (std::pair<int, int>{3, 32})) << error;
     EXPECT_TRUE(TablesEmpty());
@@ -262,7 +262,7 @@ TEST_F(BadConfigFiles, ControlCharactersInTheBrokenTextAreWrittenOutInTheMessage
                           std::string("{\"levels\": [\x01]}"), std::string("{\"levels\": [{\"level\": tru\te}]}")}) {
     assets.Write("Config/NewbieGuide.json", bad);
     std::string error;
-    EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error));
+    EXPECT_FALSE(ConfigTables::ReadConfigFiles(&error));
     EXPECT_TRUE(OneLine(error)) << error;
     EXPECT_NE(error.find("last read: '"), std::string::npos) << error;
     EXPECT_NE(error.find("<U+00"), std::string::npos) << error;
@@ -272,7 +272,7 @@ TEST_F(BadConfigFiles, ControlCharactersInTheBrokenTextAreWrittenOutInTheMessage
   assets.Write("Config/NewbieGuide.json", cfgtest::BaseFiles().at("Config/NewbieGuide.json"));
   assets.Write("Config/Levels.json", "{\"levels\": [{\"level\": 1, \"fallGoldValue\": \"1\\n2\"}]}");
   std::string error;
-  EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error));
+  EXPECT_FALSE(ConfigTables::ReadConfigFiles(&error));
   EXPECT_TRUE(OneLine(error)) << error;
   EXPECT_NE(error.find("field /levels/0/fallGoldValue: \"1\\n2\" is not a decimal number"), std::string::npos) << error;
 }
@@ -286,7 +286,7 @@ TEST_F(BadConfigFiles, DeepNestingAheadOfTheBrokenFieldIsWalkedOver) {
       "{\"levels\": [{\"notes\": " + std::string(depth, '[') + std::string(depth, ']') + ",\n \"level\": \"1\"}]}";
   assets.Write("Config/Levels.json", text);
   std::string error;
-  EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error));
+  EXPECT_FALSE(ConfigTables::ReadConfigFiles(&error));
   EXPECT_NE(error.find("Levels.json: line 2, column 11: field /levels/0/level: expected an integer"), std::string::npos)
       << error.substr(0, 300);
 }
@@ -322,14 +322,14 @@ TEST_F(BadLanguageFiles, BrokenTextIsRefusedWithItsLineAndTheTextsStayAsTheyWere
   };
   cfgtest::TempAssets assets(ShippedFiles());
   cfgtest::ConfigScene scene;
-  ASSERT_TRUE(ZK_Config::IsLoadedDone()) << eng::Startup::Message();
-  const auto english = ZK_Config::langtxt;
+  ASSERT_TRUE(GameConfig::IsLoadedDone()) << eng::Startup::Message();
+  const auto english = Texts::langtxt;
   const std::string path = (assets.dir() / "Language/Spain.txt").string();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::unordered_map<std::string, std::string> table = {{"kept", "yes"}};
     std::string error;
-    EXPECT_FALSE(ZK_Config::ParseLanguage(c.text, "Spain.txt", table, &error));
+    EXPECT_FALSE(Texts::ParseLanguage(c.text, "Spain.txt", table, &error));
     EXPECT_EQ(table.size(), 1u);
     EXPECT_EQ(error.rfind("Spain.txt: ", 0), 0u) << error;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
@@ -337,15 +337,15 @@ TEST_F(BadLanguageFiles, BrokenTextIsRefusedWithItsLineAndTheTextsStayAsTheyWere
     // Chosen in the settings: refused, the game stays in English with every text it had.
     assets.Write("Language/Spain.txt", c.text);
     eng::LogCapture log;
-    ZK_Config::SetLang(ZK_Config::Lang::Spain);
+    Texts::SetLang(Lang::Spain);
     EXPECT_TRUE(log.Contains("language not changed: " + path)) << (log.Lines().empty() ? "" : log.Lines()[0]);
-    EXPECT_EQ(UserData::GetLang(), static_cast<int>(ZK_Config::Lang::English));
-    EXPECT_TRUE(ZK_Config::langtxt == english);
+    EXPECT_EQ(UserData::GetLang(), static_cast<int>(Lang::English));
+    EXPECT_TRUE(Texts::langtxt == english);
   }
   // The same characters written well are taken.
   std::unordered_map<std::string, std::string> table;
   std::string error;
-  EXPECT_TRUE(ZK_Config::ParseLanguage("txt_a=\xF4\x8F\xBF\xBF \xED\x9F\xBF \xE0\xA0\x80 \xF0\x90\x80\x80\n",
+  EXPECT_TRUE(Texts::ParseLanguage("txt_a=\xF4\x8F\xBF\xBF \xED\x9F\xBF \xE0\xA0\x80 \xF0\x90\x80\x80\n",
                                        "Spain.txt", table, &error))
       << error;
 }
@@ -397,7 +397,7 @@ TEST_F(BadMedia, APictureThatCannotBeReadGivesNothingAndIsReportedOnce) {
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(eng::Resources::LoadTexture("Maps/bad"), nullptr);
       EXPECT_EQ(eng::Resources::LoadSprite("Maps/bad"), nullptr);
-      EXPECT_EQ(ZK_Config::LoadSprite("Maps/bad"), nullptr);
+      EXPECT_EQ(GameAssets::LoadSprite("Maps/bad"), nullptr);
     }
     EXPECT_EQ(log.Count("\"Maps/bad\""), 1) << "asked nine times, said once";
   }
@@ -413,10 +413,10 @@ TEST_F(BadMedia, AMapWhosePictureCannotBeReadIsLeftOutAndTheRestPlay) {
     cfgtest::TempAssets assets(files);
     assets.Write("Maps/bad.png", bytes);
     std::string error;
-    ASSERT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
-    EXPECT_EQ(ZK_Config::GetMapData(5), nullptr);
-    ASSERT_NE(ZK_Config::GetMapData(0), nullptr);
-    EXPECT_EQ(ZK_Config::mapDic[0].size(), 1u);
+    ASSERT_TRUE(ConfigTables::ReadConfigFiles(&error)) << error;
+    EXPECT_EQ(ConfigTables::GetMapData(5), nullptr);
+    ASSERT_NE(ConfigTables::GetMapData(0), nullptr);
+    EXPECT_EQ(ConfigTables::mapDic[0].size(), 1u);
   }
 }
 
@@ -501,7 +501,7 @@ TEST_F(BadMedia, MapPicturesThatCannotBeBuiltStopStartUpOrAreLeftOut) {
     if (!c.bytes.empty()) assets.Write("Maps/second.png", c.bytes);
     eng::LogCapture log;
     std::string error;
-    const bool read = ZK_Config::ReadConfigFiles(&error);
+    const bool read = ConfigTables::ReadConfigFiles(&error);
     if (*c.says) {
       EXPECT_FALSE(read);
       EXPECT_EQ(error.rfind((assets.dir() / "Config/Maps.json").string() + ": line 2, column ", 0), 0u) << error;
@@ -509,7 +509,7 @@ TEST_F(BadMedia, MapPicturesThatCannotBeBuiltStopStartUpOrAreLeftOut) {
       EXPECT_TRUE(TablesEmpty());
     } else {
       ASSERT_TRUE(read) << error;
-      EXPECT_EQ(ZK_Config::GetMapData(c.id) != nullptr, c.bytes == apple);
+      EXPECT_EQ(ConfigTables::GetMapData(c.id) != nullptr, c.bytes == apple);
     }
   }
 }
@@ -531,15 +531,15 @@ TEST_F(BadMedia, ALaterMapThatOnlyDecodingFindsBrokenIsLeftOutWhenFirstDrawn) {
   assets.Write("Maps/whole.png", whole);
   eng::LogCapture log;
   std::string error;
-  ASSERT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
-  EXPECT_NE(ZK_Config::GetMapData(7), nullptr) << "kept: nothing but decoding tells";
+  ASSERT_TRUE(ConfigTables::ReadConfigFiles(&error)) << error;
+  EXPECT_NE(ConfigTables::GetMapData(7), nullptr) << "kept: nothing but decoding tells";
   EXPECT_EQ(log.Count("left out"), 0);
   UserData::SetRecentLevel(10);  // a later level: the map is drawn from its group
-  EXPECT_EQ(ZK_Config::GetRecentMapID(1), -1) << "the group's only map cannot be read";
+  EXPECT_EQ(ConfigTables::GetRecentMapID(1), -1) << "the group's only map cannot be read";
   EXPECT_TRUE(log.Contains("map 7 left out: its picture \"Maps/whole\""));
-  EXPECT_TRUE(ZK_Config::mapDic[1].empty());
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(ZK_Config::GetRecentMapID(2), 9) << "the broken one of two is never given";
-  EXPECT_EQ(ZK_Config::mapDic[2].size(), 1u);
+  EXPECT_TRUE(ConfigTables::mapDic[1].empty());
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(ConfigTables::GetRecentMapID(2), 9) << "the broken one of two is never given";
+  EXPECT_EQ(ConfigTables::mapDic[2].size(), 1u);
 }
 
 TEST_F(BadMedia, ASoundThatCannotBeReadStaysSilentAndEndsByItself) {
@@ -582,7 +582,7 @@ TEST_F(BadMedia, ASoundThatCannotBeReadStaysSilentAndEndsByItself) {
       const std::string name = "SFX/bad_" + std::to_string(i) + (device ? "_mixer" : "");
       if (c.bytes) assets.Write(name + ".wav", *c.bytes);
       cfgtest::ConfigScene scene;
-      ASSERT_TRUE(ZK_Config::IsLoadedDone()) << eng::Startup::Message();
+      ASSERT_TRUE(GameConfig::IsLoadedDone()) << eng::Startup::Message();
       auto clip = eng::Resources::LoadSound(name);
       EXPECT_EQ(clip != nullptr, c.bytes.has_value());
       if (clip) {
@@ -595,7 +595,7 @@ TEST_F(BadMedia, ASoundThatCannotBeReadStaysSilentAndEndsByItself) {
       }
       eng::GameObject* holder = eng::GameObject::Create("Sounds");
       eng::LogCapture log;
-      eng::Component* source = ZK_Config::PlaySound(name, holder, 1.f);
+      eng::Component* source = GameSound::PlaySound(name, holder, 1.f);
       EXPECT_NE(source, nullptr) << "a source that plays nothing, not a missing one";
       scene.Frames(12);  // 0.2 s: longer than anything these files hold
       EXPECT_TRUE(holder->GetComponents<eng::AudioSource>().empty()) << "the one-shot ended by itself";
@@ -650,7 +650,7 @@ TEST(BadDriverLines, EveryLineGetsAJsonReplyAndNumbersAreReadStrictly) {
   }
 }
 
-// Found by the driver fuzzer (call ZK_Config.GetTimeText_Second 1e30): a time beyond what a 64-bit
+// Found by the driver fuzzer (call GameConfig.GetTimeText_Second 1e30): a time beyond what a 64-bit
 // integer holds was cast to one, which is undefined. Any float now gives a text.
 TEST(BadDriverLines, TimeTextsTakeAnyFloat) {
   const float inf = std::numeric_limits<float>::infinity();
@@ -667,9 +667,9 @@ TEST(BadDriverLines, TimeTextsTakeAnyFloat) {
       {3725.5f, "3725", "62:05", "01:02:05"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ZK_Config::GetTimeText_Second(c.t), c.second) << c.t;
-    EXPECT_EQ(ZK_Config::GetTimeText_Minute(c.t), c.minute) << c.t;
-    EXPECT_EQ(ZK_Config::GetTimeText_Hour(c.t), c.hour) << c.t;
+    EXPECT_EQ(TimeTexts::GetTimeText_Second(c.t), c.second) << c.t;
+    EXPECT_EQ(TimeTexts::GetTimeText_Minute(c.t), c.minute) << c.t;
+    EXPECT_EQ(TimeTexts::GetTimeText_Hour(c.t), c.hour) << c.t;
   }
 }
 
@@ -689,7 +689,7 @@ TEST_F(BadConfigFiles, EveryKeptConfigurationFindingIsRefusedWithAMessage) {
     cfgtest::TempAssets assets;
     assets.Write(file, bytes.substr(1));
     std::string error;
-    EXPECT_FALSE(ZK_Config::ReadConfigFiles(&error));
+    EXPECT_FALSE(ConfigTables::ReadConfigFiles(&error));
     EXPECT_EQ(error.rfind((assets.dir() / file).string() + ": line ", 0), 0u) << error;
     EXPECT_TRUE(OneLine(error)) << error;
     ++seen;

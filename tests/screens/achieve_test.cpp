@@ -22,9 +22,9 @@
 #include "platform/ui/ui_text.h"
 #include "platform/window/window.h"
 #include "screens/dialogs.h"
-#include "screens/zk_achieve.h"
-#include "screens/zk_gold.h"
-#include "screens/zk_main.h"
+#include "screens/achievements_screen.h"
+#include "screens/wallet_bar.h"
+#include "screens/main_screen.h"
 #include "tests/screens/screen_fixture.h"
 #include "tests/screens/screen_pictures.h"
 #include "ui/ui_helpers.h"
@@ -56,20 +56,20 @@ class AchieveTest : public GameSceneTest {
   void SetUp() override {
     GameSceneTest::SetUp();
     if (HasFatalFailure()) return;
-    shipped = ZK_Config::achieveConfig;
+    shipped = ConfigTables::achieveConfig;
   }
   void TearDown() override {
-    ZK_Config::achieveConfig = shipped;
+    ConfigTables::achieveConfig = shipped;
     GameSceneTest::TearDown();
   }
-  void Use(std::vector<AchieveData> achieves) { ZK_Config::achieveConfig.achieves = std::move(achieves); }
-  ZK_Main* Main() const { return ZK_Main::instance; }
-  ZK_Achieve* Achieve() const { return Screen<ZK_Achieve>(UIID::UI_Achieve); }
-  ZK_AchievePrompt* Toast() const { return Screen<ZK_AchievePrompt>(UIID::UI_AchievePrompt); }
+  void Use(std::vector<AchieveData> achieves) { ConfigTables::achieveConfig.achieves = std::move(achieves); }
+  MainScreen* Main() const { return MainScreen::instance; }
+  AchievementsScreen* Achieve() const { return Screen<AchievementsScreen>(ScreenId::UI_Achieve); }
+  AchievementPrompt* Toast() const { return Screen<AchievementPrompt>(ScreenId::UI_AchievePrompt); }
 
   // From the home view through its achievements button; the rows bind their buttons as they start.
-  ZK_Achieve* Open() {
-    if (UIManager::CurUIID() != UIID::UI_Main || !Shown("Canvas/UI_Main")) ToHome();
+  AchievementsScreen* Open() {
+    if (UIManager::CurUIID() != ScreenId::UI_Main || !Shown("Canvas/UI_Main")) ToHome();
     Press("Canvas/UI_Main/m_Achieve_Btn_Obj");
     Frames(1);
     return Achieve();
@@ -79,7 +79,7 @@ class AchieveTest : public GameSceneTest {
     Open();
   }
   std::string RowPath(int i) const { return kList + "/Item_" + std::to_string(i); }
-  ZK_Achieve_Item* Row(int i) const { return Achieve()->Row(i); }
+  AchievementItem* Row(int i) const { return Achieve()->Row(i); }
   void Claim(int row) { Press(RowPath(row) + "/m_DrawAward_Btn_Obj"); }
   int Coins() const {
     GameObject* screen = Find(kScreen);
@@ -102,13 +102,13 @@ TEST_F(AchieveTest, ObjectsNamedByMembersCarryTheMembersName) {
     else
       return ref->name();
   };
-  ZK_Achieve* a = Achieve();
+  AchievementsScreen* a = Achieve();
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(name(a->m_Achieve_List), "m_Achieve_List");
   EXPECT_EQ(name(a->m_Return_Btn_Obj), "m_Return_Btn_Obj");
   EXPECT_EQ(name(a->m_Achieve_Scroll), "View");
   EXPECT_EQ(a->goldpage.get(), UIManager::GetGoldPage());
-  auto* r = a->m_Achieve_List->GetChild(0)->GetComponent<ZK_Achieve_Item>();
+  auto* r = a->m_Achieve_List->GetChild(0)->GetComponent<AchievementItem>();
   ASSERT_NE(r, nullptr);
   const std::vector<std::pair<std::string, std::string>> row = {
       {name(r->m_Tag_Img), "m_Tag_Img"},
@@ -126,7 +126,7 @@ TEST_F(AchieveTest, ObjectsNamedByMembersCarryTheMembersName) {
       {name(r->m_Tick_Img_Obj), "m_Tick_Img_Obj"},
   };
   for (const auto& [got, want] : row) EXPECT_EQ(got, want);
-  ZK_AchievePrompt* t = Toast();
+  AchievementPrompt* t = Toast();
   ASSERT_NE(t, nullptr);
   const std::vector<std::pair<std::string, std::string>> toast = {
       {name(t->m_AchievePrompt_Item_Obj), "m_AchievePrompt_Item_Obj"},
@@ -146,12 +146,12 @@ TEST_F(AchieveTest, OneRowPerTierWithProgressHeldAtTheThreshold) {
   // Thresholds 10, 50 and 100 at progress 60; then an achievement without a badge of its own whose
   // first tier carries no reward.
   Use({Achievement(7, "10/50/100", "1/2/3", "35/2/15"), Achievement(8, "1/2", "0/1", "0/6", "")});
-  UserData::SetAchiveProgress(7, 60);
-  UserData::SetAchiveProgress(8, 1);
-  ZK_Achieve* a = Open();
+  UserData::SetAchieveProgress(7, 60);
+  UserData::SetAchieveProgress(8, 1);
+  AchievementsScreen* a = Open();
   ASSERT_NE(a, nullptr);
   ASSERT_EQ(Find(kList)->childCount(), 5);
-  EXPECT_EQ(ZK_Achieve::RowCount(), 5);
+  EXPECT_EQ(AchievementsScreen::RowCount(), 5);
 
   struct Case {
     int row, achievement, tier, target, awardType;
@@ -171,7 +171,7 @@ TEST_F(AchieveTest, OneRowPerTierWithProgressHeldAtTheThreshold) {
   auto check = [&](Case c, bool claimed) {
     SCOPED_TRACE("row " + std::to_string(c.row) + (claimed ? ", claimed" : ""));
     if (claimed) c.claimable = c.button = false, c.tick = true;
-    ZK_Achieve_Item* r = Row(c.row);
+    AchievementItem* r = Row(c.row);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->itemID, c.row);
     EXPECT_EQ(r->achieveData.id, c.achievement);
@@ -183,7 +183,7 @@ TEST_F(AchieveTest, OneRowPerTierWithProgressHeldAtTheThreshold) {
     EXPECT_FLOAT_EQ(r->m_Achieve_Slider->value(), c.bar);
     EXPECT_FLOAT_EQ(r->m_Achieve_Slider->maxValue(), static_cast<float>(c.target));
     EXPECT_EQ(ui::GetText(r->m_TagNum_Img.get()), std::to_string(c.tier + 1));
-    EXPECT_EQ(r->m_AchieveInfo_Text->text, ZK_Config::GetTxt("txt_achieve_info_1"));
+    EXPECT_EQ(r->m_AchieveInfo_Text->text, Texts::GetTxt("txt_achieve_info_1"));
     EXPECT_EQ(r->isDraw, c.claimable);
     EXPECT_EQ(r->m_DrawAward_Btn_Obj->activeSelf(), c.button);
     EXPECT_EQ(r->m_Tick_Img_Obj->activeSelf(), c.tick);
@@ -197,28 +197,28 @@ TEST_F(AchieveTest, OneRowPerTierWithProgressHeldAtTheThreshold) {
   for (const Case& c : cases) check(c, false);
 
   // The reward shown: gold and keys by icon and amount, a weapon by its picture alone.
-  ZK_Achieve_Item* gold = Row(0);
+  AchievementItem* gold = Row(0);
   EXPECT_EQ(ui::GetSprite(gold->m_Award_Img.get()), Main()->m_Award_Sprites[0]);
   EXPECT_EQ(gold->m_AwardNum_Text->text, "35");
   EXPECT_FALSE(gold->m_Weapon_Img->activeSelf());
   EXPECT_EQ(ui::GetSprite(Row(1)->m_Award_Img.get()), Main()->m_Award_Sprites[1]);
-  ZK_Achieve_Item* weapon = Row(2);
+  AchievementItem* weapon = Row(2);
   EXPECT_TRUE(weapon->m_Weapon_Img->activeSelf());
   EXPECT_FALSE(weapon->m_Award_Img->activeSelf());
-  EXPECT_EQ(ui::GetSprite(weapon->m_Weapon_Img.get()), ZK_Config::LoadSprite(ZK_Config::GetWeaponData(15)->sprite));
+  EXPECT_EQ(ui::GetSprite(weapon->m_Weapon_Img.get()), GameAssets::LoadSprite(ConfigTables::GetWeaponData(15)->sprite));
   EXPECT_EQ(weapon->m_AwardNum_Text->text, "");
   // The badge; the achievement without one keeps the picture its row had.
-  auto badge = ZK_Config::LoadSprite("UI/Badges/blocks");
+  auto badge = GameAssets::LoadSprite("UI/Badges/blocks");
   ASSERT_NE(badge, nullptr);
   EXPECT_EQ(ui::GetSprite(Row(0)->m_Tag_Img.get()), badge);
   EXPECT_EQ(ui::GetSprite(Row(3)->m_Tag_Img.get()), badge);
 
   // A tier without a reward does nothing when its (hidden) button is pressed anyway.
   Row(3)->OnClick_DrawAward_Btn();
-  EXPECT_FALSE(UserData::IsDrawAchive(8, 0));
+  EXPECT_FALSE(UserData::IsDrawAchieve(8, 0));
 
   // Rows are rebuilt from the store at every opening, and no row is added twice.
-  UserData::SetAchiveIsDraw(7, 1, 1);
+  UserData::SetAchieveIsDraw(7, 1, 1);
   Reopen();
   EXPECT_EQ(Find(kList)->childCount(), 5);
   for (const Case& c : cases) check(c, c.row == 1);
@@ -226,7 +226,7 @@ TEST_F(AchieveTest, OneRowPerTierWithProgressHeldAtTheThreshold) {
 
 TEST_F(AchieveTest, AClaimNeedsAReachedTierAndAPaidVideo) {
   Use({Achievement(7, "10/50/100", "1/1/1", "35/40/50")});
-  UserData::SetAchiveProgress(7, 60);
+  UserData::SetAchieveProgress(7, 60);
   auto ads = InstallAds();
   ads->payAtOnce = false;
   Open();
@@ -235,13 +235,13 @@ TEST_F(AchieveTest, AClaimNeedsAReachedTierAndAPaidVideo) {
   Claim(2);  // 60 of 100: not reached
   EXPECT_TRUE(ads->shown.empty());
   EXPECT_FALSE(Shown("Canvas/UI_Prompt"));
-  EXPECT_FALSE(UserData::IsDrawAchive(7, 2));
+  EXPECT_FALSE(UserData::IsDrawAchieve(7, 2));
 
   // Two taps before the video pays: two requests, one reward.
   Claim(0);
   Claim(0);
   EXPECT_EQ(ads->shown, (std::vector<std::string>{"AchieveAwawd_7", "AchieveAwawd_7"}));
-  EXPECT_FALSE(UserData::IsDrawAchive(7, 0)) << "nothing before the video has paid";
+  EXPECT_FALSE(UserData::IsDrawAchieve(7, 0)) << "nothing before the video has paid";
   EXPECT_TRUE(Row(0)->isDraw);
   ads->held[0]();
   ads->held[1]();
@@ -249,14 +249,14 @@ TEST_F(AchieveTest, AClaimNeedsAReachedTierAndAPaidVideo) {
   EXPECT_TRUE(Shown(RowPath(0) + "/m_Tick_Img_Obj"));
   EXPECT_FALSE(Shown(RowPath(0) + "/m_DrawAward_Btn_Obj"));
   Run(1.0);
-  EXPECT_TRUE(UserData::IsDrawAchive(7, 0)) << "stored with the gold when it landed";
+  EXPECT_TRUE(UserData::IsDrawAchieve(7, 0)) << "stored with the gold when it landed";
   EXPECT_DOUBLE_EQ(Gold(), before + 35);
 
   // A video that never pays grants nothing and the tier stays claimable.
   Claim(1);
   ASSERT_EQ(ads->held.size(), 3u);
   Run(2.0);
-  EXPECT_FALSE(UserData::IsDrawAchive(7, 1));
+  EXPECT_FALSE(UserData::IsDrawAchieve(7, 1));
   EXPECT_TRUE(Row(1)->isDraw);
   EXPECT_DOUBLE_EQ(Gold(), before + 35);
 
@@ -264,18 +264,18 @@ TEST_F(AchieveTest, AClaimNeedsAReachedTierAndAPaidVideo) {
   ads->ready = false;
   Claim(1);
   EXPECT_TRUE(Shown("Canvas/UI_Prompt"));
-  EXPECT_EQ(Screen<ZK_Prompt>(UIID::UI_Prompt)->m_Prompt_Text->text, "No video right now");
-  EXPECT_FALSE(UserData::IsDrawAchive(7, 1));
+  EXPECT_EQ(Screen<PromptDialog>(ScreenId::UI_Prompt)->m_Prompt_Text->text, "No video right now");
+  EXPECT_FALSE(UserData::IsDrawAchieve(7, 1));
 }
 
 TEST_F(AchieveTest, TheFirstTierOfAchievementZeroIsAFreeClaim) {
   Use({Achievement(0, "3/10", "1/1", "500/700", "UI/Badges/level")});
-  UserData::SetAchiveProgress(0, 12);
+  UserData::SetAchieveProgress(0, 12);
   for (bool video : {false, true}) {
     SCOPED_TRACE(video ? "a video loaded" : "no video loaded");
     auto ads = InstallAds();
     ads->ready = video;
-    UserData::SetAchiveIsDraw(0, 0, 0);
+    UserData::SetAchieveIsDraw(0, 0, 0);
     Open();
     // Only the free button on tier 0; tier 1 of the same achievement is claimed by video as usual.
     EXPECT_TRUE(Shown(RowPath(0) + "/m_FreeDrawAward_Btn_Obj"));
@@ -286,7 +286,7 @@ TEST_F(AchieveTest, TheFirstTierOfAchievementZeroIsAFreeClaim) {
 
     Press(RowPath(0) + "/m_FreeDrawAward_Btn_Obj");
     Run(0.45);
-    EXPECT_FALSE(UserData::IsDrawAchive(0, 0)) << "the claim comes 0.5 s after the tap";
+    EXPECT_FALSE(UserData::IsDrawAchieve(0, 0)) << "the claim comes 0.5 s after the tap";
     Press(RowPath(0) + "/m_FreeDrawAward_Btn_Obj");  // a second tap on the way claims nothing more
     Run(0.1);
     EXPECT_FALSE(Row(0)->isDraw) << "claimed on the screen";
@@ -294,16 +294,16 @@ TEST_F(AchieveTest, TheFirstTierOfAchievementZeroIsAFreeClaim) {
     EXPECT_FALSE(Shown(RowPath(0) + "/m_FreeDrawAward_Btn_Obj"));
     EXPECT_TRUE(Shown(RowPath(0) + "/m_Tick_Img_Obj"));
     Run(1.0);
-    EXPECT_TRUE(UserData::IsDrawAchive(0, 0)) << "stored with the gold when it landed";
+    EXPECT_TRUE(UserData::IsDrawAchieve(0, 0)) << "stored with the gold when it landed";
     EXPECT_DOUBLE_EQ(Gold(), before + 500);
-    EXPECT_FALSE(UserData::IsDrawAchive(0, 1));
+    EXPECT_FALSE(UserData::IsDrawAchieve(0, 1));
     Press(kScreen + "/m_Return_Btn_Obj");
   }
 }
 
 TEST_F(AchieveTest, RewardsFlyToTheWalletAndKeysStayCappedAtThree) {
   Use({Achievement(7, "1/2/3/4", "1/2/2/3", "35/2/5/15")});
-  UserData::SetAchiveProgress(7, 4);
+  UserData::SetAchieveProgress(7, 4);
   auto ads = InstallAds();
   std::vector<std::pair<std::string, std::string>> booked;
   UserDataLinks::Get().OnStatistic_EveryDay_GetGold = [&](const std::string& num, const std::string& name) {
@@ -328,12 +328,12 @@ TEST_F(AchieveTest, RewardsFlyToTheWalletAndKeysStayCappedAtThree) {
     Run(0.85);
     EXPECT_DOUBLE_EQ(Gold(), before);
     EXPECT_EQ(UserData::GetKey(), c.keysHeld);
-    EXPECT_FALSE(UserData::IsDrawAchive(7, c.row)) << "claimed before it was paid";
+    EXPECT_FALSE(UserData::IsDrawAchieve(7, c.row)) << "claimed before it was paid";
     EXPECT_FALSE(Row(c.row)->isDraw) << "still offered during the flight";
     Run(0.1);
     EXPECT_DOUBLE_EQ(Gold(), before + c.gold);
     EXPECT_EQ(UserData::GetKey(), c.keysAfter);
-    EXPECT_TRUE(UserData::IsDrawAchive(7, c.row));
+    EXPECT_TRUE(UserData::IsDrawAchieve(7, c.row));
     if (c.gold > 0) {
       EXPECT_EQ(booked, (std::vector<std::pair<std::string, std::string>>{{"35", "Achieve_7"}}));
     }
@@ -353,12 +353,12 @@ TEST_F(AchieveTest, RewardsFlyToTheWalletAndKeysStayCappedAtThree) {
   Run(2.0);
   Press("Canvas/UI_Gain/Card/m_Return_Btn");
   EXPECT_FALSE(Shown("Canvas/UI_Gain"));
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Achieve);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Achieve);
 }
 
 TEST_F(AchieveTest, LeavingDuringAFlightPaysAtOnce) {
   Use({Achievement(7, "1/2", "1/2", "35/1")});
-  UserData::SetAchiveProgress(7, 2);
+  UserData::SetAchieveProgress(7, 2);
   InstallAds();
   Open();
   UserData::SetKey(0);
@@ -368,7 +368,7 @@ TEST_F(AchieveTest, LeavingDuringAFlightPaysAtOnce) {
   Press(kScreen + "/m_Return_Btn_Obj");
   EXPECT_DOUBLE_EQ(Gold(), before + 35);
   EXPECT_EQ(UserData::GetKey(), 1);
-  EXPECT_TRUE(UserData::IsDrawAchive(7, 0) && UserData::IsDrawAchive(7, 1)) << "paid, so claimed";
+  EXPECT_TRUE(UserData::IsDrawAchieve(7, 0) && UserData::IsDrawAchieve(7, 1)) << "paid, so claimed";
   Run(1.5);
   EXPECT_DOUBLE_EQ(Gold(), before + 35) << "and not a second time";
   EXPECT_EQ(UserData::GetKey(), 1);
@@ -381,29 +381,29 @@ TEST_F(AchieveTest, LeavingDuringAFlightPaysAtOnce) {
 TEST_F(AchieveTest, AReachedTierOpensTheToastForFiveSeconds) {
   Use({Achievement(7, "10/50/100", "1/1/1", "35/40/50")});
   ToHome();
-  ZK_Config::SubMitAchive("test7", 12);
-  ZK_AchievePrompt* t = Toast();
+  Achievements::AddProgress("test7", 12);
+  AchievementPrompt* t = Toast();
   ASSERT_TRUE(t && t->gameObject()->activeSelf());
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_AchievePrompt);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_AchievePrompt);
   EXPECT_EQ(canvas->GetChild(canvas->childCount() - 1), t->gameObject()) << "drawn above every screen";
   EXPECT_EQ(t->m_AchieveProgress_Text->text, "10 / 10") << "held at the target";
   EXPECT_FLOAT_EQ(t->m_Achieve_Slider->value(), 10);
-  EXPECT_EQ(t->m_Achieve_Info_Text->text, ZK_Config::GetTxt("txt_achieve_info_1"));
+  EXPECT_EQ(t->m_Achieve_Info_Text->text, Texts::GetTxt("txt_achieve_info_1"));
   EXPECT_EQ(ui::GetText(t->m_TagNum_Img.get()), "1");
-  EXPECT_EQ(ui::GetSprite(t->m_Tag_Img.get()), ZK_Config::LoadSprite("UI/Badges/blocks"));
+  EXPECT_EQ(ui::GetSprite(t->m_Tag_Img.get()), GameAssets::LoadSprite("UI/Badges/blocks"));
   EXPECT_TRUE(t->m_Tick_Img_Obj->activeSelf());
 
   Run(2.0);
   // The next tier reached while it shows: the toast tells of it and counts from 0 again.
-  ZK_Config::SubMitAchive("test7", 40);
+  Achievements::AddProgress("test7", 40);
   EXPECT_EQ(t->m_AchieveProgress_Text->text, "50 / 50");
   EXPECT_EQ(ui::GetText(t->m_TagNum_Img.get()), "2");
   Run(4.9);
   EXPECT_TRUE(Shown("Canvas/UI_AchievePrompt"));
   Run(0.15);
   EXPECT_FALSE(Shown("Canvas/UI_AchievePrompt"));
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
-  ZK_Config::SubMitAchive("test7", 0);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
+  Achievements::AddProgress("test7", 0);
   EXPECT_FALSE(Shown("Canvas/UI_AchievePrompt")) << "each tier is announced once";
 }
 
@@ -415,14 +415,14 @@ TEST_F(AchieveTest, TheTutorialCanHoldTheToastsTimer) {
   };
   for (const Case& c : {Case{0, 0, 5}, Case{2, 6, 3}, Case{4.5, 1, 0.5}}) {
     SCOPED_TRACE("held at " + std::to_string(c.holdAt));
-    ZK_Config::SubMitAchive("test7", 50);  // the next tier each time
+    Achievements::AddProgress("test7", 50);  // the next tier each time
     ASSERT_TRUE(Shown("Canvas/UI_AchievePrompt"));
     if (c.heldFor > 0) {
       Run(c.holdAt);
-      ZK_AchievePrompt::instance->IsStart_False();
+      AchievementPrompt::instance->IsStart_False();
       Run(c.heldFor);
       EXPECT_TRUE(Shown("Canvas/UI_AchievePrompt"));
-      ZK_AchievePrompt::instance->IsStart_True();
+      AchievementPrompt::instance->IsStart_True();
     }
     Run(c.closesAfter - 0.1);
     EXPECT_TRUE(Shown("Canvas/UI_AchievePrompt"));
@@ -434,41 +434,41 @@ TEST_F(AchieveTest, TheTutorialCanHoldTheToastsTimer) {
 TEST_F(AchieveTest, TappingTheToastOpensTheScreenAndItsCloseButtonDoesNot) {
   Use({Achievement(7, "10/50/100", "1/1/1", "35/40/50")});
   ToHome();
-  ZK_Config::SubMitAchive("test7", 10);
+  Achievements::AddProgress("test7", 10);
   Frames(1);
   Press(kToast + "/m_Close_Btn_Obj");
   EXPECT_FALSE(Shown("Canvas/UI_AchievePrompt"));
   EXPECT_FALSE(Shown(kScreen));
 
-  ZK_Config::SubMitAchive("test7", 40);
+  Achievements::AddProgress("test7", 40);
   Frames(1);
   Press(kToast);
   EXPECT_FALSE(Shown("Canvas/UI_AchievePrompt"));
   ASSERT_TRUE(Shown(kScreen));
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Achieve);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Achieve);
   EXPECT_TRUE(Row(1)->isDraw) << "the rows show the tier just reached";
 }
 
 TEST_F(AchieveTest, TheToastGivesTheCurrentScreenBackWhenItGoes) {
   Use({Achievement(7, "10/50/100", "1/1/1", "35/40/50")});
   ToHome();
-  UIManager::OpenUI(UIID::UI_Handbook, UIID::UI_None);
-  ZK_Config::SubMitAchive("test7", 10);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_AchievePrompt);
+  UIManager::OpenUI(ScreenId::UI_Handbook, ScreenId::UI_None);
+  Achievements::AddProgress("test7", 10);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_AchievePrompt);
   Run(2.0);
-  ZK_Config::SubMitAchive("test7", 40);  // a second toast over the first keeps the screen below
+  Achievements::AddProgress("test7", 40);  // a second toast over the first keeps the screen below
   Run(5.1);
   EXPECT_FALSE(Shown("Canvas/UI_AchievePrompt"));
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Handbook);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Handbook);
 
   // Through the toast to the achievements and back: the album is current again.
-  ZK_Config::SubMitAchive("test7", 50);
+  Achievements::AddProgress("test7", 50);
   Frames(1);
   Press(kToast);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Achieve);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Achieve);
   Frames(1);
   Press(kScreen + "/m_Return_Btn_Obj");
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Handbook);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Handbook);
   EXPECT_TRUE(Shown("Canvas/UI_Handbook"));
 }
 
@@ -481,22 +481,22 @@ TEST_F(AchieveTest, AToastThatOutlivesTheScreenBelowLeavesTheCurrentScreenAlone)
     const char* name;
     bool closeButton;  // the toast goes by its close button, else by its timer
     bool openAnother;  // another screen opens after the one below closed
-    UIID expected;
+    ScreenId expected;
   };
   const Case cases[] = {
-      {"timer, result opened meanwhile", false, true, UIID::UI_Result},
-      {"close button, result opened meanwhile", true, true, UIID::UI_Result},
-      {"timer, nothing opened meanwhile", false, false, UIID::UI_Main},
+      {"timer, result opened meanwhile", false, true, ScreenId::UI_Result},
+      {"close button, result opened meanwhile", true, true, ScreenId::UI_Result},
+      {"timer, nothing opened meanwhile", false, false, ScreenId::UI_Main},
   };
   int progress = 10;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    UIManager::OpenUI(UIID::UI_Handbook, UIID::UI_None);
-    ZK_Config::SubMitAchive("test7", progress);
+    UIManager::OpenUI(ScreenId::UI_Handbook, ScreenId::UI_None);
+    Achievements::AddProgress("test7", progress);
     progress = progress == 10 ? 50 : 100;
-    ASSERT_EQ(UIManager::CurUIID(), UIID::UI_AchievePrompt);
-    UIManager::CloseUIByID(UIID::UI_Handbook);
-    if (c.openAnother) UIManager::OpenUI(UIID::UI_Result, UIID::UI_None);
+    ASSERT_EQ(UIManager::CurUIID(), ScreenId::UI_AchievePrompt);
+    UIManager::CloseUIByID(ScreenId::UI_Handbook);
+    if (c.openAnother) UIManager::OpenUI(ScreenId::UI_Result, ScreenId::UI_None);
     if (c.closeButton) {
       Frames(1);
       Press("Canvas/UI_AchievePrompt/m_AchievePrompt_Item_Obj/m_Close_Btn_Obj");
@@ -505,7 +505,7 @@ TEST_F(AchieveTest, AToastThatOutlivesTheScreenBelowLeavesTheCurrentScreenAlone)
     }
     EXPECT_FALSE(Shown("Canvas/UI_AchievePrompt"));
     EXPECT_EQ(UIManager::CurUIID(), c.expected);
-    if (c.openAnother) UIManager::CloseUIByID(UIID::UI_Result);
+    if (c.openAnother) UIManager::CloseUIByID(ScreenId::UI_Result);
     Frames(1);
   }
 }
@@ -519,7 +519,7 @@ TEST_F(AchieveTest, LeavingAsksForAnInterstitialAndGivesTheWalletBackToTheMainSc
   Press(kScreen + "/m_Return_Btn_Obj");
   EXPECT_EQ(ads->interstitials, std::vector<int>{StaticData::AD_CloseAchieveVar});
   EXPECT_FALSE(Shown(kScreen));
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
   EXPECT_FALSE(Shown("Canvas/UI_Gold/Bar/m_Gold_Obj"));
   EXPECT_TRUE(Shown("Canvas/UI_Gold/Bar/m_Setting_Btn"));
 
@@ -532,11 +532,11 @@ TEST_F(AchieveTest, LeavingAsksForAnInterstitialAndGivesTheWalletBackToTheMainSc
 
 TEST_F(AchieveTest, TheListOpensAtTheFirstClaimableRow) {
   // The shipped achievements: 33 rows, far more than the view holds.
-  UserData::SetAchiveProgress(4, 1);  // "Beat the clock", tier 0
-  ZK_Achieve* a = Open();
-  ASSERT_EQ(Find(kList)->childCount(), ZK_Achieve::RowCount());
+  UserData::SetAchieveProgress(4, 1);  // "Beat the clock", tier 0
+  AchievementsScreen* a = Open();
+  ASSERT_EQ(Find(kList)->childCount(), AchievementsScreen::RowCount());
   Frames(1);
-  const int first = ZK_Achieve::RowCount() - 8;  // the first tier of achievement 4
+  const int first = AchievementsScreen::RowCount() - 8;  // the first tier of achievement 4
   ASSERT_TRUE(Row(first)->isDraw);
   // The claimable row lies inside the view.
   eng::Rect view = Find("Canvas/UI_Achieve/View")->GetComponent<eng::RectTransform>()->ScreenRect();
@@ -544,7 +544,7 @@ TEST_F(AchieveTest, TheListOpensAtTheFirstClaimableRow) {
   EXPECT_GE(row.y, view.y);
   EXPECT_LE(row.y + row.h, view.y + view.h);
   // With nothing to claim the list starts at the top.
-  UserData::SetAchiveIsDraw(4, 0, 1);
+  UserData::SetAchieveIsDraw(4, 0, 1);
   Reopen();
   Frames(1);
   EXPECT_NEAR(a->m_Achieve_Scroll->verticalNormalizedPosition(), 1.f, 1e-3);
@@ -556,8 +556,8 @@ using AchievePicturesTest = PicturesOf<AchieveTest>;
 
 TEST_F(AchievePicturesTest, TheListAndTheToast) {
   // Level 12: the free first tier and the key tier are claimable, the rest still to come.
-  UserData::SetAchiveProgress(0, 12);
-  UserData::SetAchiveProgress(3, 2);
+  UserData::SetAchieveProgress(0, 12);
+  UserData::SetAchieveProgress(3, 2);
   UserData::SetGold("2450");
   Open();
   Run(0.5);
@@ -570,7 +570,7 @@ TEST_F(AchievePicturesTest, TheListAndTheToast) {
   Press(kScreen + "/m_Return_Btn_Obj");
   Run(0.3);
   // A chest opened: the fifth reaches the first tier of "Open chests".
-  ZK_Config::SubMitAchive("openGift", 3);
+  Achievements::AddProgress("openGift", 3);
   Run(0.5);
   Shot("achieve_toast");
 }
@@ -586,8 +586,8 @@ namespace {
 TEST_F(AchieveTest, AToastOverALevelLeavesTheAimingFree) {
   Use({Achievement(7, "10/50/100", "1/1/1", "35/40/50")});
   StartPlay();
-  ZK_Config::SubMitAchive("test7", 12);
-  ZK_AchievePrompt* t = Toast();
+  Achievements::AddProgress("test7", 12);
+  AchievementPrompt* t = Toast();
   ASSERT_TRUE(t && t->gameObject()->activeSelf());
   GameObject* line = Find("GameRoot/Player/Subline");
   ASSERT_NE(line, nullptr);

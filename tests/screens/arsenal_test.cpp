@@ -26,13 +26,13 @@
 #include "platform/window/window.h"
 #include "screens/dialogs.h"
 #include "screens/gold_flight.h"
-#include "screens/zk_arsenal.h"
-#include "screens/zk_gold.h"
+#include "screens/arsenal_screen.h"
+#include "screens/wallet_bar.h"
 #include "tests/screens/screen_fixture.h"
 #include "tests/screens/screen_pictures.h"
 #include "ui/ui_helpers.h"
 #include "ui/widgets.h"
-#include "weapons/zk_weapon.h"
+#include "weapons/weapon_controller.h"
 
 namespace stest {
 namespace {
@@ -47,55 +47,55 @@ std::string SlotPath(int page, int slot) {
 class ArsenalTest : public GameSceneTest {
  protected:
   // Play started, then the HUD's arsenal button; one frame for the screen to bind its buttons.
-  ZK_Arsenal* OpenFromHud() {
+  ArsenalScreen* OpenFromHud() {
     StartPlay();
     Press("Canvas/UI_Main/m_Play_UI_Obj/m_OpenArsenal_Btn");
     Frames(1);
-    return Screen<ZK_Arsenal>(UIID::UI_Arsenal);
+    return Screen<ArsenalScreen>(ScreenId::UI_Arsenal);
   }
   // Opened again (ownership changed since): every opening rebuilds the pages.
-  ZK_Arsenal* Reopen() {
-    UIManager::OpenUI(UIID::UI_Arsenal, UIID::UI_None);
+  ArsenalScreen* Reopen() {
+    UIManager::OpenUI(ScreenId::UI_Arsenal, ScreenId::UI_None);
     Frames(1);
-    return Screen<ZK_Arsenal>(UIID::UI_Arsenal);
+    return Screen<ArsenalScreen>(ScreenId::UI_Arsenal);
   }
   GameObject* SlotObj(int page, int slot) const { return Find(SlotPath(page, slot)); }
-  ZK_Arsenal_Item* Item(int page, int slot) const {
+  ArsenalSlot* Item(int page, int slot) const {
     GameObject* o = SlotObj(page, slot);
-    return o ? o->GetComponent<ZK_Arsenal_Item>() : nullptr;
+    return o ? o->GetComponent<ArsenalSlot>() : nullptr;
   }
   // The page and slot showing weapon `id`.
   std::pair<int, int> Where(int id) const {
-    ZK_Arsenal* a = ZK_Arsenal::instance;
+    ArsenalScreen* a = ArsenalScreen::instance;
     for (int p = 0; a && p < a->pageSum; ++p)
-      for (int s = 0; s < ZK_Arsenal::kSlotsPerPage; ++s)
-        if (ZK_Arsenal_Item* it = Item(p, s); it && it->gameObject()->activeSelf() && it->weaponID == id) return {p, s};
+      for (int s = 0; s < ArsenalScreen::kSlotsPerPage; ++s)
+        if (ArsenalSlot* it = Item(p, s); it && it->gameObject()->activeSelf() && it->weaponID == id) return {p, s};
     return {-1, -1};
   }
   std::string PlateOf(GameObject* slot) const {
     auto pic = ui::GetSprite(slot);
-    const auto& plates = ZK_Arsenal::instance->m_Item_Sprites;
+    const auto& plates = ArsenalScreen::instance->m_Item_Sprites;
     for (size_t i = 0; i < plates.size(); ++i)
       if (pic == plates[i]) return std::vector<std::string>{"owned", "locked", "lit"}[i];
     return "?";
   }
   double Gold() const { return DecimalText::Parse(UserData::GetGold()).value_or(-1); }
   // What the wallet bar shows, and what it should show for `gold`.
-  static std::string Wallet() { return ZK_Gold::instance ? ZK_Gold::instance->m_GoldNum_Text->text : "?"; }
-  static std::string WalletFor(double gold) { return ZK_Config::OnNumConversions(gold, 2); }
+  static std::string Wallet() { return WalletBar::instance ? WalletBar::instance->m_GoldNum_Text->text : "?"; }
+  static std::string WalletFor(double gold) { return NumberForms::ShortForm(gold, 2); }
   static void Own(const std::vector<int>& ids) {
     for (int id : ids) UserData::SetWeapon(id, 1);
   }
   // The ids of the lottery weapons in table order (the first lottery page holds the first nine).
   static std::vector<int> LotteryIds() {
     std::vector<int> ids;
-    for (const WeaponData& w : ZK_Config::weaponDic[0]) ids.push_back(w.id);
+    for (const WeaponData& w : ConfigTables::weaponDic[0]) ids.push_back(w.id);
     return ids;
   }
   // Owns every weapon of the first lottery page but those in slots `keep`.
   static void OwnFirstPageBut(const std::set<int>& keep) {
     std::vector<int> ids = LotteryIds();
-    for (int s = 0; s < ZK_Arsenal::kSlotsPerPage; ++s)
+    for (int s = 0; s < ArsenalScreen::kSlotsPerPage; ++s)
       if (!keep.count(s)) UserData::SetWeapon(ids[s], 1);
   }
   int Coins(GameObject* screen) const {
@@ -103,7 +103,7 @@ class ArsenalTest : public GameSceneTest {
     for (int i = 0; i < screen->childCount(); ++i) n += screen->GetChild(i)->GetComponent<Gold_Anim>() != nullptr;
     return n;
   }
-  std::string PromptText() const { return Screen<ZK_Prompt>(UIID::UI_Prompt)->m_Prompt_Text->text; }
+  std::string PromptText() const { return Screen<PromptDialog>(ScreenId::UI_Prompt)->m_Prompt_Text->text; }
   void WaitFor(const std::function<bool()>& test, double limit) {
     double until = eng::Time::time() + limit;
     while (!test() && eng::Time::time() < until) Frames(1);
@@ -113,20 +113,20 @@ class ArsenalTest : public GameSceneTest {
 // ------------------------------------------------------------------------------------------ pages
 
 TEST_F(ArsenalTest, TheShippedTableFillsOnePageGroupPerWayOfWinningWithDotsAndMarks) {
-  ZK_Arsenal* a = OpenFromHud();
+  ArsenalScreen* a = OpenFromHud();
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Arsenal);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Arsenal);
   // 11 lottery weapons (9 + 2), 4 key-chest, 4 award, 3 try-out.
   EXPECT_EQ(a->pageType_List, (std::vector<int>{0, 0, 1, 2, 3}));
   ASSERT_EQ(a->pageSum, 5);
   for (int p = 0; p < 5; ++p) {
     EXPECT_TRUE(Shown(kRoot + "/m_Page_List/Dot_" + std::to_string(p))) << p;
-    EXPECT_EQ(Find(kPages + "/Page_" + std::to_string(p))->GetComponent<ZK_Arsenal_List>()->getType, p < 2 ? 0 : p - 1);
+    EXPECT_EQ(Find(kPages + "/Page_" + std::to_string(p))->GetComponent<ArsenalPage>()->getType, p < 2 ? 0 : p - 1);
   }
   for (int s = 0; s < 9; ++s) EXPECT_EQ(Shown(SlotPath(1, s)), s < 2) << "second lottery page, slot " << s;
 
   // Owned from the start: weapons 0 and 4; the pistol is the one equipped.
-  ZK_Arsenal_Item* pistol = Item(0, 0);
+  ArsenalSlot* pistol = Item(0, 0);
   EXPECT_EQ(pistol->weaponID, 0);
   EXPECT_TRUE(pistol->isHas);
   EXPECT_EQ(PlateOf(pistol->gameObject()), "owned");
@@ -135,10 +135,10 @@ TEST_F(ArsenalTest, TheShippedTableFillsOnePageGroupPerWayOfWinningWithDotsAndMa
   EXPECT_TRUE(pistol->gameObject()->GetChild(2)->activeSelf()) << "the equipped mark";
   EXPECT_TRUE(ui::GetButton(pistol->gameObject())->interactable());
   EXPECT_EQ(a->lastItemObj.get(), pistol->gameObject());
-  EXPECT_EQ(ui::GetSprite(a->m_CurWeapon_Img_Obj.get()), ZK_Config::LoadSprite(ZK_Config::GetWeaponData(0)->sprite));
+  EXPECT_EQ(ui::GetSprite(a->m_CurWeapon_Img_Obj.get()), GameAssets::LoadSprite(ConfigTables::GetWeaponData(0)->sprite));
   EXPECT_EQ(ui::GetText(a->m_CurWeaponName_Text_Obj), "Pistol");
 
-  ZK_Arsenal_Item* grenade = Item(0, 2);
+  ArsenalSlot* grenade = Item(0, 2);
   EXPECT_EQ(grenade->weaponID, 1);
   EXPECT_FALSE(grenade->isHas);
   EXPECT_EQ(PlateOf(grenade->gameObject()), "locked");
@@ -148,7 +148,7 @@ TEST_F(ArsenalTest, TheShippedTableFillsOnePageGroupPerWayOfWinningWithDotsAndMa
   EXPECT_FALSE(grenade->gameObject()->GetChild(3)->activeSelf()) << "no lending time outside the try-out page";
   EXPECT_FALSE(ui::GetButton(grenade->gameObject())->interactable());
   EXPECT_EQ(ui::GetSprite(grenade->gameObject()->GetChild(1)),
-            ZK_Config::LoadSprite(ZK_Config::GetWeaponData(1)->sprite));
+            GameAssets::LoadSprite(ConfigTables::GetWeaponData(1)->sprite));
   EXPECT_TRUE(Item(4, 0)->gameObject()->GetChild(3)->activeSelf()) << "a try-out slot shows its time";
 
   // A weapon won elsewhere shows on the next opening.
@@ -159,7 +159,7 @@ TEST_F(ArsenalTest, TheShippedTableFillsOnePageGroupPerWayOfWinningWithDotsAndMa
 }
 
 TEST_F(ArsenalTest, SwipingTurnsThePageMovesTheMarkerAndShowsTheNextPage) {
-  ZK_Arsenal* a = OpenFromHud();
+  ArsenalScreen* a = OpenFromHud();
   ScrollPageTool* pager = a->Pager();
   ASSERT_NE(pager, nullptr);
   EXPECT_EQ(pager->GetTotalPages(), 5);
@@ -171,7 +171,7 @@ TEST_F(ArsenalTest, SwipingTurnsThePageMovesTheMarkerAndShowsTheNextPage) {
   EXPECT_EQ(a->curPage, 1);
   EXPECT_EQ(a->m_CurPage_Img_Obj->parent(), Find(kRoot + "/m_Page_List/Dot_1"));
   EXPECT_EQ(a->m_CurPage_Img_Obj->transform().localPosition().x, 0.f);
-  EXPECT_EQ(ui::GetText(a->m_PageType_Text_Obj), ZK_Config::GetTxt("txt_arsenal_group_0"));
+  EXPECT_EQ(ui::GetText(a->m_PageType_Text_Obj), Texts::GetTxt("txt_arsenal_group_0"));
   Run(1.5);
   eng::Vec3 secondPageSlot = ui::CenterOf(SlotObj(1, 0));
   EXPECT_NEAR(secondPageSlot.x, firstSlot.x, 2.0) << "the second page now stands where the first stood";
@@ -179,7 +179,7 @@ TEST_F(ArsenalTest, SwipingTurnsThePageMovesTheMarkerAndShowsTheNextPage) {
 
   pager->OnDragDistance(400, 400 - ui::RefToScreen(200));
   EXPECT_EQ(a->curPage, 2);
-  EXPECT_EQ(ui::GetText(a->m_PageType_Text_Obj), ZK_Config::GetTxt("txt_arsenal_group_1"));
+  EXPECT_EQ(ui::GetText(a->m_PageType_Text_Obj), Texts::GetTxt("txt_arsenal_group_1"));
 }
 
 struct PagesCase {
@@ -197,16 +197,16 @@ TEST_P(ArsenalPagesTest, NineToAPageAndNoPageForAnEmptyGroup) {
   const PagesCase& c = GetParam();
   ToHome();
   // The groups as the configuration lists them, filled from the real weapon records.
-  std::vector<WeaponData> pool = ZK_Config::weaponConfig.weapons;
-  ZK_Config::weaponKeyList.clear();
-  ZK_Config::weaponDic.clear();
+  std::vector<WeaponData> pool = ConfigTables::weaponConfig.weapons;
+  ConfigTables::weaponKeyList.clear();
+  ConfigTables::weaponDic.clear();
   size_t next = 0;
   for (size_t g = 0; g < c.perGroup.size(); ++g) {
-    ZK_Config::weaponKeyList.push_back(static_cast<int>(g));
-    auto& list = ZK_Config::weaponDic[static_cast<int>(g)];
+    ConfigTables::weaponKeyList.push_back(static_cast<int>(g));
+    auto& list = ConfigTables::weaponDic[static_cast<int>(g)];
     for (int i = 0; i < c.perGroup[g]; ++i) list.push_back(pool[next++]);
   }
-  ZK_Arsenal* a = Reopen();
+  ArsenalScreen* a = Reopen();
   EXPECT_EQ(a->pageType_List, c.pageTypes);
   ASSERT_EQ(a->pageSum, static_cast<int>(c.slotsPerPage.size()));
   EXPECT_EQ(a->Pager()->GetTotalPages(), a->pageSum);
@@ -230,7 +230,7 @@ TEST_F(ArsenalTest, ATryOutSlotShowsItsLendingTimeAndCountsItDownEveryStep) {
   UserData::SetWeapon(20, 1);
   UserData::SetWeaponUseTime(20, 3725);
   Press("Canvas/UI_Main/m_Play_UI_Obj/m_OpenArsenal_Btn");
-  ZK_Arsenal* a = Screen<ZK_Arsenal>(UIID::UI_Arsenal);
+  ArsenalScreen* a = Screen<ArsenalScreen>(ScreenId::UI_Arsenal);
   auto [page, slot] = Where(20);
   ASSERT_EQ(page, 4);
   GameObject* time = SlotObj(page, slot)->GetChild(3);
@@ -250,7 +250,7 @@ TEST_F(ArsenalTest, ATryOutSlotShowsItsLendingTimeAndCountsItDownEveryStep) {
 
 TEST_F(ArsenalTest, EachPageOffersItsButtonsHalfASecondAfterItShows) {
   UserData::SetKey(2);
-  ZK_Arsenal* a = OpenFromHud();
+  ArsenalScreen* a = OpenFromHud();
   EXPECT_FALSE(a->m_GoldBtn_List->activeSelf());
   EXPECT_FALSE(a->m_Key_Obj->activeSelf());
   Run(0.52);
@@ -306,7 +306,7 @@ TEST_F(ArsenalTest, EachDrawCostsTwoThousandMoreThanTheLast) {
     int drawnBefore;
     std::string shown;
   };
-  ZK_Arsenal* a = OpenFromHud();
+  ArsenalScreen* a = OpenFromHud();
   for (const Case& c : {Case{0, "-5000"}, Case{1, "-7000"}, Case{9, "-23000"}}) {
     UserData::SetGoldLottoNum(c.drawnBefore);
     a = Reopen();
@@ -339,7 +339,7 @@ TEST_F(ArsenalTest, EachDrawCostsTwoThousandMoreThanTheLast) {
 
 TEST_F(ArsenalTest, WithoutEnoughGoldTheDrawIsRefusedAndNothingChanges) {
   auto analytics = StartReporter();
-  ZK_Arsenal* a = OpenFromHud();
+  ArsenalScreen* a = OpenFromHud();
   UserData::SetGold("4999");
   Run(1.1);
   Press(kRoot + "/m_GoldBtn_List/m_Buy_Btn_obj");
@@ -349,7 +349,7 @@ TEST_F(ArsenalTest, WithoutEnoughGoldTheDrawIsRefusedAndNothingChanges) {
   EXPECT_EQ(a->lottoWeaponID, -1);
   EXPECT_TRUE(analytics->Matching("Event/Lotton/").empty());
   ASSERT_TRUE(Shown("Canvas/UI_Prompt"));
-  EXPECT_EQ(PromptText(), ZK_Config::GetTxt("txt_prompt_info_1"));
+  EXPECT_EQ(PromptText(), Texts::GetTxt("txt_prompt_info_1"));
   for (int id : LotteryIds()) EXPECT_EQ(UserData::IsHasWeapon(id), id == 0 || id == 4) << id;
 
   // Enough gold: the analytics hear of the draw.
@@ -365,10 +365,10 @@ TEST_F(ArsenalTest, TheDrawIsWeightedByTheCandidatesOdds) {
   std::vector<int> ids = LotteryIds();
   OwnFirstPageBut({2, 3, 4});
   const std::map<int, int> weight = {{ids[2], 1}, {ids[3], 1}, {ids[4], 2}};
-  for (WeaponData& w : ZK_Config::weaponConfig.weapons)
+  for (WeaponData& w : ConfigTables::weaponConfig.weapons)
     if (weight.count(w.id)) w.odd = weight.at(w.id);
-  ZK_Arsenal* a = OpenFromHud();
-  ZK_Arsenal::LottoCandidates c = a->GatherLottoCandidates();
+  ArsenalScreen* a = OpenFromHud();
+  ArsenalScreen::LottoCandidates c = a->GatherLottoCandidates();
   EXPECT_EQ(c.slots, (std::vector<int>{2, 3, 4}));
   EXPECT_EQ(c.total, 4);
   EXPECT_EQ(c.totals, (std::vector<std::pair<int, int>>{{ids[2], 1}, {ids[3], 2}, {ids[4], 4}}));
@@ -376,7 +376,7 @@ TEST_F(ArsenalTest, TheDrawIsWeightedByTheCandidatesOdds) {
     int draw, winner;
   };
   for (const Case& d : {Case{0, ids[2]}, Case{1, ids[3]}, Case{2, ids[4]}, Case{3, ids[4]}})
-    EXPECT_EQ(ZK_Arsenal::PickLottoWinner(c, d.draw), d.winner) << "draw " << d.draw;
+    EXPECT_EQ(ArsenalScreen::PickLottoWinner(c, d.draw), d.winner) << "draw " << d.draw;
 
   // Only the shown slots count: the second lottery page holds two weapons.
   a->Pager()->SetCurrentPageIndex(1);
@@ -401,10 +401,10 @@ TEST_P(ArsenalHopsTest, TheLightHopsFasterThenSlowerAndRestsOnThePrize) {
   // The lightest weights: a lone candidate of weight 1 must still be the one drawn.
   std::set<int> candidates;
   for (int s : c.left) candidates.insert(LotteryIds()[s]);
-  for (WeaponData& w : ZK_Config::weaponConfig.weapons)
+  for (WeaponData& w : ConfigTables::weaponConfig.weapons)
     if (candidates.count(w.id)) w.odd = 1;
   UserData::SetGold("100000");
-  ZK_Arsenal* a = OpenFromHud();
+  ArsenalScreen* a = OpenFromHud();
   Run(1.1);
   Press(kRoot + "/m_GoldBtn_List/m_Buy_Btn_obj");
   ASSERT_TRUE(a->IsDrawing());
@@ -443,9 +443,9 @@ TEST_P(ArsenalHopsTest, TheLightHopsFasterThenSlowerAndRestsOnThePrize) {
   EXPECT_EQ(seen, expected);
 
   // The gain dialog names the prize; the rebuilt page shows it owned and equipped.
-  EXPECT_EQ(Screen<ZK_Gain>(UIID::UI_Gain)->GetFromUiId(), UIID::UI_Arsenal);
+  EXPECT_EQ(Screen<GainDialog>(ScreenId::UI_Gain)->GetFromUiId(), ScreenId::UI_Arsenal);
   EXPECT_EQ(UserData::GetRecentWeapon(), won);
-  EXPECT_EQ(Game()->weaponObj->GetComponent<ZK_Weapon>()->weaponData.id, won) << "the field holds the prize";
+  EXPECT_EQ(Game()->weaponObj->GetComponent<WeaponController>()->weaponData.id, won) << "the field holds the prize";
   EXPECT_FALSE(a->IsDrawing());
   EXPECT_EQ(PlateOf(SlotObj(0, wonSlot)), "owned");
   EXPECT_TRUE(SlotObj(0, wonSlot)->GetChild(2)->activeSelf());
@@ -462,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(Candidates, ArsenalHopsTest,
 
 TEST_F(ArsenalTest, LeavingDuringTheLightLosesNothing) {
   UserData::SetGold("5000");
-  ZK_Arsenal* a = OpenFromHud();
+  ArsenalScreen* a = OpenFromHud();
   Run(1.1);
   Press(kRoot + "/m_GoldBtn_List/m_Buy_Btn_obj");
   int won = a->lottoWeaponID;
@@ -492,7 +492,7 @@ TEST_F(ArsenalTest, ThePlayFieldKeepsWeaponsBarredFromChallengesOutOfChallengeLe
   Own({4, 17, 21});
   UserData::SetWeaponUseTime(21, 90);
   StartPlay();
-  ZK_Game* g = Game();
+  PlayField* g = Game();
   ASSERT_NE(g, nullptr);
   struct Case {
     const char* what;
@@ -511,7 +511,7 @@ TEST_F(ArsenalTest, ThePlayFieldKeepsWeaponsBarredFromChallengesOutOfChallengeLe
     g->OnWeaponInit();
     EXPECT_EQ(UserData::GetRecentWeapon(), c.held) << "set up with";
     ASSERT_NE(g->weaponObj, nullptr);
-    EXPECT_EQ(g->weaponObj->GetComponent<ZK_Weapon>()->weaponData.id, c.held);
+    EXPECT_EQ(g->weaponObj->GetComponent<WeaponController>()->weaponData.id, c.held);
   }
 }
 
@@ -520,7 +520,7 @@ TEST_F(ArsenalTest, EquippingTakesOwnedWeaponsAndRefusesForbiddenOrExpiredOnes) 
   Own({4, 17, 20, 21});
   UserData::SetWeaponUseTime(20, 0);
   UserData::SetWeaponUseTime(21, 90);
-  ZK_Arsenal* a = OpenFromHud();
+  ArsenalScreen* a = OpenFromHud();
   struct Case {
     const char* what;
     int id, mode;
@@ -540,21 +540,21 @@ TEST_F(ArsenalTest, EquippingTakesOwnedWeaponsAndRefusesForbiddenOrExpiredOnes) 
     Press(SlotPath(p, s));
     if (c.equips) {
       EXPECT_EQ(UserData::GetRecentWeapon(), c.id);
-      EXPECT_EQ(Game()->weaponObj->GetComponent<ZK_Weapon>()->weaponData.id, c.id);
+      EXPECT_EQ(Game()->weaponObj->GetComponent<WeaponController>()->weaponData.id, c.id);
       EXPECT_TRUE(SlotObj(p, s)->GetChild(2)->activeSelf());
       EXPECT_FALSE(SlotObj(0, 0)->GetChild(2)->activeSelf());
       EXPECT_EQ(a->lastItemObj.get(), SlotObj(p, s));
       EXPECT_EQ(ui::GetSprite(a->m_CurWeapon_Img_Obj.get()),
-                ZK_Config::LoadSprite(ZK_Config::GetWeaponData(c.id)->sprite));
+                GameAssets::LoadSprite(ConfigTables::GetWeaponData(c.id)->sprite));
       EXPECT_FALSE(Shown("Canvas/UI_Prompt"));
     } else {
       EXPECT_EQ(UserData::GetRecentWeapon(), 0);
       EXPECT_FALSE(SlotObj(p, s)->GetChild(2)->activeSelf());
       EXPECT_TRUE(SlotObj(0, 0)->GetChild(2)->activeSelf());
       ASSERT_TRUE(Shown("Canvas/UI_Prompt"));
-      EXPECT_EQ(PromptText(), ZK_Config::GetTxt("txt_prompt_info_0"));
-      EXPECT_EQ(Screen<ZK_Prompt>(UIID::UI_Prompt)->GetFromUiId(), UIID::UI_Arsenal);
-      UIManager::CloseUIByID(UIID::UI_Prompt);
+      EXPECT_EQ(PromptText(), Texts::GetTxt("txt_prompt_info_0"));
+      EXPECT_EQ(Screen<PromptDialog>(ScreenId::UI_Prompt)->GetFromUiId(), ScreenId::UI_Arsenal);
+      UIManager::CloseUIByID(ScreenId::UI_Prompt);
     }
   }
 
@@ -576,9 +576,9 @@ TEST_F(ArsenalTest, EquippingTakesOwnedWeaponsAndRefusesForbiddenOrExpiredOnes) 
 // ---------------------------------------------------------------------------------- free gold
 
 TEST_F(ArsenalTest, FreeGoldIsPaidOnlyByAWatchedVideo) {
-  ZK_Arsenal* a = OpenFromHud();
+  ArsenalScreen* a = OpenFromHud();
   UserData::SetGold("100");
-  ZK_Gold::instance->RefreshGoldText();
+  WalletBar::instance->RefreshGoldText();
   Run(1.1);
   // No video to watch: the player is told and nothing is paid.
   Press(kRoot + "/m_GoldBtn_List/m_AddGold_Btn_Obj");
@@ -628,8 +628,8 @@ TEST_F(ArsenalTest, FreeGoldIsPaidOnlyByAWatchedVideo) {
 
 TEST_F(ArsenalTest, LeavingAsksForAnInterstitialAndLaysTheWalletOutForTheHud) {
   auto ads = InstallAds();
-  ZK_Arsenal* a = OpenFromHud();
-  ZK_Gold* wallet = Screen<ZK_Gold>(UIID::UI_Gold);
+  ArsenalScreen* a = OpenFromHud();
+  WalletBar* wallet = Screen<WalletBar>(ScreenId::UI_Gold);
   EXPECT_TRUE(wallet->m_Gold_Obj->activeSelf()) << "the arsenal shows the gold";
   EXPECT_FALSE(wallet->m_Key_Obj->activeSelf());
   EXPECT_FALSE(wallet->m_Setting_Btn->activeSelf());
@@ -638,7 +638,7 @@ TEST_F(ArsenalTest, LeavingAsksForAnInterstitialAndLaysTheWalletOutForTheHud) {
 
   Press(kRoot + "/m_Retrun_Btn");
   EXPECT_FALSE(a->gameObject()->activeSelf());
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
   ASSERT_EQ(ads->interstitials.size(), asked + 1);
   EXPECT_EQ(ads->interstitials.back(), StaticData::AD_CloseArsenalVar);
   EXPECT_FALSE(wallet->m_Gold_Obj->activeSelf()) << "back on the HUD the gold hides";
@@ -663,7 +663,7 @@ TEST_F(ArsenalPicturesTest, PagesAndTheLottery) {
   UserData::SetRecentWeapon(5);
   UserData::SetGold("30000");
   UserData::SetKey(2);
-  ZK_Arsenal* a = OpenFromHud();
+  ArsenalScreen* a = OpenFromHud();
   Run(1.2);
   Shot("arsenal_01_lottery_page");
   a->Pager()->OnDragDistance(400, 400 - ui::RefToScreen(200));
@@ -712,12 +712,12 @@ TEST_F(ArsenalTest, AnExpiredTryOutLooksExpired) {
   GameObject* running = SlotObj(p21, s21);
   EXPECT_FALSE(expired->GetChild(0)->activeSelf()) << "the coloured picture is for weapons that can be used";
   EXPECT_TRUE(expired->GetChild(1)->activeSelf());
-  EXPECT_EQ(ui::GetText(expired->GetChild(3)), ZK_Config::GetTxt("txt_arsenal_expired"));
+  EXPECT_EQ(ui::GetText(expired->GetChild(3)), Texts::GetTxt("txt_arsenal_expired"));
   EXPECT_TRUE(running->GetChild(0)->activeSelf());
   eng::WallClock::Advance(3.0);
   Frames(3);
   EXPECT_FALSE(running->GetChild(0)->activeSelf()) << "it turns expired when its time runs out";
-  EXPECT_EQ(ui::GetText(running->GetChild(3)), ZK_Config::GetTxt("txt_arsenal_expired"));
+  EXPECT_EQ(ui::GetText(running->GetChild(3)), Texts::GetTxt("txt_arsenal_expired"));
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 
 #include "platform/core/time.h"
 #include "screens/dialogs.h"
-#include "screens/zk_gold.h"
-#include "screens/zk_main.h"
-#include "screens/zk_open_gift.h"
-#include "screens/zk_result.h"
+#include "screens/wallet_bar.h"
+#include "screens/main_screen.h"
+#include "screens/chest_screens.h"
+#include "screens/result_screen.h"
 #include "tests/screens/screen_fixture.h"
 
 namespace stest {
@@ -20,11 +20,11 @@ class BackKeyTest : public GameSceneTest {
  protected:
   static constexpr const char* kGear = "Canvas/UI_Gold/Bar/m_Setting_Btn";
   static constexpr const char* kPanel = "Canvas/UI_Gold/m_Setting_UI_Obj";
-  ZK_Result* WinToGoldGroup() {
+  ResultScreen* WinToGoldGroup() {
     ToHome();
     Stage().gold = "30";
     PlayLinks::Get().ShowWin();
-    auto* r = Screen<ZK_Result>(UIID::UI_Result);
+    auto* r = Screen<ResultScreen>(ScreenId::UI_Result);
     for (int i = 0; i < 60 * 30 && !r->m_DrawAward_Btn->activeInHierarchy(); ++i) Frames(1);
     return r;
   }
@@ -56,25 +56,25 @@ TEST_F(BackKeyTest, TheGearAndTheBackKeyBothCloseTheSettingsPanel) {
     else
       EXPECT_TRUE(Back());
     EXPECT_FALSE(Shown(kPanel));
-    EXPECT_FALSE(Screen<ZK_Gold>(UIID::UI_Gold)->isSetting);
-    EXPECT_FALSE(Screen<ZK_Main>(UIID::UI_Main)->isPaused) << "closing the settings is all the key did";
+    EXPECT_FALSE(Screen<WalletBar>(ScreenId::UI_Gold)->isSetting);
+    EXPECT_FALSE(Screen<MainScreen>(ScreenId::UI_Main)->isPaused) << "closing the settings is all the key did";
   }
 }
 
 TEST_F(BackKeyTest, OnTheHomeViewTheKeyAsksWhetherToQuitAndClosesTheQuestionAgain) {
   ToHome();
-  ASSERT_TRUE(ZK_Main::kCanQuit);
+  ASSERT_TRUE(MainScreen::kCanQuit);
   EXPECT_TRUE(Back());
   EXPECT_TRUE(Shown("Canvas/UI_Main/m_Quit_Obj")) << "the quit prompt";
   EXPECT_TRUE(Back()) << "the key again closes it";
   EXPECT_FALSE(Shown("Canvas/UI_Main/m_Quit_Obj"));
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
   EXPECT_TRUE(Shown("Canvas/UI_Main/m_StartGame_Btn_Obj"));
 }
 
 TEST_F(BackKeyTest, DuringALevelTheKeyPausesAndResumes) {
   StartPlay();
-  ZK_Main* m = Screen<ZK_Main>(UIID::UI_Main);
+  MainScreen* m = Screen<MainScreen>(ScreenId::UI_Main);
   ASSERT_TRUE(Back());
   EXPECT_TRUE(m->isPaused);
   EXPECT_TRUE(Shown("Canvas/UI_Main/m_Pause_Obj"));
@@ -102,9 +102,9 @@ TEST_F(BackKeyTest, ThePausePanelOpensTheSettingsAndTheKeyClosesThemFirst) {
   ASSERT_TRUE(Shown(kPanel));
   EXPECT_TRUE(Back());
   EXPECT_FALSE(Shown(kPanel));
-  EXPECT_TRUE(Screen<ZK_Main>(UIID::UI_Main)->isPaused) << "the pause panel is still there";
+  EXPECT_TRUE(Screen<MainScreen>(ScreenId::UI_Main)->isPaused) << "the pause panel is still there";
   EXPECT_TRUE(Back());
-  EXPECT_FALSE(Screen<ZK_Main>(UIID::UI_Main)->isPaused);
+  EXPECT_FALSE(Screen<MainScreen>(ScreenId::UI_Main)->isPaused);
 }
 
 TEST_F(BackKeyTest, HomeFromThePauseKeepsTheStoredLevelAndShowsTheAlbumAgain) {
@@ -130,9 +130,9 @@ TEST_F(BackKeyTest, HomeFromThePauseKeepsTheStoredLevelAndShowsTheAlbumAgain) {
 
   // The album is reachable again, and the next start plays level 3 from a full picture.
   Tap("Canvas/UI_Main/m_Handbook_Btn_Obj");
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Handbook);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Handbook);
   EXPECT_TRUE(Back());
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
   Run(0.3);
   Tap("Canvas/UI_Main/m_StartGame_Btn_Obj");
   Run(0.8);
@@ -142,7 +142,7 @@ TEST_F(BackKeyTest, HomeFromThePauseKeepsTheStoredLevelAndShowsTheAlbumAgain) {
 }
 
 TEST_F(BackKeyTest, TheResultScreenGoesOnByItsPlainButtons) {
-  ZK_Result* r = WinToGoldGroup();
+  ResultScreen* r = WinToGoldGroup();
   ASSERT_TRUE(r->m_DrawAward_Btn->activeInHierarchy());
   std::string before = UserData::GetGold();
   ASSERT_TRUE(Back()) << "collect";
@@ -163,12 +163,12 @@ TEST_F(BackKeyTest, TheChestScreensLeaveByTheirReturnButtons) {
   UserData::SetKey(3);
   Stage().gold = "30";
   PlayLinks::Get().ShowWin();
-  auto* r = Screen<ZK_Result>(UIID::UI_Result);
+  auto* r = Screen<ResultScreen>(ScreenId::UI_Result);
   for (int i = 0; i < 60 * 30 && !r->m_DrawAward_Btn->activeInHierarchy(); ++i) Frames(1);
   Press("Canvas/UI_Result/Card/m_Btn_List_1/m_DrawAward_Btn");
   Run(1.0);
   Frames(1);
-  auto* g = Screen<ZK_OpenGift>(UIID::UI_OpenGift);
+  auto* g = Screen<KeyChestScreen>(ScreenId::UI_OpenGift);
   ASSERT_TRUE(g && g->gameObject()->activeSelf());
   for (int i : {0, 1, 2}) {
     Press("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_" + std::to_string(i));
@@ -188,20 +188,20 @@ TEST_F(BackKeyTest, TheChestScreensLeaveByTheirReturnButtons) {
   ToHome();
   PlayLinks::Get().OpenRelive();
   Frames(1);
-  ASSERT_EQ(UIManager::CurUIID(), UIID::UI_Relive);
+  ASSERT_EQ(UIManager::CurUIID(), ScreenId::UI_Relive);
   EXPECT_TRUE(Back());
   Frames(1);
-  auto* g2 = Screen<ZK_OpenGift_2>(UIID::UI_OpenGift_2);
+  auto* g2 = Screen<ChallengeChestScreen>(ScreenId::UI_OpenGift_2);
   ASSERT_TRUE(g2 && g2->gameObject()->activeSelf());
   EXPECT_TRUE(Back());
   EXPECT_FALSE(g2->gameObject()->activeSelf());
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Result);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Result);
 }
 
 TEST_F(BackKeyTest, TheNotEnoughGoldPromptClosesAtOnce) {
   ToHome();
   UserData::SetGold("0");
-  EXPECT_FALSE(ZK_Gold::SubGold("500", "GoldLotto"));
+  EXPECT_FALSE(WalletBar::SubGold("500", "GoldLotto"));
   ASSERT_TRUE(Shown("Canvas/UI_Prompt"));
   EXPECT_TRUE(Back());
   EXPECT_FALSE(Shown("Canvas/UI_Prompt"));

@@ -13,7 +13,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
-#include "screens/zk_gold.h"
+#include "screens/wallet_bar.h"
 #include "tests/screens/screen_fixture.h"
 
 namespace stest {
@@ -55,23 +55,23 @@ TEST_F(BannerLayoutTest, NoScreenPutsAButtonUnderTheBanner) {
   struct Case {
     const char* name;
     How how;
-    UIID id;
+    ScreenId id;
   };
   std::vector<Case> cases = {
-      {"home view", How::Home, UIID::UI_Main},
-      {"a level's HUD and pause", How::Play, UIID::UI_Main},
-      {"wallet bar and settings", How::Settings, UIID::UI_Gold},
-      {"result", How::Open, UIID::UI_Result},
-      {"key chests", How::Open, UIID::UI_OpenGift},
-      {"challenge chests", How::Open, UIID::UI_OpenGift_2},
-      {"arsenal", How::Open, UIID::UI_Arsenal},
-      {"achievements", How::Open, UIID::UI_Achieve},
-      {"album", How::Open, UIID::UI_Handbook},
-      {"gain", How::Open, UIID::UI_Gain},
-      {"rate", How::Open, UIID::UI_Rate},
-      {"challenge over", How::Open, UIID::UI_Relive},
-      {"try-out", How::Open, UIID::UI_TryOut},
-      {"network", How::Open, UIID::UI_Network},
+      {"home view", How::Home, ScreenId::UI_Main},
+      {"a level's HUD and pause", How::Play, ScreenId::UI_Main},
+      {"wallet bar and settings", How::Settings, ScreenId::UI_Gold},
+      {"result", How::Open, ScreenId::UI_Result},
+      {"key chests", How::Open, ScreenId::UI_OpenGift},
+      {"challenge chests", How::Open, ScreenId::UI_OpenGift_2},
+      {"arsenal", How::Open, ScreenId::UI_Arsenal},
+      {"achievements", How::Open, ScreenId::UI_Achieve},
+      {"album", How::Open, ScreenId::UI_Handbook},
+      {"gain", How::Open, ScreenId::UI_Gain},
+      {"rate", How::Open, ScreenId::UI_Rate},
+      {"challenge over", How::Open, ScreenId::UI_Relive},
+      {"try-out", How::Open, ScreenId::UI_TryOut},
+      {"network", How::Open, ScreenId::UI_Network},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,10 +83,10 @@ TEST_F(BannerLayoutTest, NoScreenPutsAButtonUnderTheBanner) {
       Press("Canvas/UI_Main/m_StartGame_Btn_Obj");
       Run(0.8);
     } else if (c.how == How::Settings) {
-      root = UIManager::OpenUI(c.id, UIID::UI_None);
-      ZK_Gold::instance->OnShow_SettingUI_True();
+      root = UIManager::OpenUI(c.id, ScreenId::UI_None);
+      WalletBar::instance->OnShow_SettingUI_True();
     } else if (c.how == How::Open) {
-      root = UIManager::OpenUI(c.id, UIID::UI_None);
+      root = UIManager::OpenUI(c.id, ScreenId::UI_None);
       if (auto* p = root ? root->GetComponent<UIParent>() : nullptr) p->OnOpenedWith(1);
     }
     ASSERT_NE(root, nullptr);

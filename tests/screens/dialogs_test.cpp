@@ -10,7 +10,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
 #include "screens/dialogs.h"
-#include "screens/zk_open_gift.h"
+#include "screens/chest_screens.h"
 #include "tests/screens/screen_fixture.h"
 #include "ui/ui_helpers.h"
 
@@ -27,64 +27,64 @@ class DialogTest : public GameSceneTest {
 
 TEST_F(DialogTest, TheLoadingBarFillsInTwoSecondsThenTheMainScreenOpens) {
   Frames(1);
-  auto* l = Screen<ZK_Loading>(UIID::UI_Loading);
+  auto* l = Screen<LoadingScreen>(ScreenId::UI_Loading);
   ASSERT_TRUE(l->gameObject()->activeSelf());
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Loading);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Loading);
   Run(1.0);
   EXPECT_NEAR(l->m_Loading_Slider->value(), 5.f, 0.2f) << "5 a second of 10";
   Run(0.95);
   EXPECT_TRUE(l->gameObject()->activeSelf());
   Run(0.1);
   EXPECT_FALSE(l->gameObject()->activeSelf());
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
   EXPECT_TRUE(Shown("Canvas/UI_Main"));
 }
 
 TEST_F(DialogTest, TheLoadingTipIsOneOfTheLanguageFilesTips) {
   ToHome();
-  auto* l = Screen<ZK_Loading>(UIID::UI_Loading);
+  auto* l = Screen<LoadingScreen>(ScreenId::UI_Loading);
   EXPECT_EQ(l->infoSum, 10) << "the language files hold ten tips";
   l->infoSum = 3;
   std::set<std::string> allowed, seen;
-  for (int i = 0; i < 3; ++i) allowed.insert(ZK_Config::GetTxt("txt_loading_info_" + std::to_string(i)));
+  for (int i = 0; i < 3; ++i) allowed.insert(Texts::GetTxt("txt_loading_info_" + std::to_string(i)));
   for (int seed = 1; seed <= 30; ++seed) {
     eng::Random::Seed(seed);
-    UIManager::OpenUI(UIID::UI_Loading, UIID::UI_None);
+    UIManager::OpenUI(ScreenId::UI_Loading, ScreenId::UI_None);
     seen.insert(l->m_LoadingInfo_Text->text);
   }
   EXPECT_EQ(seen, allowed);
   l->infoSum = 0;
   l->m_LoadingInfo_Text->text = "as laid out";
-  UIManager::OpenUI(UIID::UI_Loading, UIID::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Loading, ScreenId::UI_None);
   EXPECT_EQ(l->m_LoadingInfo_Text->text, "as laid out");
 }
 
 TEST_F(DialogTest, ThePromptStaysTwoSecondsAndAReopeningStartsThemAgain) {
   ToHome();
-  ZK_Prompt::Show(UIID::UI_Main, "txt_prompt_info_0", "");
-  auto* p = Screen<ZK_Prompt>(UIID::UI_Prompt);
-  EXPECT_EQ(p->m_Prompt_Text->text, ZK_Config::GetTxt("txt_prompt_info_0"));
+  PromptDialog::Show(ScreenId::UI_Main, "txt_prompt_info_0", "");
+  auto* p = Screen<PromptDialog>(ScreenId::UI_Prompt);
+  EXPECT_EQ(p->m_Prompt_Text->text, Texts::GetTxt("txt_prompt_info_0"));
   Run(1.5);
-  ZK_Prompt::Show(UIID::UI_Main, "txt_prompt_info_1", "");
-  EXPECT_EQ(p->m_Prompt_Text->text, ZK_Config::GetTxt("txt_prompt_info_1"));
+  PromptDialog::Show(ScreenId::UI_Main, "txt_prompt_info_1", "");
+  EXPECT_EQ(p->m_Prompt_Text->text, Texts::GetTxt("txt_prompt_info_1"));
   Run(1.9);
   EXPECT_TRUE(p->gameObject()->activeSelf()) << "the second opening counts from its own start";
   Run(0.2);
   EXPECT_FALSE(p->gameObject()->activeSelf());
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
   // A key the language files lack shows the text given for it.
-  ZK_Prompt::Show(UIID::UI_Main, "txt_no_such_key", "Plain words");
+  PromptDialog::Show(ScreenId::UI_Main, "txt_no_such_key", "Plain words");
   EXPECT_EQ(p->m_Prompt_Text->text, "Plain words");
 }
 
 TEST_F(DialogTest, TheGainDialogEquipsTheWeaponAndRevealsItInSteps) {
   ToHome();
-  UIManager::OpenUI(UIID::UI_Handbook, UIID::UI_None);  // the screen it opens over
-  auto* g = UIManager::Open<ZK_Gain>(UIID::UI_Gain, UIID::UI_Handbook);
+  UIManager::OpenUI(ScreenId::UI_Handbook, ScreenId::UI_None);  // the screen it opens over
+  auto* g = UIManager::Open<GainDialog>(ScreenId::UI_Gain, ScreenId::UI_Handbook);
   g->Init(15);
   EXPECT_EQ(UserData::GetRecentWeapon(), 15);
-  EXPECT_EQ(ui::GetSprite(g->m_Weapon_Img_Obj), ZK_Config::LoadSprite(ZK_Config::GetWeaponData(15)->sprite));
-  EXPECT_EQ(ui::GetText(g->m_WeaponName_Text_Obj), ZK_Config::GetWeaponData(15)->name);
+  EXPECT_EQ(ui::GetSprite(g->m_Weapon_Img_Obj), GameAssets::LoadSprite(ConfigTables::GetWeaponData(15)->sprite));
+  EXPECT_EQ(ui::GetText(g->m_WeaponName_Text_Obj), ConfigTables::GetWeaponData(15)->name);
   EXPECT_FALSE(g->m_Award_Obj->activeSelf());
   EXPECT_FALSE(g->m_Return_Btn->activeSelf());
   Run(0.55);
@@ -94,13 +94,13 @@ TEST_F(DialogTest, TheGainDialogEquipsTheWeaponAndRevealsItInSteps) {
   EXPECT_TRUE(g->m_Return_Btn->activeSelf());
   Press("Canvas/UI_Gain/Card/m_Return_Btn");
   EXPECT_FALSE(g->gameObject()->activeSelf());
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Handbook);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Handbook);
 }
 
 TEST_F(DialogTest, WithoutAVideoTheChallengeOverDialogOnlyMovesOn) {
   StartPlay();
   PlayLinks::Get().OpenRelive();
-  auto* r = Screen<ZK_Relive>(UIID::UI_Relive);
+  auto* r = Screen<ReliveDialog>(ScreenId::UI_Relive);
   EXPECT_TRUE(r->m_Skip_Btn_Obj->activeSelf());
   EXPECT_FALSE(r->m_Relive_Btn_Obj->activeSelf());
   EXPECT_FALSE(r->m_NoThanks_Btn_Obj->activeSelf());
@@ -112,9 +112,9 @@ TEST_F(DialogTest, WithoutAVideoTheChallengeOverDialogOnlyMovesOn) {
   EXPECT_TRUE(Shown("Canvas/UI_OpenGift_2"));
   // The first challenge won announces its achievement tier over the chests; the toast hands the
   // chests back when it closes.
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_AchievePrompt);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_AchievePrompt);
   Run(5.1);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_OpenGift_2);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_OpenGift_2);
 }
 
 TEST_F(DialogTest, WithAVideoTheChallengeOverDialogOffersTwentySecondsMore) {
@@ -123,7 +123,7 @@ TEST_F(DialogTest, WithAVideoTheChallengeOverDialogOffersTwentySecondsMore) {
   auto analytics = StartReporter();
   Game()->challengeTime = 0;
   PlayLinks::Get().OpenRelive();
-  auto* r = Screen<ZK_Relive>(UIID::UI_Relive);
+  auto* r = Screen<ReliveDialog>(ScreenId::UI_Relive);
   EXPECT_TRUE(r->m_Relive_Btn_Obj->activeSelf());
   EXPECT_FALSE(r->m_Skip_Btn_Obj->activeSelf());
   EXPECT_FALSE(r->m_NoThanks_Btn_Obj->activeSelf());
@@ -132,13 +132,13 @@ TEST_F(DialogTest, WithAVideoTheChallengeOverDialogOffersTwentySecondsMore) {
   Run(0.2);
   EXPECT_TRUE(r->m_NoThanks_Btn_Obj->activeSelf()) << "the way out shows 1.5 s later";
   const AchieveData* relive = nullptr;
-  for (const AchieveData& a : ZK_Config::achieveConfig.achieves)
+  for (const AchieveData& a : ConfigTables::achieveConfig.achieves)
     if (a.type == "challengeRelive") relive = &a;
   ASSERT_NE(relive, nullptr);
   Press("Canvas/UI_Relive/Card/m_Relive_Btn_Obj");
   EXPECT_EQ(ads->shown, (std::vector<std::string>{"Relive"}));
   EXPECT_FALSE(r->gameObject()->activeSelf());
-  EXPECT_EQ(UserData::GetAchiveProgress(relive->id), 1);
+  EXPECT_EQ(UserData::GetAchieveProgress(relive->id), 1);
   EXPECT_EQ(analytics->Matching("Event/ChallengeGame/Relive"),
             (std::vector<std::string>{"Event/ChallengeGame/Relive_" + std::to_string(UserData::GetRecentMap()) + "_" +
                                       std::to_string(UserData::GetRecentLevel())}));
@@ -149,7 +149,7 @@ TEST_F(DialogTest, WithAVideoTheChallengeOverDialogOffersTwentySecondsMore) {
 TEST_F(DialogTest, AlbumCardsMaskWhatIsStillLocked) {
   const MapData* quarters = nullptr;
   const MapData* single = nullptr;
-  for (const MapData& m : ZK_Config::mapConfig.maps) {
+  for (const MapData& m : ConfigTables::mapConfig.maps) {
     if (m.mapType == 1 && !quarters) quarters = &m;
     if (m.mapType == 0 && m.id > 3 && !single) single = &m;
   }
@@ -158,25 +158,25 @@ TEST_F(DialogTest, AlbumCardsMaskWhatIsStillLocked) {
   UserData::SetUnlockedMap(quarters->id, 1, 2);
   ToHome();
   Press("Canvas/UI_Main/m_Handbook_Btn_Obj");
-  auto* h = Screen<ZK_Handbook>(UIID::UI_Handbook);
+  auto* h = Screen<HandbookScreen>(ScreenId::UI_Handbook);
   ASSERT_TRUE(h->gameObject()->activeSelf());
-  ASSERT_EQ(h->m_Map_List->childCount(), static_cast<int>(ZK_Config::mapConfig.maps.size())) << "one card per map";
-  auto card = [&](const MapData* m) -> ZK_Handbook_Item* {
+  ASSERT_EQ(h->m_Map_List->childCount(), static_cast<int>(ConfigTables::mapConfig.maps.size())) << "one card per map";
+  auto card = [&](const MapData* m) -> HandbookCard* {
     for (int i = 0; i < h->m_Map_List->childCount(); ++i) {
-      auto* item = h->m_Map_List->GetChild(i)->GetComponent<ZK_Handbook_Item>();
+      auto* item = h->m_Map_List->GetChild(i)->GetComponent<HandbookCard>();
       if (item->mapData.id == m->id) return item;
     }
     return nullptr;
   };
-  ZK_Handbook_Item* q = card(quarters);
+  HandbookCard* q = card(quarters);
   ASSERT_NE(q, nullptr);
   std::vector<bool> masks;
   for (int i = 0; i < 4; ++i) masks.push_back(q->m_Mask_List_Obj->GetChild(i)->activeSelf());
   EXPECT_EQ(masks, (std::vector<bool>{false, true, false, true}));
   EXPECT_FALSE(q->m_Mask_Img_Obj->activeSelf());
   EXPECT_EQ(ui::GetSprite(q->gameObject()), h->m_ItemBG_Sprites[quarters->bgType]) << "the normal plate";
-  EXPECT_EQ(ui::GetSprite(q->m_Mask_List_Obj->GetChild(1)->GetChild(0)), ZK_Config::LoadSprite(quarters->sprite));
-  ZK_Handbook_Item* s = card(single);
+  EXPECT_EQ(ui::GetSprite(q->m_Mask_List_Obj->GetChild(1)->GetChild(0)), GameAssets::LoadSprite(quarters->sprite));
+  HandbookCard* s = card(single);
   EXPECT_EQ(ui::GetSprite(s->gameObject()), h->m_ItemUnlock_Sprite);
   EXPECT_TRUE(s->m_Mask_Img_Obj->activeSelf());
   EXPECT_FALSE(s->m_Mask_List_Obj->activeSelf());
@@ -190,15 +190,15 @@ TEST_F(DialogTest, AlbumCardsMaskWhatIsStillLocked) {
 
 TEST_F(DialogTest, EachFinishedLevelUnlocksTheNextAlbumQuarter) {
   std::vector<int> album;
-  for (const MapData& m : ZK_Config::mapConfig.maps)
+  for (const MapData& m : ConfigTables::mapConfig.maps)
     if (m.mapType == 1) album.push_back(m.id);
   ASSERT_GE(album.size(), 2u);
-  for (int step = 0; step < 6; ++step) EXPECT_EQ(ZK_Handbook::UnlockNextAlbumQuarter(), album[step / 4]);
+  for (int step = 0; step < 6; ++step) EXPECT_EQ(HandbookScreen::UnlockNextAlbumQuarter(), album[step / 4]);
   EXPECT_TRUE(UserData::IsUnlockedMap(album[0], 3));
   EXPECT_TRUE(UserData::IsUnlockedMap(album[1], 1));
   EXPECT_FALSE(UserData::IsUnlockedMap(album[1], 2));
-  for (size_t i = 6; i < album.size() * 4; ++i) ZK_Handbook::UnlockNextAlbumQuarter();
-  EXPECT_EQ(ZK_Handbook::UnlockNextAlbumQuarter(), -1) << "a full album stays full";
+  for (size_t i = 6; i < album.size() * 4; ++i) HandbookScreen::UnlockNextAlbumQuarter();
+  EXPECT_EQ(HandbookScreen::UnlockNextAlbumQuarter(), -1) << "a full album stays full";
 }
 
 TEST_F(DialogTest, TheTryOutLendsAWeightedTrialWeaponOrStandsAside) {
@@ -206,12 +206,12 @@ TEST_F(DialogTest, TheTryOutLendsAWeightedTrialWeaponOrStandsAside) {
   std::set<int> drawn;
   for (int seed = 1; seed <= 40; ++seed) {
     eng::Random::Seed(seed);
-    drawn.insert(ZK_TryOut::DrawWeapon());
+    drawn.insert(TryOutDialog::DrawWeapon());
   }
   // The first trial weapon has weight 1, which the draw can never pick.
   EXPECT_EQ(drawn, (std::set<int>{20, 21}));
   PlayLinks::Get().OpenTryOut();
-  auto* t = Screen<ZK_TryOut>(UIID::UI_TryOut);
+  auto* t = Screen<TryOutDialog>(ScreenId::UI_TryOut);
   ASSERT_TRUE(t->gameObject()->activeSelf());
   Run(0.6);
   EXPECT_TRUE(t->m_FreeGet_Btn->activeSelf());
@@ -224,22 +224,22 @@ TEST_F(DialogTest, TheTryOutLendsAWeightedTrialWeaponOrStandsAside) {
   EXPECT_EQ(UserData::GetRecentWeapon(), lent);
   EXPECT_GT(UserData::GetWeaponUseTime(lent), 0);
   // With only the weight-1 trial weapon left, nothing can be lent: the offer closes at once.
-  for (WeaponData& w : ZK_Config::weaponConfig.weapons)
+  for (WeaponData& w : ConfigTables::weaponConfig.weapons)
     if (w.getType == 3 && w.odd > 1) w.getType = 0;
-  EXPECT_EQ(ZK_TryOut::DrawWeapon(), -1);
+  EXPECT_EQ(TryOutDialog::DrawWeapon(), -1);
   PlayLinks::Get().OpenTryOut();
   EXPECT_FALSE(t->gameObject()->activeSelf());
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
 }
 
 TEST_F(DialogTest, TheNoConnectionNoticeWaitsForTheConnection) {
   ToHome();
   eng::Network::SetSimulatedOffline(true);
-  auto* n = UIManager::Open<ZK_Network>(UIID::UI_Network, UIID::UI_None);
+  auto* n = UIManager::Open<NetworkDialog>(ScreenId::UI_Network, ScreenId::UI_None);
   EXPECT_FALSE(n->m_Refresh_Btn_Obj->activeSelf());
   Run(1.6);
   EXPECT_TRUE(n->m_Refresh_Btn_Obj->activeSelf());
-  UIManager::OpenUI(UIID::UI_Rate, UIID::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Rate, ScreenId::UI_None);
   Frames(1);
   EXPECT_EQ(n->gameObject()->GetSiblingIndex(), canvas->childCount() - 1) << "it stays on top";
   Press("Canvas/UI_Network/Card/m_Refresh_Btn_Obj");
@@ -252,15 +252,15 @@ TEST_F(DialogTest, TheNoConnectionNoticeWaitsForTheConnection) {
 TEST_F(DialogTest, RatingStoresTheFlagAndLaterJustCloses) {
   ToHome();
   auto analytics = StartReporter();
-  UIManager::OpenUI(UIID::UI_Handbook, UIID::UI_None);  // the screen it opens over
-  UIManager::OpenUI(UIID::UI_Rate, UIID::UI_Handbook);
+  UIManager::OpenUI(ScreenId::UI_Handbook, ScreenId::UI_None);  // the screen it opens over
+  UIManager::OpenUI(ScreenId::UI_Rate, ScreenId::UI_Handbook);
   Frames(1);  // its buttons are bound as it first starts
   Press("Canvas/UI_Rate/Card/m_Retrun_Btn_Obj");
   EXPECT_FALSE(Shown("Canvas/UI_Rate"));
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Handbook);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Handbook);
   EXPECT_EQ(eng::Prefs::GetInt("IsRate"), 0) << "later is no rating";
   size_t opened = eng::Url::Opened().size();
-  UIManager::OpenUI(UIID::UI_Rate, UIID::UI_Result);
+  UIManager::OpenUI(ScreenId::UI_Rate, ScreenId::UI_Result);
   Press("Canvas/UI_Rate/Card/m_Evaluate_Btn_Obj");
   EXPECT_FALSE(Shown("Canvas/UI_Rate"));
   EXPECT_EQ(eng::Prefs::GetInt("IsRate"), 1);

@@ -13,9 +13,9 @@
 #include "platform/ui/ui_text.h"
 #include "screens/dialogs.h"
 #include "screens/gold_flight.h"
-#include "screens/zk_gold.h"
-#include "screens/zk_open_gift.h"
-#include "screens/zk_result.h"
+#include "screens/wallet_bar.h"
+#include "screens/chest_screens.h"
+#include "screens/result_screen.h"
 #include "tests/screens/screen_fixture.h"
 #include "ui/ui_helpers.h"
 #include "ui/widgets.h"
@@ -27,26 +27,26 @@ class GiftTest : public GameSceneTest {
  protected:
   double Gold() const { return DecimalText::Parse(UserData::GetGold()).value_or(-1); }
   // Wins a level holding three keys and collects: the key chests open over the result screen.
-  ZK_OpenGift* ToKeyChests() {
+  KeyChestScreen* ToKeyChests() {
     ToHome();
     UserData::SetKey(3);
     Stage().gold = "30";
     PlayLinks::Get().ShowWin();
-    auto* r = Screen<ZK_Result>(UIID::UI_Result);
+    auto* r = Screen<ResultScreen>(ScreenId::UI_Result);
     for (int i = 0; i < 600 && !r->m_DrawAward_Btn->activeInHierarchy(); ++i) Frames(1);
     r->OnClick_DrawAward_Btn();
     Run(1.0);
     Frames(1);  // the chests bind their buttons as they first start
-    return Screen<ZK_OpenGift>(UIID::UI_OpenGift);
+    return Screen<KeyChestScreen>(ScreenId::UI_OpenGift);
   }
   // The challenge chests, as the challenge-over dialog opens them.
-  ZK_OpenGift_2* ToChallengeChests() {
+  ChallengeChestScreen* ToChallengeChests() {
     ToHome();
     PlayLinks::Get().OpenRelive();
     Frames(1);
     Press("Canvas/UI_Relive/Card/m_Skip_Btn_Obj");
     Frames(1);
-    return Screen<ZK_OpenGift_2>(UIID::UI_OpenGift_2);
+    return Screen<ChallengeChestScreen>(ScreenId::UI_OpenGift_2);
   }
   GameObject* KeyChest(int i) { return Find("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_" + std::to_string(i)); }
   GameObject* ChallengeChest(int i) {
@@ -75,8 +75,8 @@ class GiftTest : public GameSceneTest {
     Frames(1);
   }
   // What the wallet bar shows.
-  static std::string Wallet() { return ZK_Gold::instance ? ZK_Gold::instance->m_GoldNum_Text->text : "?"; }
-  std::string WalletFor(double gold) const { return ZK_Config::OnNumConversions(gold, 2); }
+  static std::string Wallet() { return WalletBar::instance ? WalletBar::instance->m_GoldNum_Text->text : "?"; }
+  std::string WalletFor(double gold) const { return NumberForms::ShortForm(gold, 2); }
   static int GoldOn(GameObject* chest) {
     std::string t = ui::GetText(chest->GetChild(1)->GetChild(2)->GetChild(0));
     return t.rfind("+ ", 0) == 0 ? std::stoi(t.substr(2)) : -1;
@@ -92,19 +92,19 @@ TEST_F(GiftTest, KeyChestOddsRiseByThirdsAndTheNinthIsCertain) {
        {Case{1, 0, true}, Case{1, 299, true}, Case{1, 300, false}, Case{3, 299, true}, Case{3, 300, false},
         Case{4, 1499, true}, Case{4, 1500, false}, Case{6, 1499, true}, Case{7, 4999, true}, Case{7, 5000, false},
         Case{8, 4999, true}, Case{8, 10000, false}, Case{9, 10000, true}})
-    EXPECT_EQ(ZK_OpenGift::ChestHoldsPrize(c.chest, c.draw), c.prize) << "chest " << c.chest << ", draw " << c.draw;
+    EXPECT_EQ(KeyChestScreen::ChestHoldsPrize(c.chest, c.draw), c.prize) << "chest " << c.chest << ", draw " << c.draw;
 }
 
 TEST_F(GiftTest, TheFirstVisitsPrizeIsTheHammerThenAWeightedKeyChestWeapon) {
-  EXPECT_EQ(ZK_OpenGift::DrawPrize(), StaticData::firstKeyLotto_WeaponID);
+  EXPECT_EQ(KeyChestScreen::DrawPrize(), StaticData::firstKeyLotto_WeaponID);
   UserData::AddKeyLottoNum(1);
   std::set<int> seen;
   for (int seed = 1; seed <= 60; ++seed) {
     eng::Random::Seed(seed);
-    seen.insert(ZK_OpenGift::DrawPrize());
+    seen.insert(KeyChestScreen::DrawPrize());
   }
   std::set<int> keyChestWeapons;
-  for (const WeaponData& w : ZK_Config::weaponConfig.weapons)
+  for (const WeaponData& w : ConfigTables::weaponConfig.weapons)
     if (w.getType == 1) keyChestWeapons.insert(w.id);
   EXPECT_EQ(seen, keyChestWeapons);
   // An owned weapon is never the prize, not even on the first visit.
@@ -112,15 +112,15 @@ TEST_F(GiftTest, TheFirstVisitsPrizeIsTheHammerThenAWeightedKeyChestWeapon) {
   UserData::SetWeapon(StaticData::firstKeyLotto_WeaponID, 1);
   for (int seed = 1; seed <= 30; ++seed) {
     eng::Random::Seed(seed);
-    EXPECT_NE(ZK_OpenGift::DrawPrize(), StaticData::firstKeyLotto_WeaponID);
+    EXPECT_NE(KeyChestScreen::DrawPrize(), StaticData::firstKeyLotto_WeaponID);
   }
   for (int id : keyChestWeapons) UserData::SetWeapon(id, 1);
-  EXPECT_EQ(ZK_OpenGift::DrawPrize(), -1);
+  EXPECT_EQ(KeyChestScreen::DrawPrize(), -1);
 }
 
 TEST_F(GiftTest, AVisitSpendsTheStoredKeysOneGoldChestEach) {
   auto analytics = StartReporter();
-  ZK_OpenGift* g = ToKeyChests();
+  KeyChestScreen* g = ToKeyChests();
   ASSERT_TRUE(g && g->gameObject()->activeSelf());
   EXPECT_EQ(g->keyStartNum, 3);
   // The store holds the keys still in the screen, so a game that ends mid-visit keeps them.
@@ -178,7 +178,7 @@ TEST_F(GiftTest, AVisitSpendsTheStoredKeysOneGoldChestEach) {
 
 TEST_F(GiftTest, FreeKeysOpenEveryChestAndTheNinthHoldsThePrize) {
   auto ads = InstallAds();
-  ZK_OpenGift* g = ToKeyChests();
+  KeyChestScreen* g = ToKeyChests();
   int weapons = 0, gains = 0;
   const double start = Gold();
   double won = 0;
@@ -225,7 +225,7 @@ TEST_F(GiftTest, FreeKeysOpenEveryChestAndTheNinthHoldsThePrize) {
   EXPECT_FALSE(Shown("Canvas/UI_Result"));
   EXPECT_EQ(UserData::GetKey(), 0);
   EXPECT_EQ(UserData::GetRecentLevel(), level + 1);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
 }
 
 // A free-keys reward can arrive late (a video that paid only after a second one was started): it never
@@ -233,7 +233,7 @@ TEST_F(GiftTest, FreeKeysOpenEveryChestAndTheNinthHoldsThePrize) {
 TEST_F(GiftTest, LateFreeKeysNeverLeaveTheChestsWithoutAWayOut) {
   auto ads = InstallAds();
   ads->payAtOnce = false;
-  ZK_OpenGift* g = ToKeyChests();
+  KeyChestScreen* g = ToKeyChests();
   int next = 0;
   auto open = [&](int n) {
     for (int k = 0; k < n; ++k) {
@@ -279,7 +279,7 @@ TEST_F(GiftTest, LateFreeKeysNeverLeaveTheChestsWithoutAWayOut) {
 TEST_F(GiftTest, WhileFreeKeysAreOnTheirWayTheOutOfKeysBarTakesNoTap) {
   auto ads = InstallAds();
   ads->payAtOnce = false;
-  ZK_OpenGift* g = ToKeyChests();
+  KeyChestScreen* g = ToKeyChests();
   for (int i = 0; i < 3; ++i) {
     TapOn("Canvas/UI_OpenGift/m_OpenGift_List_Obj/Gift_" + std::to_string(i));
     CloseGainIfShown();
@@ -319,9 +319,9 @@ TEST_F(GiftTest, WhileFreeKeysAreOnTheirWayTheOutOfKeysBarTakesNoTap) {
 
 TEST_F(GiftTest, WhileAChallengeChestsVideoMayPayNoOtherVideoStartsAndTheWayBackWaits) {
   // Every challenge prize owned: each chest pays gold, and no weapon screen comes over the chests.
-  for (const WeaponData& w : ZK_Config::weaponConfig.weapons)
+  for (const WeaponData& w : ConfigTables::weaponConfig.weapons)
     if (w.getType == StaticData::challengeGiftAwardType) UserData::SetWeapon(w.id, 1);
-  ZK_OpenGift_2* g = ToChallengeChests();
+  ChallengeChestScreen* g = ToChallengeChests();
   ASSERT_LT(g->award_WeaponID, 0);
   TapOn("Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_1");
   ASSERT_EQ(g->openSum, 1);
@@ -354,7 +354,7 @@ TEST_F(GiftTest, WhileAChallengeChestsVideoMayPayNoOtherVideoStartsAndTheWayBack
   // Once the video has paid, the way back takes a tap at once.
   TapOn("Canvas/UI_OpenGift_2/m_Return_Btn_Obj");
   EXPECT_FALSE(g->gameObject()->activeSelf());
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Result);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Result);
 }
 
 TEST_F(GiftTest, ChallengeChestOddsForTheSecondAndThird) {
@@ -365,24 +365,24 @@ TEST_F(GiftTest, ChallengeChestOddsForTheSecondAndThird) {
   for (const Case& c : {Case{0, 0, 16, false, false}, Case{1, 0, 16, false, true}, Case{1, 3000, 16, false, true},
                         Case{1, 3001, 16, false, false}, Case{1, 0, -1, false, false}, Case{2, 9999, 16, false, true},
                         Case{2, 0, 16, true, false}, Case{2, 0, -1, false, false}, Case{5, 0, 17, false, true}})
-    EXPECT_EQ(ZK_OpenGift_2::ChestHoldsPrize(c.openedBefore, c.draw, c.prize, c.won), c.holds)
+    EXPECT_EQ(ChallengeChestScreen::ChestHoldsPrize(c.openedBefore, c.draw, c.prize, c.won), c.holds)
         << c.openedBefore << " opened, draw " << c.draw << ", prize " << c.prize << (c.won ? " won" : "");
 }
 
 TEST_F(GiftTest, TheFirstChallengeChestIsFreeAndTheOthersNeedAVideo) {
   auto analytics = StartReporter();
-  ZK_OpenGift_2* g = ToChallengeChests();
+  ChallengeChestScreen* g = ToChallengeChests();
   ASSERT_TRUE(g && g->gameObject()->activeSelf());
   EXPECT_EQ(analytics->Matching("OpenUI/UI_ChallengeGift/"), (std::vector<std::string>{"OpenUI/UI_ChallengeGift/1"}));
   const AchieveData* challengeWin = nullptr;
-  for (const AchieveData& a : ZK_Config::achieveConfig.achieves)
+  for (const AchieveData& a : ConfigTables::achieveConfig.achieves)
     if (a.type == "challengeWin") challengeWin = &a;
-  EXPECT_EQ(UserData::GetAchiveProgress(challengeWin->id), 1);
+  EXPECT_EQ(UserData::GetAchieveProgress(challengeWin->id), 1);
   ASSERT_GE(g->award_WeaponID, 0);
-  EXPECT_EQ(ZK_Config::GetWeaponData(g->award_WeaponID)->getType, StaticData::challengeGiftAwardType);
+  EXPECT_EQ(ConfigTables::GetWeaponData(g->award_WeaponID)->getType, StaticData::challengeGiftAwardType);
   EXPECT_NE(g->award_WeaponID, UserData::GetAwardWeaponID());
   for (int i = 0; i < 3; ++i)
-    EXPECT_FALSE(ChallengeChest(i)->GetComponent<ZK_OpenGift_Item_2>()->m_FreeOpen_Btn->activeSelf());
+    EXPECT_FALSE(ChallengeChest(i)->GetComponent<ChallengeChest>()->m_FreeOpen_Btn->activeSelf());
 
   double before = Gold();
   Press("Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_1");
@@ -396,7 +396,7 @@ TEST_F(GiftTest, TheFirstChallengeChestIsFreeAndTheOthersNeedAVideo) {
   EXPECT_EQ(Wallet(), WalletFor(before));
   for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(ui::GetButton(ChallengeChest(i))->interactable()) << i;
-    EXPECT_EQ(ChallengeChest(i)->GetComponent<ZK_OpenGift_Item_2>()->m_FreeOpen_Btn->activeSelf(), i != 1) << i;
+    EXPECT_EQ(ChallengeChest(i)->GetComponent<ChallengeChest>()->m_FreeOpen_Btn->activeSelf(), i != 1) << i;
   }
   Run(0.95);
   EXPECT_EQ(Gold(), before + amount) << "and stored once";
@@ -419,7 +419,7 @@ TEST_F(GiftTest, TheFirstChallengeChestIsFreeAndTheOthersNeedAVideo) {
   EXPECT_TRUE(g->isGetSkill) << "the third chest holds the prize when the second did not";
   EXPECT_TRUE(UserData::IsHasWeapon(prize));
   EXPECT_TRUE(ChallengeChest(wonSecond ? 0 : 2)->GetChild(1)->GetChild(3)->activeSelf());
-  EXPECT_FALSE(ChallengeChest(2)->GetComponent<ZK_OpenGift_Item_2>()->m_FreeOpen_Btn->activeSelf());
+  EXPECT_FALSE(ChallengeChest(2)->GetComponent<ChallengeChest>()->m_FreeOpen_Btn->activeSelf());
   // The analytics hear of each chest a video opened and of the prize, with the chest it was in.
   EXPECT_EQ(analytics->Matching("Event/ChallengeGame/OpenGift"),
             std::vector<std::string>(2, "Event/ChallengeGame/OpenGift"));
@@ -429,7 +429,7 @@ TEST_F(GiftTest, TheFirstChallengeChestIsFreeAndTheOthersNeedAVideo) {
 }
 
 TEST_F(GiftTest, LeavingTheChallengeChestsPaysWhatIsInTheAirAndOpensTheResult) {
-  ZK_OpenGift_2* g = ToChallengeChests();
+  ChallengeChestScreen* g = ToChallengeChests();
   double before = Gold();
   Press("Canvas/UI_OpenGift_2/m_OpenGift_List_Obj/Gift_0");
   int amount = GoldOn(ChallengeChest(0));
@@ -439,8 +439,8 @@ TEST_F(GiftTest, LeavingTheChallengeChestsPaysWhatIsInTheAirAndOpensTheResult) {
   Run(1);
   EXPECT_EQ(Gold(), before + amount) << "and only once";
   EXPECT_FALSE(g->gameObject()->activeSelf());
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Result);
-  EXPECT_EQ(Screen<ZK_Result>(UIID::UI_Result)->GetFromUiId(), UIID::UI_None);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Result);
+  EXPECT_EQ(Screen<ResultScreen>(ScreenId::UI_Result)->GetFromUiId(), ScreenId::UI_None);
 }
 
 }  // namespace

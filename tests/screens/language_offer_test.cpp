@@ -3,7 +3,7 @@
 // is offered once over the home view.
 #include <gtest/gtest.h>
 
-#include "screens/zk_gold.h"
+#include "screens/wallet_bar.h"
 #include "tests/screens/screen_fixture.h"
 #include "ui/game_settings.h"
 #include "ui/ui_helpers.h"
@@ -43,20 +43,20 @@ TEST_F(LanguageTest, TheSettingsRowSwitchesTheLanguageAndEveryShownTextAtOnce) {
   EXPECT_EQ(ui::GetText(Find(name)), "English");
   Tap("Canvas/UI_Gold/m_Setting_UI_Obj/Card/m_Language_Btn");
   EXPECT_EQ(UserData::GetLang(), 1);
-  EXPECT_EQ(ui::GetText(Find(name)), ZK_Gold::NativeLanguageName(1));
+  EXPECT_EQ(ui::GetText(Find(name)), WalletBar::NativeLanguageName(1));
   // The rows' captions and the switch's state follow at once, without a restart.
   for (const char* key : {"txt_setting_music", "txt_setting_effects", "txt_setting_screenshake", "txt_main_start"}) {
     GameObject* o = nullptr;
     for (const char* under : {"Canvas/UI_Gold/m_Setting_UI_Obj/Card/", "Canvas/UI_Main/m_StartGame_Btn_Obj/"})
       if (!o) o = Find(std::string(under) + key);
     ASSERT_NE(o, nullptr) << key;
-    EXPECT_EQ(ui::GetText(o), ZK_Config::GetTxt(key)) << key;
+    EXPECT_EQ(ui::GetText(o), Texts::GetTxt(key)) << key;
     EXPECT_NE(ui::GetText(o), "") << key;
   }
   EXPECT_EQ(ui::GetText(Find("Canvas/UI_Gold/m_Setting_UI_Obj/Card/m_ScreenShake_Btn/State")),
-            ZK_Config::GetTxt("txt_setting_on"));
+            Texts::GetTxt("txt_setting_on"));
   // Round the seven and back to English.
-  for (int i = 0; i < ZK_Config::kLangCount - 1; ++i) Tap("Canvas/UI_Gold/m_Setting_UI_Obj/Card/m_Language_Btn");
+  for (int i = 0; i < Texts::kLangCount - 1; ++i) Tap("Canvas/UI_Gold/m_Setting_UI_Obj/Card/m_Language_Btn");
   EXPECT_EQ(UserData::GetLang(), 0);
   EXPECT_EQ(ui::GetText(Find("Canvas/UI_Gold/m_Setting_UI_Obj/Card/txt_setting_music")), "Music");
 }
@@ -66,9 +66,9 @@ TEST_F(LanguageTest, TheLevelLabelFollowsTheLanguageDuringALevel) {
   StartPlay();
   const std::string label = "Canvas/UI_Main/m_Play_UI_Obj/m_Progress_Tra_Obj/Level";
   EXPECT_EQ(ui::GetText(Find(label)), "LEVEL 1");
-  ZK_Gold::ChangeLanguage(5);
-  EXPECT_EQ(ui::GetText(Find(label)), ZK_Config::GetTxt("txt_main_level") + " 1");
-  EXPECT_NE(ZK_Config::GetTxt("txt_main_level"), "LEVEL");
+  WalletBar::ChangeLanguage(5);
+  EXPECT_EQ(ui::GetText(Find(label)), Texts::GetTxt("txt_main_level") + " 1");
+  EXPECT_NE(Texts::GetTxt("txt_main_level"), "LEVEL");
 }
 
 TEST_F(LanguageTest, TheSystemsLanguageIsOfferedOnceOnAFirstStart) {
@@ -104,10 +104,10 @@ TEST_F(LanguageTest, TheSystemsLanguageIsOfferedOnceOnAFirstStart) {
     }
     EXPECT_EQ(UserData::GetLang(), c.lang);
     // Once: coming home again offers nothing.
-    UIManager::OpenUI(UIID::UI_Handbook, UIID::UI_None);
+    UIManager::OpenUI(ScreenId::UI_Handbook, ScreenId::UI_None);
     Back();
     Run(0.5);
-    UIManager::OpenUI(UIID::UI_Gold, UIID::UI_None);
+    UIManager::OpenUI(ScreenId::UI_Gold, ScreenId::UI_None);
     EXPECT_FALSE(Shown(kOffer));
   }
 }

@@ -12,13 +12,13 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
 #include "screens/dialogs.h"
-#include "screens/zk_achieve.h"
-#include "screens/zk_arsenal.h"
-#include "screens/zk_gold.h"
-#include "screens/zk_main.h"
-#include "screens/zk_newbie_guide.h"
-#include "screens/zk_open_gift.h"
-#include "screens/zk_result.h"
+#include "screens/achievements_screen.h"
+#include "screens/arsenal_screen.h"
+#include "screens/wallet_bar.h"
+#include "screens/main_screen.h"
+#include "screens/newbie_guide.h"
+#include "screens/chest_screens.h"
+#include "screens/result_screen.h"
 #include "tests/screens/screen_fixture.h"
 #include "ui/ui_helpers.h"
 
@@ -52,7 +52,7 @@ void ExpectMembers(const std::string& screen, const std::vector<Member>& members
 
 TEST_F(LayoutTest, EveryScreenSitsAtItsIdentifier) {
   struct Slot {
-    UIID id;
+    ScreenId id;
     std::function<bool(GameObject*)> is;
   };
   auto of = [](auto* tag) {
@@ -60,29 +60,29 @@ TEST_F(LayoutTest, EveryScreenSitsAtItsIdentifier) {
     return [](GameObject* o) { return o && o->GetComponent<T>() != nullptr; };
   };
   std::vector<Slot> slots = {
-      {UIID::UI_Main, of((ZK_Main*)nullptr)},
-      {UIID::UI_Result, of((ZK_Result*)nullptr)},
-      {UIID::UI_OpenGift, of((ZK_OpenGift*)nullptr)},
-      {UIID::UI_Gain, of((ZK_Gain*)nullptr)},
-      {UIID::UI_Gold, of((ZK_Gold*)nullptr)},
-      {UIID::UI_Prompt, of((ZK_Prompt*)nullptr)},
-      {UIID::UI_Rate, of((ZK_Rate*)nullptr)},
-      {UIID::UI_Relive, of((ZK_Relive*)nullptr)},
-      {UIID::UI_OpenGift_2, of((ZK_OpenGift_2*)nullptr)},
-      {UIID::UI_Loading, of((ZK_Loading*)nullptr)},
-      {UIID::UI_Network, of((ZK_Network*)nullptr)},
-      {UIID::UI_TryOut, of((ZK_TryOut*)nullptr)},
-      {UIID::UI_Handbook, of((ZK_Handbook*)nullptr)},
-      {UIID::UI_Arsenal, of((ZK_Arsenal*)nullptr)},
-      {UIID::UI_Achieve, of((ZK_Achieve*)nullptr)},
-      {UIID::UI_AchievePrompt, of((ZK_AchievePrompt*)nullptr)},
-      {UIID::UI_NewGuide, of((ZK_NewbieGuide*)nullptr)},
+      {ScreenId::UI_Main, of((MainScreen*)nullptr)},
+      {ScreenId::UI_Result, of((ResultScreen*)nullptr)},
+      {ScreenId::UI_OpenGift, of((KeyChestScreen*)nullptr)},
+      {ScreenId::UI_Gain, of((GainDialog*)nullptr)},
+      {ScreenId::UI_Gold, of((WalletBar*)nullptr)},
+      {ScreenId::UI_Prompt, of((PromptDialog*)nullptr)},
+      {ScreenId::UI_Rate, of((RateDialog*)nullptr)},
+      {ScreenId::UI_Relive, of((ReliveDialog*)nullptr)},
+      {ScreenId::UI_OpenGift_2, of((ChallengeChestScreen*)nullptr)},
+      {ScreenId::UI_Loading, of((LoadingScreen*)nullptr)},
+      {ScreenId::UI_Network, of((NetworkDialog*)nullptr)},
+      {ScreenId::UI_TryOut, of((TryOutDialog*)nullptr)},
+      {ScreenId::UI_Handbook, of((HandbookScreen*)nullptr)},
+      {ScreenId::UI_Arsenal, of((ArsenalScreen*)nullptr)},
+      {ScreenId::UI_Achieve, of((AchievementsScreen*)nullptr)},
+      {ScreenId::UI_AchievePrompt, of((AchievementPrompt*)nullptr)},
+      {ScreenId::UI_NewGuide, of((NewbieGuide*)nullptr)},
   };
   for (const Slot& s : slots) {
     GameObject* o = UIManager::GetUi(s.id);
-    EXPECT_TRUE(s.is(o)) << ZK_Config::UIIDName(s.id);
+    EXPECT_TRUE(s.is(o)) << ScreenIdName(s.id);
     if (o) {
-      EXPECT_EQ(o->name(), ZK_Config::UIIDName(s.id));
+      EXPECT_EQ(o->name(), ScreenIdName(s.id));
       EXPECT_EQ(o->parent(), canvas);
       EXPECT_FALSE(o->activeSelf()) << "every screen starts closed";
     }
@@ -91,16 +91,16 @@ TEST_F(LayoutTest, EveryScreenSitsAtItsIdentifier) {
   GameObject* wallet = UIManager::GetGoldPage();
   // The toast and the tutorial lie over another screen and leave the wallet as that screen has it.
   ASSERT_NE(wallet, nullptr);
-  for (UIID id :
-       {UIID::UI_Main, UIID::UI_Result, UIID::UI_OpenGift, UIID::UI_OpenGift_2, UIID::UI_Arsenal, UIID::UI_Achieve})
-    EXPECT_EQ(UIManager::GetScreen<UIParent>(id)->goldpage.get(), wallet) << ZK_Config::UIIDName(id);
-  for (UIID id :
-       {UIID::UI_Gain, UIID::UI_Prompt, UIID::UI_Rate, UIID::UI_Loading, UIID::UI_AchievePrompt, UIID::UI_NewGuide})
-    EXPECT_EQ(UIManager::GetScreen<UIParent>(id)->goldpage.get(), nullptr) << ZK_Config::UIIDName(id);
+  for (ScreenId id :
+       {ScreenId::UI_Main, ScreenId::UI_Result, ScreenId::UI_OpenGift, ScreenId::UI_OpenGift_2, ScreenId::UI_Arsenal, ScreenId::UI_Achieve})
+    EXPECT_EQ(UIManager::GetScreen<UIParent>(id)->goldpage.get(), wallet) << ScreenIdName(id);
+  for (ScreenId id :
+       {ScreenId::UI_Gain, ScreenId::UI_Prompt, ScreenId::UI_Rate, ScreenId::UI_Loading, ScreenId::UI_AchievePrompt, ScreenId::UI_NewGuide})
+    EXPECT_EQ(UIManager::GetScreen<UIParent>(id)->goldpage.get(), nullptr) << ScreenIdName(id);
 }
 
 TEST_F(LayoutTest, ObjectsNamedByMembersCarryTheMembersName) {
-  auto* m = Screen<ZK_Main>(UIID::UI_Main);
+  auto* m = Screen<MainScreen>(ScreenId::UI_Main);
   ExpectMembers("ZK_Main", {{"m_NameIcon_Obj", M(m->m_NameIcon_Obj)},
                             {"m_StartGame_Btn_Obj", M(m->m_StartGame_Btn_Obj)},
                             {"m_Achieve_Btn_Obj", M(m->m_Achieve_Btn_Obj)},
@@ -129,7 +129,7 @@ TEST_F(LayoutTest, ObjectsNamedByMembersCarryTheMembersName) {
   // The tutorial's second step names the arsenal by this path.
   EXPECT_EQ(m->gameObject()->Find("m_Play_UI_Obj/m_OpenArsenal_Btn"), m->m_OpenArsenal_Btn.get());
 
-  auto* g = Screen<ZK_Gold>(UIID::UI_Gold);
+  auto* g = Screen<WalletBar>(ScreenId::UI_Gold);
   ExpectMembers("ZK_Gold", {{"m_Gold_Obj", M(g->m_Gold_Obj)},
                             {"m_GoldNum_Text", M(g->m_GoldNum_Text)},
                             {"m_Setting_Btn", M(g->m_Setting_Btn)},
@@ -144,7 +144,7 @@ TEST_F(LayoutTest, ObjectsNamedByMembersCarryTheMembersName) {
                             {"m_CloseSetting_Btn", M(g->m_CloseSetting_Btn)}});
   EXPECT_EQ(g->m_Key_List->childCount(), 3);
 
-  auto* r = Screen<ZK_Result>(UIID::UI_Result);
+  auto* r = Screen<ResultScreen>(ScreenId::UI_Result);
   ExpectMembers("ZK_Result", {{"m_AwardWeaponProgress_Obj", M(r->m_AwardWeaponProgress_Obj)},
                               {"m_AwardWeaponProgress_Anim_obj", M(r->m_AwardWeaponProgress_Anim_obj)},
                               {"m_Stroke_Img", M(r->m_Stroke_Img)},
@@ -167,7 +167,7 @@ TEST_F(LayoutTest, ObjectsNamedByMembersCarryTheMembersName) {
   EXPECT_EQ(r->m_ChallengeProgress_Slider_List->childCount(), 4);
   EXPECT_TRUE(r->m_FlyGold_Tmpl);
 
-  auto* k = Screen<ZK_OpenGift>(UIID::UI_OpenGift);
+  auto* k = Screen<KeyChestScreen>(ScreenId::UI_OpenGift);
   ExpectMembers("ZK_OpenGift", {{"m_Award_Obj", M(k->m_Award_Obj)},
                                 {"m_OpenGift_List_Obj", M(k->m_OpenGift_List_Obj)},
                                 {"m_Bottom_Tra_0", M(k->m_Bottom_Tra_0)},
@@ -176,44 +176,44 @@ TEST_F(LayoutTest, ObjectsNamedByMembersCarryTheMembersName) {
                                 {"m_FreeAddKey_Btn", M(k->m_FreeAddKey_Btn)},
                                 {"m_Return_Btn", M(k->m_Return_Btn)}});
   EXPECT_EQ(k->m_OpenGift_List_Obj->childCount(), 9);
-  auto* c = Screen<ZK_OpenGift_2>(UIID::UI_OpenGift_2);
+  auto* c = Screen<ChallengeChestScreen>(ScreenId::UI_OpenGift_2);
   ExpectMembers("ZK_OpenGift_2", {{"m_Award_Obj", M(c->m_Award_Obj)},
                                   {"m_Award_Img_Obj", M(c->m_Award_Img_Obj)},
                                   {"m_OpenGift_List_Obj", M(c->m_OpenGift_List_Obj)},
                                   {"m_Return_Btn_Obj", M(c->m_Return_Btn_Obj)}});
   EXPECT_EQ(c->m_OpenGift_List_Obj->childCount(), 3);
 
-  auto* l = Screen<ZK_Loading>(UIID::UI_Loading);
+  auto* l = Screen<LoadingScreen>(ScreenId::UI_Loading);
   ExpectMembers("ZK_Loading", {{"m_Panel_Obj", M(l->m_Panel_Obj)},
                                {"m_Loading_Slider", M(l->m_Loading_Slider)},
                                {"m_LoadingInfo_Text", M(l->m_LoadingInfo_Text)}});
-  auto* n = Screen<ZK_Network>(UIID::UI_Network);
+  auto* n = Screen<NetworkDialog>(ScreenId::UI_Network);
   ExpectMembers("ZK_Network", {{"m_Refresh_Btn_Obj", M(n->m_Refresh_Btn_Obj)}});
-  auto* gain = Screen<ZK_Gain>(UIID::UI_Gain);
+  auto* gain = Screen<GainDialog>(ScreenId::UI_Gain);
   ExpectMembers("ZK_Gain", {{"m_Award_Obj", M(gain->m_Award_Obj)},
                             {"m_Weapon_Img_Obj", M(gain->m_Weapon_Img_Obj)},
                             {"m_Return_Btn", M(gain->m_Return_Btn)}});
-  auto* p = Screen<ZK_Prompt>(UIID::UI_Prompt);
+  auto* p = Screen<PromptDialog>(ScreenId::UI_Prompt);
   ExpectMembers("ZK_Prompt", {{"m_Prompt_Text", M(p->m_Prompt_Text)}});
-  auto* rate = Screen<ZK_Rate>(UIID::UI_Rate);
+  auto* rate = Screen<RateDialog>(ScreenId::UI_Rate);
   ExpectMembers("ZK_Rate",
                 {{"m_Retrun_Btn_Obj", M(rate->m_Retrun_Btn_Obj)}, {"m_Evaluate_Btn_Obj", M(rate->m_Evaluate_Btn_Obj)}});
-  auto* rl = Screen<ZK_Relive>(UIID::UI_Relive);
+  auto* rl = Screen<ReliveDialog>(ScreenId::UI_Relive);
   ExpectMembers("ZK_Relive", {{"m_MapProgress_List", M(rl->m_MapProgress_List)},
                               {"m_NoThanks_Btn_Obj", M(rl->m_NoThanks_Btn_Obj)},
                               {"m_Relive_Btn_Obj", M(rl->m_Relive_Btn_Obj)},
                               {"m_Skip_Btn_Obj", M(rl->m_Skip_Btn_Obj)}});
-  auto* t = Screen<ZK_TryOut>(UIID::UI_TryOut);
+  auto* t = Screen<TryOutDialog>(ScreenId::UI_TryOut);
   ExpectMembers("ZK_TryOut", {{"m_Award_Obj", M(t->m_Award_Obj)},
                               {"m_Weapon_Img_Obj", M(t->m_Weapon_Img_Obj)},
                               {"m_FreeGet_Btn", M(t->m_FreeGet_Btn)},
                               {"m_Return_Btn", M(t->m_Return_Btn)}});
-  auto* h = Screen<ZK_Handbook>(UIID::UI_Handbook);
+  auto* h = Screen<HandbookScreen>(ScreenId::UI_Handbook);
   ExpectMembers("ZK_Handbook", {{"m_Map_List", M(h->m_Map_List)}, {"m_Return_Btn_Obj", M(h->m_Return_Btn_Obj)}});
   EXPECT_EQ(h->m_ItemBG_Sprites.size(), 4u);
   EXPECT_TRUE(h->m_ItemUnlock_Sprite);
 
-  auto* a = Screen<ZK_Arsenal>(UIID::UI_Arsenal);
+  auto* a = Screen<ArsenalScreen>(ScreenId::UI_Arsenal);
   ExpectMembers("ZK_Arsenal", {{"m_CurWeapon_Img_Obj", M(a->m_CurWeapon_Img_Obj)},
                                {"m_CurWeaponName_Text_Obj", M(a->m_CurWeaponName_Text_Obj)},
                                {"m_Arsenal_ScrollView_Obj", M(a->m_Arsenal_ScrollView_Obj)},
@@ -233,11 +233,11 @@ TEST_F(LayoutTest, ObjectsNamedByMembersCarryTheMembersName) {
   EXPECT_GE(a->m_Key_Obj->childCount(), 3) << "child 2 shows after the rest";
   EXPECT_NE(a->Pager(), nullptr);
   // The pattern page: nine slots, each with its colour and locked pictures, equipped mark and time.
-  ZK_Arsenal_List* page = a->Page(0);
+  ArsenalPage* page = a->Page(0);
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->gameObject()->childCount(), ZK_Arsenal::kSlotsPerPage);
-  for (int i = 0; i < ZK_Arsenal::kSlotsPerPage; ++i) {
-    ZK_Arsenal_Item* slot = page->Item(i);
+  EXPECT_EQ(page->gameObject()->childCount(), ArsenalScreen::kSlotsPerPage);
+  for (int i = 0; i < ArsenalScreen::kSlotsPerPage; ++i) {
+    ArsenalSlot* slot = page->Item(i);
     ASSERT_NE(slot, nullptr) << "slot " << i;
     EXPECT_EQ(slot->gameObject()->name(), "Item_" + std::to_string(i));
     EXPECT_GE(slot->gameObject()->childCount(), 4) << "slot " << i;
@@ -246,11 +246,11 @@ TEST_F(LayoutTest, ObjectsNamedByMembersCarryTheMembersName) {
   EXPECT_NE(ui::FindText(ui::Child(a->m_Buy_Btn_obj.get(), 0)), nullptr);
   EXPECT_NE(ui::FindText(ui::Child(a->m_AddGold_Btn_Obj.get(), 0)), nullptr);
 
-  auto* ach = Screen<ZK_Achieve>(UIID::UI_Achieve);
+  auto* ach = Screen<AchievementsScreen>(ScreenId::UI_Achieve);
   ExpectMembers("ZK_Achieve",
                 {{"m_Achieve_List", M(ach->m_Achieve_List)}, {"m_Return_Btn_Obj", M(ach->m_Return_Btn_Obj)}});
   EXPECT_TRUE(ach->m_Achieve_Scroll);
-  ZK_Achieve_Item* row = ach->Row(0);
+  AchievementItem* row = ach->Row(0);
   ASSERT_NE(row, nullptr) << "row 0 is the pattern of every row";
   ExpectMembers("ZK_Achieve_Item", {{"m_Tag_Img", M(row->m_Tag_Img)},
                                     {"m_TagNum_Img", M(row->m_TagNum_Img)},
@@ -266,7 +266,7 @@ TEST_F(LayoutTest, ObjectsNamedByMembersCarryTheMembersName) {
                                     {"m_Effect_Obj", M(row->m_Effect_Obj)},
                                     {"m_Tick_Img_Obj", M(row->m_Tick_Img_Obj)}});
 
-  auto* toast = Screen<ZK_AchievePrompt>(UIID::UI_AchievePrompt);
+  auto* toast = Screen<AchievementPrompt>(ScreenId::UI_AchievePrompt);
   ExpectMembers("ZK_AchievePrompt", {{"m_AchievePrompt_Item_Obj", M(toast->m_AchievePrompt_Item_Obj)},
                                      {"m_Tag_Img", M(toast->m_Tag_Img)},
                                      {"m_TagNum_Img", M(toast->m_TagNum_Img)},
@@ -277,7 +277,7 @@ TEST_F(LayoutTest, ObjectsNamedByMembersCarryTheMembersName) {
                                      {"m_Close_Btn_Obj", M(toast->m_Close_Btn_Obj)}});
   EXPECT_FLOAT_EQ(toast->showTime, 5.f);
 
-  auto* guide = Screen<ZK_NewbieGuide>(UIID::UI_NewGuide);
+  auto* guide = Screen<NewbieGuide>(ScreenId::UI_NewGuide);
   ExpectMembers("ZK_NewbieGuide", {{"m_HollowOutMask_Obj", M(guide->m_HollowOutMask_Obj)},
                                    {"m_TargetMash_Obj", M(guide->m_TargetMash_Obj)},
                                    {"m_PromptTargetMash_Obj", M(guide->m_PromptTargetMash_Obj)},
@@ -293,10 +293,10 @@ TEST_F(LayoutTest, LabelsFollowTheLanguage) {
   GameObject* start = Find("Canvas/UI_Main/m_StartGame_Btn_Obj/txt_main_start");
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(ui::GetText(start), "PLAY");
-  ZK_Config::SetLang(ZK_Config::Lang::Spain);
-  EXPECT_EQ(ui::GetText(start), ZK_Config::GetTxt("txt_main_start"));
+  Texts::SetLang(Lang::Spain);
+  EXPECT_EQ(ui::GetText(start), Texts::GetTxt("txt_main_start"));
   EXPECT_NE(ui::GetText(start), "PLAY");
-  ZK_Config::SetLang(ZK_Config::Lang::English);
+  Texts::SetLang(Lang::English);
   EXPECT_EQ(ui::GetText(start), "PLAY");
 }
 

@@ -8,8 +8,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
-#include "screens/zk_gold.h"
-#include "screens/zk_main.h"
+#include "screens/wallet_bar.h"
+#include "screens/main_screen.h"
 #include "tests/screens/screen_fixture.h"
 #include "ui/ui_helpers.h"
 #include "ui/widgets.h"
@@ -20,7 +20,7 @@ namespace {
 
 class MainScreenTest : public GameSceneTest {
  protected:
-  ZK_Main* Main() const { return ZK_Main::instance; }
+  MainScreen* Main() const { return MainScreen::instance; }
   GameObject* LeftWall() const { return Game()->walls_Obj->GetChild(0); }
   static constexpr float kSentinel = -1234.f;
 };
@@ -51,7 +51,7 @@ TEST_F(MainScreenTest, TheStartZoomsToPlaySizeAndFitsTheWallsOnce) {
   Press("Canvas/UI_Main/m_StartGame_Btn_Obj");
   EXPECT_EQ(Main()->CameraState, 1);
   EXPECT_TRUE(Shown("Canvas/UI_Gold"));
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main) << "the wallet bar does not take over";
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main) << "the wallet bar does not take over";
   EXPECT_FALSE(Shown("Canvas/UI_Main/m_StartGame_Btn_Obj"));
   EXPECT_FALSE(Shown("Canvas/UI_Main/m_Handbook_Btn_Obj"));
   EXPECT_TRUE(Shown("Canvas/UI_Main/m_Play_UI_Obj"));
@@ -115,7 +115,7 @@ TEST_F(MainScreenTest, ThePercentIsTheTruncatedShareOfFallenBlocks) {
   };
   for (const Case& c : {Case{13, 40, "32%"}, Case{0, 40, "0%"}, Case{40, 40, "100%"}, Case{1, 3, "33%"},
                         Case{2, 3, "66%"}, Case{299, 300, "99%"}, Case{0, 0, "0%"}})
-    EXPECT_EQ(ZK_Main::ProgressPercent(c.fallen, c.blocks), c.text) << c.fallen << "/" << c.blocks;
+    EXPECT_EQ(MainScreen::ProgressPercent(c.fallen, c.blocks), c.text) << c.fallen << "/" << c.blocks;
 }
 
 TEST_F(MainScreenTest, TheClearingBarFollowsTheBrokenBlocks) {
@@ -125,11 +125,11 @@ TEST_F(MainScreenTest, TheClearingBarFollowsTheBrokenBlocks) {
   int blocks = Stage().blocks;
   ASSERT_GT(blocks, 100);
   EXPECT_FLOAT_EQ(Main()->m_GameProgress_Slider->maxValue(), static_cast<float>(blocks));
-  std::vector<ZK_Enemy*> live;
+  std::vector<Block*> live;
   for (int i = 0; i < Game()->m_Enemy_Tra->childCount(); ++i)
-    live.push_back(Game()->m_Enemy_Tra->GetChild(i)->GetComponent<ZK_Enemy>());
+    live.push_back(Game()->m_Enemy_Tra->GetChild(i)->GetComponent<Block>());
   for (int i = 0; i < 50; ++i) live[i]->OnSubBlood(WeaponType::Firearm, live[i]->blood, nullptr);
-  EXPECT_EQ(Main()->m_GameProgress_Value_Text->text, ZK_Main::ProgressPercent(50, blocks));
+  EXPECT_EQ(Main()->m_GameProgress_Value_Text->text, MainScreen::ProgressPercent(50, blocks));
   EXPECT_FLOAT_EQ(Main()->m_GameProgress_Slider->value(), 50.f);
 }
 
@@ -147,7 +147,7 @@ TEST_F(MainScreenTest, InAChallengeTheProgressGroupStaysHiddenAndUnchanged) {
 TEST_F(MainScreenTest, TheArsenalIsCheckedEveryTwoSecondsAndOnlyDuringPlay) {
   auto* anim = Find("Canvas/UI_Main/m_Play_UI_Obj/m_OpenArsenal_Btn")->GetChild(1)->GetComponent<RotateAndScale_Anim>();
   ASSERT_NE(anim, nullptr);
-  UserData::SetGold(ZK_Config::GetGoldLottoPrice());  // exactly the price: affordable
+  UserData::SetGold(Economy::GetGoldLottoPrice());  // exactly the price: affordable
   ToHome();
   Run(3);
   EXPECT_FALSE(anim->IsPlaying()) << "no check on the home view";
@@ -161,7 +161,7 @@ TEST_F(MainScreenTest, TheArsenalIsCheckedEveryTwoSecondsAndOnlyDuringPlay) {
   EXPECT_FALSE(anim->IsPlaying());
   // With every lucky-draw weapon owned there is nothing to draw, whatever the gold.
   UserData::SetGold("1000000");
-  for (const WeaponData& w : ZK_Config::weaponConfig.weapons)
+  for (const WeaponData& w : ConfigTables::weaponConfig.weapons)
     if (w.getType == 0) UserData::SetWeapon(w.id, 1);
   Run(2.1);
   EXPECT_FALSE(anim->IsPlaying());
@@ -172,17 +172,17 @@ TEST_F(MainScreenTest, TheAchievementDotIsCheckedEveryFiveSecondsAlways) {
   ToHome();
   EXPECT_FALSE(dot->activeSelf());
   // The first tier of the level achievement is reached: a reward waits.
-  const AchieveData& first = ZK_Config::achieveConfig.achieves.front();
-  UserData::SetAchiveProgress(first.id, ZK_Config::SplitTiers(first.target)->front());
-  ASSERT_TRUE(ZK_Config::IsDrawAchieve());
+  const AchieveData& first = ConfigTables::achieveConfig.achieves.front();
+  UserData::SetAchieveProgress(first.id, Achievements::SplitTiers(first.target)->front());
+  ASSERT_TRUE(Achievements::AnyRewardToClaim());
   Main()->redDotTime_Achieve = 0.5f;  // the next check half a second away
   Run(0.4);
   EXPECT_FALSE(dot->activeSelf());
   Run(0.2);
   EXPECT_TRUE(dot->activeSelf()) << "even on the home view";
   EXPECT_GT(Main()->redDotTime_Achieve, 4.7f) << "the countdown starts again at 5 s";
-  UserData::SetAchiveIsDraw(first.id, 0, 1);
-  ASSERT_FALSE(ZK_Config::IsDrawAchieve());
+  UserData::SetAchieveIsDraw(first.id, 0, 1);
+  ASSERT_FALSE(Achievements::AnyRewardToClaim());
   Run(4.7);
   EXPECT_TRUE(dot->activeSelf()) << "not checked again before 5 s";
   Run(0.4);

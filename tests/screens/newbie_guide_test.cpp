@@ -19,9 +19,9 @@
 #include "platform/ui/style_kit.h"
 #include "platform/ui/ui_text.h"
 #include "platform/window/window.h"
-#include "screens/zk_achieve.h"
-#include "screens/zk_main.h"
-#include "screens/zk_newbie_guide.h"
+#include "screens/achievements_screen.h"
+#include "screens/main_screen.h"
+#include "screens/newbie_guide.h"
 #include "tests/screens/screen_fixture.h"
 #include "tests/screens/screen_pictures.h"
 #include "ui/ui_helpers.h"
@@ -45,26 +45,26 @@ NewbieGuideData MakeStep(int step, std::vector<int> screens, std::vector<std::st
   return d;
 }
 
-constexpr int kMain = static_cast<int>(UIID::UI_Main);
-constexpr int kArsenal = static_cast<int>(UIID::UI_Arsenal);
-constexpr int kHandbook = static_cast<int>(UIID::UI_Handbook);
-constexpr int kToast = static_cast<int>(UIID::UI_AchievePrompt);
+constexpr int kMain = static_cast<int>(ScreenId::UI_Main);
+constexpr int kArsenal = static_cast<int>(ScreenId::UI_Arsenal);
+constexpr int kHandbook = static_cast<int>(ScreenId::UI_Handbook);
+constexpr int kToast = static_cast<int>(ScreenId::UI_AchievePrompt);
 
 // The game with the tutorial switched on for the run. Tests that give their own steps replace the
 // shipped ones before the overlay starts (it opens 0.05 s after the first frame).
 class NewbieGuideTest : public GameSceneTest {
  protected:
   void SetUp() override {
-    shipped_ = ZK_Config::newbieConfig;
+    shipped_ = ConfigTables::newbieConfig;
     GameSceneTest::SetUp();
   }
   void TearDown() override {
     GameSceneTest::TearDown();
-    ZK_NewbieGuide::EnableForThisRun(false);
-    ZK_Config::newbieConfig = shipped_;
+    NewbieGuide::EnableForThisRun(false);
+    ConfigTables::newbieConfig = shipped_;
   }
   void BeforeBoot() override {
-    ZK_NewbieGuide::EnableForThisRun(switchOn);
+    NewbieGuide::EnableForThisRun(switchOn);
     for (auto& [key, value] : carried) eng::Prefs::SetInt(key, value);
   }
   // The game quits and starts again: the scene goes, the store keeps the tutorial's keys and the
@@ -74,14 +74,14 @@ class NewbieGuideTest : public GameSceneTest {
     for (const char* key : {"NewbieGuideCurStep", "NewbieGuideRestoreStep"})
       carried.emplace_back(key, eng::Prefs::GetInt(key));
     carried.emplace_back("recentlevel", UserData::GetRecentLevel());
-    auto steps = ZK_Config::newbieConfig;
+    auto steps = ConfigTables::newbieConfig;
     GameSceneTest::TearDown();
     GameSceneTest::SetUp();
-    ZK_Config::newbieConfig = steps;
+    ConfigTables::newbieConfig = steps;
   }
-  void UseSteps(std::vector<NewbieGuideData> steps) { ZK_Config::newbieConfig.newbieGuide = std::move(steps); }
+  void UseSteps(std::vector<NewbieGuideData> steps) { ConfigTables::newbieConfig.newbieGuide = std::move(steps); }
 
-  ZK_NewbieGuide* Guide() const { return ZK_NewbieGuide::instance; }
+  NewbieGuide* Guide() const { return NewbieGuide::instance; }
   bool Dimmed() const { return Guide() && ui::IsShown(Guide()->m_HollowOutMask_Obj); }
   // Until a step is shown and takes presses (1.1 s after its screen became current).
   void UntilPressable() {
@@ -95,7 +95,7 @@ class NewbieGuideTest : public GameSceneTest {
   Vec2 At(const std::string& path) const {
     GameObject* o = Find(path);
     EXPECT_NE(o, nullptr) << path;
-    Vec3 p = ZK_NewbieGuide::TargetPoint(o);
+    Vec3 p = NewbieGuide::TargetPoint(o);
     return {p.x, p.y};
   }
   static Vec2 Ref(Vec2 referencePixels) { return referencePixels * eng::Canvas::scaleFactor(); }
@@ -188,13 +188,13 @@ TEST_F(NewbieGuideTest, ThePressIsNotTakenWhileTheStepIsStillBeingShown) {
   UseSteps({MakeStep(0, {kMain}, {"m_StartGame_Btn_Obj"})});
   while (!Dimmed() && eng::Time::time() < 5) {
     Frames(1);
-    if (UIManager::CurUIID() == UIID::UI_Loading) {
+    if (UIManager::CurUIID() == ScreenId::UI_Loading) {
       EXPECT_FALSE(Dimmed()) << "the loading screen is not the step's";
     }
   }
   const double shown = eng::Time::time();
   ASSERT_TRUE(Dimmed()) << "the home view came and the screen is dimmed at once";
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
   ASSERT_TRUE(Guide()->isCreateAnim);
   EXPECT_EQ(Guide()->outMask->target(), nullptr) << "no hole yet: every press is caught";
   Tap(At("Canvas/UI_Main/m_StartGame_Btn_Obj"));
@@ -217,7 +217,7 @@ TEST_F(NewbieGuideTest, ThePressIsNotTakenWhileTheStepIsStillBeingShown) {
 
 // ----------------------------------------------------------------------------------- the screen test
 
-class GuideScreensTest : public NewbieGuideTest, public ::testing::WithParamInterface<UIID> {};
+class GuideScreensTest : public NewbieGuideTest, public ::testing::WithParamInterface<ScreenId> {};
 
 TEST_P(GuideScreensTest, AStepListingTwoScreensShowsOnWhicheverBecomesCurrentFirst) {
   UseSteps({MakeStep(0, {kHandbook, kArsenal}, {"m_Return_Btn_Obj"})});
@@ -225,18 +225,18 @@ TEST_P(GuideScreensTest, AStepListingTwoScreensShowsOnWhicheverBecomesCurrentFir
   Run(1.5);
   EXPECT_FALSE(Dimmed()) << "the home view is not one of the step's screens";
   EXPECT_FALSE(Guide()->isNewbie);
-  UIManager::OpenUI(GetParam(), UIID::UI_None);
+  UIManager::OpenUI(GetParam(), ScreenId::UI_None);
   Frames(1);
   EXPECT_TRUE(Dimmed());
   EXPECT_EQ(Guide()->uiID, GetParam());
-  UIManager::OpenUI(GetParam() == UIID::UI_Handbook ? UIID::UI_Arsenal : UIID::UI_Handbook, UIID::UI_None);
+  UIManager::OpenUI(GetParam() == ScreenId::UI_Handbook ? ScreenId::UI_Arsenal : ScreenId::UI_Handbook, ScreenId::UI_None);
   Frames(1);
   EXPECT_EQ(Guide()->uiID, GetParam()) << "a step shown stays on its screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(HandbookOrArsenal, GuideScreensTest, ::testing::Values(UIID::UI_Handbook, UIID::UI_Arsenal),
-                         [](const ::testing::TestParamInfo<UIID>& p) {
-                           return p.param == UIID::UI_Handbook ? "Handbook" : "Arsenal";
+INSTANTIATE_TEST_SUITE_P(HandbookOrArsenal, GuideScreensTest, ::testing::Values(ScreenId::UI_Handbook, ScreenId::UI_Arsenal),
+                         [](const ::testing::TestParamInfo<ScreenId>& p) {
+                           return p.param == ScreenId::UI_Handbook ? "Handbook" : "Arsenal";
                          });
 
 TEST_F(NewbieGuideTest, AStepWaitsWhileItsControlIsHidden) {
@@ -331,7 +331,7 @@ TEST_F(NewbieGuideTest, TheHandTapsOrDragsAndGoesWithTheStep) {
     UntilPressable();
     GameObject* hand = Guide()->m_Hand_Obj.get();
     GameObject* picture = hand->GetChild(0);
-    const auto& sprites = ZK_Main::instance->m_HandAnim_Sprites;
+    const auto& sprites = MainScreen::instance->m_HandAnim_Sprites;
     if (c.animType == 2) {
       EXPECT_FALSE(ui::IsShown(hand)) << "no hand for other kinds";
     } else {
@@ -438,11 +438,11 @@ TEST_F(NewbieGuideTest, CompletingTheLastStepClosesTheOverlayForGood) {
   EXPECT_TRUE(Guide()->isClose);
   Run(0.05);  // a physics step
   EXPECT_FALSE(Shown("Canvas/UI_NewGuide"));
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
   Tap(start);
   EXPECT_EQ(SavedStep(), 1) << "a second press does not advance again";
   // Opened once more by anything: it closes again at once and shows nothing.
-  UIManager::OpenUI(UIID::UI_NewGuide, UIID::UI_None);
+  UIManager::OpenUI(ScreenId::UI_NewGuide, ScreenId::UI_None);
   EXPECT_TRUE(Shown("Canvas/UI_NewGuide"));
   Run(0.05);
   EXPECT_FALSE(Shown("Canvas/UI_NewGuide"));
@@ -468,10 +468,10 @@ TEST_F(NewbieGuideTest, AStepNumberMissingFromTheFileLeavesTheTutorialClosed) {
 TEST_F(NewbieGuideTest, TheToastsTimerIsHeldWhileAStepShowsOverIt) {
   UseSteps({MakeStep(0, {kToast}, {"m_AchievePrompt_Item_Obj/m_Close_Btn_Obj"}, {110, 110})});
   ToHome();
-  ASSERT_FALSE(ZK_Config::achieveConfig.achieves.empty());
-  auto* toast = UIManager::Open<ZK_AchievePrompt>(UIID::UI_AchievePrompt, UIID::UI_None);
+  ASSERT_FALSE(ConfigTables::achieveConfig.achieves.empty());
+  auto* toast = UIManager::Open<AchievementPrompt>(ScreenId::UI_AchievePrompt, ScreenId::UI_None);
   ASSERT_NE(toast, nullptr);
-  toast->Init(ZK_Config::achieveConfig.achieves[0], 0, 1, 1);
+  toast->Init(ConfigTables::achieveConfig.achieves[0], 0, 1, 1);
   Frames(1);
   EXPECT_TRUE(Dimmed());
   EXPECT_FALSE(toast->isStart) << "the step holds the toast's timer";
@@ -504,21 +504,21 @@ TEST_F(NewbieGuideTest, TheAimingStepsWordsFollowTheEquippedWeaponsAimingStyle) 
     ASSERT_EQ(SavedStep(), 1);
     UntilPressable();
     ASSERT_EQ(Guide()->animType, 1);
-    EXPECT_EQ(Guide()->m_Info_Text->text, ZK_Config::GetTxt(c.key));
+    EXPECT_EQ(Guide()->m_Info_Text->text, Texts::GetTxt(c.key));
   }
 }
 
 TEST_F(NewbieGuideTest, TheShippedTutorialLeadsFromTheStartButtonThroughAimingToTheArsenalAndBack) {
-  const auto& steps = ZK_Config::newbieConfig.newbieGuide;
+  const auto& steps = ConfigTables::newbieConfig.newbieGuide;
   ASSERT_EQ(steps.size(), 4u);
   for (size_t i = 0; i < steps.size(); ++i) {
     EXPECT_EQ(steps[i].step, static_cast<int>(i)) << "numbered from 0 in order";
-    EXPECT_FALSE(ZK_Config::GetTxt(steps[i].infoText).empty()) << steps[i].infoText << " has a text";
+    EXPECT_FALSE(Texts::GetTxt(steps[i].infoText).empty()) << steps[i].infoText << " has a text";
   }
   ToHome();
   // 0: the start button.
   UntilPressable();
-  EXPECT_EQ(Guide()->m_Info_Text->text, ZK_Config::GetTxt("txt_guide_info_0"));
+  EXPECT_EQ(Guide()->m_Info_Text->text, Texts::GetTxt("txt_guide_info_0"));
   Tap(At("Canvas/UI_Main/m_StartGame_Btn_Obj"));
   ASSERT_EQ(SavedStep(), 1);
   ASSERT_TRUE(Shown("Canvas/UI_Main/m_Play_UI_Obj"));
@@ -531,7 +531,7 @@ TEST_F(NewbieGuideTest, TheShippedTutorialLeadsFromTheStartButtonThroughAimingTo
   EXPECT_EQ(Guide()->animType, 1);
   EXPECT_LT(Guide()->animEndPos.y, line.y) << "the hand drags down from the line";
   // The level-1 pistol fires while held: the step says so rather than "let go".
-  EXPECT_EQ(Guide()->m_Info_Text->text, ZK_Config::GetTxt("txt_guide_aim_hold"));
+  EXPECT_EQ(Guide()->m_Info_Text->text, Texts::GetTxt("txt_guide_aim_hold"));
   GameObject* shots = Game()->m_Buttle_Tra.get();
   const int before = shots->childCount();
   const Vec2 below = line - Ref({0, 150});
@@ -550,17 +550,17 @@ TEST_F(NewbieGuideTest, TheShippedTutorialLeadsFromTheStartButtonThroughAimingTo
 
   // 2: the arsenal button opens the arsenal.
   UntilPressable();
-  EXPECT_EQ(Guide()->m_Info_Text->text, ZK_Config::GetTxt("txt_guide_info_1"));
+  EXPECT_EQ(Guide()->m_Info_Text->text, Texts::GetTxt("txt_guide_info_1"));
   Tap(At("Canvas/UI_Main/m_Play_UI_Obj/m_OpenArsenal_Btn"));
   ASSERT_EQ(SavedStep(), 3);
-  ASSERT_EQ(UIManager::CurUIID(), UIID::UI_Arsenal);
+  ASSERT_EQ(UIManager::CurUIID(), ScreenId::UI_Arsenal);
 
   // 3: the arsenal's return button, and the tutorial is over.
   UntilPressable();
-  EXPECT_EQ(Guide()->uiID, UIID::UI_Arsenal);
+  EXPECT_EQ(Guide()->uiID, ScreenId::UI_Arsenal);
   Tap(At("Canvas/UI_Arsenal/m_Retrun_Btn"));
   EXPECT_EQ(SavedStep(), 4);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
   Run(0.05);
   EXPECT_FALSE(Shown("Canvas/UI_NewGuide"));
   EXPECT_FALSE(UIManager::Instance()->isNewbie);

@@ -1,10 +1,10 @@
-// The return to the home view during play (ZK_Play on the HUD group): its button leaves a normal
+// The return to the home view during play (PlayScreen on the HUD group): its button leaves a normal
 // level for the home view and the start button takes the player back to the same picture; it is not
 // offered in a challenge, which runs against its clock.
 #include <gtest/gtest.h>
 
-#include "screens/zk_main.h"
-#include "screens/zk_play.h"
+#include "screens/main_screen.h"
+#include "screens/play_screen.h"
 #include "tests/screens/screen_fixture.h"
 #include "tests/screens/screen_pictures.h"
 
@@ -27,9 +27,9 @@ TEST_F(PlayPicturesTest, TheReturnSitsInTheHudsCorner) {
 
 TEST_F(PlayTest, TheReturnButtonLeavesANormalLevelForTheHomeViewAndStartComesBack) {
   StartPlay();
-  ZK_Play* p = ZK_Play::instance;
+  PlayScreen* p = PlayScreen::instance;
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(p->gameObject(), ZK_Main::instance->m_Play_UI_Obj.get()) << "it lies on the HUD group";
+  EXPECT_EQ(p->gameObject(), MainScreen::instance->m_Play_UI_Obj.get()) << "it lies on the HUD group";
   Frames(1);
   ASSERT_TRUE(Shown(kReturn));
   EXPECT_FALSE(Shown("Canvas/UI_Main/m_Play_UI_Obj/m_Close_Btn")) << "the close button has no action";
@@ -37,7 +37,7 @@ TEST_F(PlayTest, TheReturnButtonLeavesANormalLevelForTheHomeViewAndStartComesBac
   const int left = Game()->LiveBlockCount();
   eng::Ref<GameObject> shot = GameObject::Create("Shot", Game()->m_Buttle_Tra.get());
   Press(kReturn);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
   EXPECT_TRUE(Shown("Canvas/UI_Main/m_StartGame_Btn_Obj")) << "the home view";
   EXPECT_FALSE(Shown("Canvas/UI_Main/m_Play_UI_Obj")) << "the HUD, and the return with it, closed";
   Frames(1);
@@ -60,12 +60,12 @@ TEST_F(PlayTest, AChallengeOffersNoReturn) {
   ASSERT_TRUE(Game()->IsChallenge());
   Frames(2);
   EXPECT_FALSE(Shown(kReturn));
-  EXPECT_FALSE(ZK_Play::CanReturn());
+  EXPECT_FALSE(PlayScreen::CanReturn());
 }
 
 TEST_F(PlayTest, OpeningMakesAPlayFieldOfItsOwnOnce) {
   ToHome();
-  ZK_Play* p = ZK_Play::instance;
+  PlayScreen* p = PlayScreen::instance;
   ASSERT_NE(p, nullptr);
   GameObject* anchor = GameObject::Create("Anchor");
   anchor->transform().SetPosition({3, 2, 0});

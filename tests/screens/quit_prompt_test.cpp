@@ -12,7 +12,7 @@
 
 #include "platform/window/app_events.h"
 #include "platform/window/window.h"
-#include "screens/zk_main.h"
+#include "screens/main_screen.h"
 #include "tests/common/file_bytes.h"
 #include "tests/screens/screen_fixture.h"
 

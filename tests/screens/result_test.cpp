@@ -10,9 +10,9 @@
 #include "platform/ui/ui_text.h"
 #include "screens/dialogs.h"
 #include "screens/gold_flight.h"
-#include "screens/zk_gold.h"
-#include "screens/zk_open_gift.h"
-#include "screens/zk_result.h"
+#include "screens/wallet_bar.h"
+#include "screens/chest_screens.h"
+#include "screens/result_screen.h"
 #include "tests/screens/screen_fixture.h"
 #include "ui/ui_helpers.h"
 #include "ui/widgets.h"
@@ -23,30 +23,30 @@ namespace {
 class ResultTest : public GameSceneTest {
  protected:
   // A level won with `gold` taken and `fallen` blocks broken.
-  ZK_Result* Win(const std::string& gold, int fallen = 100) {
+  ResultScreen* Win(const std::string& gold, int fallen = 100) {
     Stage().gold = gold;
     Stage().fallNums = fallen;
     PlayLinks::Get().ShowWin();
-    return Screen<ZK_Result>(UIID::UI_Result);
+    return Screen<ResultScreen>(ScreenId::UI_Result);
   }
-  int Coins(ZK_Result* r) const {
+  int Coins(ResultScreen* r) const {
     int n = 0;
     for (int i = 0; i < r->gameObject()->childCount(); ++i)
       if (r->gameObject()->GetChild(i)->GetComponent<Gold_Anim>()) ++n;
     return n;
   }
   // Waits for the bar to finish and the gold group's buttons to show.
-  void UntilGoldGroup(ZK_Result* r) {
+  void UntilGoldGroup(ResultScreen* r) {
     for (int i = 0; i < 60 * 30 && !r->m_DrawAward_Btn->activeInHierarchy(); ++i) Frames(1);
     ASSERT_TRUE(r->m_DrawAward_Btn->activeInHierarchy());
   }
   double Gold() const { return DecimalText::Parse(UserData::GetGold()).value_or(-1); }
   // What the wallet bar shows, and what it should show for `gold`.
-  static std::string Wallet() { return ZK_Gold::instance ? ZK_Gold::instance->m_GoldNum_Text->text : "?"; }
-  static std::string WalletFor(double gold) { return ZK_Config::OnNumConversions(gold, 2); }
+  static std::string Wallet() { return WalletBar::instance ? WalletBar::instance->m_GoldNum_Text->text : "?"; }
+  static std::string WalletFor(double gold) { return NumberForms::ShortForm(gold, 2); }
   // Every award weapon but `keep` owned.
   void OwnAwardWeaponsBut(int keep) {
-    for (const WeaponData& w : ZK_Config::weaponConfig.weapons)
+    for (const WeaponData& w : ConfigTables::weaponConfig.weapons)
       if (w.getType == 2 && w.id != keep) UserData::SetWeapon(w.id, 1);
   }
 };
@@ -68,11 +68,11 @@ TEST_F(ResultTest, CollectingStoresTheGoldAsTheCoinsSetOffAndTheWalletCountsItWh
   };
   for (const Case& c : {Case{"150", 10}, Case{"25", 3}, Case{"0", 0}}) {
     SCOPED_TRACE(c.gold);
-    if (UIManager::CurUIID() != UIID::UI_Main) ToHome();
+    if (UIManager::CurUIID() != ScreenId::UI_Main) ToHome();
     double before = Gold();
     int level = UserData::GetRecentLevel();
-    ZK_Result* r = Win(c.gold);
-    EXPECT_EQ(ui::GetText(r->m_DrawAward_Btn->GetChild(0)), ZK_Config::OnNumConversions(c.gold, 2));
+    ResultScreen* r = Win(c.gold);
+    EXPECT_EQ(ui::GetText(r->m_DrawAward_Btn->GetChild(0)), NumberForms::ShortForm(c.gold, 2));
     UntilGoldGroup(r);
     Press("Canvas/UI_Result/Card/m_Btn_List_1/m_DrawAward_Btn");
     EXPECT_EQ(Coins(r), c.coins);
@@ -86,15 +86,15 @@ TEST_F(ResultTest, CollectingStoresTheGoldAsTheCoinsSetOffAndTheWalletCountsItWh
     EXPECT_EQ(Wallet(), WalletFor(before + std::stod(c.gold)));
     EXPECT_FALSE(r->gameObject()->activeSelf()) << "and the screen moves on by itself";
     EXPECT_EQ(UserData::GetRecentLevel(), level + 1);
-    EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+    EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
     Run(0.5);
   }
 }
 
 TEST_F(ResultTest, TripledGoldNeedsAWatchedVideo) {
   ToHome();
-  ZK_Result* r = Win("150");
-  EXPECT_EQ(ui::GetText(r->m_DoubleDraw_Btn->GetChild(0)), ZK_Config::OnNumConversions(450.0, 2));
+  ResultScreen* r = Win("150");
+  EXPECT_EQ(ui::GetText(r->m_DoubleDraw_Btn->GetChild(0)), NumberForms::ShortForm(450.0, 2));
   UntilGoldGroup(r);
   double before = Gold();
   Press("Canvas/UI_Result/Card/m_Btn_List_1/m_DoubleDraw_Btn");
@@ -124,7 +124,7 @@ TEST_F(ResultTest, ATapWhileTheTripledGoldIsOnItsWayStartsNoSecondVideo) {
   auto ads = InstallAds();
   ads->payAtOnce = false;
   ToHome();
-  ZK_Result* r = Win("150");
+  ResultScreen* r = Win("150");
   UntilGoldGroup(r);
   double before = Gold();
   Press("Canvas/UI_Result/Card/m_Btn_List_1/m_DoubleDraw_Btn");
@@ -158,7 +158,7 @@ TEST_F(ResultTest, TheStageAndTheTripledGoldOfferAreReported) {
   auto analytics = StartReporter();
   ToHome();
   Stage().stageid = 7;
-  ZK_Result* r = Win("150");
+  ResultScreen* r = Win("150");
   EXPECT_EQ(analytics->Matching("Event/GameLevel/"), (std::vector<std::string>{"Event/GameLevel/level_7"}));
   EXPECT_TRUE(analytics->Matching("Analytics_Data/Show_Ad_Btn/").empty()) << "the bar runs first";
   UntilGoldGroup(r);
@@ -167,20 +167,20 @@ TEST_F(ResultTest, TheStageAndTheTripledGoldOfferAreReported) {
 }
 
 TEST_F(ResultTest, TheBarAtNinetyFivePlusTenOffersTheWeapon) {
-  for (LevelData& l : ZK_Config::levelConfig.levels)
+  for (LevelData& l : ConfigTables::levelConfig.levels)
     if (l.level == 1) l.minAwardProgress = 10, l.maxAwardProgress = 11;
   UserData::SetAwardWeaponProgress(95);
   auto analytics = StartReporter();
   ToHome();
   int award = UserData::GetAwardWeaponID();
   ASSERT_EQ(award, StaticData::startAwardWeaponID);
-  ZK_Result* r = Win("300");
+  ResultScreen* r = Win("300");
   EXPECT_EQ(UserData::GetAwardWeaponProgress(), 105) << "stored uncapped at once";
   EXPECT_TRUE(r->isDrawWeapon);
   EXPECT_EQ(r->endAwardWeaponProgress, 100);
   EXPECT_EQ(r->m_AwardWeaponProgress_Text->text, "95%");
   EXPECT_FLOAT_EQ(r->m_AwardWeaponProgress_Img->fillAmount, 0.95f);
-  EXPECT_EQ(r->m_AwardWeaponProgress_Img->sprite, ZK_Config::LoadSprite(ZK_Config::GetWeaponData(award)->sprite));
+  EXPECT_EQ(r->m_AwardWeaponProgress_Img->sprite, GameAssets::LoadSprite(ConfigTables::GetWeaponData(award)->sprite));
   Run(0.95);
   EXPECT_EQ(r->curAwardWeaponProgress, 95) << "the bar stands still for the first second";
   Run(0.15);
@@ -201,12 +201,12 @@ TEST_F(ResultTest, TheBarAtNinetyFivePlusTenOffersTheWeapon) {
   Press("Canvas/UI_Result/Card/m_Btn_List_0/m_Clam_Btn");
   EXPECT_EQ(ads->shown, (std::vector<std::string>{"AwardWeapon"}));
   EXPECT_TRUE(UserData::IsHasWeapon(award));
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Gain);
-  EXPECT_EQ(Screen<ZK_Gain>(UIID::UI_Gain)->GetFromUiId(), UIID::UI_Result);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Gain);
+  EXPECT_EQ(Screen<GainDialog>(ScreenId::UI_Gain)->GetFromUiId(), ScreenId::UI_Result);
   EXPECT_EQ(UserData::GetRecentWeapon(), award);
   int next = UserData::GetAwardWeaponID();
   EXPECT_NE(next, award);
-  EXPECT_EQ(ZK_Config::GetWeaponData(next)->getType, 2);
+  EXPECT_EQ(ConfigTables::GetWeaponData(next)->getType, 2);
   EXPECT_EQ(UserData::GetAwardWeaponProgress(), 10) << "the new weapon's bar gets this level's increment";
   EXPECT_FALSE(r->m_Btn_List_0->activeSelf());
   EXPECT_TRUE(r->m_Btn_List_1->activeSelf());
@@ -215,7 +215,7 @@ TEST_F(ResultTest, TheBarAtNinetyFivePlusTenOffersTheWeapon) {
 TEST_F(ResultTest, GivingUpDrawsTheNextAwardWeapon) {
   UserData::SetAwardWeaponProgress(99);
   ToHome();
-  ZK_Result* r = Win("300");
+  ResultScreen* r = Win("300");
   Run(1.2);
   ASSERT_TRUE(r->m_Btn_List_0->activeSelf());
   Run(2.1);
@@ -231,7 +231,7 @@ TEST_F(ResultTest, AWeaponObtainedElsewhereIsReplacedAndWithNoneLeftOnlyGoldShow
   ToHome();
   int award = UserData::GetAwardWeaponID();
   UserData::SetWeapon(award, 1);  // won from a chest meanwhile
-  ZK_Result* r = Win("120");
+  ResultScreen* r = Win("120");
   EXPECT_NE(UserData::GetAwardWeaponID(), award);
   EXPECT_TRUE(r->m_AwardWeaponProgress_Obj->activeSelf());
   Run(4);
@@ -243,7 +243,7 @@ TEST_F(ResultTest, AWeaponObtainedElsewhereIsReplacedAndWithNoneLeftOnlyGoldShow
   EXPECT_EQ(UserData::GetAwardWeaponID(), -1);
   EXPECT_FALSE(r->m_AwardWeaponProgress_Obj->activeSelf());
   EXPECT_TRUE(r->m_Gold_Obj->activeSelf());
-  EXPECT_EQ(ui::GetText(r->m_Gold_Obj->GetChild(1)), ZK_Config::OnNumConversions("120", 2));
+  EXPECT_EQ(ui::GetText(r->m_Gold_Obj->GetChild(1)), NumberForms::ShortForm("120", 2));
   UntilGoldGroup(r);
   EXPECT_FALSE(r->m_Btn_List_0->activeSelf());
 }
@@ -253,8 +253,8 @@ TEST_F(ResultTest, AChallengeRunPaysByBlocksAndLeavesTheBarAlone) {
   UserData::SetAwardWeaponProgress(40);
   UserData::SetRecentMode(2);
   Game()->m_mode_ID = 2;
-  ZK_Result* r = Win("999", 87);
-  EXPECT_EQ(r->award_gold, ZK_Config::GetChanllgeGold(87));
+  ResultScreen* r = Win("999", 87);
+  EXPECT_EQ(r->award_gold, Economy::GetChallengeGold(87));
   EXPECT_EQ(UserData::GetAwardWeaponProgress(), 40);
   EXPECT_EQ(r->endAwardWeaponProgress, 40);
 }
@@ -262,8 +262,8 @@ TEST_F(ResultTest, AChallengeRunPaysByBlocksAndLeavesTheBarAlone) {
 TEST_F(ResultTest, TheLevelIsBookedIntoTheAchievementsAndTotals) {
   ToHome();
   auto progressOf = [](const std::string& type) {
-    for (const AchieveData& a : ZK_Config::achieveConfig.achieves)
-      if (a.type == type) return UserData::GetAchiveProgress(a.id);
+    for (const AchieveData& a : ConfigTables::achieveConfig.achieves)
+      if (a.type == type) return UserData::GetAchieveProgress(a.id);
     return -1;
   };
   int levelBefore = progressOf("level");
@@ -275,10 +275,10 @@ TEST_F(ResultTest, TheLevelIsBookedIntoTheAchievementsAndTotals) {
 
 TEST_F(ResultTest, TheChallengeStripCountsTheLevelsToTheNextChallenge) {
   ToHome();
-  auto done = [](ZK_Result* r, int i) { return r->m_ChallengeProgress_Obj->GetChild(i)->GetChild(1)->activeSelf(); };
-  auto bar = [](ZK_Result* r, int i) { return r->m_ChallengeProgress_Slider_List->GetChild(i); };
+  auto done = [](ResultScreen* r, int i) { return r->m_ChallengeProgress_Obj->GetChild(i)->GetChild(1)->activeSelf(); };
+  auto bar = [](ResultScreen* r, int i) { return r->m_ChallengeProgress_Slider_List->GetChild(i); };
   UserData::SetRecentLevel(7);
-  ZK_Result* r = Win("10");
+  ResultScreen* r = Win("10");
   EXPECT_EQ(r->curChallengeProgress, 1);
   EXPECT_TRUE(done(r, 0));
   EXPECT_TRUE(bar(r, 0)->activeSelf());
@@ -311,13 +311,13 @@ TEST_F(ResultTest, TheChallengeStripCountsTheLevelsToTheNextChallenge) {
 TEST_F(ResultTest, WithThreeKeysTheKeyChestsComeFirst) {
   ToHome();
   UserData::SetKey(3);
-  ZK_Result* r = Win("40");
+  ResultScreen* r = Win("40");
   int level = UserData::GetRecentLevel();
   UntilGoldGroup(r);
   Press("Canvas/UI_Result/Card/m_Btn_List_1/m_DrawAward_Btn");
   Run(1.0);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_OpenGift);
-  EXPECT_EQ(Screen<ZK_OpenGift>(UIID::UI_OpenGift)->GetFromUiId(), UIID::UI_Result);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_OpenGift);
+  EXPECT_EQ(Screen<KeyChestScreen>(ScreenId::UI_OpenGift)->GetFromUiId(), ScreenId::UI_Result);
   EXPECT_TRUE(r->gameObject()->activeSelf()) << "the result screen waits below";
   EXPECT_EQ(UserData::GetRecentLevel(), level);
   EXPECT_TRUE(r->m_Btn_List_2->activeSelf());
@@ -336,7 +336,7 @@ TEST_F(ResultTest, AfterOneAndAHalfSecondsTheInterstitialAndRatingAreAskedFor) {
   Run(0.1);
   EXPECT_EQ(ads->interstitials, (std::vector<int>{StaticData::AD_GameOverVar}));
   EXPECT_TRUE(Shown("Canvas/UI_Rate"));
-  EXPECT_EQ(Screen<ZK_Rate>(UIID::UI_Rate)->GetFromUiId(), UIID::UI_Result);
+  EXPECT_EQ(Screen<RateDialog>(ScreenId::UI_Rate)->GetFromUiId(), ScreenId::UI_Result);
 }
 
 }  // namespace

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "config/engine_ports.h"
-#include "config/zk_config.h"
-#include "config/zk_music.h"
+#include "config/game_config.h"
+#include "config/music_player.h"
 #include "content/play_field.h"
 #include "content/screens/screens.h"
 #include "content/weapons/weapon_templates.h"
 #include "game/play_links.h"
-#include "game/zk_enemy.h"
-#include "game/zk_game.h"
+#include "game/block.h"
+#include "game/play_field.h"
 #include "platform/ads/telemetry.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -45,8 +45,6 @@ namespace stest {
 
 using eng::GameObject;
 using services::GameAdvert;
-using UIID = ZK_Config::UIID;
-
 class RecordHaptics : public HapticsPort {
  public:
   std::vector<ShakeKind>* played;
@@ -117,7 +115,7 @@ inline void ResetProcessState() {
   eng::ads::AnalyticsSdk::Install(nullptr);
   eng::ads::AttributionSdk::Install(nullptr);
   UserDataLinks::Get() = UserDataLinks{};
-  ConfigLinks::Get() = ConfigLinks{};
+  AchievementLinks::Get() = AchievementLinks{};
   GameSettings::localeSource = nullptr;
 }
 
@@ -142,12 +140,12 @@ class GameSceneTest : public ::testing::Test {
     camera->AddComponent<ShakeCamera>();
     GameObject* cfgObj = GameObject::Create("ZK_Config");
     cfgObj->SetActive(false);
-    auto* cfg = cfgObj->AddComponent<ZK_Config>();
+    auto* cfg = cfgObj->AddComponent<GameConfig>();
     cfg->MainCamera = cam;
     cfg->m_Gold_Sprite = eng::Resources::LoadSprite("UI/Icons/coin");
     cfgObj->SetActive(true);
-    ASSERT_TRUE(ZK_Config::IsLoadedDone());
-    GameObject::Create("ZK_Music")->AddComponent<ZK_Music>();
+    ASSERT_TRUE(GameConfig::IsLoadedDone());
+    GameObject::Create("ZK_Music")->AddComponent<MusicPlayer>();
     GameObject::Instantiate(scene->LoadTemplate(content::kPools));
     GameSettings::Install();
     canvas = content::BuildInterface();
@@ -171,7 +169,7 @@ class GameSceneTest : public ::testing::Test {
   // Start-up to the home view: the loading screen fills in 2 s.
   void ToHome() {
     Run(2.3);
-    ASSERT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+    ASSERT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
   }
   // The home view's start button, and the zoom to the play size.
   void StartPlay() {
@@ -211,11 +209,11 @@ class GameSceneTest : public ::testing::Test {
     return o && o->activeInHierarchy();
   }
   template <class T>
-  T* Screen(UIID id) const {
+  T* Screen(ScreenId id) const {
     return UIManager::GetScreen<T>(id);
   }
-  ZK_Game* Game() const { return ZK_Game::instance; }
-  StageCache& Stage() const { return ZK_Config::Instance->stageCache; }
+  PlayField* Game() const { return PlayField::instance; }
+  StageCache& Stage() const { return GameConfig::Instance->stageCache; }
   // Breaks every block of the level at once (as projectiles would), or the first `n`.
   void ClearLevel();
   void ClearLevelPart(int n);
@@ -247,11 +245,11 @@ class GameSceneTest : public ::testing::Test {
 };
 
 inline void GameSceneTest::ClearLevelPart(int n) {
-  ZK_Game* g = Game();
+  PlayField* g = Game();
   ASSERT_NE(g, nullptr);
-  std::vector<ZK_Enemy*> blocks;
+  std::vector<Block*> blocks;
   for (int i = 0; i < g->m_Enemy_Tra->childCount(); ++i)
-    if (auto* e = g->m_Enemy_Tra->GetChild(i)->GetComponent<ZK_Enemy>()) blocks.push_back(e);
+    if (auto* e = g->m_Enemy_Tra->GetChild(i)->GetComponent<Block>()) blocks.push_back(e);
   ASSERT_FALSE(blocks.empty()) << "the level has no blocks yet";
   for (size_t i = 0; i < blocks.size() && static_cast<int>(i) < n; ++i)
     blocks[i]->OnSubBlood(WeaponType::Firearm, blocks[i]->blood, nullptr);

@@ -14,10 +14,10 @@
 #include "platform/ui/style_kit.h"
 #include "platform/window/window.h"
 #include "screens/dialogs.h"
-#include "screens/zk_gold.h"
-#include "screens/zk_main.h"
-#include "screens/zk_open_gift.h"
-#include "screens/zk_result.h"
+#include "screens/wallet_bar.h"
+#include "screens/main_screen.h"
+#include "screens/chest_screens.h"
+#include "screens/result_screen.h"
 #include "tests/screens/screen_fixture.h"
 #include "tests/screens/screen_pictures.h"
 
@@ -27,7 +27,7 @@ namespace {
 class ScreenPicturesTest : public PicturesOf<GameSceneTest> {
  protected:
   void Shot(const std::string& name) { shots.push_back(PicturesOf::Shot(name)); }
-  ZK_Main* Main() const { return ZK_Main::instance; }
+  MainScreen* Main() const { return MainScreen::instance; }
   void WaitFor(const std::function<bool()>& test, double limit = 10) {
     double until = eng::Time::time() + limit;
     while (!test() && eng::Time::time() < until) Frames(1);
@@ -61,7 +61,7 @@ TEST_F(ScreenPicturesTest, ResultFlightAndKeyChests) {
   ClearLevel();
   Run(3.6);
   Shot("06_result_bar");
-  auto* r = Screen<ZK_Result>(UIID::UI_Result);
+  auto* r = Screen<ResultScreen>(ScreenId::UI_Result);
   WaitFor([&] { return r->m_GlveUp_Btn->activeInHierarchy(); });
   Shot("07_result_weapon_offer");
   Press("Canvas/UI_Result/Card/m_Btn_List_0/m_GlveUp_Btn");
@@ -93,29 +93,29 @@ TEST_F(ScreenPicturesTest, ResultFlightAndKeyChests) {
 
 TEST_F(ScreenPicturesTest, DialogsOverTheField) {
   StartPlay();
-  auto* gain = UIManager::Open<ZK_Gain>(UIID::UI_Gain, UIID::UI_None);
+  auto* gain = UIManager::Open<GainDialog>(ScreenId::UI_Gain, ScreenId::UI_None);
   gain->Init(2);
   Run(1.6);
   Shot("14_gain");
   UIManager::CloseUI(gain->gameObject());
-  UIManager::OpenUI(UIID::UI_Rate, UIID::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Rate, ScreenId::UI_None);
   Run(0.3);
   Shot("15_rate");
-  UIManager::CloseUIByID(UIID::UI_Rate);
+  UIManager::CloseUIByID(ScreenId::UI_Rate);
   eng::Network::SetSimulatedOffline(true);
-  UIManager::OpenUI(UIID::UI_Network, UIID::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Network, ScreenId::UI_None);
   Run(1.6);
   Shot("16_network");
   eng::Network::ClearSimulation();
-  UIManager::CloseUIByID(UIID::UI_Network);
+  UIManager::CloseUIByID(ScreenId::UI_Network);
   PlayLinks::Get().OpenTryOut();
   Run(2.6);
   Shot("17_tryout");
-  UIManager::CloseUIByID(UIID::UI_TryOut);
+  UIManager::CloseUIByID(ScreenId::UI_TryOut);
   UserData::SetUnlockedMap(0, 1, 0);
   UserData::SetUnlockedMap(1, 1, 0);
-  for (int i = 0; i < 6; ++i) ZK_Handbook::UnlockNextAlbumQuarter();
-  UIManager::OpenUI(UIID::UI_Handbook, UIID::UI_None);
+  for (int i = 0; i < 6; ++i) HandbookScreen::UnlockNextAlbumQuarter();
+  UIManager::OpenUI(ScreenId::UI_Handbook, ScreenId::UI_None);
   Frames(3);
   Shot("18_handbook");
 }
@@ -123,7 +123,7 @@ TEST_F(ScreenPicturesTest, DialogsOverTheField) {
 TEST_F(ScreenPicturesTest, TheChallenge) {
   StartPlay();
   UserData::SetRecentLevel(4);
-  UIManager::CloseUIByID(UIID::UI_Gold);
+  UIManager::CloseUIByID(ScreenId::UI_Gold);
   Main()->OnNextGame();
   Run(1.0);
   ASSERT_EQ(Game()->m_mode_ID, 2);
@@ -131,11 +131,11 @@ TEST_F(ScreenPicturesTest, TheChallenge) {
   Press("Canvas/UI_Main/ChallengeHud/m_ChallengeGame_Panel/Card/m_StartChallengeGame_Btn_Obj");
   Run(22);
   Shot("20_challenge_clock");
-  WaitFor([] { return UIManager::CurUIID() == UIID::UI_Relive; }, 15);
+  WaitFor([] { return UIManager::CurUIID() == ScreenId::UI_Relive; }, 15);
   Run(0.3);
   Shot("21_challenge_over");
   auto ads = InstallAds();
-  Screen<ZK_Relive>(UIID::UI_Relive)->OnOpenedWith(0);
+  Screen<ReliveDialog>(ScreenId::UI_Relive)->OnOpenedWith(0);
   Run(1.6);
   Shot("22_challenge_over_video");
   GameAdvert::SetProvider(nullptr);

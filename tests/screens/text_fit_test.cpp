@@ -14,7 +14,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/style_kit.h"
 #include "platform/ui/ui_text.h"
-#include "screens/zk_gold.h"
+#include "screens/wallet_bar.h"
 #include "tests/screens/screen_fixture.h"
 
 namespace stest {
@@ -86,17 +86,17 @@ class TextFitTest : public GameSceneTest {
 TEST_F(TextFitTest, EveryLanguagesTextsFitTheirBoxesWithoutBreakingWords) {
   ToHome();
   std::vector<std::string> faults;
-  for (int lang = 0; lang < ZK_Config::kLangCount; ++lang) {
-    ZK_Gold::ChangeLanguage(lang);
+  for (int lang = 0; lang < Texts::kLangCount; ++lang) {
+    WalletBar::ChangeLanguage(lang);
     ASSERT_EQ(UserData::GetLang(), lang);
     // The screens write their rows from the language as they open.
-    for (UIID id : {UIID::UI_Achieve, UIID::UI_Arsenal, UIID::UI_Handbook}) {
+    for (ScreenId id : {ScreenId::UI_Achieve, ScreenId::UI_Arsenal, ScreenId::UI_Handbook}) {
       UIManager::CloseUIByID(id);
-      UIManager::OpenUI(id, UIID::UI_None);
+      UIManager::OpenUI(id, ScreenId::UI_None);
     }
     Run(1.0);
-    UIManager::OpenUI(UIID::UI_Gold, UIID::UI_None);
-    ZK_Gold::instance->OnShow_SettingUI_True();
+    UIManager::OpenUI(ScreenId::UI_Gold, ScreenId::UI_None);
+    WalletBar::instance->OnShow_SettingUI_True();
     eng::Canvas::RefreshAll();
     // Every text of the interface: the key-bound ones and those the screens write from the
     // language (achievement titles, the arsenal's group names).
@@ -104,25 +104,25 @@ TEST_F(TextFitTest, EveryLanguagesTextsFitTheirBoxesWithoutBreakingWords) {
     canvas->GetComponentsInChildren<eng::Text>(texts, true);
     ASSERT_GT(texts.size(), 100u);
     for (eng::Text* t : texts)
-      Check(*t, std::string(ZK_Config::LangName(lang)) + " " + t->gameObject()->Path(), faults);
+      Check(*t, std::string(Texts::LangName(lang)) + " " + t->gameObject()->Path(), faults);
     // Texts the settings panel writes itself.
     for (const char* path : {"Canvas/UI_Gold/m_Setting_UI_Obj/Card/m_ScreenShake_Btn/State",
                              "Canvas/UI_Gold/m_Setting_UI_Obj/Card/m_Language_Btn/Name"}) {
       GameObject* o = Find(path);
       ASSERT_NE(o, nullptr) << path;
-      Check(*o->GetComponent<eng::Text>(), std::string(ZK_Config::LangName(lang)) + " " + path, faults);
+      Check(*o->GetComponent<eng::Text>(), std::string(Texts::LangName(lang)) + " " + path, faults);
     }
     // Off as well as on.
-    ZK_Gold::instance->OnClick_ScreenShake_Btn();
+    WalletBar::instance->OnClick_ScreenShake_Btn();
     Check(*Find("Canvas/UI_Gold/m_Setting_UI_Obj/Card/m_ScreenShake_Btn/State")->GetComponent<eng::Text>(),
-          std::string(ZK_Config::LangName(lang)) + " screen shake, toggled", faults);
+          std::string(Texts::LangName(lang)) + " screen shake, toggled", faults);
   }
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
 TEST_F(TextFitTest, AnAchievementsTitleAndBarEndBeforeItsReward) {
   ToHome();
-  UIManager::OpenUI(UIID::UI_Achieve, UIID::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Achieve, ScreenId::UI_None);
   Run(1.0);
   eng::Canvas::RefreshAll();
   GameObject* row = Find("Canvas/UI_Achieve/View/m_Achieve_List/Item_0");
@@ -148,8 +148,8 @@ TEST(LanguageNamesTest, EveryCjkFaceDrawsEveryLanguagesOwnName) {
   for (const char* face : {"Fonts/NotoSansCJKsc-Bold", "Fonts/NotoSansCJKtc-Bold", "Fonts/NotoSansCJKjp-Bold"}) {
     auto font = eng::Font::Load(face);
     if (!font) GTEST_SKIP() << "no font support here";
-    for (int lang = 0; lang < ZK_Config::kLangCount; ++lang) {
-      std::string name = ZK_Gold::NativeLanguageName(lang);
+    for (int lang = 0; lang < Texts::kLangCount; ++lang) {
+      std::string name = WalletBar::NativeLanguageName(lang);
       for (size_t i = 0; i < name.size();) {
         unsigned char c = static_cast<unsigned char>(name[i]);
         int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;

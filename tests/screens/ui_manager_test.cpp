@@ -41,7 +41,7 @@ class UIManagerTest : public ::testing::Test {
     scene = std::make_unique<eng::Scene>();
     canvas = eng::Canvas::Create("Canvas")->gameObject();
     for (int i = 0; i < UIManager::kScreenCount; ++i) {
-      GameObject* o = eng::CreateUIObject(ZK_Config::UIIDName(static_cast<UIID>(i)), canvas);
+      GameObject* o = eng::CreateUIObject(ScreenIdName(static_cast<ScreenId>(i)), canvas);
       o->SetActive(false);
       screens.push_back(o->AddComponent<CountingScreen>());
     }
@@ -53,7 +53,7 @@ class UIManagerTest : public ::testing::Test {
     ResetProcessState();
     HapticsPort::Install(nullptr);
   }
-  CountingScreen* S(UIID id) { return screens[static_cast<int>(id)]; }
+  CountingScreen* S(ScreenId id) { return screens[static_cast<int>(id)]; }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) scene->Frame(1.f / 60);
   }
@@ -66,110 +66,110 @@ class UIManagerTest : public ::testing::Test {
 };
 
 TEST_F(UIManagerTest, OpeningRecordsTheScreenAndRaisesIt) {
-  GameObject* o = UIManager::OpenUI(UIID::UI_Result, UIID::UI_None);
-  ASSERT_EQ(o, S(UIID::UI_Result)->gameObject());
+  GameObject* o = UIManager::OpenUI(ScreenId::UI_Result, ScreenId::UI_None);
+  ASSERT_EQ(o, S(ScreenId::UI_Result)->gameObject());
   EXPECT_TRUE(o->activeSelf());
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Result);
-  EXPECT_EQ(S(UIID::UI_Result)->GetUiId(), UIID::UI_Result);
-  EXPECT_EQ(S(UIID::UI_Result)->GetFromUiId(), UIID::UI_None);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Result);
+  EXPECT_EQ(S(ScreenId::UI_Result)->GetUiId(), ScreenId::UI_Result);
+  EXPECT_EQ(S(ScreenId::UI_Result)->GetFromUiId(), ScreenId::UI_None);
   EXPECT_EQ(o->GetSiblingIndex(), canvas->childCount() - 1);
-  EXPECT_EQ(S(UIID::UI_Result)->opened, 1);
-  EXPECT_EQ(S(UIID::UI_Result)->closed, 0);
+  EXPECT_EQ(S(ScreenId::UI_Result)->opened, 1);
+  EXPECT_EQ(S(ScreenId::UI_Result)->closed, 0);
 
   // Reopening an open screen closes it first, opens it again and raises it above the others.
-  UIManager::OpenUI(UIID::UI_Gain, UIID::UI_Result);
-  UIManager::OpenUI(UIID::UI_Result, UIID::UI_Main);
-  EXPECT_EQ(S(UIID::UI_Result)->closed, 1);
-  EXPECT_EQ(S(UIID::UI_Result)->opened, 2);
+  UIManager::OpenUI(ScreenId::UI_Gain, ScreenId::UI_Result);
+  UIManager::OpenUI(ScreenId::UI_Result, ScreenId::UI_Main);
+  EXPECT_EQ(S(ScreenId::UI_Result)->closed, 1);
+  EXPECT_EQ(S(ScreenId::UI_Result)->opened, 2);
   EXPECT_EQ(o->GetSiblingIndex(), canvas->childCount() - 1);
-  EXPECT_EQ(S(UIID::UI_Result)->GetFromUiId(), UIID::UI_Main) << "the from-screen is rewritten each time";
+  EXPECT_EQ(S(ScreenId::UI_Result)->GetFromUiId(), ScreenId::UI_Main) << "the from-screen is rewritten each time";
 }
 
 TEST_F(UIManagerTest, TheWalletBarNeverBecomesTheCurrentScreen) {
-  UIManager::OpenUI(UIID::UI_Rate, UIID::UI_None);
-  ASSERT_NE(UIManager::OpenUI(UIID::UI_Gold, UIID::UI_None), nullptr);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Rate);
-  UIManager::SetCurUIID(UIID::UI_Gold);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Rate);
-  UIManager::CloseUIByID(UIID::UI_Gold);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Rate)
+  UIManager::OpenUI(ScreenId::UI_Rate, ScreenId::UI_None);
+  ASSERT_NE(UIManager::OpenUI(ScreenId::UI_Gold, ScreenId::UI_None), nullptr);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Rate);
+  UIManager::SetCurUIID(ScreenId::UI_Gold);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Rate);
+  UIManager::CloseUIByID(ScreenId::UI_Gold);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Rate)
       << "closing a screen opened from no screen returns to the top one open";
-  UIManager::CloseUIByID(UIID::UI_Rate);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main) << "and with none open, to the main one";
+  UIManager::CloseUIByID(ScreenId::UI_Rate);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main) << "and with none open, to the main one";
 }
 
 TEST_F(UIManagerTest, ClosingReturnsToTheRecordedScreenWhileItIsOpenElseToTheTopOne) {
-  UIManager::OpenUI(UIID::UI_Arsenal, UIID::UI_None);
-  UIManager::OpenUI(UIID::UI_Result, UIID::UI_None);
-  UIManager::OpenUI(UIID::UI_Gain, UIID::UI_Result);
-  UIManager::CloseUIByID(UIID::UI_Result);  // the result screen goes away in between
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Gain) << "the top screen still open";
-  UIManager::OpenUI(UIID::UI_Prompt, UIID::UI_Arsenal);
-  UIManager::CloseUIByID(UIID::UI_Gain);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Prompt)
+  UIManager::OpenUI(ScreenId::UI_Arsenal, ScreenId::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Result, ScreenId::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Gain, ScreenId::UI_Result);
+  UIManager::CloseUIByID(ScreenId::UI_Result);  // the result screen goes away in between
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Gain) << "the top screen still open";
+  UIManager::OpenUI(ScreenId::UI_Prompt, ScreenId::UI_Arsenal);
+  UIManager::CloseUIByID(ScreenId::UI_Gain);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Prompt)
       << "the result screen it came from has closed: giving it back would leave no screen taking input";
-  EXPECT_FALSE(S(UIID::UI_Result)->gameObject()->activeSelf()) << "nothing is reopened";
-  UIManager::CloseUIByID(UIID::UI_Prompt);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Arsenal) << "recorded and still open";
-  UIManager::CloseUIByID(UIID::UI_Arsenal);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main);
+  EXPECT_FALSE(S(ScreenId::UI_Result)->gameObject()->activeSelf()) << "nothing is reopened";
+  UIManager::CloseUIByID(ScreenId::UI_Prompt);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Arsenal) << "recorded and still open";
+  UIManager::CloseUIByID(ScreenId::UI_Arsenal);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
 }
 
 TEST_F(UIManagerTest, IdentifiersOutsideTheTableAndEmptyEntriesOpenNothing) {
-  UIManager::OpenUI(UIID::UI_Rate, UIID::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Rate, ScreenId::UI_None);
   vibrations.clear();
   for (int id : {-1, 18, 19, 1000}) {
-    EXPECT_EQ(UIManager::OpenUI(static_cast<UIID>(id), UIID::UI_None), nullptr) << id;
-    EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Rate) << id;
+    EXPECT_EQ(UIManager::OpenUI(static_cast<ScreenId>(id), ScreenId::UI_None), nullptr) << id;
+    EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Rate) << id;
   }
-  manager->Uis[static_cast<int>(UIID::UI_Arsenal)].Reset();
-  EXPECT_EQ(UIManager::OpenUI(UIID::UI_Arsenal, UIID::UI_None), nullptr);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Rate);
+  manager->Uis[static_cast<int>(ScreenId::UI_Arsenal)].Reset();
+  EXPECT_EQ(UIManager::OpenUI(ScreenId::UI_Arsenal, ScreenId::UI_None), nullptr);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Rate);
   EXPECT_TRUE(vibrations.empty()) << "nothing opened, nothing felt";
-  EXPECT_EQ(UIManager::GetUi(UIID::UI_Arsenal), nullptr);
+  EXPECT_EQ(UIManager::GetUi(ScreenId::UI_Arsenal), nullptr);
 }
 
 TEST_F(UIManagerTest, ClosingAnObjectThatIsNoScreenIsLoggedAndChangesNothing) {
-  UIManager::OpenUI(UIID::UI_Rate, UIID::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Rate, ScreenId::UI_None);
   GameObject* stray = eng::CreateUIObject("Stray", canvas);
   eng::LogCapture log;
   UIManager::CloseUI(stray);
   EXPECT_TRUE(log.Contains("关闭的界面的名称:Stray"));
   EXPECT_TRUE(stray->activeSelf());
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Rate);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Rate);
 }
 
 TEST_F(UIManagerTest, AScreenWithAWalletPageShowsItOnOpeningAndLeavesItOnClosing) {
-  GameObject* wallet = S(UIID::UI_Gold)->gameObject();
-  S(UIID::UI_Result)->goldpage = wallet;
-  UIManager::OpenUI(UIID::UI_Result, UIID::UI_None);
+  GameObject* wallet = S(ScreenId::UI_Gold)->gameObject();
+  S(ScreenId::UI_Result)->goldpage = wallet;
+  UIManager::OpenUI(ScreenId::UI_Result, ScreenId::UI_None);
   EXPECT_TRUE(wallet->activeSelf());
-  EXPECT_EQ(S(UIID::UI_Gold)->walletInits, 1);
-  UIManager::CloseUIByID(UIID::UI_Result);
+  EXPECT_EQ(S(ScreenId::UI_Gold)->walletInits, 1);
+  UIManager::CloseUIByID(ScreenId::UI_Result);
   EXPECT_TRUE(wallet->activeSelf()) << "closing never hides the wallet bar";
-  UIManager::OpenUI(UIID::UI_Rate, UIID::UI_None);
-  EXPECT_EQ(S(UIID::UI_Gold)->walletInits, 1) << "a screen without a wallet page leaves it alone";
+  UIManager::OpenUI(ScreenId::UI_Rate, ScreenId::UI_None);
+  EXPECT_EQ(S(ScreenId::UI_Gold)->walletInits, 1) << "a screen without a wallet page leaves it alone";
 }
 
 TEST_F(UIManagerTest, EveryOpeningGivesOneSelectionVibrationWhenVibrationIsOn) {
-  UIManager::OpenUI(UIID::UI_Result, UIID::UI_None);
-  UIManager::OpenUI(UIID::UI_Result, UIID::UI_None);
-  UIManager::OpenUI(UIID::UI_Gold, UIID::UI_None);
-  UIManager::CloseUIByID(UIID::UI_Result);
+  UIManager::OpenUI(ScreenId::UI_Result, ScreenId::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Result, ScreenId::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Gold, ScreenId::UI_None);
+  UIManager::CloseUIByID(ScreenId::UI_Result);
   ASSERT_EQ(vibrations.size(), 3u);
   for (ShakeKind k : vibrations) EXPECT_EQ(k, ShakeKind::Selection);
   UserData::CloseShake();
-  UIManager::OpenUI(UIID::UI_Rate, UIID::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Rate, ScreenId::UI_None);
   EXPECT_EQ(vibrations.size(), 3u);
 }
 
 TEST_F(UIManagerTest, CloseAllClosesEveryScreenAndGivesTheMainScreenBack) {
-  UIManager::OpenUI(UIID::UI_Result, UIID::UI_None);
-  UIManager::OpenUI(UIID::UI_Gain, UIID::UI_Result);
-  S(UIID::UI_NewGuide)->SetFromUiId(UIID::UI_Arsenal);
+  UIManager::OpenUI(ScreenId::UI_Result, ScreenId::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Gain, ScreenId::UI_Result);
+  S(ScreenId::UI_NewGuide)->SetFromUiId(ScreenId::UI_Arsenal);
   UIManager::CloseAllUI();
   for (auto* s : screens) EXPECT_FALSE(s->gameObject()->activeSelf()) << s->gameObject()->name();
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Main) << "every screen closed: none is given back";
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main) << "every screen closed: none is given back";
 }
 
 TEST_F(UIManagerTest, ShowWinCountsTheDayAndHandsTheResultScreenItsCode) {
@@ -179,50 +179,50 @@ TEST_F(UIManagerTest, ShowWinCountsTheDayAndHandsTheResultScreenItsCode) {
   PlayLinks::Get().ShowWin();
   EXPECT_EQ(UserData::GetEveryDay_LevelNum(), 5);
   EXPECT_EQ(reported, 5);
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Result);
-  EXPECT_EQ(S(UIID::UI_Result)->openedWith, 1);
-  EXPECT_EQ(S(UIID::UI_Result)->GetFromUiId(), UIID::UI_None);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Result);
+  EXPECT_EQ(S(ScreenId::UI_Result)->openedWith, 1);
+  EXPECT_EQ(S(ScreenId::UI_Result)->GetFromUiId(), ScreenId::UI_None);
 }
 
 TEST_F(UIManagerTest, ThePlayFieldSeesTheMainScreenOnTopOnlyWhileItIs) {
   auto& top = PlayLinks::Get().IsMainScreenTop;
   ASSERT_TRUE(top);
   EXPECT_TRUE(top());
-  UIManager::OpenUI(UIID::UI_Gold, UIID::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Gold, ScreenId::UI_None);
   EXPECT_TRUE(top()) << "the wallet bar is no screen of its own";
-  UIManager::OpenUI(UIID::UI_Prompt, UIID::UI_Main);
+  UIManager::OpenUI(ScreenId::UI_Prompt, ScreenId::UI_Main);
   EXPECT_FALSE(top());
-  UIManager::CloseUIByID(UIID::UI_Prompt);
+  UIManager::CloseUIByID(ScreenId::UI_Prompt);
   EXPECT_TRUE(top());
   PlayLinks::Get().OpenRelive();
-  EXPECT_EQ(UIManager::CurUIID(), UIID::UI_Relive);
-  EXPECT_EQ(S(UIID::UI_Relive)->openedWith, 0);
+  EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Relive);
+  EXPECT_EQ(S(ScreenId::UI_Relive)->openedWith, 0);
 }
 
 TEST_F(UIManagerTest, TheBackKeyGoesToTheCurrentScreen) {
-  UIManager::OpenUI(UIID::UI_Rate, UIID::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Rate, ScreenId::UI_None);
   EXPECT_FALSE(eng::BackHandlers::HandleBack()) << "a screen that does not act lets the key pass";
-  S(UIID::UI_Rate)->handlesBack = true;
+  S(ScreenId::UI_Rate)->handlesBack = true;
   EXPECT_TRUE(eng::BackHandlers::HandleBack());
-  EXPECT_FALSE(S(UIID::UI_Rate)->gameObject()->activeSelf());
+  EXPECT_FALSE(S(ScreenId::UI_Rate)->gameObject()->activeSelf());
 }
 
 TEST_F(UIManagerTest, StartUpWaitsForTheConfigurationThenOpensTheLoadingScreen) {
   Frames(5);
-  EXPECT_FALSE(S(UIID::UI_Loading)->gameObject()->activeSelf()) << "no configuration service yet";
+  EXPECT_FALSE(S(ScreenId::UI_Loading)->gameObject()->activeSelf()) << "no configuration service yet";
   GameObject* cfg = GameObject::Create("ZK_Config");
-  cfg->AddComponent<ZK_Config>();
-  ASSERT_TRUE(ZK_Config::IsLoadedDone());
+  cfg->AddComponent<GameConfig>();
+  ASSERT_TRUE(GameConfig::IsLoadedDone());
   Frames(1);
-  EXPECT_TRUE(S(UIID::UI_Loading)->gameObject()->activeSelf());
-  EXPECT_EQ(S(UIID::UI_Loading)->GetFromUiId(), UIID::UI_None);
-  EXPECT_EQ(S(UIID::UI_Loading)->opened, 1);
+  EXPECT_TRUE(S(ScreenId::UI_Loading)->gameObject()->activeSelf());
+  EXPECT_EQ(S(ScreenId::UI_Loading)->GetFromUiId(), ScreenId::UI_None);
+  EXPECT_EQ(S(ScreenId::UI_Loading)->opened, 1);
   Frames(5);
-  EXPECT_EQ(S(UIID::UI_Loading)->opened, 1) << "the sequence ends once it opened the loading screen";
+  EXPECT_EQ(S(ScreenId::UI_Loading)->opened, 1) << "the sequence ends once it opened the loading screen";
   // The shipped tuning keeps the tutorial switched off, whatever the player's level and step.
   EXPECT_FALSE(manager->isNewbie);
   Frames(10);
-  EXPECT_FALSE(S(UIID::UI_NewGuide)->gameObject()->activeSelf());
+  EXPECT_FALSE(S(ScreenId::UI_NewGuide)->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_text.h"
 #include "screens/dialogs.h"
-#include "screens/zk_gold.h"
+#include "screens/wallet_bar.h"
 #include "tests/screens/screen_fixture.h"
 #include "ui/ui_helpers.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 class WalletTest : public GameSceneTest {
  protected:
-  ZK_Gold* Bar() const { return ZK_Gold::instance; }
+  WalletBar* Bar() const { return WalletBar::instance; }
   bool Gold() const { return Bar()->m_Gold_Obj->activeSelf(); }
   bool Keys() const { return Bar()->m_Key_Obj->activeSelf(); }
   bool Settings() const { return Bar()->m_Setting_Btn->activeSelf(); }
@@ -33,16 +33,16 @@ TEST_F(WalletTest, TheBarIsLaidOutForTheCurrentScreen) {
   ToHome();
   ASSERT_NE(Bar(), nullptr);
   struct Case {
-    UIID current;
+    ScreenId current;
     bool gold, keys, settings;
   };
-  for (const Case& c : {Case{UIID::UI_Main, false, true, true}, Case{UIID::UI_OpenGift, true, false, false},
-                        Case{UIID::UI_Arsenal, true, false, false}, Case{UIID::UI_Result, true, true, false},
-                        Case{UIID::UI_Handbook, true, true, false}}) {
+  for (const Case& c : {Case{ScreenId::UI_Main, false, true, true}, Case{ScreenId::UI_OpenGift, true, false, false},
+                        Case{ScreenId::UI_Arsenal, true, false, false}, Case{ScreenId::UI_Result, true, true, false},
+                        Case{ScreenId::UI_Handbook, true, true, false}}) {
     UIManager::SetCurUIID(c.current);
     Bar()->OnShow_SettingUI_True();
     Bar()->Init();
-    SCOPED_TRACE(ZK_Config::UIIDName(c.current));
+    SCOPED_TRACE(ScreenIdName(c.current));
     EXPECT_EQ(Gold(), c.gold);
     EXPECT_EQ(Keys(), c.keys);
     EXPECT_EQ(Settings(), c.settings);
@@ -73,7 +73,7 @@ TEST_F(WalletTest, KeyIconsShowOnePerKeyAndNoneHideTheGroup) {
   EXPECT_EQ(KeyIcons(), (std::vector<bool>{true, true, false}));
   // Keys are capped at three.
   UserData::SetKey(1);
-  ZK_Gold::AddKey("5", "Achieve_0");
+  WalletBar::AddKey("5", "Achieve_0");
   EXPECT_EQ(UserData::GetKey(), 3);
   EXPECT_EQ(KeyIcons(), (std::vector<bool>{true, true, true}));
 }
@@ -90,30 +90,30 @@ TEST_F(WalletTest, KeysFlyToTheKeyGroup) {
 
 TEST_F(WalletTest, AddingGoldRaisesTheBalanceAndTheDayTallyAndRedraws) {
   ToHome();
-  UIManager::SetCurUIID(UIID::UI_Result);
+  UIManager::SetCurUIID(ScreenId::UI_Result);
   Bar()->Init();
   std::vector<std::string> reports;
   UserDataLinks::Get().OnStatistic_EveryDay_GetGold = [&](const std::string& n, const std::string& name) {
     reports.push_back(n + ":" + name);
   };
-  ZK_Gold::AddGold("1500", "Result");
+  WalletBar::AddGold("1500", "Result");
   EXPECT_EQ(UserData::GetGold(), "2500");
   EXPECT_EQ(UserData::GetEveryDay_AddGold(), "1500");
-  EXPECT_EQ(Bar()->m_GoldNum_Text->text, ZK_Config::OnNumConversions("2500", 2));
+  EXPECT_EQ(Bar()->m_GoldNum_Text->text, NumberForms::ShortForm("2500", 2));
   EXPECT_EQ(reports, (std::vector<std::string>{"1500:Result"}));
 }
 
 TEST_F(WalletTest, SpendingExactlyTheBalanceLeavesNothingAndMoreIsRefusedWithAPrompt) {
   ToHome();
   UserData::SetGold("5000");
-  EXPECT_FALSE(ZK_Gold::SubGold("5001", "GoldLotto"));
+  EXPECT_FALSE(WalletBar::SubGold("5001", "GoldLotto"));
   EXPECT_EQ(UserData::GetGold(), "5000");
   EXPECT_EQ(UserData::GetEveryDay_SubGold(), "0");
   ASSERT_TRUE(Shown("Canvas/UI_Prompt"));
-  auto* prompt = Screen<ZK_Prompt>(UIID::UI_Prompt);
-  EXPECT_EQ(prompt->m_Prompt_Text->text, ZK_Config::GetTxt("txt_prompt_info_1"));
-  EXPECT_EQ(prompt->GetFromUiId(), UIID::UI_Arsenal);
-  EXPECT_TRUE(ZK_Gold::SubGold("5000", "GoldLotto"));
+  auto* prompt = Screen<PromptDialog>(ScreenId::UI_Prompt);
+  EXPECT_EQ(prompt->m_Prompt_Text->text, Texts::GetTxt("txt_prompt_info_1"));
+  EXPECT_EQ(prompt->GetFromUiId(), ScreenId::UI_Arsenal);
+  EXPECT_TRUE(WalletBar::SubGold("5000", "GoldLotto"));
   EXPECT_EQ(UserData::GetGold(), "0");
   EXPECT_EQ(UserData::GetEveryDay_SubGold(), "5000");
   EXPECT_EQ(Bar()->m_GoldNum_Text->text, "0");
@@ -153,18 +153,18 @@ TEST_F(WalletTest, VolumesArePersistedAndReachNewAndPlayingSounds) {
   EXPECT_FLOAT_EQ(Bar()->m_Music_Slider->value(), GameSettings::kDefaultMusicVolume / 100.f);
   EXPECT_FLOAT_EQ(Bar()->m_Effects_Slider->value(), 1.f);
   GameObject* holder = GameObject::Create("Holder");
-  auto* before = dynamic_cast<eng::AudioSource*>(ZK_Config::PlaySound_1("SFX/refill_clip", holder, 0.8f));
+  auto* before = dynamic_cast<eng::AudioSource*>(GameSound::PlaySoundLooping("SFX/refill_clip", holder, 0.8f));
   ASSERT_NE(before, nullptr);
   EXPECT_FLOAT_EQ(before->volume(), 0.8f);
   Bar()->m_Effects_Slider->SetValue(0.25f);  // as the player's drag does
   EXPECT_EQ(eng::Prefs::GetInt(GameSettings::kEffectsVolume), 25);
   EXPECT_FLOAT_EQ(before->volume(), 0.2f) << "a playing effect follows";
-  auto* after = dynamic_cast<eng::AudioSource*>(ZK_Config::PlaySound("SFX/ui_click", holder, 1.f));
+  auto* after = dynamic_cast<eng::AudioSource*>(GameSound::PlaySound("SFX/ui_click", holder, 1.f));
   ASSERT_NE(after, nullptr);
   EXPECT_FLOAT_EQ(after->volume(), 0.25f);
   Bar()->m_Music_Slider->SetValue(0.f);
   EXPECT_EQ(eng::Prefs::GetInt(GameSettings::kMusicVolume), 0);
-  auto* music = dynamic_cast<eng::AudioSource*>(ZK_Config::PlayMusic(GameSettings::kMusicBed, holder, true, 1.f));
+  auto* music = dynamic_cast<eng::AudioSource*>(GameSound::PlayMusic(GameSettings::kMusicBed, holder, true, 1.f));
   ASSERT_NE(music, nullptr);
   EXPECT_FLOAT_EQ(music->volume(), 0.f);
   EXPECT_FLOAT_EQ(before->volume(), 0.2f) << "music volume leaves effects alone";
@@ -203,7 +203,7 @@ TEST_F(WalletTest, TheSettingsPanelShowsWhatIsSwitchedOff) {
   Tap("Canvas/UI_Gold/Bar/m_Setting_Btn");
   Run(0.6);
   const std::string card = "Canvas/UI_Gold/m_Setting_UI_Obj/Card/";
-  auto* g = Screen<ZK_Gold>(UIID::UI_Gold);
+  auto* g = Screen<WalletBar>(ScreenId::UI_Gold);
   auto look = [&] { return Find(card + "m_ScreenShake_Btn")->GetComponent<eng::Image>()->sprite; };
   auto sliderAlpha = [&] {
     std::vector<eng::Graphic*> parts;

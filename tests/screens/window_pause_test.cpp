@@ -12,7 +12,7 @@
 #include "platform/window/app_events.h"
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
-#include "screens/zk_main.h"
+#include "screens/main_screen.h"
 #include "tests/screens/screen_fixture.h"
 
 namespace stest {
@@ -80,7 +80,7 @@ class WindowPauseTest : public GameSceneTest {
     eng::Audio::SetMuted(false);
     GameSceneTest::TearDown();
   }
-  ZK_Main* Main() const { return Screen<ZK_Main>(UIID::UI_Main); }
+  MainScreen* Main() const { return Screen<MainScreen>(ScreenId::UI_Main); }
   // A new game, a level started, and the window's focus lost during it.
   void FreshLevelLeftByFocus() {
     TearDown();
@@ -183,7 +183,7 @@ TEST_F(WindowPauseTest, AwayFromALevelTheWindowsOverlayShowsAsBefore) {
          StartPlay();
          Tap("Canvas/UI_Main/m_Play_UI_Obj/m_OpenArsenal_Btn");
          Frames(1);
-         ASSERT_EQ(UIManager::CurUIID(), UIID::UI_Arsenal);
+         ASSERT_EQ(UIManager::CurUIID(), ScreenId::UI_Arsenal);
        }},
       {"a level an advert has stopped",
        [this] {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "config/engine_ports.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "game/play_links.h"
 #include "platform/ads/ads.h"
 #include "platform/ads/telemetry.h"
@@ -189,7 +189,7 @@ inline void ResetServices() {
   eng::WallClock::SetFrozen(true);
   SoundPort::Install(nullptr);
   SoundPort::Current().SetMasterVolume(1.f);
-  ZK_Config::isNewPlayer = false;
+  GameConfig::isNewPlayer = false;
   UserDataLinks::Get() = UserDataLinks{};
   PlayLinks::Get() = PlayLinks();
   eng::ads::AdsSdk::Install(nullptr);

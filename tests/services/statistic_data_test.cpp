@@ -38,7 +38,7 @@ class StatisticDataTest : public svctest::ServicesTest {
     return a;
   }
   // The game's screen manager, without its screens, with `id` as the screen on top.
-  void ScreenOnTop(ZK_Config::UIID id) {
+  void ScreenOnTop(ScreenId id) {
     if (!UIManager::Instance()) eng::GameObject::Create("UIManager")->AddComponent<UIManager>();
     UIManager::Instance()->curUIID = id;
   }
@@ -115,7 +115,7 @@ TEST_F(StatisticDataTest, EveryReportSendsItsTripleToBothSdks) {
 
   // The click report names the level, the screen on top and the button.
   UserData::SetRecentLevel(3);
-  ScreenOnTop(ZK_Config::UIID::UI_Main);
+  ScreenOnTop(ScreenId::UI_Main);
   s->OnStatistic_OnClickButton("m_StartGame_Btn_Obj");
   EXPECT_EQ(Sent(), (Triples{{"OnClickButton", "NewPlayer", "3_UI_Main_m_StartGame_Btn_Obj"}}));
 }
@@ -123,7 +123,7 @@ TEST_F(StatisticDataTest, EveryReportSendsItsTripleToBothSdks) {
 TEST_F(StatisticDataTest, ProgressStoreAndPlayFieldReportThroughTheirLinks) {
   cfgtest::TempAssets assets;  // weapons for the progress store to grant
   std::string error;
-  ASSERT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
+  ASSERT_TRUE(ConfigTables::ReadConfigFiles(&error)) << error;
   MakeReporter();
   Sent();
   UserData::AddWeapon(3, 1);
@@ -148,7 +148,7 @@ TEST_F(StatisticDataTest, ProgressStoreAndPlayFieldReportThroughTheirLinks) {
   UserData::NextNewbieGuideCurStep();
   EXPECT_TRUE(Sent().empty());
   EXPECT_FALSE(PlayLinks::Get().OnStatistic_ChallengeGame_Win) << "the play field's links are emptied";
-  ZK_Config::ClearTables();
+  ConfigTables::ClearTables();
 }
 
 // One start of the game on the day the clock shows: the configuration service's day rollover, then
@@ -159,7 +159,7 @@ class Milestones : public StatisticDataTest {
     scene.reset();
     scene = std::make_unique<eng::Scene>();
     eng::WallClock::Set(2024, 3, day, hour, 0, 0);
-    ZK_Config::FreshData();
+    DailyRollover::Run();
     MakeReporter();
     return Sent();
   }
@@ -322,7 +322,7 @@ TEST_F(StatisticDataTest, ClickTrackingReportsButtonsPressedByNewPlayers) {
   eng::UISystem::Install(*scene);
   StatisticData* s = MakeReporter();
   Sent();
-  ScreenOnTop(ZK_Config::UIID::UI_Arsenal);
+  ScreenOnTop(ScreenId::UI_Arsenal);
   eng::GameObject* canvas = eng::Canvas::Create("Canvas")->gameObject();
   eng::GameObject* btn = eng::CreateUIObject("m_Lotto_Btn", canvas);
   btn->GetComponent<eng::RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200});
@@ -348,17 +348,17 @@ TEST_F(StatisticDataTest, ClickTrackingReportsButtonsPressedByNewPlayers) {
   pressAt(centre);  // not a new player: nothing
   EXPECT_TRUE(Sent().empty());
 
-  ZK_Config::isNewPlayer = true;
+  GameConfig::isNewPlayer = true;
   pressAt(corner);  // the button itself
   pressAt(centre);  // its icon: the parent's name
   EXPECT_EQ(Sent(), (Triples{{"OnClickButton", "NewPlayer", "2_UI_Arsenal_m_Lotto_Btn"},
                              {"OnClickButton", "NewPlayer", "2_UI_Arsenal_m_Lotto_Btn"}}));
-  EXPECT_EQ(s->obj_1.get(), nullptr) << "cleared on the frame without a press";
+  EXPECT_EQ(s->followed.get(), nullptr) << "cleared on the frame without a press";
 
   UserData::SetRecentLevel(6);
   pressAt(centre);
   EXPECT_EQ(Sent().size(), 1u);
-  EXPECT_FALSE(ZK_Config::isNewPlayer) << "past level 5 the player is no longer new";
+  EXPECT_FALSE(GameConfig::isNewPlayer) << "past level 5 the player is no longer new";
 }
 
 }  // namespace

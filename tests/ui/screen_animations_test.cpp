@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/ui/rect_transform.h"
-#include "screens/zk_result.h"
+#include "screens/result_screen.h"
 #include "tests/screens/screen_fixture.h"
 #include "ui/ui_animation.h"
 
@@ -42,21 +42,21 @@ class ScreenAnimationsTest : public GameSceneTest {
 
 TEST_F(ScreenAnimationsTest, EntrancesAreOverWithinASecondAndAHalfAndRestAsLaidOut) {
   ToHome();
-  GameObject* home = UIManager::GetUi(UIID::UI_Main);
+  GameObject* home = UIManager::GetUi(ScreenId::UI_Main);
   ASSERT_FALSE(Presets(home).empty()) << "the home view has its entrances";
   Run(1.0);
   ExpectSettled(home, "home");
-  GameObject* wallet = UIManager::GetUi(UIID::UI_Gold);
+  GameObject* wallet = UIManager::GetUi(ScreenId::UI_Gold);
   ExpectSettled(wallet, "wallet bar");
 
-  for (UIID id : {UIID::UI_Gain, UIID::UI_Rate, UIID::UI_Relive, UIID::UI_OpenGift_2, UIID::UI_Network, UIID::UI_TryOut,
-                  UIID::UI_Handbook, UIID::UI_OpenGift, UIID::UI_Result}) {
-    GameObject* screen = UIManager::OpenUI(id, UIID::UI_None);
+  for (ScreenId id : {ScreenId::UI_Gain, ScreenId::UI_Rate, ScreenId::UI_Relive, ScreenId::UI_OpenGift_2, ScreenId::UI_Network, ScreenId::UI_TryOut,
+                  ScreenId::UI_Handbook, ScreenId::UI_OpenGift, ScreenId::UI_Result}) {
+    GameObject* screen = UIManager::OpenUI(id, ScreenId::UI_None);
     ASSERT_NE(screen, nullptr);
     // The result screen shows its buttons once its bar is full; the others show their prize half a
     // second after opening.
-    if (id == UIID::UI_Result) {
-      if (auto* r = screen->GetComponent<ZK_Result>()) r->Init(1);
+    if (id == ScreenId::UI_Result) {
+      if (auto* r = screen->GetComponent<ResultScreen>()) r->Init(1);
       Run(4.0);
     }
     Run(1.5);
@@ -68,7 +68,7 @@ TEST_F(ScreenAnimationsTest, EntrancesAreOverWithinASecondAndAHalfAndRestAsLaidO
 
 TEST_F(ScreenAnimationsTest, ReopeningADialogZoomsItsCardInAgain) {
   ToHome();
-  GameObject* rate = UIManager::OpenUI(UIID::UI_Rate, UIID::UI_None);
+  GameObject* rate = UIManager::OpenUI(ScreenId::UI_Rate, ScreenId::UI_None);
   ASSERT_NE(rate, nullptr);
   GameObject* card = rate->Find("Card");
   ASSERT_NE(card, nullptr);
@@ -81,12 +81,12 @@ TEST_F(ScreenAnimationsTest, ReopeningADialogZoomsItsCardInAgain) {
   EXPECT_FLOAT_EQ(card->transform().localScale().x, 1);
 
   // Opening it again while it is open, and after it was closed: both start over.
-  UIManager::OpenUI(UIID::UI_Rate, UIID::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Rate, ScreenId::UI_None);
   EXPECT_FLOAT_EQ(card->transform().localScale().x, 0);
   Run(0.5);
-  UIManager::CloseUIByID(UIID::UI_Rate);
+  UIManager::CloseUIByID(ScreenId::UI_Rate);
   Frames(2);
-  UIManager::OpenUI(UIID::UI_Rate, UIID::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Rate, ScreenId::UI_None);
   EXPECT_FLOAT_EQ(card->transform().localScale().x, 0);
   Frames(4);
   EXPECT_FLOAT_EQ(card->transform().localScale().x, mid) << "the same steps each time";

@@ -271,7 +271,7 @@ TEST_F(WeaponKindsTest, AShurikenCutsThroughBlocksSpendingItsBudget) {
 }
 
 TEST_F(WeaponKindsTest, TheYoYoGoesOutHoversAndComesBack) {
-  ZK_Weapon* w = Equip(Record(8));
+  WeaponController* w = Equip(Record(8));
   Frames(1);
   w->m_Weapon_Sprite_Obj_Right->SetActive(false);  // as the shot leaves it
   auto* y = Clone<YoYo_Bullet>("YoYo", WeaponType::YoYo, 100, 4, ShapeStyle::Circle);
@@ -307,7 +307,7 @@ TEST_F(WeaponKindsTest, TheYoYoGoesOutHoversAndComesBack) {
   far->OnLaunch({0, -3, 0}, {0, 30, 0}, Field());
   Run(1.0);
   EXPECT_EQ(far->moveState, 2);
-  EXPECT_LT(far->transform().position().y, ZK_Config::ScreenHeight + 1.5f);
+  EXPECT_LT(far->transform().position().y, GameConfig::ScreenHeight + 1.5f);
 }
 
 TEST_F(WeaponKindsTest, TheLightningBoltAndItsStrip) {
@@ -442,7 +442,7 @@ TEST_F(WeaponKindsTest, TheFireballBurnsOnlyAfterLanding) {
 }
 
 TEST_F(WeaponKindsTest, SkyKindsFallOntoTheTarget) {
-  const float H = ZK_Config::ScreenHeight;
+  const float H = GameConfig::ScreenHeight;
   auto* bomb = Clone<AirSupport_Bullet>("AirBomb", WeaponType::AirSupport, 30, 12, ShapeStyle::Circle);
   bomb->OnLaunch({0, -2.6f, 0}, {1, 2, 0}, Field(), 0);
   EXPECT_EQ(bomb->transform().position(), (Vec3{1, H + 1, 0}));
@@ -484,13 +484,13 @@ TEST_F(WeaponKindsTest, SkyKindsFallOntoTheTarget) {
 
 TEST_F(WeaponKindsTest, TheNuclearBombRisesFallsAndShakesTheScreen) {
   GameObject* cfg = GameObject::Create("ZK_Config");
-  cfg->AddComponent<ZK_Config>();
-  ZK_Config::ScreenWidth = 4.5f;
-  ZK_Config::ScreenHeight = 8.f;
+  cfg->AddComponent<GameConfig>();
+  GameConfig::ScreenWidth = 4.5f;
+  GameConfig::ScreenHeight = 8.f;
   GameObject* cam = GameObject::Create("Camera");
   cam->AddComponent<eng::Camera>();
   auto* shaker = cam->AddComponent<ShakeCamera>();
-  const float H = ZK_Config::ScreenHeight;
+  const float H = GameConfig::ScreenHeight;
   auto* n = Clone<NBomb_Bullet>("Nuke", WeaponType::NBomb, 120, 4, ShapeStyle::Circle, {0, -3.2f, 0}, 25);
   n->OnLaunch({0, -3.2f, 0}, Field());
   EXPECT_TRUE(game->gunsight_Obj->activeSelf());

@@ -78,7 +78,7 @@ TEST_F(WeaponBulletTest, AnEndBehaviourWithADelayTakesTheEndRequest) {
 }
 
 TEST_F(WeaponBulletTest, TheScreenBoundsLieOneUnitOutsideTheScreen) {
-  const float W = ZK_Config::ScreenWidth, H = ZK_Config::ScreenHeight;
+  const float W = GameConfig::ScreenWidth, H = GameConfig::ScreenHeight;
   struct Case {
     Vec3 at;
     bool out;
@@ -92,9 +92,9 @@ TEST_F(WeaponBulletTest, TheScreenBoundsLieOneUnitOutsideTheScreen) {
     SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
     CountingBullet* b = Shot(1);
     b->transform().SetPosition(c.at);
-    b->buttlelimit();
+    b->DestroyIfOffScreen();
     EXPECT_EQ(b->ends, c.out ? 1 : 0);
-    b->buttlelimit();
+    b->DestroyIfOffScreen();
     EXPECT_EQ(b->ends, c.out ? 2 : 0) << "checked again for as long as it stays out";
   }
   // The end step comes at once, whatever delay the end behaviour has.
@@ -103,7 +103,7 @@ TEST_F(WeaponBulletTest, TheScreenBoundsLieOneUnitOutsideTheScreen) {
   d->destroyType = DestroyType::Time;
   d->delayTime = 5;
   b->transform().SetPosition({W + 2, 0, 0});
-  b->buttlelimit();
+  b->DestroyIfOffScreen();
   EXPECT_EQ(b->ends, 1);
 }
 

@@ -169,7 +169,7 @@ TEST_F(WeaponEndTest, BlastAndTimedBlastShowTheirEffectThenDebrisThenGo) {
     EXPECT_NEAR(debrisAt - t0, 1.0 / 60 + 0.4, 1.0 / 60 + 1e-6) << "debris after the effect's time";
     EXPECT_EQ(Debris(nullptr) - (removedAt < 0 ? 1 : 0), 2) << "one of each template, in order";
     EXPECT_NEAR(removedAt - debrisAt, c.removalAfterDebris, 1.0 / 60 + 1e-6);
-    game->OnButtleInit();
+    game->ClearProjectiles();
     Frames(1);
   }
 }
@@ -189,7 +189,7 @@ TEST_F(WeaponEndTest, RandomDebrisCountsStayBelowTheUpperBound) {
       m.end->maxCreateNum = c.max;
       m.end->OnCreateDebris();
       seen.insert(Debris(m.bullet->gameObject()));
-      game->OnButtleInit();
+      game->ClearProjectiles();
       Frames(1);
     }
     EXPECT_EQ(seen, c.counts);
@@ -231,7 +231,7 @@ TEST_F(WeaponEndTest, SomeEndsMakeNoDebris) {
     Vec3 at;
     bool launcher;
   };
-  const float W = ZK_Config::ScreenWidth;
+  const float W = GameConfig::ScreenWidth;
   const Case cases[] = {
       {"meteor debris", WeaponType::Aerolite, {0, 1, 0}, true},
       {"laser debris", WeaponType::Lottomr, {0, 1, 0}, true},

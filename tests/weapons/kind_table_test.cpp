@@ -48,7 +48,7 @@ TEST_F(KindTableTest, EveryKindAnswersATouchInItsOwnStyle) {
   };
   for (const Kind& k : kKinds) {
     SCOPED_TRACE("kind " + std::to_string(static_cast<int>(k.type)));
-    ZK_Weapon* w = Equip(Record(k.id));
+    WeaponController* w = Equip(Record(k.id));
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->weaponType, k.type);
     Frames(1);
@@ -69,7 +69,7 @@ TEST_F(KindTableTest, EveryKindAnswersATouchInItsOwnStyle) {
     for (auto& [type, s] : expected)
       if (type == k.type) want = s;
     EXPECT_EQ(static_cast<int>(seen), static_cast<int>(want));
-    game->OnButtleInit();
+    game->ClearProjectiles();
     Frames(1);
   }
 }
@@ -96,7 +96,7 @@ TEST_F(KindTableTest, DebrisOfEachKindFlyAsThatKindButMeteorsAndLasersMakeNone) 
       EXPECT_EQ(live.back()->attack, 3);
     }
     GameObject::Destroy(shot);
-    game->OnButtleInit();
+    game->ClearProjectiles();
     Frames(1);
   }
 }

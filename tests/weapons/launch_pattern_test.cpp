@@ -99,7 +99,7 @@ TEST_F(WeaponLaunchTest, EveryProjectileDrawsItsOwnAttackBelowTheUpperBound) {
   EXPECT_EQ(LaunchBullet::DrawAttack(5, 5), 5);
 
   GameObject* t = Template("Bullet");
-  lb->OnLaunchButtle_Firearm(
+  lb->LaunchFirearm(
       {t, 5, "", 1, ShapeStyle::Circle, 20, 10, 60, 0, 0, {0.5f, -2.5f, 0}, {}, game->m_Buttle_Tra.get()});
   auto shots = LiveBullets();
   ASSERT_EQ(shots.size(), 5u);
@@ -139,15 +139,15 @@ TEST_F(WeaponLaunchTest, EachPatternGivesItsKindAndLaunchesItsTemplate) {
       EXPECT_TRUE(b->gameObject()->activeInHierarchy());
     }
     EXPECT_FALSE(t->activeSelf()) << "the template stays asleep";
-    game->OnButtleInit();
+    game->ClearProjectiles();
     Frames(1);
   }
   // The laser's pattern, a count of 0 and a template without the pattern's kind launch nothing.
-  lb->OnLaunchButtle_Lottomr(
+  lb->LaunchLottomr(
       {Template("Laser"), 3, "SFX/launch_laser", 1, ShapeStyle::None, 0, 1, 1, 0, 0, {}, {}, game->m_Buttle_Tra.get()});
-  lb->OnLaunchButtle_Firearm(
+  lb->LaunchFirearm(
       {Template("Bullet"), 0, "", 1, ShapeStyle::Circle, 5, 1, 1, 0, 0, {}, {}, game->m_Buttle_Tra.get()});
-  lb->OnLaunchButtle_Rebound(
+  lb->LaunchRebound(
       {Template("Bullet"), 2, "", 1, ShapeStyle::Circle, 5, 1, 1, 0, 0, {}, {}, game->m_Buttle_Tra.get()});
   EXPECT_EQ(Bullets(), 0);
 }
@@ -155,7 +155,7 @@ TEST_F(WeaponLaunchTest, EachPatternGivesItsKindAndLaunchesItsTemplate) {
 TEST_F(WeaponLaunchTest, TheShotSoundPlaysOnceAndAnEmptyPathPlaysNothing) {
   GameObject* music = scene->FindByPath("ZK_Music");
   ASSERT_NE(music, nullptr);
-  lb->OnLaunchButtle_Note({Template("Note"),
+  lb->LaunchNote({Template("Note"),
                            3,
                            "SFX/launch_note",
                            0.5f,
@@ -172,7 +172,7 @@ TEST_F(WeaponLaunchTest, TheShotSoundPlaysOnceAndAnEmptyPathPlaysNothing) {
   ASSERT_EQ(sources.size(), 1u);
   EXPECT_FLOAT_EQ(sources[0]->volume(), 0.5f);
   EXPECT_EQ(Bullets(), 3);
-  lb->OnLaunchButtle_Note({Template("Note"),
+  lb->LaunchNote({Template("Note"),
                            2,
                            "",
                            1,
@@ -187,7 +187,7 @@ TEST_F(WeaponLaunchTest, TheShotSoundPlaysOnceAndAnEmptyPathPlaysNothing) {
                            game->m_Buttle_Tra.get()});
   EXPECT_EQ(music->GetComponents<eng::AudioSource>().size(), 1u);
   EXPECT_EQ(Bullets(), 5) << "still launched";
-  lb->OnLaunchButtle_Firearm({Template("Bullet"),
+  lb->LaunchFirearm({Template("Bullet"),
                               0,
                               "SFX/launch_firearm",
                               1,
@@ -205,7 +205,7 @@ TEST_F(WeaponLaunchTest, TheShotSoundPlaysOnceAndAnEmptyPathPlaysNothing) {
 
 TEST_F(WeaponLaunchTest, DirectShotsStartAtTheLauncherAlongTheirRotation) {
   launcher->transform().SetEulerAngles({0, 0, 20});
-  lb->OnLaunchButtle_BowArrow(
+  lb->LaunchBowArrow(
       {Template("Arrow"), 3, "", 1, ShapeStyle::Box, 26, 7, 7, 1, 10, {0.5f, -2.4f, 0}, {}, game->m_Buttle_Tra.get()});
   auto shots = LiveBullets();
   ASSERT_EQ(shots.size(), 3u);
@@ -225,7 +225,7 @@ TEST_F(WeaponLaunchTest, DirectShotsStartAtTheLauncherAlongTheirRotation) {
 }
 
 TEST_F(WeaponLaunchTest, ASkyShotShowsTheGunsightBeforeAnyBomb) {
-  lb->OnLaunchButtle_AirSupport({Template("AirBomb"),
+  lb->LaunchAirSupport({Template("AirBomb"),
                                  3,
                                  "",
                                  1,

@@ -27,11 +27,11 @@ class WeaponControllerTest : public WeaponTest {
     events.clear();
   }
   // Steps the weapon's physics-step clocks directly, `n` times.
-  static void Steps(ZK_Weapon* w, int n) {
+  static void Steps(WeaponController* w, int n) {
     for (int i = 0; i < n; ++i) w->FixedUpdate();
   }
   // Physics steps until the next shot is allowed (at most `limit`).
-  static int StepsUntilReady(ZK_Weapon* w, int limit = 1000) {
+  static int StepsUntilReady(WeaponController* w, int limit = 1000) {
     int n = 0;
     while (!(w->curBulletNum > 0 && w->launch_interval <= 0) && n < limit) {
       w->FixedUpdate();
@@ -58,9 +58,9 @@ TEST_F(WeaponControllerTest, EachAimingStyleReleasesInItsOwnOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("weapon " + std::to_string(c.id));
-    ZK_Weapon* w = Equip(Record(c.id));
+    WeaponController* w = Equip(Record(c.id));
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(static_cast<int>(ZK_Weapon::AimStyle(w->weaponType)), c.style);
+    EXPECT_EQ(static_cast<int>(WeaponController::AimStyle(w->weaponType)), c.style);
     Frames(1);
     Press(PullFor(10, 0.4f));
     EXPECT_TRUE(w->isClickWeapon);
@@ -71,13 +71,13 @@ TEST_F(WeaponControllerTest, EachAimingStyleReleasesInItsOwnOrder) {
     EXPECT_EQ(events, c.onRelease);
     game->OnShow_Gunsight_False();
     eng::Tweens::KillAll();
-    game->OnButtleInit();
+    game->ClearProjectiles();
     Frames(1);
   }
 }
 
 TEST_F(WeaponControllerTest, TheWeaponTurnsOnlyInsideTheAimCone) {
-  ZK_Weapon* w = Equip(Record(1));  // release at a target
+  WeaponController* w = Equip(Record(1));  // release at a target
   Frames(1);
   Press(PullFor(30, 0.6f));
   ASSERT_TRUE(w->isClickWeapon);
@@ -109,7 +109,7 @@ TEST_F(WeaponControllerTest, TheWeaponTurnsOnlyInsideTheAimCone) {
 }
 
 TEST_F(WeaponControllerTest, TouchesAwayFromTheAimLineAndBlockedPlayAreIgnored) {
-  ZK_Weapon* w = Equip(Record(4));  // release to fire
+  WeaponController* w = Equip(Record(4));  // release to fire
   Frames(1);
   Press({0, 1, 0});
   EXPECT_FALSE(w->isClickWeapon);
@@ -153,7 +153,7 @@ TEST_F(WeaponControllerTest, TouchesAwayFromTheAimLineAndBlockedPlayAreIgnored) 
 
 TEST_F(WeaponControllerTest, HoldingFiresAtTheCoolDownsPaceOnlyFarEnoughFromTheWeapon) {
   game->weaponIntervalVar = 0.5f;
-  ZK_Weapon* w = Equip(Record(0, [](WeaponData& d) {
+  WeaponController* w = Equip(Record(0, [](WeaponData& d) {
     d.launchInterval = 0.4;
     d.bulletNum = 100;
   }));
@@ -189,20 +189,20 @@ TEST_F(WeaponControllerTest, CoolDownAndRefillCountPhysicsStepsWithTheIntervalFa
   for (const Case& c : {Case{1.f, 20, 50}, Case{0.5f, 10, 25}}) {
     SCOPED_TRACE(c.factor);
     game->weaponIntervalVar = c.factor;
-    ZK_Weapon* w = Equip(Record(4, [](WeaponData& d) {
+    WeaponController* w = Equip(Record(4, [](WeaponData& d) {
       d.launchInterval = 0.4;
       d.refreshInterval = 1.0;
       d.bulletNum = 3;
     }));
-    ASSERT_TRUE(w->IsLaunchButtle());
-    EXPECT_FALSE(w->IsLaunchButtle()) << "dropped during the cool-down, not queued";
+    ASSERT_TRUE(w->TryLaunch());
+    EXPECT_FALSE(w->TryLaunch()) << "dropped during the cool-down, not queued";
     EXPECT_NEAR(StepsUntilReady(w), c.coolSteps, 1);
     EXPECT_FLOAT_EQ(barSum, w->launchInterval);
-    ASSERT_TRUE(w->IsLaunchButtle());
+    ASSERT_TRUE(w->TryLaunch());
     StepsUntilReady(w);
-    ASSERT_TRUE(w->IsLaunchButtle());
+    ASSERT_TRUE(w->TryLaunch());
     EXPECT_EQ(w->curBulletNum, 0) << "the third shot empties a magazine of 3";
-    EXPECT_FALSE(w->IsLaunchButtle());
+    EXPECT_FALSE(w->TryLaunch());
     Steps(w, 5);
     EXPECT_FLOAT_EQ(barSum, w->refreshInterval);
     EXPECT_NEAR(barCur, 5 * 0.02f, 1e-4) << "the bar shows the refill";
@@ -210,17 +210,17 @@ TEST_F(WeaponControllerTest, CoolDownAndRefillCountPhysicsStepsWithTheIntervalFa
     EXPECT_NEAR(refill, c.refillSteps + 1, 1) << "the step that finds the time used up refills";
     EXPECT_EQ(w->curBulletNum, 3);
     EXPECT_FLOAT_EQ(barCur, w->launchInterval) << "full again";
-    EXPECT_TRUE(w->IsLaunchButtle()) << "the next shot is ready at once";
+    EXPECT_TRUE(w->TryLaunch()) << "the next shot is ready at once";
   }
 }
 
 TEST_F(WeaponControllerTest, AnEmptyMagazineRecordNeverFires) {
-  ZK_Weapon* w = Equip(Record(4, [](WeaponData& d) {
+  WeaponController* w = Equip(Record(4, [](WeaponData& d) {
     d.bulletNum = 0;
     d.refreshInterval = 0.1;
   }));
   for (int round = 0; round < 3; ++round) {
-    EXPECT_FALSE(w->IsLaunchButtle());
+    EXPECT_FALSE(w->TryLaunch());
     Steps(w, 7);
   }
   EXPECT_EQ(w->curBulletNum, 0);
@@ -233,18 +233,18 @@ TEST_F(WeaponControllerTest, TheRefillSoundPlaysWhileRefillingAndStopsWhenFull) 
     return music ? static_cast<int>(music->GetComponents<eng::AudioSource>().size()) : -1;
   };
   // A long clip over a short refill: started once, cut when the magazine is full.
-  ZK_Weapon* w = Equip(Record(4, [](WeaponData& d) {
+  WeaponController* w = Equip(Record(4, [](WeaponData& d) {
     d.bulletNum = 1;
     d.refreshInterval = 0.5;
-    d.refreshButtleSound = "SFX/big_blast";
+    d.refreshBulletSound = "SFX/big_blast";
   }));
-  ASSERT_TRUE(w->IsLaunchButtle());
+  ASSERT_TRUE(w->TryLaunch());
   Frames(1);
   eng::Ref<eng::Component> first;
   for (int i = 0; i < 20; ++i) {
     scene->Frame(0.02f);
-    if (!first) first = w->RefreshButtleSound;
-    EXPECT_EQ(w->RefreshButtleSound.get(), first.get()) << "not restarted while it plays";
+    if (!first) first = w->refillSound;
+    EXPECT_EQ(w->refillSound.get(), first.get()) << "not restarted while it plays";
   }
   EXPECT_EQ(sources(), 1);
   Run(0.2);
@@ -257,16 +257,16 @@ TEST_F(WeaponControllerTest, TheRefillSoundPlaysWhileRefillingAndStopsWhenFull) 
   w = Equip(Record(4, [](WeaponData& d) {
     d.bulletNum = 1;
     d.refreshInterval = 1.0;
-    d.refreshButtleSound = "SFX/block_hit";
+    d.refreshBulletSound = "SFX/block_hit";
   }));
-  ASSERT_TRUE(w->IsLaunchButtle());
+  ASSERT_TRUE(w->TryLaunch());
   int starts = 0;
   eng::Ref<eng::Component> last;
   for (int i = 0; i < 40; ++i) {
     scene->Frame(0.02f);
-    if (w->RefreshButtleSound && w->RefreshButtleSound.get() != last.get()) {
+    if (w->refillSound && w->refillSound.get() != last.get()) {
       ++starts;
-      last = w->RefreshButtleSound.get();
+      last = w->refillSound.get();
     }
   }
   EXPECT_GE(starts, 5);
@@ -278,15 +278,15 @@ TEST_F(WeaponControllerTest, TheRefillSoundPlaysWhileRefillingAndStopsWhenFull) 
     d.refreshInterval = 0.5;
   }));
   Frames(1);
-  ASSERT_TRUE(w->IsLaunchButtle());
+  ASSERT_TRUE(w->TryLaunch());
   int steps = StepsUntilReady(w);
   EXPECT_NEAR(steps, 26, 1);
-  EXPECT_FALSE(w->RefreshButtleSound);
+  EXPECT_FALSE(w->refillSound);
 }
 
 TEST_F(WeaponControllerTest, ATimedWeaponSpendsItsUseTimeAndGivesWayToWeaponZero) {
   UserData::SetWeaponUseTime(21, 2);
-  ZK_Weapon* w = Equip(Record(21));
+  WeaponController* w = Equip(Record(21));
   ASSERT_EQ(w->useType, 3);
   ASSERT_TRUE(w->timeObj);
   EXPECT_EQ(w->timeObj->transform().localPosition(), (Vec3{0, 0.5f, 0}));
@@ -304,7 +304,7 @@ TEST_F(WeaponControllerTest, ATimedWeaponSpendsItsUseTimeAndGivesWayToWeaponZero
   EXPECT_EQ(texts.back(), "00:00:00");
   ASSERT_TRUE(game->weaponObj);
   EXPECT_NE(game->weaponObj.get(), before) << "weapon 0 replaces it";
-  EXPECT_EQ(game->weaponObj->GetComponent<ZK_Weapon>()->id, StaticData::startWeaponID);
+  EXPECT_EQ(game->weaponObj->GetComponent<WeaponController>()->id, StaticData::startWeaponID);
   EXPECT_EQ(UserData::GetRecentWeapon(), StaticData::startWeaponID);
   EXPECT_TRUE(before->destroyed());
 
@@ -319,7 +319,7 @@ TEST_F(WeaponControllerTest, ATimedWeaponSpendsItsUseTimeAndGivesWayToWeaponZero
 }
 
 TEST_F(WeaponControllerTest, TwoGunsFireLeftThenRightInTurn) {
-  ZK_Weapon* w = Equip(Record(6, [](WeaponData& d) {
+  WeaponController* w = Equip(Record(6, [](WeaponData& d) {
     d.launchInterval = 0;
     d.deflection = 0;
   }));
@@ -327,7 +327,7 @@ TEST_F(WeaponControllerTest, TwoGunsFireLeftThenRightInTurn) {
   Frames(1);
   const float xs[] = {-1, 1, -1, 1};
   for (float sign : xs) {
-    ASSERT_TRUE(w->IsLaunchButtle());
+    ASSERT_TRUE(w->TryLaunch());
     auto live = LiveBullets();
     ASSERT_FALSE(live.empty());
     EXPECT_GT(live.back()->transform().position().x * sign, 0.3f);
@@ -343,16 +343,16 @@ TEST_F(WeaponControllerTest, TwoGunsFireLeftThenRightInTurn) {
 }
 
 TEST_F(WeaponControllerTest, LaunchPointsComeFromTheRecordWhenTheTemplateHasNone) {
-  ZK_Weapon* one = Equip(Record(0, [](WeaponData& d) { d.launchPos = {"0.1", "0.6"}; }));
+  WeaponController* one = Equip(Record(0, [](WeaponData& d) { d.launchPos = {"0.1", "0.6"}; }));
   ASSERT_TRUE(one->m_Launch_Pos_Obj_Right);
   EXPECT_EQ(one->m_Launch_Pos_Obj_Right->name(), "RightLaunch_Pos");
   EXPECT_EQ(one->m_Launch_Pos_Obj_Right->transform().localPosition(), (Vec3{0.1f, 0.6f, 0}));
   EXPECT_FALSE(one->m_Launch_Pos_Obj_Left);
-  ZK_Weapon* two = Equip(Record(6, [](WeaponData& d) { d.launchPos = {"0.05", "0.5"}; }));
+  WeaponController* two = Equip(Record(6, [](WeaponData& d) { d.launchPos = {"0.05", "0.5"}; }));
   EXPECT_EQ(two->m_Launch_Pos_Obj_Right->transform().localPosition(), (Vec3{0.4f, 0.5f, 0}));
   EXPECT_EQ(two->m_Launch_Pos_Obj_Left->name(), "LeftLaunch_Pos");
   EXPECT_EQ(two->m_Launch_Pos_Obj_Left->transform().localPosition(), (Vec3{-0.4f, 0.5f, 0}));
-  ZK_Weapon* bad = Equip(Record(0, [](WeaponData& d) { d.launchPos = {"x"}; }));
+  WeaponController* bad = Equip(Record(0, [](WeaponData& d) { d.launchPos = {"x"}; }));
   EXPECT_EQ(bad->m_Launch_Pos_Obj_Right->transform().localPosition(), (Vec3{0, 0, 0})) << "unreadable reads as 0";
 }
 
@@ -382,43 +382,43 @@ TEST_F(WeaponControllerTest, EveryShotLogsItsLineAndVibratesByKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    ZK_Weapon* w = Equip(Record(c.id));
+    WeaponController* w = Equip(Record(c.id));
     Frames(1);
     Haptics().played.clear();
     eng::LogCapture capture;
-    ASSERT_TRUE(w->IsLaunchButtle());
+    ASSERT_TRUE(w->TryLaunch());
     EXPECT_EQ(capture.Count(c.line), 1);
     ASSERT_EQ(static_cast<int>(Haptics().played.size()), c.haptics);
     if (c.haptics) {
       EXPECT_EQ(Haptics().played[0], c.kind);
     }
     EXPECT_EQ(Bullets() > 0, c.id != 19) << "the laser launches nothing";
-    game->OnButtleInit();
+    game->ClearProjectiles();
     Frames(1);
   }
 }
 
 TEST_F(WeaponControllerTest, TheMuzzleFlashShowsOnEveryShot) {
-  ZK_Weapon* w = Equip(Record(0, [](WeaponData& d) { d.launchInterval = 0; }));
+  WeaponController* w = Equip(Record(0, [](WeaponData& d) { d.launchInterval = 0; }));
   ASSERT_TRUE(w->m_Muzzle_Anim_Obj);
   Frames(1);
   EXPECT_FALSE(w->m_Muzzle_Anim_Obj->activeSelf()) << "hidden when the weapon starts";
-  w->IsLaunchButtle();
+  w->TryLaunch();
   EXPECT_TRUE(w->m_Muzzle_Anim_Obj->activeSelf());
   Run(0.2);
   EXPECT_FALSE(w->m_Muzzle_Anim_Obj->activeSelf());
 }
 
 TEST_F(WeaponControllerTest, TheYoYoHidesItsGunUntilItIsBack) {
-  ZK_Weapon* w = Equip(Record(8));
+  WeaponController* w = Equip(Record(8));
   Frames(1);
   GameObject* gun = w->m_Weapon_Sprite_Obj_Right.get();
   ASSERT_TRUE(gun && gun->activeSelf());
-  ASSERT_TRUE(w->IsLaunchButtle());
+  ASSERT_TRUE(w->TryLaunch());
   EXPECT_FALSE(gun->activeSelf());
   w->EndLaunch();
   EXPECT_TRUE(gun->activeSelf());
-  ZK_Weapon* pistol = Equip(Record(0));
+  WeaponController* pistol = Equip(Record(0));
   Frames(1);
   pistol->m_Weapon_Sprite_Obj_Right->SetActive(false);
   pistol->EndLaunch();

@@ -87,7 +87,7 @@ TEST_F(WeaponEffectsTest, DragFollowMovesTheBodyToTheFinger) {
   rb->SetBodyType(eng::BodyType::Kinematic);
   GameObject* mover = GameObject::Create("ObjMove");
   auto* m = mover->AddComponent<ObjMove>();
-  m->obj_1 = o;
+  m->followed = o;
   Press({-1, 2, 0});
   EXPECT_EQ(m->mouseStartPos, (eng::Vec2{-1, 2}));
   EXPECT_EQ(m->startPos, (eng::Vec2{1, 1}));

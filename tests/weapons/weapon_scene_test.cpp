@@ -4,13 +4,13 @@
 // test's temporary folder).
 #include <filesystem>
 
-#include "config/zk_config.h"
-#include "config/zk_music.h"
+#include "config/game_config.h"
+#include "config/music_player.h"
 #include "content/play_field.h"
 #include "content/weapons/weapon_templates.h"
 #include "game/obj_pool.h"
 #include "game/play_links.h"
-#include "game/zk_game.h"
+#include "game/play_field.h"
 #include "platform/audio/audio.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -59,9 +59,9 @@ class WeaponSceneTest : public ::testing::Test {
     content::RegisterPlayFieldTemplates();
     content::RegisterWeaponTemplates();
     GameObject* cfg = GameObject::Create("ZK_Config");
-    cfg->AddComponent<ZK_Config>();
-    ASSERT_TRUE(ZK_Config::IsLoadedDone());
-    GameObject::Create("ZK_Music")->AddComponent<ZK_Music>();
+    cfg->AddComponent<GameConfig>();
+    ASSERT_TRUE(GameConfig::IsLoadedDone());
+    GameObject::Create("ZK_Music")->AddComponent<MusicPlayer>();
     GameObject::Instantiate(scene->LoadTemplate(content::kPools));
     // The play size the start button zooms to, as the main screen does.
     CameraPort::Current().SetOrthographicSize(StaticData::cameraSize_Game);
@@ -73,7 +73,7 @@ class WeaponSceneTest : public ::testing::Test {
 
     GameObject* g = GameObject::Instantiate(scene->LoadTemplate(content::kGameController));
     g->SetActive(true);
-    game = g->GetComponent<ZK_Game>();
+    game = g->GetComponent<PlayField>();
     game->OnStartGame_Wall();
   }
   void TearDown() override {
@@ -82,7 +82,7 @@ class WeaponSceneTest : public ::testing::Test {
     scene.reset();
     PlayLinks::Get() = PlayLinks{};
     eng::WallClock::UseSystemClock();
-    ZK_Config::ClearTables();
+    ConfigTables::ClearTables();
     HapticsPort::Install(nullptr);
   }
 
@@ -106,7 +106,7 @@ class WeaponSceneTest : public ::testing::Test {
       if (!game->m_Buttle_Tra->GetChild(i)->destroyed()) ++n;
     return n;
   }
-  int Broken() const { return ZK_Config::Instance->stageCache.fallNums; }
+  int Broken() const { return GameConfig::Instance->stageCache.fallNums; }
   static bool CanDraw() {
     if (!eng::Window::IsOpen()) {
       eng::WindowConfig cfg;
@@ -120,7 +120,7 @@ class WeaponSceneTest : public ::testing::Test {
 
   std::unique_ptr<eng::Scene> scene;
   GameObject* camera = nullptr;
-  ZK_Game* game = nullptr;
+  PlayField* game = nullptr;
 };
 
 struct Firing {
@@ -163,7 +163,7 @@ TEST_F(WeaponSceneTest, EveryKindBreaksBlocksAndEveryProjectileEnds) {
     ASSERT_GT(game->LiveBlockCount(), 50);
     game->OnChangeWeapon(f.id);
     ASSERT_TRUE(game->weaponObj);
-    ZK_Weapon* w = game->weaponObj->GetComponent<ZK_Weapon>();
+    WeaponController* w = game->weaponObj->GetComponent<WeaponController>();
     ASSERT_EQ(w->id, f.id);
     kinds.insert(static_cast<int>(w->weaponType));
     Frames(2);
@@ -173,7 +173,7 @@ TEST_F(WeaponSceneTest, EveryKindBreaksBlocksAndEveryProjectileEnds) {
     Frames(1);
     eng::Input::InjectMove(ToScreen(weapon + Vec3{0, -1.0f, 0}));
     Run(f.hold);
-    if (ZK_Weapon::AimStyle(w->weaponType) == AimingStyle::ReleaseAtTarget) {
+    if (WeaponController::AimStyle(w->weaponType) == AimingStyle::ReleaseAtTarget) {
       EXPECT_NEAR(w->endPos.y, StaticData::startPos_Map, 0.05) << "aimed at the picture's centre";
     }
     eng::Input::InjectRelease();
@@ -216,7 +216,7 @@ TEST_F(WeaponSceneTest, ATimedWeaponShowsItsRemainingTime) {
   UserData::SetWeaponUseTime(21, 3725);
   game->OnChangeWeapon(21);
   ASSERT_TRUE(game->weaponObj);
-  ZK_Weapon* w = game->weaponObj->GetComponent<ZK_Weapon>();
+  WeaponController* w = game->weaponObj->GetComponent<WeaponController>();
   ASSERT_EQ(w->useType, 3);
   ASSERT_TRUE(w->timeObj);
   std::vector<eng::WorldText*> texts;

@@ -30,12 +30,12 @@ bool HasKind(const GameObject* obj, WeaponType kind) {
 }
 
 TEST_F(WeaponTemplatesTest, EveryRecordNamesATemplatePairedWithItsKind) {
-  ASSERT_FALSE(ZK_Config::weaponConfig.weapons.empty());
-  for (const WeaponData& d : ZK_Config::weaponConfig.weapons) {
+  ASSERT_FALSE(ConfigTables::weaponConfig.weapons.empty());
+  for (const WeaponData& d : ConfigTables::weaponConfig.weapons) {
     SCOPED_TRACE(d.name);
     GameObject* weapon = scene->LoadTemplate(d.prefab);
     ASSERT_NE(weapon, nullptr) << d.prefab;
-    ZK_Weapon* ctl = weapon->GetComponent<ZK_Weapon>();
+    WeaponController* ctl = weapon->GetComponent<WeaponController>();
     ASSERT_NE(ctl, nullptr);
     EXPECT_NE(weapon->GetComponent<LaunchBullet>(), nullptr);
     EXPECT_TRUE(ctl->m_Weapon_Sprite_Obj_Right) << "the gun picture is named";

@@ -11,11 +11,11 @@
 
 #include "config/engine_ports.h"
 #include "config/static_data.h"
-#include "config/zk_config.h"
-#include "config/zk_music.h"
+#include "config/game_config.h"
+#include "config/music_player.h"
 #include "content/weapons/weapon_templates.h"
 #include "game/play_links.h"
-#include "game/zk_game.h"
+#include "game/play_field.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -32,7 +32,7 @@
 #include "weapons/launch_bullet.h"
 #include "weapons/weapon_effects.h"
 #include "weapons/weapon_view.h"
-#include "weapons/zk_weapon.h"
+#include "weapons/weapon_controller.h"
 
 namespace wtest {
 
@@ -112,10 +112,10 @@ class WeaponTest : public ::testing::Test {
     logSink = eng::Log::AddSink([this](std::string_view line) {
       if (line.rfind("--------", 0) == 0) events.push_back("shot");
     });
-    ZK_Config::ScreenWidth = 4.5f;
-    ZK_Config::ScreenHeight = 8.f;
+    GameConfig::ScreenWidth = 4.5f;
+    GameConfig::ScreenHeight = 8.f;
     std::string error;
-    ASSERT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
+    ASSERT_TRUE(ConfigTables::ReadConfigFiles(&error)) << error;
 
     scene = std::make_unique<eng::Scene>();
     scene->physics().SetGravity({0, 0});
@@ -123,7 +123,7 @@ class WeaponTest : public ::testing::Test {
     content::RegisterWeaponTemplates();
 
     GameObject* music = GameObject::Create("ZK_Music");
-    music->AddComponent<ZK_Music>();
+    music->AddComponent<MusicPlayer>();
     MakeField();
     Frames(1);  // the sound object publishes itself on its first frame
   }
@@ -134,7 +134,7 @@ class WeaponTest : public ::testing::Test {
     scene.reset();
     WeaponLinks::Get() = WeaponLinks{};
     PlayLinks::Get() = PlayLinks{};
-    ZK_Config::ClearTables();
+    ConfigTables::ClearTables();
     ShakeCamera::instance = nullptr;
     HapticsPort::Install(nullptr);
   }
@@ -143,7 +143,7 @@ class WeaponTest : public ::testing::Test {
   // label are made here, as the controller's template would have them.
   void MakeField() {
     GameObject* g = GameObject::Create("ZK_Game");
-    game = g->AddComponent<ZK_Game>();
+    game = g->AddComponent<PlayField>();
     GameObject* root = GameObject::Create("GameRoot");
     game->gameTra_Obj = root;
     game->m_Player_Tra = GameObject::Create("Player", root);
@@ -180,15 +180,15 @@ class WeaponTest : public ::testing::Test {
   }
 
   // A weapon from its template, initialised with `data` and equipped the way the play field does it.
-  ZK_Weapon* Equip(const WeaponData& data) {
+  WeaponController* Equip(const WeaponData& data) {
     if (game->weaponObj) GameObject::Destroy(game->weaponObj.get());
-    GameObject* tmpl = ZK_Config::LoadObj(data.prefab);
+    GameObject* tmpl = GameAssets::LoadObj(data.prefab);
     EXPECT_NE(tmpl, nullptr) << data.prefab;
     if (!tmpl) return nullptr;
     GameObject* w =
         GameObject::Instantiate(tmpl, Vec3{0, StaticData::startPos_Weapon, 0}, Vec3{}, game->m_Player_Tra.get());
     w->SetActive(false);
-    ZK_Weapon* c = w->GetComponent<ZK_Weapon>();
+    WeaponController* c = w->GetComponent<WeaponController>();
     c->Init(data);
     w->SetActive(true);
     game->weaponObj = w;
@@ -196,7 +196,7 @@ class WeaponTest : public ::testing::Test {
   }
   // The shipped record of weapon `id`, changed by `edit`.
   static WeaponData Record(int id, const std::function<void(WeaponData&)>& edit = nullptr) {
-    const WeaponData* d = ZK_Config::GetWeaponData(id);
+    const WeaponData* d = ConfigTables::GetWeaponData(id);
     WeaponData w = d ? *d : WeaponData{};
     if (edit) edit(w);
     return w;
@@ -254,7 +254,7 @@ class WeaponTest : public ::testing::Test {
   }
 
   std::unique_ptr<eng::Scene> scene;
-  ZK_Game* game = nullptr;
+  PlayField* game = nullptr;
   weapon_view::Pointer pointer;
   std::vector<std::string> events;
   std::vector<std::string> texts;

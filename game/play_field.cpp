@@ -1,11 +1,11 @@
-#include "game/zk_game.h"
+#include "game/play_field.h"
 
 #include "config/decimal_text.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "game/level_builder.h"
 #include "game/obj_pool.h"
 #include "game/play_links.h"
-#include "game/zk_enemy.h"
+#include "game/block.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -16,7 +16,7 @@
 using eng::GameObject;
 using eng::Vec3;
 
-ZK_Game* ZK_Game::instance = nullptr;
+PlayField* PlayField::instance = nullptr;
 
 namespace {
 PlayLinks& L() { return PlayLinks::Get(); }
@@ -33,7 +33,7 @@ void SetTextColor(GameObject* o, eng::Color c) {
 
 // ------------------------------------------------------------------------------------------ lifecycle
 
-void ZK_Game::Awake() {
+void PlayField::Awake() {
   instance = this;
   // A challenge level is never resumed after a restart: the next normal level is played instead.
   int level = UserData::GetRecentLevel();
@@ -43,11 +43,11 @@ void ZK_Game::Awake() {
   }
 }
 
-void ZK_Game::OnDestroy() {
+void PlayField::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void ZK_Game::OnEnable() {
+void PlayField::OnEnable() {
   Show(m_Time_Text_Obj, false);
   Show(m_ChallengeGame_Panel, false);
   Show(m_ChallengeMap_Panel_1, false);
@@ -56,17 +56,17 @@ void ZK_Game::OnEnable() {
   OnStart();
 }
 
-void ZK_Game::Start() {
+void PlayField::Start() {
   if (auto* b = m_StartChallengeGame_Btn_Obj ? m_StartChallengeGame_Btn_Obj->GetComponent<eng::Button>() : nullptr)
     b->onClick.AddListener([this] { OnClick_StartChallengeGame_Btn(); });
 }
 
-void ZK_Game::Update() {
+void PlayField::Update() {
   OnShow_ChallengeTime_Update();
   OnUpdate_IsPromptHasEnemy();
 }
 
-void ZK_Game::OnStart() {
+void PlayField::OnStart() {
   if (!gameTra_Obj && gameTra_Tmpl) {
     GameObject* root = GameObject::Instantiate(gameTra_Tmpl.get(), Vec3{0, 0, 0}, Vec3{}, nullptr);
     root->SetActive(true);
@@ -108,12 +108,12 @@ void ZK_Game::OnStart() {
 
 // ------------------------------------------------------------------------------------------ levels
 
-void ZK_Game::DestroyChildren(GameObject* container) {
+void PlayField::DestroyChildren(GameObject* container) {
   if (!container) return;
   for (int i = 0; i < container->childCount(); ++i) GameObject::Destroy(container->GetChild(i));
 }
 
-int ZK_Game::LiveBlockCount() const {
+int PlayField::LiveBlockCount() const {
   if (!m_Enemy_Tra) return 0;
   int n = 0;
   for (int i = 0; i < m_Enemy_Tra->childCount(); ++i)
@@ -121,7 +121,7 @@ int ZK_Game::LiveBlockCount() const {
   return n;
 }
 
-void ZK_Game::Init() {
+void PlayField::Init() {
   DestroyChildren(m_DestroyEnemy_Tra.get());
   DestroyChildren(m_Enemy_Tra.get());
   isRefreshMap = isStartChallenge = isStart = isJudge = isSuccess = isJudged = false;
@@ -129,13 +129,13 @@ void ZK_Game::Init() {
   gameState = kStatePlaying;
   m_mode_ID = UserData::GetRecentMode();
   m_level_ID = UserData::GetRecentLevel();
-  if (ZK_Config::Instance) {
-    StageCache& sc = ZK_Config::Instance->stageCache;
+  if (GameConfig::Instance) {
+    StageCache& sc = GameConfig::Instance->stageCache;
     sc.reset();
     sc.modeid = m_mode_ID;
     sc.stageid = m_level_ID;
   }
-  const LevelData* data = ZK_Config::GetLevelData(0, m_level_ID);
+  const LevelData* data = ConfigTables::GetLevelData(0, m_level_ID);
   fallGoldNum = data && data->fallGoldNum != 0 ? data->fallGoldNum : 1;
   fallGoldValue = data && !data->fallGoldValue.empty() ? data->fallGoldValue : "10";
   OnHasKeyInit(data);
@@ -146,14 +146,14 @@ void ZK_Game::Init() {
     UserData::SetRecentWeapon(StaticData::startWeaponIDs[m_level_ID - 1]);
 }
 
-void ZK_Game::OnStartGame() {
+void PlayField::OnStartGame() {
   OnShowPlayUI();
-  OnButtleInit();
+  ClearProjectiles();
   OnWeaponInit();
   IsOpenTryOut();
 }
 
-void ZK_Game::OnShowPlayUI() {
+void PlayField::OnShowPlayUI() {
   if (!IsChallenge()) {
     Show(weaponEffect_Obj, false);
     Show(m_Time_Text_Obj, false);
@@ -175,10 +175,10 @@ void ZK_Game::OnShowPlayUI() {
   weaponIntervalVar = 0.5f;
 }
 
-void ZK_Game::OnButtleInit() { DestroyChildren(m_Buttle_Tra.get()); }
+void PlayField::ClearProjectiles() { DestroyChildren(m_Buttle_Tra.get()); }
 
-GameObject* ZK_Game::MakeWeapon(const WeaponData& data) {
-  GameObject* tmpl = ZK_Config::LoadObj(data.prefab);
+GameObject* PlayField::MakeWeapon(const WeaponData& data) {
+  GameObject* tmpl = GameAssets::LoadObj(data.prefab);
   if (!tmpl || !m_Player_Tra) return nullptr;
   GameObject* w = GameObject::Instantiate(tmpl, Vec3{0, StaticData::startPos_Weapon, 0}, Vec3{}, m_Player_Tra.get());
   w->SetActive(false);
@@ -187,10 +187,10 @@ GameObject* ZK_Game::MakeWeapon(const WeaponData& data) {
   return w;
 }
 
-void ZK_Game::OnWeaponInit() {
+void PlayField::OnWeaponInit() {
   if (weaponObj) GameObject::Destroy(weaponObj.get());
   weaponObj = nullptr;
-  const WeaponData* data = ZK_Config::GetWeaponData(UserData::GetRecentWeapon());
+  const WeaponData* data = ConfigTables::GetWeaponData(UserData::GetRecentWeapon());
   bool forbidden = false;
   if (data && data->IsTryOut()) {
     UserData::RefreshWeaponUseTime(data->id);
@@ -200,13 +200,13 @@ void ZK_Game::OnWeaponInit() {
   }
   if (!data || forbidden) {
     UserData::SetRecentWeapon(StaticData::startWeaponID);
-    data = ZK_Config::GetWeaponData(StaticData::startWeaponID);
+    data = ConfigTables::GetWeaponData(StaticData::startWeaponID);
   }
   if (data) weaponObj = MakeWeapon(*data);
 }
 
-void ZK_Game::OnChangeWeapon(int id) {
-  const WeaponData* data = ZK_Config::GetWeaponData(id);
+void PlayField::OnChangeWeapon(int id) {
+  const WeaponData* data = ConfigTables::GetWeaponData(id);
   if (!data) return;
   if (IsChallenge() && data->IsBarredFromChallenge()) return;
   if (weaponObj) GameObject::Destroy(weaponObj.get());
@@ -214,17 +214,17 @@ void ZK_Game::OnChangeWeapon(int id) {
   weaponObj = MakeWeapon(*data);
 }
 
-void ZK_Game::OnShow_Weapon_True() { Show(weaponObj, true); }
-void ZK_Game::OnShow_Weapon_False() { Show(weaponObj, false); }
+void PlayField::OnShow_Weapon_True() { Show(weaponObj, true); }
+void PlayField::OnShow_Weapon_False() { Show(weaponObj, false); }
 
-void ZK_Game::OnShow_Gunsight_True(Vec3 pos) {
+void PlayField::OnShow_Gunsight_True(Vec3 pos) {
   if (!gunsight_Obj) return;
   gunsight_Obj->SetActive(true);
   gunsight_Obj->transform().SetPosition(pos);
 }
-void ZK_Game::OnShow_Gunsight_False() { Show(gunsight_Obj, false); }
+void PlayField::OnShow_Gunsight_False() { Show(gunsight_Obj, false); }
 
-void ZK_Game::OnShow_Subline_True(float angle, float dis) {
+void PlayField::OnShow_Subline_True(float angle, float dis) {
   if (!subline_Obj) return;
   subline_Obj->transform().SetLocalEulerAngles({0, 0, angle});
   for (int i = 0; i < 4; ++i) {
@@ -242,75 +242,75 @@ void ZK_Game::OnShow_Subline_True(float angle, float dis) {
   }
 }
 
-void ZK_Game::OnShow_Subline_False() {
+void PlayField::OnShow_Subline_False() {
   if (!subline_Obj) return;
   for (int i = 1; i < subline_Obj->childCount(); ++i) subline_Obj->GetChild(i)->SetActive(false);
 }
 
-void ZK_Game::AddGold() {
-  if (!ZK_Config::Instance) return;
-  StageCache& sc = ZK_Config::Instance->stageCache;
+void PlayField::AddGold() {
+  if (!GameConfig::Instance) return;
+  StageCache& sc = GameConfig::Instance->stageCache;
   double sum = DecimalText::Parse(sc.gold).value_or(0) + DecimalText::Parse(fallGoldValue).value_or(0);
   sc.gold = DecimalText::Format(sum);
 }
 
-void ZK_Game::IsOpenTryOut() {
+void PlayField::IsOpenTryOut() {
   if (StaticData::isOpenTryOut == 0 || !UserData::IsRecentMode(UserData::kModeNormal)) return;
   if (eng::Random::Range(0, 10001) < StaticData::openTryOut && L().OpenTryOut) L().OpenTryOut();
 }
 
-void ZK_Game::OnUpdate_IsPromptHasEnemy() {
+void PlayField::OnUpdate_IsPromptHasEnemy() {
   if (!isStart || !isPromptEnemy || !m_Enemy_Tra) return;
   int n = LiveBlockCount();
   if (n < 1 || n > StaticData::promptEnemyNum) return;
   isPromptEnemy = false;
   for (int i = 0; i < m_Enemy_Tra->childCount(); ++i)
-    if (auto* e = m_Enemy_Tra->GetChild(i)->GetComponent<ZK_Enemy>()) e->Open_PromptAnim();
+    if (auto* e = m_Enemy_Tra->GetChild(i)->GetComponent<Block>()) e->Open_PromptAnim();
 }
 
 // ------------------------------------------------------------------------------------------ building
 
-eng::Co ZK_Game::IOnCreateLevel() {
+eng::Co PlayField::IOnCreateLevel() {
   co_await eng::Wait(0.1);
-  OnCreateLevel_1();
+  BuildPicture();
   // A challenge starts with its first picture (the refreshed pictures that follow are the same run).
   if (IsChallenge() && L().OnStatistic_ChallengeGame_Start) L().OnStatistic_ChallengeGame_Start();
 }
 
-void ZK_Game::OnHasKeyInit(const LevelData* data) {
+void PlayField::OnHasKeyInit(const LevelData* data) {
   isHasKey = LevelHoldsKey(m_mode_ID, m_level_ID, data ? data->awardKeyOdds : 10000);
 }
 
-void ZK_Game::OnCreateLevel_1() {
+void PlayField::BuildPicture() {
   isPromptEnemy = true;
-  int id = ZK_Config::GetRecentMapID(0);
+  int id = ConfigTables::GetRecentMapID(0);
   UserData::SetRecentMap(id);
-  const MapData* map = ZK_Config::GetMapData(UserData::GetRecentMap());
+  const MapData* map = ConfigTables::GetMapData(UserData::GetRecentMap());
   if (!map) {
     eng::Log::Write("ZK_Game: no map " + std::to_string(id));
     return;
   }
-  map_Texture = ZK_Config::LoadTexture2D(map->sprite);
+  map_Texture = GameAssets::LoadTexture2D(map->sprite);
   if (!map_Texture || !m_Enemy_Tra) return;
   int r = eng::Random::Range(0, map->rowSum);
   int c = eng::Random::Range(0, map->colSum);
   PlaceBlocks(TileBlocks(*map_Texture, map->rowSum, map->colSum, r, c, distance, StaticData::startPos_Map), true);
-  if (isHasKey && ZK_Config::Instance && ZK_Config::Instance->stageCache.blocks > 0) {
-    int pick = eng::Random::Range(0, ZK_Config::Instance->stageCache.blocks);
+  if (isHasKey && GameConfig::Instance && GameConfig::Instance->stageCache.blocks > 0) {
+    int pick = eng::Random::Range(0, GameConfig::Instance->stageCache.blocks);
     if (GameObject* holder = m_Enemy_Tra->GetChild(pick))
-      if (auto* e = holder->GetComponent<ZK_Enemy>()) e->isHasKey = true;
+      if (auto* e = holder->GetComponent<Block>()) e->isHasKey = true;
   }
 }
 
-void ZK_Game::PlaceBlocks(const std::vector<BlockSpot>& spots, bool init) {
+void PlayField::PlaceBlocks(const std::vector<BlockSpot>& spots, bool init) {
   if (!ObjPool::instance || !m_Enemy_Tra) return;
-  StageCache* sc = ZK_Config::Instance ? &ZK_Config::Instance->stageCache : nullptr;
+  StageCache* sc = GameConfig::Instance ? &GameConfig::Instance->stageCache : nullptr;
   for (const BlockSpot& s : spots) {
     GameObject* b = ObjPool::instance->GetPoolObj_Enemy();
     if (!b) break;
     b->SetParent(m_Enemy_Tra.get(), false);
     b->SetActive(true);
-    if (auto* e = b->GetComponent<ZK_Enemy>()) {
+    if (auto* e = b->GetComponent<Block>()) {
       if (init) {
         e->Init(s.localPos, s.color);
       } else {
@@ -322,7 +322,7 @@ void ZK_Game::PlaceBlocks(const std::vector<BlockSpot>& spots, bool init) {
   }
 }
 
-void ZK_Game::OnStartGame_Wall() {
+void PlayField::OnStartGame_Wall() {
   if (!walls_Obj) return;
   CameraPort& cam = CameraPort::Current();
   Vec3 corner = cam.ScreenToWorldPoint({cam.ScreenSize().x, cam.ScreenSize().y, 0});
@@ -343,30 +343,30 @@ void ZK_Game::OnStartGame_Wall() {
   }
 }
 
-void ZK_Game::OnNextMap() {
+void PlayField::OnNextMap() {
   DestroyChildren(m_Enemy_Tra.get());
-  if (const MapData* map = ZK_Config::GetMapData(mapId))
-    if (auto tex = ZK_Config::LoadTexture2D(map->sprite))
+  if (const MapData* map = ConfigTables::GetMapData(mapId))
+    if (auto tex = GameAssets::LoadTexture2D(map->sprite))
       PlaceBlocks(PictureBlocks(*tex, distance, StaticData::startPos_Map), false);
-  int count = static_cast<int>(ZK_Config::mapConfig.maps.size());
+  int count = static_cast<int>(ConfigTables::mapConfig.maps.size());
   mapId = count > 0 ? (mapId + 1) % count : 0;
 }
 
 // ------------------------------------------------------------------------------------------ judgement
 
-void ZK_Game::OnIsSuccess() {
+void PlayField::OnIsSuccess() {
   // A level is judged once: a late break must not end it a second time.
   if (isJudge || isRefreshMap || isJudged) return;
   if (IsChallenge())
-    OnJudgeSuccess_2();
+    OnJudgeChallenge();
   else
-    OnJudgeSuccess_1();
+    OnJudgeNormalLevel();
 }
 
-void ZK_Game::OnJudgeSuccess_1() { StartCoroutine(IOnJudgeSuccess_1()); }
-void ZK_Game::OnJudgeSuccess_2() { StartCoroutine(IOnJudgeSuccess_2()); }
+void PlayField::OnJudgeNormalLevel() { StartCoroutine(IJudgeNormalLevel()); }
+void PlayField::OnJudgeChallenge() { StartCoroutine(IJudgeChallenge()); }
 
-eng::Co ZK_Game::IOnJudgeSuccess_1() {
+eng::Co PlayField::IJudgeNormalLevel() {
   isJudge = true;
   co_await eng::Wait(0.5);
   gameState = kStateHeld;
@@ -396,15 +396,15 @@ eng::Co ZK_Game::IOnJudgeSuccess_1() {
   co_await eng::Wait(0.5);
   Show(m_WinPrompt_Obj, true);
   isSuccess = true;
-  StartCoroutine(IOnUpdate_Success_1());
+  StartCoroutine(INormalLevelWon());
 }
 
-eng::Co ZK_Game::IOnUpdate_Success_1() {
-  ZK_Config::OnPlayShake_Init(1);
+eng::Co PlayField::INormalLevelWon() {
+  Vibration::StartBurst(1);
   co_await eng::Wait(1.0);
   if (m_Effect_Tra)
     for (int i = 0; i < m_Effect_Tra->childCount(); ++i)
-      if (auto* g = m_Effect_Tra->GetChild(i)->GetComponent<ZK_Game_Gold>()) g->OnDestroyObj();
+      if (auto* g = m_Effect_Tra->GetChild(i)->GetComponent<GoldPickup>()) g->OnDestroyObj();
   DestroyChildren(m_DestroyEnemy_Tra.get());
   Show(m_Player_Tra, true);
   Show(m_WinPrompt_Obj, false);
@@ -415,7 +415,7 @@ eng::Co ZK_Game::IOnUpdate_Success_1() {
   if (L().ShowWin) L().ShowWin();
 }
 
-eng::Co ZK_Game::IOnJudgeSuccess_2() {
+eng::Co PlayField::IJudgeChallenge() {
   isJudge = true;
   co_await eng::Wait(0.1);
   gameState = kStateHeld;
@@ -427,11 +427,11 @@ eng::Co ZK_Game::IOnJudgeSuccess_2() {
   if (gameState == kStateHeld) {
     isJudged = true;
     isSuccess = true;
-    StartCoroutine(IOnUpdate_Success_2());
+    StartCoroutine(IChallengeOver());
   }
 }
 
-eng::Co ZK_Game::IOnUpdate_Success_2() {
+eng::Co PlayField::IChallengeOver() {
   isSuccess = true;
   co_await eng::Wait(0.5);
   Show(m_ChallengeMap_Panel_2, false);
@@ -443,9 +443,9 @@ eng::Co ZK_Game::IOnUpdate_Success_2() {
   if (L().OpenRelive) L().OpenRelive();
 }
 
-void ZK_Game::ShowClockText() { SetText(m_Time_Text_Obj.get(), ZK_Config::GetTimeText_Minute(challengeTime)); }
+void PlayField::ShowClockText() { SetText(m_Time_Text_Obj.get(), TimeTexts::GetTimeText_Minute(challengeTime)); }
 
-void ZK_Game::OnShow_ChallengeTime_Update() {
+void PlayField::OnShow_ChallengeTime_Update() {
   bool mainOnTop = L().IsMainScreenTop ? L().IsMainScreenTop() : true;
   if (!mainOnTop || !IsChallenge() || isRefreshMap || !isStartChallenge || gameState != kStatePlaying) return;
   if (challengeTime <= 0) {
@@ -475,18 +475,18 @@ void ZK_Game::OnShow_ChallengeTime_Update() {
   ShowClockText();
 }
 
-void ZK_Game::OnAddChallengeTime(float time) {
+void PlayField::OnAddChallengeTime(float time) {
   challengeTime += time;
   gameState = kStatePlaying;
 }
 
-void ZK_Game::OnClick_StartChallengeGame_Btn() {
+void PlayField::OnClick_StartChallengeGame_Btn() {
   isStartChallenge = true;
-  ZK_Config::PlayShake_Success();
+  Vibration::PlayShake_Success();
   Show(m_ChallengeGame_Panel, false);
 }
 
-void ZK_Game::OnNextGame() {
+void PlayField::OnNextGame() {
   int level = UserData::GetRecentLevel() + 1;
   UserData::SetRecentLevel(level);
   UserData::SetRecentMode(level % StaticData::ChallengeModeInterval == 0 ? UserData::kModeChallenge
@@ -494,20 +494,20 @@ void ZK_Game::OnNextGame() {
   m_mode_ID = UserData::GetRecentMode();
   m_level_ID = UserData::GetRecentLevel();
   OnShowPlayUI();
-  OnButtleInit();
+  ClearProjectiles();
   Init();
   OnWeaponInit();
   IsOpenTryOut();
 }
 
-void ZK_Game::OnRelive(float time) { StartCoroutine(IOnRelive(time)); }
+void PlayField::OnRelive(float time) { StartCoroutine(IOnRelive(time)); }
 
-eng::Co ZK_Game::IOnRelive(float time) {
+eng::Co PlayField::IOnRelive(float time) {
   Show(m_Player_Tra, true);
   if (L().OnSuccess_Object_True) L().OnSuccess_Object_True();
   Show(m_WinPrompt_Obj, false);
   isRefreshMap = true;
-  OnButtleInit();
+  ClearProjectiles();
   eng::Ref<GameObject> badge;
   if (timeAdd_Tmpl) {
     badge = GameObject::Instantiate(timeAdd_Tmpl.get(), gameObject());

@@ -17,8 +17,8 @@ class ScrollPageTool;
 // One slot: the weapon in colour (owned), the weapon as a locked silhouette (not owned), the
 // equipped mark, the remaining lending time (try-out weapons), children in this order. The slot's
 // own image is its plate; the slot is a button, usable only when the weapon is owned.
-class ZK_Arsenal_Item : public eng::Component {
-  ENG_COMPONENT(ZK_Arsenal_Item)
+class ArsenalSlot : public eng::Component {
+  ENG_COMPONENT(ArsenalSlot)
 
  public:
   static constexpr int kWeapon = 0, kLocked = 1, kEquipped = 2, kTime = 3;
@@ -45,19 +45,19 @@ class ZK_Arsenal_Item : public eng::Component {
 };
 
 // One page: children 0 to 8 are its slots.
-class ZK_Arsenal_List : public eng::Component {
-  ENG_COMPONENT(ZK_Arsenal_List)
+class ArsenalPage : public eng::Component {
+  ENG_COMPONENT(ArsenalPage)
 
  public:
   int getType = 0;  // the position of the page's group in the configuration's list of groups
 
   // Shows slot i with the i-th id of `_list`, hides the slots past its end.
   void Init(int _getType, const std::vector<int>& _list);
-  ZK_Arsenal_Item* Item(int i) const;
+  ArsenalSlot* Item(int i) const;
 };
 
-class ZK_Arsenal : public UIParent {
-  ENG_COMPONENT(ZK_Arsenal)
+class ArsenalScreen : public UIParent {
+  ENG_COMPONENT(ArsenalScreen)
 
  public:
   static constexpr int kSlotsPerPage = 9;
@@ -66,7 +66,7 @@ class ZK_Arsenal : public UIParent {
   // gold button's amount text first, the key group's "find more" line third.
   static constexpr int kFreeGoldButton = 0, kGoldButtonAmount = 0, kKeyInfo = 2;
 
-  static inline ZK_Arsenal* instance = nullptr;
+  static inline ArsenalScreen* instance = nullptr;
 
   eng::Ref<eng::GameObject> m_CurWeapon_Img_Obj;
   eng::Ref<eng::GameObject> m_CurWeaponName_Text_Obj;  // the equipped weapon's name under its picture
@@ -130,7 +130,7 @@ class ZK_Arsenal : public UIParent {
   // True while a draw's animation runs (the cover is up).
   bool IsDrawing() const;
 
-  ZK_Arsenal_List* Page(int index) const;
+  ArsenalPage* Page(int index) const;
   ScrollPageTool* Pager() const;
   // Puts a plate picture on a slot.
   void SetPlate(eng::GameObject* slot, int plate) const;

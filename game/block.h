@@ -9,8 +9,8 @@
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
 
-class ZK_Enemy : public eng::Component {
-  ENG_COMPONENT(ZK_Enemy)
+class Block : public eng::Component {
+  ENG_COMPONENT(Block)
 
  public:
   int blood = 1;
@@ -69,8 +69,8 @@ class ZK_Enemy : public eng::Component {
 };
 
 // The prompt highlight's pulse: alpha swings between 1 and endA.
-class ZK_EnemyPrompt_Anim : public eng::Component {
-  ENG_COMPONENT(ZK_EnemyPrompt_Anim)
+class BlockHighlightPulse : public eng::Component {
+  ENG_COMPONENT(BlockHighlightPulse)
 
  public:
   float speed = 2, endA = 0.5f, curA = 1;
@@ -102,8 +102,8 @@ class EnemyDestroyAnim : public eng::Component {
 };
 
 // The gold piece that pops out of a broken block.
-class ZK_Game_Gold : public eng::Component {
-  ENG_COMPONENT(ZK_Game_Gold)
+class GoldPickup : public eng::Component {
+  ENG_COMPONENT(GoldPickup)
 
  public:
   float scaleSpeed = 5, velocity = 5, x_Speed = 0.4f;
@@ -123,8 +123,8 @@ class ZK_Game_Gold : public eng::Component {
 };
 
 // The key pickup's show: to the middle of the field, presented, then into the wallet bar.
-class ZK_Game_Key : public eng::Component {
-  ENG_COMPONENT(ZK_Game_Key)
+class KeyPickup : public eng::Component {
+  ENG_COMPONENT(KeyPickup)
 
  public:
   void OnEnable() override { Init(); }

@@ -1,11 +1,11 @@
-#include "screens/zk_arsenal.h"
+#include "screens/arsenal_screen.h"
 
 #include <algorithm>
 
 #include "config/decimal_text.h"
 #include "config/static_data.h"
-#include "config/zk_config.h"
-#include "game/zk_game.h"
+#include "config/game_config.h"
+#include "game/play_field.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -15,8 +15,8 @@
 #include "screens/dialogs.h"
 #include "screens/gold_flight.h"
 #include "screens/video_badge.h"
-#include "screens/zk_gold.h"
-#include "screens/zk_main.h"
+#include "screens/wallet_bar.h"
+#include "screens/main_screen.h"
 #include "services/game_advert.h"
 #include "services/statistic_data.h"
 #include "ui/ui_helpers.h"
@@ -25,8 +25,6 @@
 
 using eng::GameObject;
 using services::GameAdvert;
-using UIID = ZK_Config::UIID;
-
 namespace {
 
 constexpr const char* kCannotEquipKey = "txt_prompt_info_0";
@@ -51,14 +49,14 @@ eng::RectTransform* Rect(const GameObject* o) { return o ? o->GetComponent<eng::
 
 // ------------------------------------------------------------------------------------------ a slot
 
-void ZK_Arsenal_Item::Start() {
+void ArsenalSlot::Start() {
   ui::OnClick(gameObject(), [this] { OnClick_EquipCurWeapon(); });
 }
 
-void ZK_Arsenal_Item::Init(int _weaponId) {
+void ArsenalSlot::Init(int _weaponId) {
   weaponID = _weaponId;
   transform().SetLocalScale(1.f);
-  ZK_Arsenal* arsenal = ZK_Arsenal::instance;
+  ArsenalScreen* arsenal = ArsenalScreen::instance;
   GameObject* mark = ui::Child(gameObject(), kEquipped);
   if (weaponID == UserData::GetRecentWeapon()) {
     ui::Show(mark, true);
@@ -67,10 +65,10 @@ void ZK_Arsenal_Item::Init(int _weaponId) {
     ui::Show(mark, false);
   }
 
-  const WeaponData* w = ZK_Config::GetWeaponData(weaponID);
+  const WeaponData* w = ConfigTables::GetWeaponData(weaponID);
   useType = w ? w->useType : 0;
   getType = w ? w->getType : 0;
-  std::shared_ptr<eng::Sprite> picture = w ? ZK_Config::LoadSprite(w->sprite) : nullptr;
+  std::shared_ptr<eng::Sprite> picture = w ? GameAssets::LoadSprite(w->sprite) : nullptr;
   ui::SetSprite(ui::Child(gameObject(), kWeapon), picture);
   ui::SetSprite(ui::Child(gameObject(), kLocked), picture);
 
@@ -87,20 +85,20 @@ void ZK_Arsenal_Item::Init(int _weaponId) {
   ShowOwnership();
 }
 
-bool ZK_Arsenal_Item::IsExpired() const { return getType == WeaponData::kGetTryOut && isHas && useTime <= 0; }
+bool ArsenalSlot::IsExpired() const { return getType == WeaponData::kGetTryOut && isHas && useTime <= 0; }
 
-void ZK_Arsenal_Item::ShowOwnership() {
+void ArsenalSlot::ShowOwnership() {
   // A lent weapon whose time ran out is owned no more in practice: it looks locked and says so.
   bool usable = isHas && !IsExpired();
-  if (ZK_Arsenal* arsenal = ZK_Arsenal::instance)
-    arsenal->SetPlate(gameObject(), usable ? ZK_Arsenal::kPlateOwned : ZK_Arsenal::kPlateLocked);
+  if (ArsenalScreen* arsenal = ArsenalScreen::instance)
+    arsenal->SetPlate(gameObject(), usable ? ArsenalScreen::kPlateOwned : ArsenalScreen::kPlateLocked);
   ui::Show(ui::Child(gameObject(), kWeapon), usable);
   ui::Show(ui::Child(gameObject(), kLocked), !usable);
   ui::SetInteractable(gameObject(), isHas);
   if (IsExpired()) ui::SetText(ui::Child(gameObject(), kTime), ui::Txt("txt_arsenal_expired", "Expired"));
 }
 
-void ZK_Arsenal_Item::RefreshUseTime() {
+void ArsenalSlot::RefreshUseTime() {
   // The store counts whole seconds, so within one second of the last refresh there is nothing to take
   // off; skipping that rewrite spares the store fifty writes a second per lent weapon on show.
   long long now = eng::WallClock::NowSeconds();
@@ -109,110 +107,110 @@ void ZK_Arsenal_Item::RefreshUseTime() {
     refreshedAt_ = now;
   }
   useTime = static_cast<float>(UserData::GetWeaponUseTime(weaponID));
-  ui::SetText(ui::Child(gameObject(), kTime), ZK_Config::GetTimeText_Hour(useTime));
+  ui::SetText(ui::Child(gameObject(), kTime), TimeTexts::GetTimeText_Hour(useTime));
 }
 
-void ZK_Arsenal_Item::FixedUpdate() {
+void ArsenalSlot::FixedUpdate() {
   if (getType == WeaponData::kGetTryOut && isHas && useTime > 0) {
     RefreshUseTime();
     if (useTime <= 0) ShowOwnership();
   }
 }
 
-void ZK_Arsenal_Item::OnClick_EquipCurWeapon() {
+void ArsenalSlot::OnClick_EquipCurWeapon() {
   if (!isHas) return;
-  ZK_Game* game = ZK_Game::instance;
+  PlayField* game = PlayField::instance;
   bool forbidden = game && game->IsChallenge() && useType == WeaponData::kUseBarredFromChallenge;
   if (getType == WeaponData::kGetTryOut) RefreshUseTime();
   bool expired = getType == WeaponData::kGetTryOut && useTime <= 0;
   if (forbidden || expired) {
-    if (auto* p = UIManager::Open<ZK_Prompt>(UIID::UI_Prompt, UIID::UI_Arsenal)) p->Init(kCannotEquipKey);
+    if (auto* p = UIManager::Open<PromptDialog>(ScreenId::UI_Prompt, ScreenId::UI_Arsenal)) p->Init(kCannotEquipKey);
     return;
   }
   ui::Show(ui::Child(gameObject(), kEquipped), true);
-  if (ZK_Arsenal* arsenal = ZK_Arsenal::instance) arsenal->OnShowCurWeapon_Select(gameObject());
+  if (ArsenalScreen* arsenal = ArsenalScreen::instance) arsenal->OnShowCurWeapon_Select(gameObject());
   UserData::SetRecentWeapon(weaponID);
   if (game) game->OnWeaponInit();
 }
 
 // ------------------------------------------------------------------------------------------ a page
 
-void ZK_Arsenal_List::Init(int _getType, const std::vector<int>& _list) {
+void ArsenalPage::Init(int _getType, const std::vector<int>& _list) {
   getType = _getType;
-  for (int i = 0; i < ZK_Arsenal::kSlotsPerPage; ++i) {
+  for (int i = 0; i < ArsenalScreen::kSlotsPerPage; ++i) {
     GameObject* slot = ui::Child(gameObject(), i);
     if (!slot) continue;
     bool used = i < static_cast<int>(_list.size());
     slot->SetActive(used);
     if (!used) continue;
-    if (auto* item = slot->GetComponent<ZK_Arsenal_Item>()) item->Init(_list[i]);
+    if (auto* item = slot->GetComponent<ArsenalSlot>()) item->Init(_list[i]);
   }
 }
 
-ZK_Arsenal_Item* ZK_Arsenal_List::Item(int i) const {
+ArsenalSlot* ArsenalPage::Item(int i) const {
   GameObject* slot = ui::Child(gameObject(), i);
-  return slot ? slot->GetComponent<ZK_Arsenal_Item>() : nullptr;
+  return slot ? slot->GetComponent<ArsenalSlot>() : nullptr;
 }
 
 // ------------------------------------------------------------------------------------- the screen
 
-void ZK_Arsenal::Awake() {
+void ArsenalScreen::Awake() {
   instance = this;
   if (ScrollPageTool* pager = Pager()) pager->onPageChanged = [this](int page) { OnShowCurPagesImg(page); };
 }
 
-void ZK_Arsenal::OnDestroy() {
+void ArsenalScreen::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void ZK_Arsenal::Start() {
+void ArsenalScreen::Start() {
   ui::OnClick(m_Buy_Btn_obj, [this] { OnClick_GoldLotto_Btn(); });
   ui::OnClick(m_AddGold_Btn_Obj, [this] { OnClick_AddGold_Btn(); });
   ui::OnClick(m_Retrun_Btn, [this] { OnClick_Retrun_Btn(); });
 }
 
-void ZK_Arsenal::OnDisable() {
+void ArsenalScreen::OnDisable() {
   // Free-gold coins still in the air when the screen goes: their gold is stored already, the wallet shows it.
-  if (pendingGold_ > 0 && ZK_Gold::instance) ZK_Gold::instance->RefreshGoldText();
+  if (pendingGold_ > 0 && WalletBar::instance) WalletBar::instance->RefreshGoldText();
   pendingGold_ = 0;
 }
 
-void ZK_Arsenal::OpenPanel() {
+void ArsenalScreen::OpenPanel() {
   // The lottery spends gold, so the wallet bar shows over the arsenal.
   if (!goldpage) goldpage = UIManager::GetGoldPage();
   Init();
   UIParent::OpenPanel();
 }
 
-bool ZK_Arsenal::OnBack() {
+bool ArsenalScreen::OnBack() {
   // The draw has already been paid and booked; the back key waits for its animation to finish.
   if (!IsDrawing()) OnClick_Retrun_Btn();
   return true;
 }
 
-void ZK_Arsenal::Init() {
+void ArsenalScreen::Init() {
   ui::Show(m_Panle_Obj, false);
-  goldLottoPrice = ZK_Config::GetGoldLottoPrice();
-  addGoldNum = ZK_Config::GetAddGoldNum();
+  goldLottoPrice = Economy::GetGoldLottoPrice();
+  addGoldNum = Economy::GetAddGoldNum();
   OnArsenalContent_Init();
 }
 
-ZK_Arsenal_List* ZK_Arsenal::Page(int index) const {
+ArsenalPage* ArsenalScreen::Page(int index) const {
   GameObject* page = ui::Child(m_Arsenal_Content, index);
-  return page ? page->GetComponent<ZK_Arsenal_List>() : nullptr;
+  return page ? page->GetComponent<ArsenalPage>() : nullptr;
 }
 
-ScrollPageTool* ZK_Arsenal::Pager() const {
+ScrollPageTool* ArsenalScreen::Pager() const {
   return m_Arsenal_ScrollView_Obj ? m_Arsenal_ScrollView_Obj->GetComponent<ScrollPageTool>() : nullptr;
 }
 
-void ZK_Arsenal::SetPlate(GameObject* slot, int plate) const {
+void ArsenalScreen::SetPlate(GameObject* slot, int plate) const {
   if (slot && plate >= 0 && plate < static_cast<int>(m_Item_Sprites.size())) ui::SetSprite(slot, m_Item_Sprites[plate]);
 }
 
-bool ZK_Arsenal::IsDrawing() const { return ui::IsShown(m_Panle_Obj); }
+bool ArsenalScreen::IsDrawing() const { return ui::IsShown(m_Panle_Obj); }
 
-void ZK_Arsenal::OnArsenalContent_Init() {
+void ArsenalScreen::OnArsenalContent_Init() {
   pageType_List.clear();
   pageSum = 0;
   GameObject* content = m_Arsenal_Content.get();
@@ -220,10 +218,10 @@ void ZK_Arsenal::OnArsenalContent_Init() {
     eng::Log::Write("ZK_Arsenal: no page pattern under the content, nothing to show");
     return;
   }
-  for (size_t k = 0; k < ZK_Config::weaponKeyList.size(); ++k) {
-    int kind = ZK_Config::weaponKeyList[k];
-    auto it = ZK_Config::weaponDic.find(kind);
-    if (it == ZK_Config::weaponDic.end()) continue;
+  for (size_t k = 0; k < ConfigTables::weaponKeyList.size(); ++k) {
+    int kind = ConfigTables::weaponKeyList[k];
+    auto it = ConfigTables::weaponDic.find(kind);
+    if (it == ConfigTables::weaponDic.end()) continue;
     const std::vector<WeaponData>& weapons = it->second;
     int n = static_cast<int>(weapons.size());
     int pages = (n + kSlotsPerPage - 1) / kSlotsPerPage;
@@ -237,7 +235,7 @@ void ZK_Arsenal::OnArsenalContent_Init() {
       std::vector<int> ids;
       for (int i = p * kSlotsPerPage; i < std::min(n, (p + 1) * kSlotsPerPage); ++i) ids.push_back(weapons[i].id);
       page->SetActive(true);
-      if (auto* list = page->GetComponent<ZK_Arsenal_List>()) list->Init(static_cast<int>(k), ids);
+      if (auto* list = page->GetComponent<ArsenalPage>()) list->Init(static_cast<int>(k), ids);
       ++pageSum;
     }
   }
@@ -246,7 +244,7 @@ void ZK_Arsenal::OnArsenalContent_Init() {
   OnPageListInit();
 }
 
-void ZK_Arsenal::ArrangePages() {
+void ArsenalScreen::ArrangePages() {
   eng::RectTransform* view = Rect(m_Arsenal_ScrollView_Obj.get());
   eng::RectTransform* content = Rect(m_Arsenal_Content.get());
   if (!view || !content) return;
@@ -257,7 +255,7 @@ void ZK_Arsenal::ArrangePages() {
     if (eng::RectTransform* page = Rect(m_Arsenal_Content->GetChild(i))) page->SetAnchoredPosition({size.x * i, 0});
 }
 
-void ZK_Arsenal::ArrangeDots() {
+void ArsenalScreen::ArrangeDots() {
   if (!m_Page_List || m_Page_List->childCount() == 0) return;
   eng::RectTransform* first = Rect(m_Page_List->GetChild(0));
   float step = first ? first->size().x * 2.f : 60.f;
@@ -269,7 +267,7 @@ void ZK_Arsenal::ArrangeDots() {
   for (size_t i = 0; i < shown.size(); ++i) shown[i]->SetAnchoredPosition({left + step * i, 0});
 }
 
-void ZK_Arsenal::OnPageListInit() {
+void ArsenalScreen::OnPageListInit() {
   if (GameObject* marker = m_CurPage_Img_Obj.get()) {
     marker->SetParent(gameObject(), true);
     marker->SetActive(false);
@@ -289,12 +287,12 @@ void ZK_Arsenal::OnPageListInit() {
   OnShowCurPagesImg(pager ? pager->GetCurrentPageIndex() : 0);
 }
 
-void ZK_Arsenal::StopButtonSequences() {
+void ArsenalScreen::StopButtonSequences() {
   btnSeq_.Stop();
   groupSeq_.Stop();
 }
 
-void ZK_Arsenal::OnShowCurPagesImg(int _page) {
+void ArsenalScreen::OnShowCurPagesImg(int _page) {
   curPage = _page;
   GameObject* marker = m_CurPage_Img_Obj.get();
   GameObject* dot = ui::Child(m_Page_List, _page);
@@ -309,19 +307,19 @@ void ZK_Arsenal::OnShowCurPagesImg(int _page) {
   btnSeq_ = StartCoroutine(IOnShow_Btn());
 }
 
-eng::Co ZK_Arsenal::IOnShow_Btn() {
+eng::Co ArsenalScreen::IOnShow_Btn() {
   ui::Show(m_Key_Obj, false);
   ui::Show(m_GoldBtn_List, false);
   co_await eng::Wait(0.5);
   OnShow_Btn();
 }
 
-void ZK_Arsenal::OnShow_Btn() {
+void ArsenalScreen::OnShow_Btn() {
   int kind = curPage >= 0 && curPage < static_cast<int>(pageType_List.size()) ? pageType_List[curPage] : 1;
   bool lockedLeft = false;
-  if (ZK_Arsenal_List* page = Page(curPage))
+  if (ArsenalPage* page = Page(curPage))
     for (int i = 0; i < kSlotsPerPage && !lockedLeft; ++i) {
-      ZK_Arsenal_Item* item = page->Item(i);
+      ArsenalSlot* item = page->Item(i);
       lockedLeft = item && ui::IsShown(item->gameObject()) && !item->isHas;
     }
   if (!lockedLeft || (kind != 0 && kind != 1)) {
@@ -338,55 +336,55 @@ void ZK_Arsenal::OnShow_Btn() {
   }
 }
 
-void ZK_Arsenal::OnShow_KeyList_True() {
+void ArsenalScreen::OnShow_KeyList_True() {
   int keys = UserData::GetKey();
   for (int i = 0; i < 3; ++i) ui::Show(ui::Child(m_Key_List, i), keys > i);
   groupSeq_ = StartCoroutine(IOnShow_KeyList());
 }
 
-eng::Co ZK_Arsenal::IOnShow_KeyList() {
+eng::Co ArsenalScreen::IOnShow_KeyList() {
   ui::Show(m_Key_Obj, true);
   ui::Show(ui::Child(m_Key_Obj, kKeyInfo), false);
   co_await eng::Wait(0.5);
   ui::Show(ui::Child(m_Key_Obj, kKeyInfo), true);
 }
 
-eng::Co ZK_Arsenal::IOnShow_Buy_Btn_True() {
+eng::Co ArsenalScreen::IOnShow_Buy_Btn_True() {
   ui::Show(m_GoldBtn_List, true);
   ui::Show(ui::Child(m_GoldBtn_List, kFreeGoldButton), false);
-  goldLottoPrice = ZK_Config::GetGoldLottoPrice();
+  goldLottoPrice = Economy::GetGoldLottoPrice();
   ui::SetText(ui::Child(m_Buy_Btn_obj, kGoldButtonAmount), "-" + goldLottoPrice);
-  addGoldNum = ZK_Config::GetAddGoldNum();
+  addGoldNum = Economy::GetAddGoldNum();
   ui::SetText(ui::Child(m_AddGold_Btn_Obj, kGoldButtonAmount), "+" + addGoldNum);
   co_await eng::Wait(0.5);
   ui::Show(ui::Child(m_GoldBtn_List, kFreeGoldButton), true);
 }
 
-void ZK_Arsenal::OnShowCurWeapon_Select(GameObject* _itemObj) {
+void ArsenalScreen::OnShowCurWeapon_Select(GameObject* _itemObj) {
   if (!_itemObj) return;
   // A slot chosen again keeps its mark; only a different one takes it over.
   GameObject* previous = lastItemObj.get();
-  if (previous && previous != _itemObj) ui::Show(ui::Child(previous, ZK_Arsenal_Item::kEquipped), false);
+  if (previous && previous != _itemObj) ui::Show(ui::Child(previous, ArsenalSlot::kEquipped), false);
   lastItemObj = _itemObj;
-  auto* item = _itemObj->GetComponent<ZK_Arsenal_Item>();
+  auto* item = _itemObj->GetComponent<ArsenalSlot>();
   if (!item) return;
   UserData::SetRecentWeapon(item->weaponID);
-  if (const WeaponData* w = ZK_Config::GetWeaponData(item->weaponID)) {
-    ui::SetSprite(m_CurWeapon_Img_Obj.get(), ZK_Config::LoadSprite(w->sprite));
+  if (const WeaponData* w = ConfigTables::GetWeaponData(item->weaponID)) {
+    ui::SetSprite(m_CurWeapon_Img_Obj.get(), GameAssets::LoadSprite(w->sprite));
     ui::SetText(m_CurWeaponName_Text_Obj, w->name);
   }
 }
 
 // ---------------------------------------------------------------------------------- the lottery
 
-ZK_Arsenal::LottoCandidates ZK_Arsenal::GatherLottoCandidates() const {
+ArsenalScreen::LottoCandidates ArsenalScreen::GatherLottoCandidates() const {
   LottoCandidates c;
-  ZK_Arsenal_List* page = Page(curPage);
+  ArsenalPage* page = Page(curPage);
   if (!page) return c;
   for (int i = 0; i < kSlotsPerPage; ++i) {
-    ZK_Arsenal_Item* item = page->Item(i);
+    ArsenalSlot* item = page->Item(i);
     if (!item || !ui::IsShown(item->gameObject())) continue;
-    const WeaponData* w = ZK_Config::GetWeaponData(item->weaponID);
+    const WeaponData* w = ConfigTables::GetWeaponData(item->weaponID);
     if (!w || UserData::IsHasWeapon(w->id)) continue;
     c.total = DecimalText::SatAdd(c.total, std::max(0, w->odd));
     c.totals.emplace_back(w->id, c.total);
@@ -395,9 +393,9 @@ ZK_Arsenal::LottoCandidates ZK_Arsenal::GatherLottoCandidates() const {
   return c;
 }
 
-int ZK_Arsenal::PickLottoWinner(const LottoCandidates& c, int draw) { return ZK_Config::GetDicKey(draw, c.totals); }
+int ArsenalScreen::PickLottoWinner(const LottoCandidates& c, int draw) { return ConfigTables::GetDicKey(draw, c.totals); }
 
-void ZK_Arsenal::OnClick_GoldLotto_Btn() {
+void ArsenalScreen::OnClick_GoldLotto_Btn() {
   if (IsDrawing()) return;
   // Sold only on the lottery pages, and only while a weapon with a chance is left to win.
   bool lotteryPage = curPage >= 0 && curPage < static_cast<int>(pageType_List.size()) && pageType_List[curPage] == 0;
@@ -406,7 +404,7 @@ void ZK_Arsenal::OnClick_GoldLotto_Btn() {
     eng::Log::Write("ZK_Arsenal: page " + std::to_string(curPage) + " has no weapon to draw, no draw sold");
     return;
   }
-  if (!ZK_Gold::SubGold(goldLottoPrice, "GoldLotto")) return;
+  if (!WalletBar::SubGold(goldLottoPrice, "GoldLotto")) return;
   if (auto* stats = StatisticData::instance) stats->OnStatistic_GoldLotto();
   ui::Show(m_Panle_Obj, true);
   int won = PickLottoWinner(c, eng::Random::Range(0, c.total));
@@ -416,9 +414,9 @@ void ZK_Arsenal::OnClick_GoldLotto_Btn() {
   StartCoroutine(IOnGoldLottoAnim(won, c.slots));
 }
 
-eng::Co ZK_Arsenal::IOnGoldLottoAnim(int _weaponID, std::vector<int> _itemList) {
+eng::Co ArsenalScreen::IOnGoldLottoAnim(int _weaponID, std::vector<int> _itemList) {
   hopTrail.clear();
-  ZK_Arsenal_List* list = Page(curPage);
+  ArsenalPage* list = Page(curPage);
   GameObject* page = list ? list->gameObject() : nullptr;
   const int candidates = static_cast<int>(_itemList.size());
   std::vector<int> dark = _itemList;  // the candidates the light is not on
@@ -460,63 +458,63 @@ eng::Co ZK_Arsenal::IOnGoldLottoAnim(int _weaponID, std::vector<int> _itemList) 
   // The light comes to rest on the prize.
   auto at = std::find_if(_itemList.begin(), _itemList.end(), [&](int s) {
     GameObject* slot = ui::Child(page, s);
-    auto* item = slot ? slot->GetComponent<ZK_Arsenal_Item>() : nullptr;
+    auto* item = slot ? slot->GetComponent<ArsenalSlot>() : nullptr;
     return item && item->weaponID == _weaponID;
   });
   if (at != _itemList.end())
     if (GameObject* prize = ui::Child(page, *at)) {
       // Lit, and shown in colour now that it is owned.
       SetPlate(prize, kPlateLit);
-      ui::Show(ui::Child(prize, ZK_Arsenal_Item::kWeapon), true);
-      ui::Show(ui::Child(prize, ZK_Arsenal_Item::kLocked), false);
+      ui::Show(ui::Child(prize, ArsenalSlot::kWeapon), true);
+      ui::Show(ui::Child(prize, ArsenalSlot::kLocked), false);
       prize->transform().SetLocalScale(1.25f);
       eng::Tweens::DOScale(prize->transform(), 1.f, 0.35f).SetEase(eng::Ease::OutBack).SetLink(*prize);
     }
   co_await eng::Wait(0.25);
   co_await eng::Wait(0.5);
 
-  if (ZK_Game* game = ZK_Game::instance) game->OnChangeWeapon(_weaponID);
-  if (auto* gain = UIManager::Open<ZK_Gain>(UIID::UI_Gain, UIID::UI_Arsenal)) gain->Init(_weaponID);
+  if (PlayField* game = PlayField::instance) game->OnChangeWeapon(_weaponID);
+  if (auto* gain = UIManager::Open<GainDialog>(ScreenId::UI_Gain, ScreenId::UI_Arsenal)) gain->Init(_weaponID);
   Init();
 }
 
 // ---------------------------------------------------------------------------------- free gold
 
-void ZK_Arsenal::OnClick_AddGold_Btn() {
+void ArsenalScreen::OnClick_AddGold_Btn() {
   if (!GameAdvert::ShowRequestRewardBasedVideo(kAddGoldPlacement, [this] { OnAddGold(); }))
-    ZK_Prompt::Show(UIID::UI_Arsenal, kVideoUnavailableKey, kVideoUnavailableText);
+    PromptDialog::Show(ScreenId::UI_Arsenal, kVideoUnavailableKey, kVideoUnavailableText);
 }
 
-void ZK_Arsenal::OnAddGold() {
+void ArsenalScreen::OnAddGold() {
   if (gameObject()->activeInHierarchy()) {
     StartCoroutine(IOnAddGold());
   } else {
     // Paid while the screen was away: the gold without its flight.
-    ZK_Gold::AddGold(addGoldNum, kAddGoldPlacement);
+    WalletBar::AddGold(addGoldNum, kAddGoldPlacement);
   }
 }
 
-eng::Co ZK_Arsenal::IOnAddGold() {
+eng::Co ArsenalScreen::IOnAddGold() {
   std::string amount = addGoldNum;
   std::optional<int> whole = DecimalText::ParseInt(amount);
   if (!whole || *whole <= 0) {
     eng::Log::Write("ZK_Arsenal: free gold amount \"" + amount + "\" is not a positive whole number, nothing paid");
     co_return;
   }
-  const GameObject* coin = ZK_Main::instance ? ZK_Main::instance->m_FlyGold_Tmpl.get() : nullptr;
+  const GameObject* coin = MainScreen::instance ? MainScreen::instance->m_FlyGold_Tmpl.get() : nullptr;
   gold_flight::Launch(coin, gameObject(), ui::CenterOf(m_AddGold_Btn_Obj.get()), gold_flight::CoinCount(*whole));
   // Stored as the coins set off, so a game that ends while they fly keeps the video's gold.
-  ZK_Gold::StoreGold(amount, kAddGoldPlacement);
+  WalletBar::StoreGold(amount, kAddGoldPlacement);
   pendingGold_ += *whole;
   co_await eng::Wait(gold_flight::kFlightSeconds);
   pendingGold_ -= *whole;
-  if (ZK_Gold::instance) ZK_Gold::instance->RefreshGoldText();
+  if (WalletBar::instance) WalletBar::instance->RefreshGoldText();
 }
 
 // ---------------------------------------------------------------------------------- leaving
 
-void ZK_Arsenal::OnClick_Retrun_Btn() {
+void ArsenalScreen::OnClick_Retrun_Btn() {
   CloseSelf();
   GameAdvert::IsShowInterstitial(StaticData::AD_CloseArsenalVar);
-  if (auto* wallet = UIManager::GetScreen<ZK_Gold>(UIID::UI_Gold)) wallet->Init();
+  if (auto* wallet = UIManager::GetScreen<WalletBar>(ScreenId::UI_Gold)) wallet->Init();
 }

@@ -1,5 +1,5 @@
 // The configuration service: the creation step, the configuration and language files, lookups.
-#include "config/zk_config.h"
+#include "config/game_config.h"
 
 #include <algorithm>
 #include <climits>
@@ -208,9 +208,9 @@ bool CheckAchieves(const AchieveConfig& cfg, std::string* error) {
   for (size_t i = 0; i < cfg.achieves.size(); ++i) {
     const auto& a = cfg.achieves[i];
     const std::string at = "/achieves/" + std::to_string(i);
-    auto target = ZK_Config::SplitTiers(a.target);
-    auto reward = ZK_Config::SplitTiers(a.reward);
-    auto num = ZK_Config::SplitTiers(a.rewardnum);
+    auto target = Achievements::SplitTiers(a.target);
+    auto reward = Achievements::SplitTiers(a.reward);
+    auto num = Achievements::SplitTiers(a.rewardnum);
     std::string field, what;
     if (!target) {
       field = "/target";
@@ -265,8 +265,8 @@ bool CheckGuide(const NewbieGuideConfig& cfg, std::string* error) {
         .Int("animType", g.animType, 0, 1)
         .Rule("targetNames", !g.targetNames.empty(), "no object to highlight (the list is missing or empty)");
     for (size_t u = 0; u < g.uiIds.size(); ++u)
-      c.Rule("uiIds", g.uiIds[u] >= 0 && g.uiIds[u] < ZK_Config::kUIIDCount,
-             std::to_string(g.uiIds[u]) + " is not a screen (0 to " + std::to_string(ZK_Config::kUIIDCount - 1) + ")");
+      c.Rule("uiIds", g.uiIds[u] >= 0 && g.uiIds[u] < kScreenIdCount,
+             std::to_string(g.uiIds[u]) + " is not a screen (0 to " + std::to_string(kScreenIdCount - 1) + ")");
     if (!Report(c.result(), path, "/newbieGuide/" + std::to_string(i), error)) return false;
   }
   return Unique(
@@ -295,24 +295,24 @@ bool ValidUtf8(const std::string& s, size_t& badAt) {
 
 }  // namespace
 
-const char* ZK_Config::LangName(int lang) {
+const char* Texts::LangName(int lang) {
   static const char* const kNames[kLangCount] = {"English", "Chinese", "TraditionalChinese", "Spain", "Portugal",
                                                  "Russian", "Japanese"};
   return lang >= 0 && lang < kLangCount ? kNames[lang] : nullptr;
 }
 
-const char* ZK_Config::UIIDName(UIID id) {
-  static const char* const kNames[kUIIDCount] = {
+const char* ScreenIdName(ScreenId id) {
+  static const char* const kNames[kScreenIdCount] = {
       "UI_Main",    "UI_Result",   "UI_OpenGift",      "UI_Arsenal",    "UI_AddGold", "UI_Gain",    "UI_Gold",
       "UI_Prompt",  "UI_Rate",     "UI_Relive",        "UI_OpenGift_2", "UI_Loading", "UI_Network", "UI_TryOut",
       "UI_Achieve", "UI_Handbook", "UI_AchievePrompt", "UI_NewGuide",   "UI_None"};
   int i = static_cast<int>(id);
-  return i >= 0 && i < kUIIDCount ? kNames[i] : "";
+  return i >= 0 && i < kScreenIdCount ? kNames[i] : "";
 }
 
 // ------------------------------------------------------------------------------------ lifecycle
 
-void ZK_Config::Awake() {
+void GameConfig::Awake() {
   // 1. The instance, and the day rollover whenever the player comes back to the game.
   Instance = this;
   failed_ = false;
@@ -376,27 +376,27 @@ void ZK_Config::Awake() {
   isloadeddone = true;
 }
 
-void ZK_Config::Start() {
-  if (!failed_) FreshData();
+void GameConfig::Start() {
+  if (!failed_) Run();
 }
 
-void ZK_Config::Update() {
-  if (!failed_) OnUpdate_PlayShake();
+void GameConfig::Update() {
+  if (!failed_) UpdateBurst();
 }
 
-void ZK_Config::OnDestroy() {
+void GameConfig::OnDestroy() {
   if (resumed_.id != 0) eng::AppEvents::Remove(resumed_.id);
   resumed_.id = 0;
   if (Instance == this) Instance = nullptr;
 }
 
-void ZK_Config::OnApplicationPause(bool pause) {
-  if (!pause && !failed_) FreshData();
+void GameConfig::OnApplicationPause(bool pause) {
+  if (!pause && !failed_) Run();
 }
 
 // ------------------------------------------------------------------------------ configuration
 
-void ZK_Config::ClearTables() {
+void ConfigTables::ClearTables() {
   levelConfig = {};
   achieveConfig = {};
   weaponConfig = {};
@@ -407,7 +407,7 @@ void ZK_Config::ClearTables() {
   mapDic.clear();
 }
 
-bool ZK_Config::ReadConfigFiles(std::string* error) {
+bool ConfigTables::ReadConfigFiles(std::string* error) {
   ClearTables();
   auto fail = [&] {
     ClearTables();
@@ -432,7 +432,7 @@ bool ZK_Config::ReadConfigFiles(std::string* error) {
   return true;
 }
 
-bool ZK_Config::BuildTables(std::string* error) {
+bool ConfigTables::BuildTables(std::string* error) {
   weaponDic.clear();
   weaponKeyList.clear();
   for (const WeaponData& w : weaponConfig.weapons) {
@@ -505,9 +505,9 @@ bool ZK_Config::BuildTables(std::string* error) {
   return true;
 }
 
-bool ZK_Config::IsLoadedDone() { return Instance && Instance->isloadeddone; }
+bool GameConfig::IsLoadedDone() { return Instance && Instance->isloadeddone; }
 
-const LevelData* ZK_Config::GetLevelData(int /*mode*/, int level) {
+const LevelData* ConfigTables::GetLevelData(int /*mode*/, int level) {
   const auto& levels = levelConfig.levels;
   if (levels.empty()) return nullptr;
   if (level >= static_cast<int>(levels.size())) return &levels.back();
@@ -516,13 +516,13 @@ const LevelData* ZK_Config::GetLevelData(int /*mode*/, int level) {
   return nullptr;
 }
 
-const WeaponData* ZK_Config::GetWeaponData(int id) {
+const WeaponData* ConfigTables::GetWeaponData(int id) {
   for (const auto& w : weaponConfig.weapons)
     if (w.id == id) return &w;
   return nullptr;
 }
 
-std::vector<int> ZK_Config::OwnedWeaponIds() {
+std::vector<int> ConfigTables::OwnedWeaponIds() {
   std::vector<int> owned;
   for (const auto& w : weaponConfig.weapons)
     if (UserData::IsHasWeapon(w.id)) owned.push_back(w.id);
@@ -530,19 +530,19 @@ std::vector<int> ZK_Config::OwnedWeaponIds() {
   return owned;
 }
 
-const MapData* ZK_Config::GetMapData(int id) {
+const MapData* ConfigTables::GetMapData(int id) {
   for (const auto& m : mapConfig.maps)
     if (m.id == id) return &m;
   return nullptr;
 }
 
-const NewbieGuideData* ZK_Config::GetNewbieGuideData(int step) {
+const NewbieGuideData* ConfigTables::GetNewbieGuideData(int step) {
   for (const auto& s : newbieConfig.newbieGuide)
     if (s.step == step) return &s;
   return nullptr;
 }
 
-int ZK_Config::GetRecentMapID(int type) {
+int ConfigTables::GetRecentMapID(int type) {
   int level = UserData::GetRecentLevel();
   if (level >= 1 && level <= static_cast<int>(StaticData::startMapIDs.size()))
     return StaticData::startMapIDs[static_cast<size_t>(level - 1)];
@@ -553,7 +553,7 @@ int ZK_Config::GetRecentMapID(int type) {
   }
   std::vector<int> left;
   for (const MapData& m : it->second)
-    if (!UserData::IsCreateMap(m.id)) left.push_back(m.id);
+    if (!UserData::TickIsMapCoolingDown(m.id)) left.push_back(m.id);
   if (left.empty()) {
     // Only when the group holds fewer maps than the cool-down: draw from all of them (said once).
     static std::set<int> warned;
@@ -574,7 +574,7 @@ int ZK_Config::GetRecentMapID(int type) {
   return id;
 }
 
-bool ZK_Config::IsHasAllWeapon(int type) {
+bool ConfigTables::IsHasAllWeapon(int type) {
   auto it = weaponDic.find(type);
   if (it == weaponDic.end()) return true;  // nothing of that group to own
   for (const WeaponData& w : it->second)
@@ -582,34 +582,34 @@ bool ZK_Config::IsHasAllWeapon(int type) {
   return true;
 }
 
-int ZK_Config::GetHasWeaponSum() {
+int ConfigTables::GetHasWeaponSum() {
   int n = 0;
   for (const WeaponData& w : weaponConfig.weapons)
     if (UserData::IsHasWeapon(w.id)) ++n;
   return n;
 }
 
-int ZK_Config::GetDicKey(int num, const std::vector<std::pair<int, int>>& equipDic) {
+int ConfigTables::GetDicKey(int num, const std::vector<std::pair<int, int>>& equipDic) {
   for (const auto& [key, total] : equipDic)
     if (total > num) return key;
   return -1;
 }
 
-std::shared_ptr<eng::Sprite> ZK_Config::LoadSprite(const std::string& path) {
+std::shared_ptr<eng::Sprite> GameAssets::LoadSprite(const std::string& path) {
   return path.empty() ? nullptr : eng::Resources::LoadSprite(path);
 }
 
-eng::GameObject* ZK_Config::LoadObj(const std::string& path) {
+eng::GameObject* GameAssets::LoadObj(const std::string& path) {
   return path.empty() ? nullptr : eng::Resources::LoadTemplate(path);
 }
 
-std::shared_ptr<eng::Texture> ZK_Config::LoadTexture2D(const std::string& path) {
+std::shared_ptr<eng::Texture> GameAssets::LoadTexture2D(const std::string& path) {
   return path.empty() ? nullptr : eng::Resources::LoadTexture(path);
 }
 
 // ---------------------------------------------------------------------------------------- texts
 
-bool ZK_Config::ParseLanguage(const std::string& raw, const std::string& file,
+bool Texts::ParseLanguage(const std::string& raw, const std::string& file,
                               std::unordered_map<std::string, std::string>& table, std::string* error) {
   std::string_view text = raw;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark
@@ -644,7 +644,7 @@ bool ZK_Config::ParseLanguage(const std::string& raw, const std::string& file,
   return true;
 }
 
-bool ZK_Config::LoadLangFile(int lang, std::string* error) {
+bool Texts::LoadLangFile(int lang, std::string* error) {
   const char* name = LangName(lang);
   if (!name) {
     if (error)
@@ -662,31 +662,31 @@ bool ZK_Config::LoadLangFile(int lang, std::string* error) {
   return ParseLanguage(*text, file.empty() ? path : file, langtxt, error);
 }
 
-bool ZK_Config::ApplyLang(int lang, std::string* error) {
+bool Texts::ApplyLang(int lang, std::string* error) {
   if (!LoadLangFile(lang, error)) return false;
   UserData::SetLang(lang);
   RefreshTextNodes();
   return true;
 }
 
-void ZK_Config::RefreshTextNodes() {
+void Texts::RefreshTextNodes() {
   for (auto& node : textnodes)
     if (node) node->UpdateText();
 }
 
-void ZK_Config::SetLang(int lang) {
+void Texts::SetLang(int lang) {
   std::string error;
   if (!ApplyLang(lang, &error)) eng::Log::Write("ZK_Config: language not changed: " + error);
 }
 
-bool ZK_Config::LoadLang() {
+bool Texts::LoadLang() {
   std::string error;
   if (LoadLangFile(UserData::GetLang(), &error)) return true;
   eng::Log::Write("ZK_Config: language not loaded: " + error);
   return false;
 }
 
-std::string ZK_Config::GetTxt(const std::string& key) {
+std::string Texts::GetTxt(const std::string& key) {
   auto it = langtxt.find(key);
   return it == langtxt.end() ? std::string() : it->second;
 }

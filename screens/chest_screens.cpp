@@ -1,18 +1,18 @@
-#include "screens/zk_open_gift.h"
+#include "screens/chest_screens.h"
 
 #include <algorithm>
 
 #include "config/static_data.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/core/random.h"
 #include "platform/tween/tween.h"
 #include "progress/user_data.h"
 #include "screens/dialogs.h"
 #include "screens/gold_flight.h"
 #include "screens/video_badge.h"
-#include "screens/zk_gold.h"
-#include "screens/zk_main.h"
-#include "screens/zk_result.h"
+#include "screens/wallet_bar.h"
+#include "screens/main_screen.h"
+#include "screens/result_screen.h"
 #include "services/game_advert.h"
 #include "services/statistic_data.h"
 #include "ui/ui_helpers.h"
@@ -21,8 +21,6 @@
 using eng::GameObject;
 using eng::Vec3;
 using services::GameAdvert;
-using UIID = ZK_Config::UIID;
-
 namespace {
 
 // A weighted draw among the weapons of `group` the player does not own, leaving out the result
@@ -31,19 +29,19 @@ int DrawAmong(int group) {
   std::vector<std::pair<int, int>> dic;
   int total = 0;
   int award = UserData::GetAwardWeaponID();
-  for (const WeaponData& w : ZK_Config::weaponConfig.weapons) {
+  for (const WeaponData& w : ConfigTables::weaponConfig.weapons) {
     if (w.getType != group || UserData::IsHasWeapon(w.id) || w.id == award) continue;
     total += w.odd;
     dic.emplace_back(w.id, total);
   }
   if (total <= 0) return -1;
-  return ZK_Config::GetDicKey(eng::Random::Range(1, total), dic);
+  return ConfigTables::GetDicKey(eng::Random::Range(1, total), dic);
 }
 
 std::shared_ptr<eng::Sprite> PrizePicture(int id) {
   if (id > 0)
-    if (const WeaponData* w = ZK_Config::GetWeaponData(id)) return ZK_Config::LoadSprite(w->sprite);
-  return ZK_Config::Instance ? ZK_Config::Instance->m_Gold_Sprite : nullptr;
+    if (const WeaponData* w = ConfigTables::GetWeaponData(id)) return GameAssets::LoadSprite(w->sprite);
+  return GameConfig::Instance ? GameConfig::Instance->m_Gold_Sprite : nullptr;
 }
 
 // The closed chest rocks gently until it is opened.
@@ -88,11 +86,11 @@ void ShowWeapon(GameObject* content, const std::shared_ptr<eng::Sprite>& picture
 
 // ------------------------------------------------------------------------------------- a key chest
 
-void ZK_OpenGift_Item::Start() {
+void KeyChest::Start() {
   ui::OnClick(gameObject(), [this] { OnClick_OpenGift_Btn(); });
 }
 
-void ZK_OpenGift_Item::Init(int i) {
+void KeyChest::Init(int i) {
   ItemId = i;
   if (m_Gift_Anim_Obj) {
     m_Gift_Anim_Obj->SetActive(true);
@@ -102,8 +100,8 @@ void ZK_OpenGift_Item::Init(int i) {
   ui::SetInteractable(gameObject(), true);
 }
 
-void ZK_OpenGift_Item::OnClick_OpenGift_Btn() {
-  ZK_OpenGift* screen = ZK_OpenGift::instance;
+void KeyChest::OnClick_OpenGift_Btn() {
+  KeyChestScreen* screen = KeyChestScreen::instance;
   if (!screen || screen->keyStartNum <= 0) return;
   screen->OnLotteryProcess(ItemId);
   ui::SetInteractable(gameObject(), false);
@@ -111,37 +109,37 @@ void ZK_OpenGift_Item::OnClick_OpenGift_Btn() {
 
 // -------------------------------------------------------------------------------- the key chests
 
-void ZK_OpenGift::Awake() { instance = this; }
-void ZK_OpenGift::OnDestroy() {
+void KeyChestScreen::Awake() { instance = this; }
+void KeyChestScreen::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void ZK_OpenGift::OnDisable() {
+void KeyChestScreen::OnDisable() {
   // Coins still in the air when the screen closes: their gold is stored already, the wallet shows it.
-  if (pendingGold_ > 0 && ZK_Gold::instance) ZK_Gold::instance->RefreshGoldText();
+  if (pendingGold_ > 0 && WalletBar::instance) WalletBar::instance->RefreshGoldText();
   pendingGold_ = 0;
 }
 
-void ZK_OpenGift::Start() {
+void KeyChestScreen::Start() {
   ui::OnClick(m_FreeAddKey_Btn, [this] { OnClick_FreeAddKey_Btn(); });
   ui::OnClick(m_Return_Btn, [this] { OnClick_Return_Btn(); });
 }
 
-void ZK_OpenGift::OpenPanel() {
+void KeyChestScreen::OpenPanel() {
   Init();
   UIParent::OpenPanel();
 }
 
-GameObject* ZK_OpenGift::Chest(int id) const { return ui::Child(m_OpenGift_List_Obj, id); }
+GameObject* KeyChestScreen::Chest(int id) const { return ui::Child(m_OpenGift_List_Obj, id); }
 
-int ZK_OpenGift::ClosedChests() const { return std::max(9 - lottoSum, 0); }
+int KeyChestScreen::ClosedChests() const { return std::max(9 - lottoSum, 0); }
 
-void ZK_OpenGift::SetKeys(int keys) {
+void KeyChestScreen::SetKeys(int keys) {
   keyStartNum = keys;
   UserData::SetKey(keys);
 }
 
-void ZK_OpenGift::Init() {
+void KeyChestScreen::Init() {
   lottoNum = lottoSum = 0;
   videoClaim_.Stop();
   videoClaimPending_ = false;
@@ -151,40 +149,40 @@ void ZK_OpenGift::Init() {
   OnAwardInit();
   for (int i = 0; i < 9; ++i)
     if (GameObject* c = Chest(i))
-      if (auto* item = c->GetComponent<ZK_OpenGift_Item>()) item->Init(i);
+      if (auto* item = c->GetComponent<KeyChest>()) item->Init(i);
   OnBottom_Tra_Init();
 }
 
-int ZK_OpenGift::DrawPrize() {
+int KeyChestScreen::DrawPrize() {
   if (UserData::GetKeyLottoNum() == 0 && !UserData::IsHasWeapon(StaticData::firstKeyLotto_WeaponID))
     return StaticData::firstKeyLotto_WeaponID;
   return DrawAmong(1);
 }
 
-void ZK_OpenGift::OnAwardInit() {
+void KeyChestScreen::OnAwardInit() {
   award_WeaponID = DrawPrize();
   if (award_WeaponID <= 0) isGetSkill = true;
   weaponSprite = PrizePicture(award_WeaponID);
   ui::SetSprite(ui::Child(m_Award_Obj, kPrize), weaponSprite);
 }
 
-bool ZK_OpenGift::ChestHoldsPrize(int lottoSum, int draw) {
+bool KeyChestScreen::ChestHoldsPrize(int lottoSum, int draw) {
   if (lottoSum >= 9) return true;
   int band = std::clamp((lottoSum - 1) / 3, 0, static_cast<int>(StaticData::keyGiftAwardOdds.size()) - 1);
   return draw < StaticData::keyGiftAwardOdds[band];
 }
 
-bool ZK_OpenGift::OpenGift(int _id) {
+bool KeyChestScreen::OpenGift(int _id) {
   if (keyStartNum <= 0) return false;
   OnLotteryProcess(_id);
   return true;
 }
 
-void ZK_OpenGift::OnLotteryProcess(int _id) {
+void KeyChestScreen::OnLotteryProcess(int _id) {
   GameObject* chest = Chest(_id);
   if (!chest || !ui::IsShown(ui::Child(chest, GiftChest::kClosed)) || keyStartNum <= 0) return;
-  ZK_Config::PlayShakeType(1);
-  ZK_Config::SubMitAchive("openGift", 1);
+  Vibration::PlayShakeType(1);
+  Achievements::AddProgress("openGift", 1);
   if (auto* stats = StatisticData::instance) stats->OnStatistic_KeyLotto();
   GameObject* closed = ui::Child(chest, GiftChest::kClosed);
   eng::Tweens::Kill(&closed->transform());
@@ -207,40 +205,40 @@ void ZK_OpenGift::OnLotteryProcess(int _id) {
   OnBottom_Tra_Init();
 }
 
-void ZK_OpenGift::OnLottoResult_Gold(int _id) {
+void KeyChestScreen::OnLottoResult_Gold(int _id) {
   UserData::AddKeyLottoNum(1);
-  goldNum = ZK_Config::GetLottoGold();
+  goldNum = Economy::GetLottoGold();
   StartCoroutine(IOnAddGoldAnim(goldNum, _id));
   ShowGoldLabel(ui::Child(Chest(_id), GiftChest::kContent), goldNum);
 }
 
-void ZK_OpenGift::OnLottoResult_Skin(int _id) {
+void KeyChestScreen::OnLottoResult_Skin(int _id) {
   UserData::AddKeyLottoNum(1);
   isGetSkill = true;
   ++lottoNum;
   UserData::AddWeapon(award_WeaponID, 1);
   ShowWeapon(ui::Child(Chest(_id), GiftChest::kContent), weaponSprite);
   UserData::SetRecentWeapon(award_WeaponID);
-  if (auto* gain = UIManager::Open<ZK_Gain>(UIID::UI_Gain, UIID::UI_OpenGift)) gain->Init(award_WeaponID);
+  if (auto* gain = UIManager::Open<GainDialog>(ScreenId::UI_Gain, ScreenId::UI_OpenGift)) gain->Init(award_WeaponID);
 }
 
-eng::Co ZK_OpenGift::IOnAddGoldAnim(int _addGoldNum, int _id) {
+eng::Co KeyChestScreen::IOnAddGoldAnim(int _addGoldNum, int _id) {
   GameObject* chest = Chest(_id);
   Vec3 from = ui::CenterOf(chest);
   gold_flight::Launch(m_FlyGold_Tmpl.get(), gameObject(), from, gold_flight::CoinCount(_addGoldNum));
   // Stored as the chest opens; the wallet counts it when the coins land.
-  ZK_Gold::StoreGold(std::to_string(_addGoldNum), "KeyGift");
+  WalletBar::StoreGold(std::to_string(_addGoldNum), "KeyGift");
   pendingGold_ += _addGoldNum;
   co_await eng::Wait(gold_flight::kFlightSeconds);
   pendingGold_ -= _addGoldNum;
-  if (ZK_Gold::instance) ZK_Gold::instance->RefreshGoldText();
+  if (WalletBar::instance) WalletBar::instance->RefreshGoldText();
 }
 
-void ZK_OpenGift::OnShowKeys() {
+void KeyChestScreen::OnShowKeys() {
   for (int i = 0; i < 3; ++i) ui::Show(ui::Child(m_Key_List, i), keyStartNum > i);
 }
 
-void ZK_OpenGift::OnBottom_Tra_Init() {
+void KeyChestScreen::OnBottom_Tra_Init() {
   // Keys are of use only while a chest is closed; with none left the way out shows.
   if (keyStartNum > 0 && ClosedChests() > 0) {
     ui::Show(m_Bottom_Tra_0, true);
@@ -250,10 +248,10 @@ void ZK_OpenGift::OnBottom_Tra_Init() {
   }
   ui::Show(m_Bottom_Tra_0, false);
   bottomBar_.Stop();
-  bottomBar_ = StartCoroutine(IOnShow_Bottom_Tra_1());
+  bottomBar_ = StartCoroutine(IShowOutOfKeysBar());
 }
 
-eng::Co ZK_OpenGift::IOnShow_Bottom_Tra_1() {
+eng::Co KeyChestScreen::IShowOutOfKeysBar() {
   ui::Show(m_Return_Btn, false);
   ui::Show(m_FreeAddKey_Btn, false);
   ui::Show(m_Bottom_Tra_1, true);
@@ -265,22 +263,22 @@ eng::Co ZK_OpenGift::IOnShow_Bottom_Tra_1() {
   ui::Show(m_Return_Btn, true);
 }
 
-void ZK_OpenGift::OnClick_FreeAddKey_Btn() {
+void KeyChestScreen::OnClick_FreeAddKey_Btn() {
   // A second video while the first one's keys are on their way would be watched for nothing.
   if (videoClaimPending_) return;
   if (GameAdvert::ShowRequestRewardBasedVideo("FreeAddKey", [this] { OnFreeAddKey(); }))
     videoClaim_ = StartCoroutine(IHoldVideoClaim());
   else
-    ZK_Prompt::Show(UIID::UI_OpenGift, kVideoUnavailableKey, kVideoUnavailableText);
+    PromptDialog::Show(ScreenId::UI_OpenGift, kVideoUnavailableKey, kVideoUnavailableText);
 }
 
-eng::Co ZK_OpenGift::IHoldVideoClaim() {
+eng::Co KeyChestScreen::IHoldVideoClaim() {
   videoClaimPending_ = true;
   co_await eng::Wait(kVideoClaimHold);
   videoClaimPending_ = false;
 }
 
-void ZK_OpenGift::OnFreeAddKey() {
+void KeyChestScreen::OnFreeAddKey() {
   // The keys have come: the bar takes taps again.
   videoClaim_.Stop();
   videoClaimPending_ = false;
@@ -292,22 +290,22 @@ void ZK_OpenGift::OnFreeAddKey() {
   OnBottom_Tra_Init();
 }
 
-void ZK_OpenGift::OnClick_Return_Btn() {
+void KeyChestScreen::OnClick_Return_Btn() {
   // Leaving before free keys on their way arrive would store them for a visit already over.
   if (videoClaimPending_) return;
   UserData::SetKey(0);
   CloseSelf();
-  if (ZK_Result* r = ZK_Result::instance) r->OnClick_Next_Btn();
+  if (ResultScreen* r = ResultScreen::instance) r->OnClick_Next_Btn();
 }
 
 // -------------------------------------------------------------------------------- a challenge chest
 
-void ZK_OpenGift_Item_2::Start() {
+void ChallengeChest::Start() {
   ui::OnClick(gameObject(), [this] { OnClick_OpenGift_Btn(); });
   ui::OnClick(m_FreeOpen_Btn, [this] { OnClick_FreeOpen_Btn(); });
 }
 
-void ZK_OpenGift_Item_2::Init(int i) {
+void ChallengeChest::Init(int i) {
   isOpen = false;
   ItemId = i;
   if (m_Gift_Anim_Obj) {
@@ -322,7 +320,7 @@ void ZK_OpenGift_Item_2::Init(int i) {
   ui::Show(m_FreeOpen_Btn, false);
 }
 
-void ZK_OpenGift_Item_2::OnClick_OpenGift_Btn() {
+void ChallengeChest::OnClick_OpenGift_Btn() {
   if (isOpen) return;
   isOpen = true;
   if (GameObject* closed = ui::Child(gameObject(), GiftChest::kClosed)) {
@@ -331,75 +329,75 @@ void ZK_OpenGift_Item_2::OnClick_OpenGift_Btn() {
   }
   ui::SetInteractable(gameObject(), false);
   ui::Show(m_FreeOpen_Btn, false);
-  if (ZK_OpenGift_2* screen = ZK_OpenGift_2::instance) screen->OpenGift(ItemId);
+  if (ChallengeChestScreen* screen = ChallengeChestScreen::instance) screen->OpenGift(ItemId);
 }
 
-void ZK_OpenGift_Item_2::OnClick_FreeOpen_Btn() {
-  ZK_OpenGift_2* screen = ZK_OpenGift_2::instance;
+void ChallengeChest::OnClick_FreeOpen_Btn() {
+  ChallengeChestScreen* screen = ChallengeChestScreen::instance;
   // While a chest's video may still pay, no other video starts: the first would be watched for nothing.
   if (isOpen || (screen && screen->IsVideoClaimPending())) return;
   if (GameAdvert::ShowRequestRewardBasedVideo("OpenGift_Challenge", [this] { OnFreeOpen(); })) {
     if (screen) screen->HoldVideoClaim();
   } else {
-    ZK_Prompt::Show(UIID::UI_OpenGift_2, kVideoUnavailableKey, kVideoUnavailableText);
+    PromptDialog::Show(ScreenId::UI_OpenGift_2, kVideoUnavailableKey, kVideoUnavailableText);
   }
 }
 
-void ZK_OpenGift_Item_2::OnFreeOpen() {
-  if (ZK_OpenGift_2* screen = ZK_OpenGift_2::instance) screen->EndVideoClaim();
+void ChallengeChest::OnFreeOpen() {
+  if (ChallengeChestScreen* screen = ChallengeChestScreen::instance) screen->EndVideoClaim();
   if (auto* stats = StatisticData::instance) stats->OnStatistic_ChallengeGame_OpenGift();
   OnClick_OpenGift_Btn();
 }
 
 // -------------------------------------------------------------------------- the challenge chests
 
-void ZK_OpenGift_2::Awake() { instance = this; }
-void ZK_OpenGift_2::OnDestroy() {
+void ChallengeChestScreen::Awake() { instance = this; }
+void ChallengeChestScreen::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void ZK_OpenGift_2::OnDisable() {
-  if (pendingGold_ > 0 && ZK_Gold::instance) ZK_Gold::instance->RefreshGoldText();
+void ChallengeChestScreen::OnDisable() {
+  if (pendingGold_ > 0 && WalletBar::instance) WalletBar::instance->RefreshGoldText();
   pendingGold_ = 0;
 }
 
-void ZK_OpenGift_2::Start() {
+void ChallengeChestScreen::Start() {
   ui::OnClick(m_Return_Btn_Obj, [this] { OnClick_Retrun_Btn(); });
 }
 
-void ZK_OpenGift_2::OpenPanel() {
+void ChallengeChestScreen::OpenPanel() {
   Init();
   UIParent::OpenPanel();
 }
 
-GameObject* ZK_OpenGift_2::Chest(int id) const { return ui::Child(m_OpenGift_List_Obj, id); }
+GameObject* ChallengeChestScreen::Chest(int id) const { return ui::Child(m_OpenGift_List_Obj, id); }
 
-int ZK_OpenGift_2::DrawPrize() { return DrawAmong(StaticData::challengeGiftAwardType); }
+int ChallengeChestScreen::DrawPrize() { return DrawAmong(StaticData::challengeGiftAwardType); }
 
-void ZK_OpenGift_2::Init() {
+void ChallengeChestScreen::Init() {
   isGetSkill = false;
   videoClaim_.Stop();
   videoClaimPending_ = false;
   openSum = 0;
-  ZK_Config::SubMitAchive("challengeWin", 1);
+  Achievements::AddProgress("challengeWin", 1);
   if (auto* stats = StatisticData::instance) stats->OnStatistic_OpenUI_ChallengeGift();
   award_WeaponID = DrawPrize();
   weaponSprite = PrizePicture(award_WeaponID);
   ui::SetSprite(m_Award_Img_Obj.get(), weaponSprite);
   for (int i = 0; i < 3; ++i)
     if (GameObject* c = Chest(i))
-      if (auto* item = c->GetComponent<ZK_OpenGift_Item_2>()) item->Init(i);
+      if (auto* item = c->GetComponent<ChallengeChest>()) item->Init(i);
 }
 
-bool ZK_OpenGift_2::ChestHoldsPrize(int openedBefore, int draw, int prize, bool won) {
+bool ChallengeChestScreen::ChestHoldsPrize(int openedBefore, int draw, int prize, bool won) {
   if (openedBefore == 1) return prize >= 0 && draw <= StaticData::challengeGiftAwardOdds;
   if (openedBefore >= 2) return prize >= 0 && !won;
   return false;
 }
 
-void ZK_OpenGift_2::OpenGift(int _id) {
-  ZK_Config::SubMitAchive("openGift", 1);
-  ZK_Config::PlayShakeType(1);
+void ChallengeChestScreen::OpenGift(int _id) {
+  Achievements::AddProgress("openGift", 1);
+  Vibration::PlayShakeType(1);
   // Only the second chest draws, and only when there is a prize to win.
   int draw = openSum == 1 && award_WeaponID >= 0 ? eng::Random::Range(0, 10001) : 0;
   bool weapon = ChestHoldsPrize(openSum, draw, award_WeaponID, isGetSkill);
@@ -410,22 +408,22 @@ void ZK_OpenGift_2::OpenGift(int _id) {
   ++openSum;
   for (int i = 0; i < 3; ++i) {
     GameObject* c = Chest(i);
-    auto* item = c ? c->GetComponent<ZK_OpenGift_Item_2>() : nullptr;
+    auto* item = c ? c->GetComponent<ChallengeChest>() : nullptr;
     if (!item) continue;
     ui::SetInteractable(c, false);
     ui::Show(item->m_FreeOpen_Btn, !item->isOpen);
   }
 }
 
-void ZK_OpenGift_2::OnLottoResult_Gold(int _id) {
-  goldNum = ZK_Config::GetOpenGiftGold();
+void ChallengeChestScreen::OnLottoResult_Gold(int _id) {
+  goldNum = Economy::GetOpenGiftGold();
   GameObject* content = ui::Child(Chest(_id), GiftChest::kContent);
   ShowGoldLabel(content, goldNum);
   Pop(content);
   StartCoroutine(IOnAddGoldAnim(goldNum, _id));
 }
 
-void ZK_OpenGift_2::OnLottoResult_Skin(int _id) {
+void ChallengeChestScreen::OnLottoResult_Skin(int _id) {
   if (auto* stats = StatisticData::instance) stats->OnStatistic_ChallengeGame_GetWeapon(award_WeaponID, _id);
   isGetSkill = true;
   UserData::AddWeapon(award_WeaponID, 1);
@@ -433,37 +431,37 @@ void ZK_OpenGift_2::OnLottoResult_Skin(int _id) {
   ShowWeapon(content, weaponSprite);
   Pop(content);
   UserData::SetRecentWeapon(award_WeaponID);
-  if (auto* gain = UIManager::Open<ZK_Gain>(UIID::UI_Gain, UIID::UI_OpenGift_2)) gain->Init(award_WeaponID);
+  if (auto* gain = UIManager::Open<GainDialog>(ScreenId::UI_Gain, ScreenId::UI_OpenGift_2)) gain->Init(award_WeaponID);
 }
 
-eng::Co ZK_OpenGift_2::IOnAddGoldAnim(int _addGoldNum, int _id) {
+eng::Co ChallengeChestScreen::IOnAddGoldAnim(int _addGoldNum, int _id) {
   GameObject* chest = Chest(_id);
   Vec3 from = ui::CenterOf(chest);
-  const GameObject* coin = ZK_Main::instance ? ZK_Main::instance->m_FlyGold_Tmpl.get() : nullptr;
+  const GameObject* coin = MainScreen::instance ? MainScreen::instance->m_FlyGold_Tmpl.get() : nullptr;
   gold_flight::Launch(coin, gameObject(), from, gold_flight::CoinCount(_addGoldNum));
-  ZK_Gold::StoreGold(std::to_string(_addGoldNum), "KeyGift");
+  WalletBar::StoreGold(std::to_string(_addGoldNum), "KeyGift");
   pendingGold_ += _addGoldNum;
   co_await eng::Wait(gold_flight::kFlightSeconds);
   pendingGold_ -= _addGoldNum;
-  if (ZK_Gold::instance) ZK_Gold::instance->RefreshGoldText();
+  if (WalletBar::instance) WalletBar::instance->RefreshGoldText();
 }
 
-void ZK_OpenGift_2::HoldVideoClaim() { videoClaim_ = StartCoroutine(IHoldVideoClaim()); }
+void ChallengeChestScreen::HoldVideoClaim() { videoClaim_ = StartCoroutine(IHoldVideoClaim()); }
 
-void ZK_OpenGift_2::EndVideoClaim() {
+void ChallengeChestScreen::EndVideoClaim() {
   videoClaim_.Stop();
   videoClaimPending_ = false;
 }
 
-eng::Co ZK_OpenGift_2::IHoldVideoClaim() {
+eng::Co ChallengeChestScreen::IHoldVideoClaim() {
   videoClaimPending_ = true;
   co_await eng::Wait(kVideoClaimHold);
   videoClaimPending_ = false;
 }
 
-void ZK_OpenGift_2::OnClick_Retrun_Btn() {
+void ChallengeChestScreen::OnClick_Retrun_Btn() {
   // Leaving before a chest's video has paid would open that chest on a screen already closed.
   if (videoClaimPending_) return;
   CloseSelf();
-  if (auto* r = UIManager::Open<ZK_Result>(UIID::UI_Result, UIID::UI_None)) r->Init(0);
+  if (auto* r = UIManager::Open<ResultScreen>(ScreenId::UI_Result, ScreenId::UI_None)) r->Init(0);
 }

@@ -4,11 +4,11 @@
 // opens the main screen and closes the HUD; its close button has no action and is kept out of sight.
 #include "ui/ui_parent.h"
 
-class ZK_Play : public UIParent {
-  ENG_COMPONENT(ZK_Play)
+class PlayScreen : public UIParent {
+  ENG_COMPONENT(PlayScreen)
 
  public:
-  static inline ZK_Play* instance = nullptr;
+  static inline PlayScreen* instance = nullptr;
 
   eng::Ref<eng::GameObject> m_RetrunMain_Btn, m_Close_Btn;
   // A play field of its own, made when the screen opens and has none (the manager never opens it).

@@ -5,10 +5,10 @@
 
 #include "platform/scene/scene.h"
 
-class ZK_Music : public eng::Component {
-  ENG_COMPONENT(ZK_Music)
+class MusicPlayer : public eng::Component {
+  ENG_COMPONENT(MusicPlayer)
  public:
-  static inline ZK_Music* instance = nullptr;  // set on the first frame
+  static inline MusicPlayer* instance = nullptr;  // set on the first frame
 
   eng::Ref<eng::GameObject> m_PlaySound_Obj;  // carries the sound sources (this object when unset)
   eng::Ref<eng::GameObject> m_PlayMusic_Obj;  // for music
@@ -18,8 +18,8 @@ class ZK_Music : public eng::Component {
 
   // Each returns the source it started, or null when nothing plays (sound off, paused, no path).
   eng::Component* OnPlay_UI_Click(float volume);
-  eng::Component* OnPlay_LaunchButtle(const std::string& url, float volume);
-  eng::Component* OnPlay_RefreshButtle(const std::string& url, float volume);
+  eng::Component* PlayLaunchSound(const std::string& url, float volume);
+  eng::Component* PlayRefillSound(const std::string& url, float volume);
 
   static inline const std::string kUiClick = "SFX/ui_click";
 

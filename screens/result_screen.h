@@ -13,11 +13,11 @@ class Image;
 class Text;
 }  // namespace eng
 
-class ZK_Result : public UIParent {
-  ENG_COMPONENT(ZK_Result)
+class ResultScreen : public UIParent {
+  ENG_COMPONENT(ResultScreen)
 
  public:
-  static inline ZK_Result* instance = nullptr;
+  static inline ResultScreen* instance = nullptr;
   // Children the layout puts at these places: the gold panel's amount second; a collect button's
   // amount first; a mark's "done" star second in the challenge strip (the marks themselves in order).
   static constexpr int kGoldAmount = 1, kCollectAmount = 0, kMarkDone = 1;
@@ -47,8 +47,8 @@ class ZK_Result : public UIParent {
   void Init(int type);
   void OnAwardWeaponProgress_Init();
   void RefreshAwardWeapon();
-  void OnShow_Btn_List_0();
-  void OnShow_Btn_List_1();
+  void OnShowWeaponClaim();
+  void OnShowAwardDraw();
   void OnShow_ChallengeProgress_Init();
   void OnUpdate_AwardWeaponProgress();
 

@@ -23,11 +23,11 @@ class HollowOutMask;
 class Text;
 }  // namespace eng
 
-class ZK_NewbieGuide : public UIParent {
-  ENG_COMPONENT(ZK_NewbieGuide)
+class NewbieGuide : public UIParent {
+  ENG_COMPONENT(NewbieGuide)
 
  public:
-  static inline ZK_NewbieGuide* instance = nullptr;
+  static inline NewbieGuide* instance = nullptr;
 
   // Runs the tutorial in this process although the shipped tuning keeps it off (the command line's
   // --tutorial). Call it before the interface is built: the screen manager decides when it starts.
@@ -47,7 +47,7 @@ class ZK_NewbieGuide : public UIParent {
 
   // The step loaded.
   int curStep = 0;
-  UIID uiID = UIID::UI_None;  // the screen the step is shown on
+  ScreenId uiID = ScreenId::UI_None;  // the screen the step is shown on
   std::vector<int> uiIDs;
   int guideType = 0, restoreStep = 0, targetType = 0;
   std::vector<std::string> targetNames;
@@ -93,7 +93,7 @@ class ZK_NewbieGuide : public UIParent {
   // The name the player must press: the last segment of the first target path.
   std::string TargetName() const;
   // The object a target path names for screen `id` (null when there is none).
-  static eng::GameObject* FindTarget(UIID id, const std::string& path);
+  static eng::GameObject* FindTarget(ScreenId id, const std::string& path);
   // Where a target is on screen: the middle of an interface element, or a world object seen through
   // the main camera.
   static eng::Vec3 TargetPoint(const eng::GameObject* target);
@@ -101,7 +101,7 @@ class ZK_NewbieGuide : public UIParent {
  private:
   eng::Co IOnShowUIStep();
   // Whether every object the step names for screen `id` is shown (a step waits while one is hidden).
-  bool IsTargetShown(UIID id) const;
+  bool IsTargetShown(ScreenId id) const;
   void FindTargets();
   void SetHandPicture(int index);
   void ShowInfo();

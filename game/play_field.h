@@ -12,11 +12,11 @@
 #include "platform/scene/scene.h"
 #include "progress/user_data.h"
 
-class ZK_Game : public eng::Component {
-  ENG_COMPONENT(ZK_Game)
+class PlayField : public eng::Component {
+  ENG_COMPONENT(PlayField)
 
  public:
-  static ZK_Game* instance;
+  static PlayField* instance;
 
   // Templates, set in the controller's template.
   eng::Ref<eng::GameObject> gameTra_Tmpl, walls_Tmpl, gunsight_Tmpl, subline_Tmpl, bullet_Slider_Tmpl,
@@ -64,7 +64,7 @@ class ZK_Game : public eng::Component {
   void Init();
   void OnStartGame();
   void OnShowPlayUI();
-  void OnButtleInit();
+  void ClearProjectiles();
   void OnWeaponInit();
   void OnChange_Weapon() { OnWeaponInit(); }
   void OnChangeWeapon(int id);
@@ -83,20 +83,20 @@ class ZK_Game : public eng::Component {
 
   // Building pictures.
   eng::Co IOnCreateLevel();
-  void OnCreateLevel_1();
-  void OnRefreshMap() { OnCreateLevel_1(); }
+  void BuildPicture();
+  void OnRefreshMap() { BuildPicture(); }
   void OnHasKeyInit(const LevelData* data);
   void OnStartGame_Wall();
   void OnNextMap();
 
   // Judgement and the challenge clock.
   void OnIsSuccess();
-  void OnJudgeSuccess_1();
-  void OnJudgeSuccess_2();
-  eng::Co IOnJudgeSuccess_1();
-  eng::Co IOnJudgeSuccess_2();
-  eng::Co IOnUpdate_Success_1();
-  eng::Co IOnUpdate_Success_2();
+  void OnJudgeNormalLevel();
+  void OnJudgeChallenge();
+  eng::Co IJudgeNormalLevel();
+  eng::Co IJudgeChallenge();
+  eng::Co INormalLevelWon();
+  eng::Co IChallengeOver();
   void OnShow_ChallengeTime_Update();
   void OnAddChallengeTime(float time);
   void OnClick_StartChallengeGame_Btn();

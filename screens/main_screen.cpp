@@ -1,12 +1,12 @@
-#include "screens/zk_main.h"
+#include "screens/main_screen.h"
 
 #include <cmath>
 
 #include "config/decimal_text.h"
 #include "config/static_data.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "game/play_links.h"
-#include "game/zk_game.h"
+#include "game/play_field.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -17,7 +17,7 @@
 #include "platform/ui/ui_text.h"
 #include "platform/window/app_events.h"
 #include "progress/user_data.h"
-#include "screens/zk_gold.h"
+#include "screens/wallet_bar.h"
 #include "ui/game_settings.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
@@ -27,11 +27,9 @@
 
 using eng::GameObject;
 using eng::Vec3;
-using UIID = ZK_Config::UIID;
-
 // -------------------------------------------------------------------------------------- lifecycle
 
-void ZK_Main::Awake() {
+void MainScreen::Awake() {
   instance = this;
   PlayLinks& l = PlayLinks::Get();
   l.SetMagazineDisplay = [](GameObject* slider) {
@@ -64,7 +62,7 @@ void ZK_Main::Awake() {
   };
 }
 
-void ZK_Main::OnDestroy() {
+void MainScreen::OnDestroy() {
   if (resumedListener_) eng::AppEvents::Remove(resumedListener_);
   resumedListener_ = 0;
   if (isPaused) eng::Time::setTimeScale(pauseSavedScale_);
@@ -86,7 +84,7 @@ void ZK_Main::OnDestroy() {
   hud.OnKillPromptAnim = nullptr;
 }
 
-void ZK_Main::Start() {
+void MainScreen::Start() {
   ui::OnClick(m_StartGame_Btn_Obj, [this] { OnClick_StartGame_Btn(); });
   ui::OnClick(m_OpenArsenal_Btn, [this] { OnClick_OpenArsenal_Btn(); });
   ui::OnClick(m_Achieve_Btn_Obj, [this] { OnClick_Achieve_Btn(); });
@@ -106,47 +104,47 @@ void ZK_Main::Start() {
   });
   // Leaving the window during a level opens the same pause panel the back key opens.
   pausePanel_ = eng::GamePause::AddPanel([this] { return OnLeaveWindow(); });
-  if (!UIManager::GetUi(UIID::UI_Arsenal)) ui::Show(m_OpenArsenal_Btn, false);
+  if (!UIManager::GetUi(ScreenId::UI_Arsenal)) ui::Show(m_OpenArsenal_Btn, false);
   ShowHomeButtons(ui::IsShown(m_StartGame_Btn_Obj));
 }
 
-void ZK_Main::ShowHomeButtons(bool on) {
+void MainScreen::ShowHomeButtons(bool on) {
   // The album and achievements belong to the home view (during play they would sit over the aim
   // line); a button whose screen this build does not have would lead nowhere and is not shown.
-  ui::Show(m_Achieve_Btn_Obj, on && UIManager::GetUi(UIID::UI_Achieve));
-  ui::Show(m_Handbook_Btn_Obj, on && UIManager::GetUi(UIID::UI_Handbook));
+  ui::Show(m_Achieve_Btn_Obj, on && UIManager::GetUi(ScreenId::UI_Achieve));
+  ui::Show(m_Handbook_Btn_Obj, on && UIManager::GetUi(ScreenId::UI_Handbook));
 }
 
-void ZK_Main::Update() {
+void MainScreen::Update() {
   OnUpdate_Camera();
   OnShow_RedDot();
 }
 
-void ZK_Main::OpenPanel() {
+void MainScreen::OpenPanel() {
   Init();
   UIParent::OpenPanel();
   GameSettings::RefreshMusic();
 }
 
-ZK_Game* ZK_Main::Game() const {
+PlayField* MainScreen::Game() const {
   if (gameObj)
-    if (auto* g = gameObj->GetComponent<ZK_Game>()) return g;
+    if (auto* g = gameObj->GetComponent<PlayField>()) return g;
   return nullptr;
 }
 
-eng::Camera* ZK_Main::MainCamera() const {
-  if (ZK_Config::Instance && ZK_Config::Instance->MainCamera) return ZK_Config::Instance->MainCamera.get();
+eng::Camera* MainScreen::MainCamera() const {
+  if (GameConfig::Instance && GameConfig::Instance->MainCamera) return GameConfig::Instance->MainCamera.get();
   return eng::Camera::main();
 }
 
 // ------------------------------------------------------------------------------------------ opening
 
-void ZK_Main::CloseLeft() {
+void MainScreen::CloseLeft() {
   ui::Show(m_OpenLeft_Btn_Obj, false);
   ui::Show(m_Left_Obj, false);
 }
 
-void ZK_Main::Init() {
+void MainScreen::Init() {
   ui::Show(m_Panel_Obj, false);
   ui::Show(m_Pause_Obj, false);
   ui::Show(m_Quit_Obj, false);
@@ -162,7 +160,7 @@ void ZK_Main::Init() {
   if (!gameObj && m_Game_Tmpl) {
     GameObject* field = GameObject::Instantiate(m_Game_Tmpl.get(), m_Play_Tra.get());
     field->SetActive(false);
-    if (auto* g = field->GetComponent<ZK_Game>()) {
+    if (auto* g = field->GetComponent<PlayField>()) {
       g->m_Time_Text_Obj = m_Time_Text_Obj.get();
       g->m_ChallengeGame_Panel = m_ChallengeGame_Panel.get();
       g->m_StartChallengeGame_Btn_Obj = m_StartChallengeGame_Btn_Obj.get();
@@ -170,18 +168,18 @@ void ZK_Main::Init() {
     gameObj = field;
     field->SetActive(true);
     field->transform().SetLocalPosition({0, 0, 0});
-    if (ZK_Game* g = Game()) g->Init();
+    if (PlayField* g = Game()) g->Init();
   }
   ui::Show(m_Play_UI_Obj, false);
-  if (ZK_Game* g = Game()) g->OnShow_Weapon_False();
+  if (PlayField* g = Game()) g->OnShow_Weapon_False();
 }
 
 // ------------------------------------------------------------------------------------------ buttons
 
-void ZK_Main::OnClick_StartGame_Btn() {
-  ZK_Game* g = Game();
+void MainScreen::OnClick_StartGame_Btn() {
+  PlayField* g = Game();
   if (!g) return;
-  UIManager::OpenUI(UIID::UI_Gold, UIID::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Gold, ScreenId::UI_None);
   CameraState = 1;
   ui::Show(m_NameIcon_Obj, false);
   ui::Show(m_StartGame_Btn_Obj, false);
@@ -191,43 +189,43 @@ void ZK_Main::OnClick_StartGame_Btn() {
   g->OnStartGame();
 }
 
-void ZK_Main::OnClick_OpenArsenal_Btn() { UIManager::OpenUI(UIID::UI_Arsenal, UIID::UI_None); }
+void MainScreen::OnClick_OpenArsenal_Btn() { UIManager::OpenUI(ScreenId::UI_Arsenal, ScreenId::UI_None); }
 
-void ZK_Main::OnClick_Achieve_Btn() {
-  ZK_Config::SubMitAchive_2("weaponSum", ZK_Config::GetHasWeaponSum());
-  UIManager::OpenUI(UIID::UI_Achieve, UIID::UI_None);
+void MainScreen::OnClick_Achieve_Btn() {
+  Achievements::SetProgress("weaponSum", ConfigTables::GetHasWeaponSum());
+  UIManager::OpenUI(ScreenId::UI_Achieve, ScreenId::UI_None);
 }
 
-void ZK_Main::OnClick_Handbook_Btn() { UIManager::OpenUI(UIID::UI_Handbook, UIID::UI_None); }
-void ZK_Main::OnClick_OpenLeft_Btn() { CloseLeft(); }
-void ZK_Main::OnClick_CloseLeft_Btn() { CloseLeft(); }
+void MainScreen::OnClick_Handbook_Btn() { UIManager::OpenUI(ScreenId::UI_Handbook, ScreenId::UI_None); }
+void MainScreen::OnClick_OpenLeft_Btn() { CloseLeft(); }
+void MainScreen::OnClick_CloseLeft_Btn() { CloseLeft(); }
 
-void ZK_Main::OnNextGame() {
+void MainScreen::OnNextGame() {
   CameraState = 1;
   ui::Show(m_NameIcon_Obj, false);
   ui::Show(m_StartGame_Btn_Obj, false);
   ShowHomeButtons(false);
   CloseLeft();
   OnShow_PlayUI_True();
-  if (ZK_Game* g = ZK_Game::instance) g->OnNextGame();
+  if (PlayField* g = PlayField::instance) g->OnNextGame();
 }
 
-void ZK_Main::OnNextMap() {
-  if (ZK_Game* g = ZK_Game::instance) g->OnNextMap();
+void MainScreen::OnNextMap() {
+  if (PlayField* g = PlayField::instance) g->OnNextMap();
 }
 
 // ------------------------------------------------------------------------------------------- pause
 
-bool ZK_Main::IsPlaying() const {
+bool MainScreen::IsPlaying() const {
   if (!ui::IsShown(m_Play_UI_Obj) || ui::IsShown(m_StartGame_Btn_Obj) || ui::IsShown(m_Panel_Obj)) return false;
   // Nothing covers it (a toast lying over the level does not count).
-  if (PlayLinks::Get().IsMainScreenTop ? !PlayLinks::Get().IsMainScreenTop() : UIManager::CurUIID() != UIID::UI_Main)
+  if (PlayLinks::Get().IsMainScreenTop ? !PlayLinks::Get().IsMainScreenTop() : UIManager::CurUIID() != ScreenId::UI_Main)
     return false;
-  ZK_Game* g = Game();
+  PlayField* g = Game();
   return g && !g->isSuccess;
 }
 
-bool ZK_Main::OnBack() {
+bool MainScreen::OnBack() {
   if (isPaused) {
     OnResume();
     return true;
@@ -245,7 +243,7 @@ bool ZK_Main::OnBack() {
   return true;
 }
 
-void ZK_Main::OnPause() {
+void MainScreen::OnPause() {
   if (isPaused || !IsPlaying()) return;
   isPaused = true;
   pauseSavedScale_ = eng::Time::timeScale() > 0 ? eng::Time::timeScale() : 1.f;
@@ -255,11 +253,11 @@ void ZK_Main::OnPause() {
   if (m_Pause_Obj) m_Pause_Obj->SetAsLastSibling();
 }
 
-void ZK_Main::OnResume() {
+void MainScreen::OnResume() {
   if (!isPaused) return;
   isPaused = false;
   ui::Show(m_Pause_Obj, false);
-  if (ZK_Gold::instance && ZK_Gold::instance->isSetting) ZK_Gold::instance->OnShow_SettingUI_False();
+  if (WalletBar::instance && WalletBar::instance->isSetting) WalletBar::instance->OnShow_SettingUI_False();
   if (eng::Time::timeScale() == 0.f) eng::Time::setTimeScale(pauseSavedScale_);
   // When the panel opened because the player had left the window, the player is back: sound returns
   // and the game's "resumed" listeners run.
@@ -268,27 +266,27 @@ void ZK_Main::OnResume() {
 
 // -------------------------------------------------------------------------------------------- quit
 
-bool ZK_Main::IsHomeView() const {
+bool MainScreen::IsHomeView() const {
   if (!ui::IsShown(m_StartGame_Btn_Obj)) return false;
-  return PlayLinks::Get().IsMainScreenTop ? PlayLinks::Get().IsMainScreenTop() : UIManager::CurUIID() == UIID::UI_Main;
+  return PlayLinks::Get().IsMainScreenTop ? PlayLinks::Get().IsMainScreenTop() : UIManager::CurUIID() == ScreenId::UI_Main;
 }
 
-void ZK_Main::OnShowQuit() {
+void MainScreen::OnShowQuit() {
   if (!kCanQuit || !m_Quit_Obj) return;
   eng::Input::CancelAll();
   ui::Show(m_Quit_Obj, true);
   m_Quit_Obj->SetAsLastSibling();
 }
 
-void ZK_Main::OnCloseQuit() { ui::Show(m_Quit_Obj, false); }
+void MainScreen::OnCloseQuit() { ui::Show(m_Quit_Obj, false); }
 
-void ZK_Main::OnClick_QuitYes_Btn() {
+void MainScreen::OnClick_QuitYes_Btn() {
   OnCloseQuit();
   eng::Log::Write("UI_Main: the player quits the game");
   eng::AppEvents::RequestQuit();
 }
 
-bool ZK_Main::OnLeaveWindow() {
+bool MainScreen::OnLeaveWindow() {
   if (isPaused) return true;  // the panel already shows
   // Something else has already stopped the game (an advert covering it): the window's overlay.
   if (eng::Time::timeScale() == 0.f) return false;
@@ -296,16 +294,16 @@ bool ZK_Main::OnLeaveWindow() {
   return isPaused;
 }
 
-void ZK_Main::OnClick_PauseSetting_Btn() {
-  if (ZK_Gold::instance) ZK_Gold::instance->OnShow_SettingUI_True();
+void MainScreen::OnClick_PauseSetting_Btn() {
+  if (WalletBar::instance) WalletBar::instance->OnShow_SettingUI_True();
 }
 
-void ZK_Main::OnClick_Home_Btn() {
+void MainScreen::OnClick_Home_Btn() {
   OnResume();
   OnKillPromptAnim();
   cameraMove_.Kill();
   if (eng::Camera* cam = MainCamera()) cam->transform().SetPosition(StaticData::cameraPos_Init);
-  if (ZK_Game* g = Game()) {
+  if (PlayField* g = Game()) {
     // What flies or burns on the field goes with the level; the stored level stays as it is.
     for (GameObject* c : {g->m_Buttle_Tra.get(), g->m_Effect_Tra.get()})
       if (c)
@@ -317,13 +315,13 @@ void ZK_Main::OnClick_Home_Btn() {
   ui::Show(m_Time_Text_Obj, false);
   ui::Show(m_ChallengeGame_Panel, false);
   Init();
-  UIManager::OpenUI(UIID::UI_Gold, UIID::UI_None);
-  UIManager::SetCurUIID(UIID::UI_Main);
+  UIManager::OpenUI(ScreenId::UI_Gold, ScreenId::UI_None);
+  UIManager::SetCurUIID(ScreenId::UI_Main);
 }
 
 // ------------------------------------------------------------------------------------------ camera
 
-void ZK_Main::ApproachSize(float target, bool placeWalls) {
+void MainScreen::ApproachSize(float target, bool placeWalls) {
   eng::Camera* cam = MainCamera();
   if (!cam) return;
   float s = cam->orthographicSize;
@@ -337,16 +335,16 @@ void ZK_Main::ApproachSize(float target, bool placeWalls) {
     cam->orthographicSize = target;
     CameraSize = target;
     if (placeWalls)
-      if (ZK_Game* g = ZK_Game::instance) g->OnStartGame_Wall();
+      if (PlayField* g = PlayField::instance) g->OnStartGame_Wall();
   }
 }
 
-void ZK_Main::OnUpdate_Camera() {
+void MainScreen::OnUpdate_Camera() {
   if (CameraState == 1) ApproachSize(StaticData::cameraSize_Game, true);
   if (CameraState == 2) ApproachSize(StaticData::cameraSize_GameWin, false);
 }
 
-void ZK_Main::OnCameraSize_GameWin() {
+void MainScreen::OnCameraSize_GameWin() {
   ui::Show(m_Panel_Obj, true);
   if (m_Panel_Obj) {
     std::vector<Scale_Anim*> landings;
@@ -360,7 +358,7 @@ void ZK_Main::OnCameraSize_GameWin() {
   }
 }
 
-void ZK_Main::OnCameraSize_GameWinEnd() {
+void MainScreen::OnCameraSize_GameWinEnd() {
   ui::Show(m_Panel_Obj, false);
   cameraMove_.Kill();
   CameraSize = StaticData::cameraSize_Game;
@@ -373,32 +371,32 @@ void ZK_Main::OnCameraSize_GameWinEnd() {
 
 // ------------------------------------------------------------------------------------------ the HUD
 
-void ZK_Main::OnSuccess_Object_False() {
+void MainScreen::OnSuccess_Object_False() {
   ui::Show(m_Play_UI_Obj, false);
   ui::Show(m_OpenLeft_Btn_Obj, false);
-  UIManager::CloseUIByID(UIID::UI_Gold);
+  UIManager::CloseUIByID(ScreenId::UI_Gold);
 }
 
-void ZK_Main::OnSuccess_Object_True() {
+void MainScreen::OnSuccess_Object_True() {
   ui::Show(m_Play_UI_Obj, true);
   ui::Show(m_OpenLeft_Btn_Obj, false);
-  UIManager::OpenUI(UIID::UI_Gold, UIID::UI_None);
+  UIManager::OpenUI(ScreenId::UI_Gold, ScreenId::UI_None);
 }
 
-void ZK_Main::OnShow_PlayUI_True() {
+void MainScreen::OnShow_PlayUI_True() {
   ui::Show(m_Play_UI_Obj, true);
   ui::Show(m_EnemyNum_Obj, false);
   ui::Show(m_Progress_Tra_Obj, false);
   StartCoroutine(IOnShow_PlayUI_True());
 }
 
-eng::Co ZK_Main::IOnShow_PlayUI_True() {
+eng::Co MainScreen::IOnShow_PlayUI_True() {
   co_await eng::Wait(0.5);
   OnShow_GameTraInit();
 }
 
-void ZK_Main::OnShow_GameTraInit() {
-  ZK_Game* g = ZK_Game::instance;
+void MainScreen::OnShow_GameTraInit() {
+  PlayField* g = PlayField::instance;
   if (g && g->IsChallenge()) {
     ui::Show(m_EnemyNum_Obj, false);
     ui::Show(m_Progress_Tra_Obj, false);
@@ -409,32 +407,32 @@ void ZK_Main::OnShow_GameTraInit() {
   ui::Show(m_MapProgress_List, false);
   ui::Show(m_EnemyNum_Obj, false);
   ui::Show(m_Progress_Tra_Obj, true);
-  int blocks = ZK_Config::Instance ? ZK_Config::Instance->stageCache.blocks : 0;
+  int blocks = GameConfig::Instance ? GameConfig::Instance->stageCache.blocks : 0;
   ui::SetBar(m_GameProgress_Slider.get(), static_cast<float>(blocks), 0.f);
   if (m_GameProgress_Value_Text) m_GameProgress_Value_Text->text = "0%";
   RefreshLevelLabel();
 }
 
-void ZK_Main::RefreshLevelLabel() {
+void MainScreen::RefreshLevelLabel() {
   ui::SetText(ui::Child(m_Progress_Tra_Obj, kLevelLabel),
               ui::Txt("txt_main_level", "LEVEL") + " " + std::to_string(UserData::GetRecentLevel()));
 }
 
-std::string ZK_Main::ProgressPercent(int fallen, int blocks) {
+std::string MainScreen::ProgressPercent(int fallen, int blocks) {
   float f = blocks != 0 ? static_cast<float>(fallen) / static_cast<float>(blocks) * 100.f : 0.f;
   return std::to_string(static_cast<int>(f)) + "%";
 }
 
-void ZK_Main::OnShow_GameProgress() {
-  ZK_Game* g = ZK_Game::instance;
+void MainScreen::OnShow_GameProgress() {
+  PlayField* g = PlayField::instance;
   if (g && g->IsChallenge()) return;
-  if (!ZK_Config::Instance) return;
-  const StageCache& sc = ZK_Config::Instance->stageCache;
+  if (!GameConfig::Instance) return;
+  const StageCache& sc = GameConfig::Instance->stageCache;
   ui::SetBar(m_GameProgress_Slider.get(), static_cast<float>(sc.blocks), static_cast<float>(sc.fallNums));
   if (m_GameProgress_Value_Text) m_GameProgress_Value_Text->text = ProgressPercent(sc.fallNums, sc.blocks);
 }
 
-void ZK_Main::SetMagazineDisplay(GameObject* slider) {
+void MainScreen::SetMagazineDisplay(GameObject* slider) {
   if (!slider) return;
   auto* bar = slider->GetComponent<WorldBar>();
   if (!bar) {
@@ -444,25 +442,25 @@ void ZK_Main::SetMagazineDisplay(GameObject* slider) {
   m_Bullet_Slider = bar;
 }
 
-void ZK_Main::OnShow_BulletProgress(int type, float sum, float curNum) {
+void MainScreen::OnShow_BulletProgress(int type, float sum, float curNum) {
   if (!m_Bullet_Slider) return;
   m_Bullet_Slider->SetMaxValue(sum);
   m_Bullet_Slider->SetValue(curNum);
 }
 
-void ZK_Main::OnShow_MapProgress_Img(const std::vector<int>& mapList) {
+void MainScreen::OnShow_MapProgress_Img(const std::vector<int>& mapList) {
   for (int i = 0; i < static_cast<int>(mapList.size()); ++i) {
-    const MapData* map = ZK_Config::GetMapData(mapList[i]);
+    const MapData* map = ConfigTables::GetMapData(mapList[i]);
     GameObject* slot = ui::Child(m_MapProgress_List, i);
     GameObject* img = ui::Child(ui::Child(slot, kSlotFrame), kFramePicture);
-    if (map && img) ui::SetSprite(img, ZK_Config::LoadSprite(map->sprite));
+    if (map && img) ui::SetSprite(img, GameAssets::LoadSprite(map->sprite));
   }
 }
 
 // -------------------------------------------------------------------------------------- hand prompt
 
-void ZK_Main::OnPromptAnim(int type) {
-  ZK_Game* g = ZK_Game::instance;
+void MainScreen::OnPromptAnim(int type) {
+  PlayField* g = PlayField::instance;
   eng::Camera* cam = MainCamera();
   if (g && g->subline_Obj && cam) {
     promptAnimStartPos = cam->WorldToScreenPoint(g->subline_Obj->transform().position());
@@ -496,7 +494,7 @@ void ZK_Main::OnPromptAnim(int type) {
   promptAnim.SetLoops(-1, eng::LoopType::Restart).SetLink(*gameObject());
 }
 
-void ZK_Main::OnKillPromptAnim() {
+void MainScreen::OnKillPromptAnim() {
   if (!ui::IsShown(m_PromptAnim_Obj)) return;
   promptAnim.Kill();
   if (GameObject* hand = ui::Child(m_PromptAnim_Obj, kPromptHand)) eng::Tweens::Kill(&hand->transform());
@@ -505,17 +503,17 @@ void ZK_Main::OnKillPromptAnim() {
 
 // ------------------------------------------------------------------------------------- notifications
 
-void ZK_Main::OnShow_RedDot() {
+void MainScreen::OnShow_RedDot() {
   float dt = eng::Time::deltaTime();
   if (ui::IsShown(m_Play_UI_Obj)) {
     if (redDotTime_Arsenal > 0) redDotTime_Arsenal -= dt;
     if (redDotTime_Arsenal <= 0) {
       double gold = DecimalText::Parse(UserData::GetGold()).value_or(0);
-      double price = DecimalText::Parse(ZK_Config::GetGoldLottoPrice()).value_or(0);
+      double price = DecimalText::Parse(Economy::GetGoldLottoPrice()).value_or(0);
       if (auto* anim = ui::Child(m_OpenArsenal_Btn, kArsenalIcon)
                            ? ui::Child(m_OpenArsenal_Btn, kArsenalIcon)->GetComponent<RotateAndScale_Anim>()
                            : nullptr) {
-        if (!ZK_Config::IsHasAllWeapon(0) && gold >= price)
+        if (!ConfigTables::IsHasAllWeapon(0) && gold >= price)
           anim->OnPlay();
         else
           anim->OnPause();
@@ -525,7 +523,7 @@ void ZK_Main::OnShow_RedDot() {
   }
   if (redDotTime_Achieve > 0) redDotTime_Achieve -= dt;
   if (redDotTime_Achieve <= 0) {
-    if (ZK_Config::IsDrawAchieve()) {
+    if (Achievements::AnyRewardToClaim()) {
       ui::Show(ui::Child(m_Achieve_Btn_Obj, kButtonDot), true);
       ui::Show(ui::Child(m_OpenLeft_Btn_Obj, kButtonDot), true);
     } else {

@@ -1,8 +1,8 @@
-#include "screens/zk_gold.h"
+#include "screens/wallet_bar.h"
 
 #include "config/decimal_text.h"
 #include "config/text_node.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "game/play_links.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
@@ -10,20 +10,18 @@
 #include "platform/ui/ui_text.h"
 #include "progress/user_data.h"
 #include "screens/dialogs.h"
-#include "screens/zk_main.h"
+#include "screens/main_screen.h"
 #include "ui/game_settings.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
 
 using eng::GameObject;
-using UIID = ZK_Config::UIID;
-
-void ZK_Gold::Awake() {
+void WalletBar::Awake() {
   instance = this;
   PlayLinks& l = PlayLinks::Get();
   l.KeyIconWorldPos = [] {
-    ZK_Gold* g = instance;
-    if (!g || !g->m_Key_Obj) return eng::Vec3{0, ZK_Config::ScreenHeight, 0};
+    WalletBar* g = instance;
+    if (!g || !g->m_Key_Obj) return eng::Vec3{0, GameConfig::ScreenHeight, 0};
     return ui::UIToWorld(g->m_Key_Obj->transform().position());
   };
   l.OnShow_KeyList_True = [] {
@@ -31,14 +29,14 @@ void ZK_Gold::Awake() {
   };
 }
 
-void ZK_Gold::OnDestroy() {
+void WalletBar::OnDestroy() {
   if (instance != this) return;
   instance = nullptr;
   PlayLinks::Get().KeyIconWorldPos = nullptr;
   PlayLinks::Get().OnShow_KeyList_True = nullptr;
 }
 
-void ZK_Gold::Start() {
+void WalletBar::Start() {
   ui::OnClick(m_Setting_Btn, [this] { OnClick_Setting_Btn(); });
   ui::OnClick(m_Sound_Btn, [this] { OnClick_Sound_Btn(); });
   ui::OnClick(m_Shake_Btn, [this] { OnClick_Shake_Btn(); });
@@ -52,12 +50,12 @@ void ZK_Gold::Start() {
     m_Effects_Slider->onValueChanged.AddListener([](float v) { GameSettings::SetEffectsVolume(v); });
 }
 
-void ZK_Gold::OpenPanel() {
+void WalletBar::OpenPanel() {
   Init();
   UIParent::OpenPanel();
 }
 
-bool ZK_Gold::OnBack() {
+bool WalletBar::OnBack() {
   if (ui::IsShown(m_LangOffer_Obj)) {
     OnClick_LangOffer(false);
     return true;
@@ -67,20 +65,20 @@ bool ZK_Gold::OnBack() {
   return true;
 }
 
-void ZK_Gold::Init() {
+void WalletBar::Init() {
   gameObject()->SetAsLastSibling();
   OnShow_SettingUI_False();
   OnShow_Gold_True();
   RefreshGoldText();
   switch (UIManager::CurUIID()) {
-    case UIID::UI_Main:
+    case ScreenId::UI_Main:
       OnShow_Gold_False();
       OnShow_KeyList_True();
       ui::Show(m_Setting_Btn, true);
       OfferSystemLanguage();
       break;
-    case UIID::UI_OpenGift:
-    case UIID::UI_Arsenal:
+    case ScreenId::UI_OpenGift:
+    case ScreenId::UI_Arsenal:
       OnShow_KeyList_False();
       ui::Show(m_Setting_Btn, false);
       break;
@@ -92,28 +90,28 @@ void ZK_Gold::Init() {
   }
 }
 
-void ZK_Gold::RefreshGoldText() {
-  if (m_GoldNum_Text) m_GoldNum_Text->text = ZK_Config::OnNumConversions(UserData::GetGold(), 2);
+void WalletBar::RefreshGoldText() {
+  if (m_GoldNum_Text) m_GoldNum_Text->text = NumberForms::ShortForm(UserData::GetGold(), 2);
 }
 
-void ZK_Gold::AddGold(const std::string& num, const std::string& name) {
+void WalletBar::AddGold(const std::string& num, const std::string& name) {
   StoreGold(num, name);
   if (instance) instance->RefreshGoldText();
 }
 
-void ZK_Gold::StoreGold(const std::string& num, const std::string& name) {
+void WalletBar::StoreGold(const std::string& num, const std::string& name) {
   UserData::AddEveryDay_AddGold(num, name);
   UserData::AddGold(num);
 }
 
-void ZK_Gold::AddKey(const std::string& num, const std::string& name) {
+void WalletBar::AddKey(const std::string& num, const std::string& name) {
   UserData::AddKey(DecimalText::ParseInt(num).value_or(0));
   if (instance) instance->OnShow_KeyList_True();
 }
 
-bool ZK_Gold::SubGold(const std::string& num, const std::string& name) {
+bool WalletBar::SubGold(const std::string& num, const std::string& name) {
   if (!UserData::SubGold(num)) {
-    if (auto* p = UIManager::Open<ZK_Prompt>(UIID::UI_Prompt, UIID::UI_Arsenal)) p->Init("txt_prompt_info_1");
+    if (auto* p = UIManager::Open<PromptDialog>(ScreenId::UI_Prompt, ScreenId::UI_Arsenal)) p->Init("txt_prompt_info_1");
     return false;
   }
   UserData::AddEveryDay_SubGold(num, name);
@@ -121,7 +119,7 @@ bool ZK_Gold::SubGold(const std::string& num, const std::string& name) {
   return true;
 }
 
-void ZK_Gold::OnShow_KeyList_True() {
+void WalletBar::OnShow_KeyList_True() {
   int keys = UserData::GetKey();
   if (keys <= 0) {
     ui::Show(m_Key_Obj, false);
@@ -131,11 +129,11 @@ void ZK_Gold::OnShow_KeyList_True() {
   for (int i = 0; i < 3; ++i) ui::Show(ui::Child(m_Key_List, i), keys > i);
 }
 
-void ZK_Gold::OnShow_KeyList_False() { ui::Show(m_Key_Obj, false); }
-void ZK_Gold::OnShow_Gold_True() { ui::Show(m_Gold_Obj, true); }
-void ZK_Gold::OnShow_Gold_False() { ui::Show(m_Gold_Obj, false); }
+void WalletBar::OnShow_KeyList_False() { ui::Show(m_Key_Obj, false); }
+void WalletBar::OnShow_Gold_True() { ui::Show(m_Gold_Obj, true); }
+void WalletBar::OnShow_Gold_False() { ui::Show(m_Gold_Obj, false); }
 
-void ZK_Gold::OnShow_SettingUI_True() {
+void WalletBar::OnShow_SettingUI_True() {
   isSetting = true;
   ShowSwitches();
   if (m_Music_Slider) m_Music_Slider->SetValueWithoutNotify(GameSettings::MusicVolume());
@@ -147,12 +145,12 @@ void ZK_Gold::OnShow_SettingUI_True() {
     bar->SetAsLastSibling();
 }
 
-void ZK_Gold::OnShow_SettingUI_False() {
+void WalletBar::OnShow_SettingUI_False() {
   isSetting = false;
   ui::Show(m_Setting_UI_Obj, false);
 }
 
-void ZK_Gold::OnClick_Setting_Btn() {
+void WalletBar::OnClick_Setting_Btn() {
   if (isSetting)
     OnShow_SettingUI_False();
   else
@@ -162,11 +160,11 @@ void ZK_Gold::OnClick_Setting_Btn() {
 namespace {
 void ShowSwitch(const eng::Ref<GameObject>& btn, const std::vector<std::shared_ptr<eng::Sprite>>& pictures, bool on) {
   size_t i = on ? 0 : 1;
-  if (i < pictures.size()) ui::SetSprite(ui::Child(btn, ZK_Gold::kSwitchIcon), pictures[i]);
+  if (i < pictures.size()) ui::SetSprite(ui::Child(btn, WalletBar::kSwitchIcon), pictures[i]);
 }
 }  // namespace
 
-void ZK_Gold::ShowSwitches() {
+void WalletBar::ShowSwitches() {
   ShowSwitch(m_Sound_Btn, m_Sound_Sprites, UserData::IsOpenSound());
   ShowSwitch(m_Shake_Btn, m_Shake_Sprites, UserData::IsOpenShake());
   bool shake = GameSettings::IsScreenShakeOn();
@@ -188,17 +186,17 @@ void ZK_Gold::ShowSwitches() {
   ui::SetText(ui::Child(m_Language_Btn, kLanguageName), NativeLanguageName(UserData::GetLang()));
 }
 
-const char* ZK_Gold::NativeLanguageName(int lang) {
-  static const char* const kNames[ZK_Config::kLangCount] = {
+const char* WalletBar::NativeLanguageName(int lang) {
+  static const char* const kNames[Texts::kLangCount] = {
       "English",           "\u7B80\u4F53\u4E2D\u6587", "\u7E41\u9AD4\u4E2D\u6587",
       "Espa\u00F1ol",      "Portugu\u00EAs",           "\u0420\u0443\u0441\u0441\u043A\u0438\u0439",
       "\u65E5\u672C\u8A9E"};
-  return lang >= 0 && lang < ZK_Config::kLangCount ? kNames[lang] : kNames[0];
+  return lang >= 0 && lang < Texts::kLangCount ? kNames[lang] : kNames[0];
 }
 
-void ZK_Gold::ChangeLanguage(int lang) {
-  if (lang < 0 || lang >= ZK_Config::kLangCount) return;
-  ZK_Config::SetLang(lang);
+void WalletBar::ChangeLanguage(int lang) {
+  if (lang < 0 || lang >= Texts::kLangCount) return;
+  Texts::SetLang(lang);
   // Copies made at run time (the achievement rows) carry language-bound texts the service never
   // collected: walk the whole interface.
   if (instance && instance->gameObject()->parent()) {
@@ -207,10 +205,10 @@ void ZK_Gold::ChangeLanguage(int lang) {
     for (TextNode* n : nodes) n->UpdateText();
   }
   if (instance) instance->ShowSwitches();
-  if (ZK_Main::instance && ui::IsShown(ZK_Main::instance->m_Progress_Tra_Obj)) ZK_Main::instance->RefreshLevelLabel();
+  if (MainScreen::instance && ui::IsShown(MainScreen::instance->m_Progress_Tra_Obj)) MainScreen::instance->RefreshLevelLabel();
 }
 
-void ZK_Gold::OfferSystemLanguage() {
+void WalletBar::OfferSystemLanguage() {
   if (GameSettings::IsLanguageOffered() || !m_LangOffer_Obj) return;
   GameSettings::SetLanguageOffered();
   int sys = GameSettings::SystemLanguage();
@@ -222,15 +220,15 @@ void ZK_Gold::OfferSystemLanguage() {
   m_LangOffer_Obj->SetAsLastSibling();
 }
 
-void ZK_Gold::OnClick_LangOffer(bool take) {
+void WalletBar::OnClick_LangOffer(bool take) {
   ui::Show(m_LangOffer_Obj, false);
   if (take && offeredLang >= 0) ChangeLanguage(offeredLang);
   offeredLang = -1;
 }
 
-void ZK_Gold::OnClick_Language_Btn() { ChangeLanguage((UserData::GetLang() + 1) % ZK_Config::kLangCount); }
+void WalletBar::OnClick_Language_Btn() { ChangeLanguage((UserData::GetLang() + 1) % Texts::kLangCount); }
 
-void ZK_Gold::OnClick_Sound_Btn() {
+void WalletBar::OnClick_Sound_Btn() {
   if (UserData::IsOpenSound())
     UserData::CloseSound();
   else
@@ -239,7 +237,7 @@ void ZK_Gold::OnClick_Sound_Btn() {
   GameSettings::RefreshMusic();
 }
 
-void ZK_Gold::OnClick_Shake_Btn() {
+void WalletBar::OnClick_Shake_Btn() {
   if (UserData::IsOpenShake())
     UserData::CloseShake();
   else
@@ -247,7 +245,7 @@ void ZK_Gold::OnClick_Shake_Btn() {
   ShowSwitch(m_Shake_Btn, m_Shake_Sprites, UserData::IsOpenShake());
 }
 
-void ZK_Gold::OnClick_ScreenShake_Btn() {
+void WalletBar::OnClick_ScreenShake_Btn() {
   GameSettings::SetScreenShake(!GameSettings::IsScreenShakeOn());
   ShowSwitches();
 }

@@ -49,73 +49,73 @@ class ConfigShipped : public cfgtest::CleanState {};
 
 TEST_F(ConfigShipped, EveryFileReadsWithEveryField) {
   std::string error;
-  ASSERT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
-  ExpectRecordsMatchFile(ZK_Config::levelConfig.levels, ShippedJson("Levels.json")["levels"], "Levels");
-  ExpectRecordsMatchFile(ZK_Config::weaponConfig.weapons, ShippedJson("Weapons.json")["weapons"], "Weapons");
-  ExpectRecordsMatchFile(ZK_Config::achieveConfig.achieves, ShippedJson("Achieves.json")["achieves"], "Achieves");
-  ExpectRecordsMatchFile(ZK_Config::newbieConfig.newbieGuide, ShippedJson("NewbieGuide.json")["newbieGuide"],
+  ASSERT_TRUE(ConfigTables::ReadConfigFiles(&error)) << error;
+  ExpectRecordsMatchFile(ConfigTables::levelConfig.levels, ShippedJson("Levels.json")["levels"], "Levels");
+  ExpectRecordsMatchFile(ConfigTables::weaponConfig.weapons, ShippedJson("Weapons.json")["weapons"], "Weapons");
+  ExpectRecordsMatchFile(ConfigTables::achieveConfig.achieves, ShippedJson("Achieves.json")["achieves"], "Achieves");
+  ExpectRecordsMatchFile(ConfigTables::newbieConfig.newbieGuide, ShippedJson("NewbieGuide.json")["newbieGuide"],
                          "NewbieGuide");
-  ExpectRecordsMatchFile(ZK_Config::mapConfig.maps, ShippedJson("Maps.json")["maps"], "Maps (every picture reads)");
+  ExpectRecordsMatchFile(ConfigTables::mapConfig.maps, ShippedJson("Maps.json")["maps"], "Maps (every picture reads)");
 }
 
 TEST_F(ConfigShipped, TablesAndLookupsOverTheShippedFiles) {
   std::string error;
-  ASSERT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
+  ASSERT_TRUE(ConfigTables::ReadConfigFiles(&error)) << error;
 
   // Weapon groups in order of first appearance, each list in file order, every weapon listed once.
   std::vector<int> firstSeen;
   size_t listed = 0;
-  for (const auto& w : ZK_Config::weaponConfig.weapons)
+  for (const auto& w : ConfigTables::weaponConfig.weapons)
     if (std::find(firstSeen.begin(), firstSeen.end(), w.getType) == firstSeen.end()) firstSeen.push_back(w.getType);
-  EXPECT_EQ(ZK_Config::weaponKeyList, firstSeen);
-  for (auto& [group, list] : ZK_Config::weaponDic) {
+  EXPECT_EQ(ConfigTables::weaponKeyList, firstSeen);
+  for (auto& [group, list] : ConfigTables::weaponDic) {
     listed += list.size();
     int last = -1;
     for (const auto& w : list) {
       EXPECT_EQ(w.getType, group);
-      int at = static_cast<int>(&*ZK_Config::GetWeaponData(w.id) - ZK_Config::weaponConfig.weapons.data());
+      int at = static_cast<int>(&*ConfigTables::GetWeaponData(w.id) - ConfigTables::weaponConfig.weapons.data());
       EXPECT_GT(at, last) << "file order";
       last = at;
     }
   }
-  EXPECT_EQ(listed, ZK_Config::weaponConfig.weapons.size());
-  ASSERT_TRUE(ZK_Config::mapDic.count(0));
-  EXPECT_GE(ZK_Config::mapDic[0].size(), 25u) << "the cool-down needs 25 maps of group 0";
+  EXPECT_EQ(listed, ConfigTables::weaponConfig.weapons.size());
+  ASSERT_TRUE(ConfigTables::mapDic.count(0));
+  EXPECT_GE(ConfigTables::mapDic[0].size(), 25u) << "the cool-down needs 25 maps of group 0";
 
   // Lookups.
-  const auto& levels = ZK_Config::levelConfig.levels;
-  ASSERT_NE(ZK_Config::GetLevelData(1, 10000), nullptr);
-  EXPECT_EQ(ZK_Config::GetLevelData(1, 10000), &levels.back()) << "beyond the table: the last level";
-  EXPECT_EQ(ZK_Config::GetLevelData(1, static_cast<int>(levels.size())), &levels.back());
-  EXPECT_EQ(ZK_Config::GetLevelData(2, 3)->level, 3) << "the mode does not matter";
-  EXPECT_EQ(ZK_Config::GetLevelData(1, 0), nullptr);
-  for (int id = 0; id <= 4; ++id) EXPECT_NE(ZK_Config::GetWeaponData(id), nullptr) << "weapon " << id;
-  for (int id = 0; id <= 3; ++id) EXPECT_NE(ZK_Config::GetMapData(id), nullptr) << "map " << id;
-  EXPECT_EQ(ZK_Config::GetWeaponData(-7), nullptr);
-  EXPECT_EQ(ZK_Config::GetMapData(100000), nullptr);
-  EXPECT_NE(ZK_Config::GetNewbieGuideData(0), nullptr);
-  EXPECT_EQ(ZK_Config::GetNewbieGuideData(999), nullptr);
+  const auto& levels = ConfigTables::levelConfig.levels;
+  ASSERT_NE(ConfigTables::GetLevelData(1, 10000), nullptr);
+  EXPECT_EQ(ConfigTables::GetLevelData(1, 10000), &levels.back()) << "beyond the table: the last level";
+  EXPECT_EQ(ConfigTables::GetLevelData(1, static_cast<int>(levels.size())), &levels.back());
+  EXPECT_EQ(ConfigTables::GetLevelData(2, 3)->level, 3) << "the mode does not matter";
+  EXPECT_EQ(ConfigTables::GetLevelData(1, 0), nullptr);
+  for (int id = 0; id <= 4; ++id) EXPECT_NE(ConfigTables::GetWeaponData(id), nullptr) << "weapon " << id;
+  for (int id = 0; id <= 3; ++id) EXPECT_NE(ConfigTables::GetMapData(id), nullptr) << "map " << id;
+  EXPECT_EQ(ConfigTables::GetWeaponData(-7), nullptr);
+  EXPECT_EQ(ConfigTables::GetMapData(100000), nullptr);
+  EXPECT_NE(ConfigTables::GetNewbieGuideData(0), nullptr);
+  EXPECT_EQ(ConfigTables::GetNewbieGuideData(999), nullptr);
 }
 
 TEST_F(ConfigShipped, CreationStepOnAFreshInstall) {
   cfgtest::ConfigScene s;
   ASSERT_FALSE(eng::Startup::Failed()) << eng::Startup::Message();
-  EXPECT_TRUE(ZK_Config::IsLoadedDone());
-  EXPECT_EQ(ZK_Config::Instance, s.config);
+  EXPECT_TRUE(GameConfig::IsLoadedDone());
+  EXPECT_EQ(GameConfig::Instance, s.config);
   // The screen in world units: half-height 8 on the 9:16 reference screen.
-  EXPECT_FLOAT_EQ(ZK_Config::ScreenHeight, 8.f);
-  EXPECT_FLOAT_EQ(ZK_Config::ScreenWidth, 4.5f);
+  EXPECT_FLOAT_EQ(GameConfig::ScreenHeight, 8.f);
+  EXPECT_FLOAT_EQ(GameConfig::ScreenWidth, 4.5f);
   EXPECT_FLOAT_EQ(CameraPort::Current().OrthographicSize(), StaticData::cameraSize_Init);
   // First start.
   EXPECT_EQ(eng::Prefs::GetInt("lang", -1), 0);
   EXPECT_EQ(eng::Prefs::GetInt("IsNewPayer", -1), 1);
   EXPECT_EQ(eng::Prefs::GetInt("FirstLoginGame", -1), 1);
-  EXPECT_TRUE(ZK_Config::isNewPlayer);
+  EXPECT_TRUE(GameConfig::isNewPlayer);
   EXPECT_EQ(s.config->stageCache.gold, "0");
   EXPECT_EQ(s.config->stageCache.modeid, 1);
   // Every language key of the shipped English file is there.
-  EXPECT_FALSE(ZK_Config::GetTxt("txt_main_start").empty());
-  EXPECT_EQ(ZK_Config::GetTxt("no such key"), "");
+  EXPECT_FALSE(Texts::GetTxt("txt_main_start").empty());
+  EXPECT_EQ(Texts::GetTxt("no such key"), "");
   // The day rolls over on the first frame, not before.
   EXPECT_TRUE(UserData::IsPassDay());
   s.Frames(1);
@@ -151,12 +151,12 @@ TEST_F(ConfigShipped, TheScreenIsMeasuredThroughTheGameCamera) {
     }
     auto* obj = eng::GameObject::Create("ZK_Config");
     obj->SetActive(false);
-    auto* config = obj->AddComponent<ZK_Config>();
+    auto* config = obj->AddComponent<GameConfig>();
     config->MainCamera = other;
     obj->SetActive(true);
-    ASSERT_TRUE(ZK_Config::IsLoadedDone()) << eng::Startup::Message();
-    EXPECT_FLOAT_EQ(ZK_Config::ScreenWidth, c.width) << c.what;
-    EXPECT_FLOAT_EQ(ZK_Config::ScreenHeight, c.height) << c.what;
+    ASSERT_TRUE(GameConfig::IsLoadedDone()) << eng::Startup::Message();
+    EXPECT_FLOAT_EQ(GameConfig::ScreenWidth, c.width) << c.what;
+    EXPECT_FLOAT_EQ(GameConfig::ScreenHeight, c.height) << c.what;
     eng::Camera* used = other ? other : cam;
     EXPECT_FLOAT_EQ(used->orthographicSize, StaticData::cameraSize_Init) << c.what;
   }
@@ -167,21 +167,21 @@ TEST_F(ConfigShipped, ANewPlayerPastLevelFiveIsNoLongerNew) {
   UserData::SetIsNewPayer(1);
   UserData::SetRecentLevel(6);
   cfgtest::ConfigScene s;
-  EXPECT_FALSE(ZK_Config::isNewPlayer);
+  EXPECT_FALSE(GameConfig::isNewPlayer);
   UserData::SetRecentLevel(5);
   cfgtest::ConfigScene again;
-  EXPECT_TRUE(ZK_Config::isNewPlayer);
+  EXPECT_TRUE(GameConfig::isNewPlayer);
 }
 
 TEST_F(ConfigShipped, EveryShippedLanguageLoads) {
   cfgtest::ConfigScene s;
-  ASSERT_TRUE(ZK_Config::IsLoadedDone());
-  for (int lang = 0; lang < ZK_Config::kLangCount; ++lang) {
+  ASSERT_TRUE(GameConfig::IsLoadedDone());
+  for (int lang = 0; lang < Texts::kLangCount; ++lang) {
     eng::LogCapture log;
-    ZK_Config::SetLang(lang);
-    EXPECT_EQ(UserData::GetLang(), lang) << ZK_Config::LangName(lang);
-    EXPECT_FALSE(log.Contains("language not changed")) << ZK_Config::LangName(lang);
-    EXPECT_FALSE(ZK_Config::GetTxt("txt_main_start").empty()) << ZK_Config::LangName(lang);
+    Texts::SetLang(lang);
+    EXPECT_EQ(UserData::GetLang(), lang) << Texts::LangName(lang);
+    EXPECT_FALSE(log.Contains("language not changed")) << Texts::LangName(lang);
+    EXPECT_FALSE(Texts::GetTxt("txt_main_start").empty()) << Texts::LangName(lang);
   }
 }
 
@@ -268,8 +268,8 @@ TEST_F(ConfigBroken, ABrokenFileStopsStartUpWithItsPlaceAndLeavesTheGameInert) {
     for (const auto& part : c.message)
       EXPECT_NE(eng::Startup::Message().find(part), std::string::npos)
           << c.what << ": \"" << part << "\" not in: " << eng::Startup::Message();
-    EXPECT_FALSE(ZK_Config::IsLoadedDone()) << c.what;
-    EXPECT_TRUE(ZK_Config::levelConfig.levels.empty() && ZK_Config::weaponDic.empty()) << c.what << ": inert";
+    EXPECT_FALSE(GameConfig::IsLoadedDone()) << c.what;
+    EXPECT_TRUE(ConfigTables::levelConfig.levels.empty() && ConfigTables::weaponDic.empty()) << c.what << ": inert";
     // Frames go on without the service doing anything: no day rollover, no crash.
     s->Frames(3);
     EXPECT_TRUE(UserData::IsPassDay()) << c.what;
@@ -285,12 +285,12 @@ TEST_F(ConfigBroken, AnUnreadableMapPictureLeavesOnlyThatMapOut) {
   cfgtest::TempAssets assets(files);
   eng::LogCapture log;
   cfgtest::ConfigScene s;
-  ASSERT_TRUE(ZK_Config::IsLoadedDone()) << eng::Startup::Message();
+  ASSERT_TRUE(GameConfig::IsLoadedDone()) << eng::Startup::Message();
   EXPECT_EQ(log.Count("left out"), 1);
   EXPECT_TRUE(log.Contains("map 5 left out: its picture \"Maps/gone\""));
-  EXPECT_EQ(ZK_Config::GetMapData(5), nullptr);
-  ASSERT_EQ(ZK_Config::mapDic[0].size(), 2u);
-  EXPECT_EQ(ZK_Config::mapDic[0][1].id, 2);
+  EXPECT_EQ(ConfigTables::GetMapData(5), nullptr);
+  ASSERT_EQ(ConfigTables::mapDic[0].size(), 2u);
+  EXPECT_EQ(ConfigTables::mapDic[0][1].id, 2);
 }
 
 // ------------------------------------------------------------------------------------ languages
@@ -318,13 +318,13 @@ TEST_F(ConfigLanguage, LinesAndValues) {
                  "txt_c=\n"
                  "txt_d=last line without a line feed");
   cfgtest::ConfigScene s;
-  ASSERT_TRUE(ZK_Config::IsLoadedDone()) << eng::Startup::Message();
-  EXPECT_EQ(ZK_Config::GetTxt("txt_a"), "second") << "a later line replaces an earlier one";
-  EXPECT_EQ(ZK_Config::GetTxt("txt_b"), "with = inside") << "split at the first \"=\", line end dropped";
-  EXPECT_EQ(ZK_Config::GetTxt("txt_c"), "");
-  EXPECT_EQ(ZK_Config::GetTxt("txt_d"), "last line without a line feed");
-  EXPECT_EQ(ZK_Config::GetTxt("a line without an equals sign"), "");
-  EXPECT_EQ(ZK_Config::langtxt.size(), 4u);
+  ASSERT_TRUE(GameConfig::IsLoadedDone()) << eng::Startup::Message();
+  EXPECT_EQ(Texts::GetTxt("txt_a"), "second") << "a later line replaces an earlier one";
+  EXPECT_EQ(Texts::GetTxt("txt_b"), "with = inside") << "split at the first \"=\", line end dropped";
+  EXPECT_EQ(Texts::GetTxt("txt_c"), "");
+  EXPECT_EQ(Texts::GetTxt("txt_d"), "last line without a line feed");
+  EXPECT_EQ(Texts::GetTxt("a line without an equals sign"), "");
+  EXPECT_EQ(Texts::langtxt.size(), 4u);
 }
 
 TEST_F(ConfigLanguage, SwitchingKeepsTextsTheNewFileLacksAndRefreshesTheNodes) {
@@ -337,48 +337,48 @@ TEST_F(ConfigLanguage, SwitchingKeepsTextsTheNewFileLacksAndRefreshesTheNodes) {
     off->SetActive(false);
     hidden = off->AddComponent<TextNode>();
   });
-  ASSERT_TRUE(ZK_Config::IsLoadedDone()) << eng::Startup::Message();
-  EXPECT_EQ(ZK_Config::textnodes.size(), 2u) << "inactive nodes are collected too";
+  ASSERT_TRUE(GameConfig::IsLoadedDone()) << eng::Startup::Message();
+  EXPECT_EQ(Texts::textnodes.size(), 2u) << "inactive nodes are collected too";
   EXPECT_EQ(title->text, "Pixel Shot");
   EXPECT_EQ(hidden->text, "Line one\nline two") << "a hyphen shows as a line break";
 
-  ZK_Config::SetLang(ZK_Config::Lang::Spain);
+  Texts::SetLang(Lang::Spain);
   EXPECT_EQ(UserData::GetLang(), 3);
   EXPECT_EQ(title->text, "Disparo");
   EXPECT_EQ(hidden->text, "Uno\ndos");
-  EXPECT_EQ(ZK_Config::GetTxt("txt_only_en"), "English only") << "kept from the previous language";
+  EXPECT_EQ(Texts::GetTxt("txt_only_en"), "English only") << "kept from the previous language";
 
   // A language the game lacks, or one whose file is gone, changes nothing.
   eng::LogCapture log;
-  ZK_Config::SetLang(9);
-  ZK_Config::SetLang(ZK_Config::Lang::Japanese);  // no file in this folder
+  Texts::SetLang(9);
+  Texts::SetLang(Lang::Japanese);  // no file in this folder
   assets_->Remove("Language/English.txt");
-  ZK_Config::SetLang(ZK_Config::Lang::English);
+  Texts::SetLang(Lang::English);
   EXPECT_EQ(UserData::GetLang(), 3);
   EXPECT_EQ(title->text, "Disparo");
   EXPECT_EQ(log.Count("language not changed"), 3);
-  EXPECT_TRUE(ZK_Config::LoadLang());
+  EXPECT_TRUE(Texts::LoadLang());
   assets_->Remove("Language/Spain.txt");
-  EXPECT_FALSE(ZK_Config::LoadLang()) << "the stored language's file is gone";
-  EXPECT_EQ(ZK_Config::GetTxt("txt_title"), "Disparo") << "a failed load keeps the texts";
+  EXPECT_FALSE(Texts::LoadLang()) << "the stored language's file is gone";
+  EXPECT_EQ(Texts::GetTxt("txt_title"), "Disparo") << "a failed load keeps the texts";
 }
 
 TEST_F(ConfigLanguage, TheStoredLanguageLoadsOverEnglishAtStart) {
   UserData::SetFirstLoginGame();
   UserData::SetLang(3);
   cfgtest::ConfigScene s;
-  ASSERT_TRUE(ZK_Config::IsLoadedDone()) << eng::Startup::Message();
-  EXPECT_EQ(ZK_Config::GetTxt("txt_title"), "Disparo");
-  EXPECT_EQ(ZK_Config::GetTxt("txt_only_en"), "English only") << "a key the translation lacks shows in English";
+  ASSERT_TRUE(GameConfig::IsLoadedDone()) << eng::Startup::Message();
+  EXPECT_EQ(Texts::GetTxt("txt_title"), "Disparo");
+  EXPECT_EQ(Texts::GetTxt("txt_only_en"), "English only") << "a key the translation lacks shows in English";
 
   // A stored language outside the enumeration falls back to English.
   UserData::SetLang(42);
   eng::LogCapture log;
   cfgtest::ConfigScene again;
-  ASSERT_TRUE(ZK_Config::IsLoadedDone()) << eng::Startup::Message();
+  ASSERT_TRUE(GameConfig::IsLoadedDone()) << eng::Startup::Message();
   EXPECT_TRUE(log.Contains("stored language 42"));
   EXPECT_EQ(UserData::GetLang(), 0);
-  EXPECT_EQ(ZK_Config::GetTxt("txt_title"), "Pixel Shot");
+  EXPECT_EQ(Texts::GetTxt("txt_title"), "Pixel Shot");
 }
 
 TEST_F(ConfigLanguage, TextNode2ShowsItsTextEachTimeItIsEnabled) {
@@ -390,10 +390,10 @@ TEST_F(ConfigLanguage, TextNode2ShowsItsTextEachTimeItIsEnabled) {
   });
   auto* obj = eng::GameObject::Create("txt_two");
   obj->SetActive(false);
-  auto* node = obj->AddComponent<TextNode_2>();
+  auto* node = obj->AddComponent<TextNodeOnEnable>();
   obj->SetActive(true);
   EXPECT_EQ(node->text, "Line one\nline two");
-  ZK_Config::SetLang(3);
+  Texts::SetLang(3);
   obj->SetActive(false);
   obj->SetActive(true);
   EXPECT_EQ(node->text, "Uno\ndos");
@@ -410,7 +410,7 @@ class ConfigRules : public cfgtest::CleanState {
     CleanState::SetUp();
     assets_ = std::make_unique<cfgtest::TempAssets>();
     std::string error;
-    ASSERT_TRUE(ZK_Config::ReadConfigFiles(&error)) << error;
+    ASSERT_TRUE(ConfigTables::ReadConfigFiles(&error)) << error;
   }
   void TearDown() override {
     assets_.reset();
@@ -418,11 +418,11 @@ class ConfigRules : public cfgtest::CleanState {
   }
   // A group-0 pool of `n` maps, ids 100 and up.
   static void MapPool(int n) {
-    ZK_Config::mapDic[0].clear();
+    ConfigTables::mapDic[0].clear();
     for (int i = 0; i < n; ++i) {
       MapData m;
       m.id = 100 + i;
-      ZK_Config::mapDic[0].push_back(m);
+      ConfigTables::mapDic[0].push_back(m);
     }
   }
   std::unique_ptr<cfgtest::TempAssets> assets_;
@@ -431,7 +431,7 @@ class ConfigRules : public cfgtest::CleanState {
 TEST_F(ConfigRules, FirstFourLevelsUseTheStartMapsAndTouchNoCoolDown) {
   for (int level = 1; level <= 4; ++level) {
     UserData::SetRecentLevel(level);
-    EXPECT_EQ(ZK_Config::GetRecentMapID(0), level - 1);
+    EXPECT_EQ(ConfigTables::GetRecentMapID(0), level - 1);
   }
   for (int id = 0; id < 10; ++id) EXPECT_FALSE(eng::Prefs::HasKey("CurMapIDOdds_" + std::to_string(id)));
 }
@@ -443,7 +443,7 @@ TEST_F(ConfigRules, AChosenMapComesBackNoEarlierThan25DrawsLater) {
   int minGap = 1 << 30;
   const int draws = 3000;
   for (int draw = 0; draw < draws; ++draw) {
-    int id = ZK_Config::GetRecentMapID(0);
+    int id = ConfigTables::GetRecentMapID(0);
     ASSERT_GE(id, 100);
     ASSERT_LT(id, 130);
     if (lastSeen.count(id)) minGap = std::min(minGap, draw - lastSeen[id]);
@@ -461,26 +461,26 @@ TEST_F(ConfigRules, APoolSmallerThanTheCoolDownStillGivesAMap) {
   UserData::SetRecentLevel(8);
   std::set<int> seen;
   for (int draw = 0; draw < 60; ++draw) {  // from the fourth draw on every map is cooling down
-    int id = ZK_Config::GetRecentMapID(0);
+    int id = ConfigTables::GetRecentMapID(0);
     ASSERT_GE(id, 100);
     ASSERT_LT(id, 103);
     seen.insert(id);
     UserData::SetRecentMap(id);
   }
   EXPECT_EQ(seen.size(), 3u);
-  EXPECT_EQ(ZK_Config::GetRecentMapID(7), -1) << "a group without maps";
+  EXPECT_EQ(ConfigTables::GetRecentMapID(7), -1) << "a group without maps";
 }
 
 TEST_F(ConfigRules, WeaponOwnership) {
   // Fixture: weapons 0 (owned from the start) and 3 in group 0, 1 in group 1, 2 in group 3.
-  EXPECT_EQ(ZK_Config::weaponKeyList, (std::vector<int>{0, 1, 3}));
-  EXPECT_EQ(ZK_Config::GetHasWeaponSum(), 1);
-  EXPECT_FALSE(ZK_Config::IsHasAllWeapon(0));
+  EXPECT_EQ(ConfigTables::weaponKeyList, (std::vector<int>{0, 1, 3}));
+  EXPECT_EQ(ConfigTables::GetHasWeaponSum(), 1);
+  EXPECT_FALSE(ConfigTables::IsHasAllWeapon(0));
   UserData::AddWeapon(3, 1);
-  EXPECT_TRUE(ZK_Config::IsHasAllWeapon(0));
-  EXPECT_FALSE(ZK_Config::IsHasAllWeapon(1));
-  EXPECT_TRUE(ZK_Config::IsHasAllWeapon(2)) << "a group with no weapons has nothing left to own";
-  EXPECT_EQ(ZK_Config::GetHasWeaponSum(), 2);
+  EXPECT_TRUE(ConfigTables::IsHasAllWeapon(0));
+  EXPECT_FALSE(ConfigTables::IsHasAllWeapon(1));
+  EXPECT_TRUE(ConfigTables::IsHasAllWeapon(2)) << "a group with no weapons has nothing left to own";
+  EXPECT_EQ(ConfigTables::GetHasWeaponSum(), 2);
 }
 
 TEST_F(ConfigRules, AchievementsFeedTheFirstOfTheirKindAndAnnounceOneTierAtATime) {
@@ -489,57 +489,57 @@ TEST_F(ConfigRules, AchievementsFeedTheFirstOfTheirKindAndAnnounceOneTierAtATime
     bool operator==(const Shown&) const = default;
   };
   std::vector<Shown> shown;
-  ConfigLinks::Get().OpenAchievePrompt = [&](const AchieveData& d, int tier, int progress, int target) {
+  AchievementLinks::Get().OpenAchievePrompt = [&](const AchieveData& d, int tier, int progress, int target) {
     shown.push_back({d.id, tier, progress, target});
   };
   // "level" feeds achievement 1 only, never the second "level" achievement (2).
-  ZK_Config::SubMitAchive("level", 1);
-  EXPECT_EQ(UserData::GetAchiveProgress(1), 1);
-  EXPECT_EQ(UserData::GetAchiveProgress(2), 0);
+  Achievements::AddProgress("level", 1);
+  EXPECT_EQ(UserData::GetAchieveProgress(1), 1);
+  EXPECT_EQ(UserData::GetAchieveProgress(2), 0);
   EXPECT_TRUE(shown.empty()) << "tier 0 of achievement 1 has no reward";
-  ZK_Config::SubMitAchive("level", 4);  // 5: tiers 1 and 2 both reached, one announced per submission
+  Achievements::AddProgress("level", 4);  // 5: tiers 1 and 2 both reached, one announced per submission
   EXPECT_EQ(shown, (std::vector<Shown>{{1, 1, 5, 3}}));
-  ZK_Config::SubMitAchive("level", 0);
+  Achievements::AddProgress("level", 0);
   EXPECT_EQ(shown.back(), (Shown{1, 2, 5, 5}));
-  ZK_Config::SubMitAchive("level", 0);
+  Achievements::AddProgress("level", 0);
   EXPECT_EQ(shown.size(), 2u) << "each tier once";
-  EXPECT_FALSE(UserData::IsPromptAchive(1, 0));
-  EXPECT_TRUE(UserData::IsPromptAchive(1, 1));
+  EXPECT_FALSE(UserData::AnnounceReachedTiers(1, 0));
+  EXPECT_TRUE(UserData::AnnounceReachedTiers(1, 1));
 
-  // SubMitAchive_2 sets instead of adding.
-  ZK_Config::SubMitAchive_2("weaponSum", 3);
-  ZK_Config::SubMitAchive_2("weaponSum", 2);
-  EXPECT_EQ(UserData::GetAchiveProgress(0), 2);
-  ZK_Config::SubMitAchive("nothing feeds this", 5);
+  // SetProgress sets instead of adding.
+  Achievements::SetProgress("weaponSum", 3);
+  Achievements::SetProgress("weaponSum", 2);
+  EXPECT_EQ(UserData::GetAchieveProgress(0), 2);
+  Achievements::AddProgress("nothing feeds this", 5);
 
   // Without the screens a tier still counts as announced.
-  ConfigLinks::Get() = ConfigLinks{};
-  ZK_Config::SubMitAchive_2("weaponSum", 4);
-  EXPECT_TRUE(UserData::IsPromptAchive(0, 1));
+  AchievementLinks::Get() = AchievementLinks{};
+  Achievements::SetProgress("weaponSum", 4);
+  EXPECT_TRUE(UserData::AnnounceReachedTiers(0, 1));
 }
 
 TEST_F(ConfigRules, RewardReadyTest) {
-  EXPECT_FALSE(ZK_Config::IsDrawAchieve());
-  UserData::SetAchiveProgress(3, 10);  // daily 2: never counts
-  EXPECT_FALSE(ZK_Config::IsDrawAchieve());
-  UserData::SetAchiveProgress(1, 2);  // only tier 0 reached, and it has no reward
-  EXPECT_FALSE(ZK_Config::IsDrawAchieve());
-  UserData::SetAchiveProgress(1, 3);
-  EXPECT_TRUE(ZK_Config::IsDrawAchieve());
-  UserData::SetAchiveIsDraw(1, 1, 1);
-  EXPECT_FALSE(ZK_Config::IsDrawAchieve());
+  EXPECT_FALSE(Achievements::AnyRewardToClaim());
+  UserData::SetAchieveProgress(3, 10);  // daily 2: never counts
+  EXPECT_FALSE(Achievements::AnyRewardToClaim());
+  UserData::SetAchieveProgress(1, 2);  // only tier 0 reached, and it has no reward
+  EXPECT_FALSE(Achievements::AnyRewardToClaim());
+  UserData::SetAchieveProgress(1, 3);
+  EXPECT_TRUE(Achievements::AnyRewardToClaim());
+  UserData::SetAchieveIsDraw(1, 1, 1);
+  EXPECT_FALSE(Achievements::AnyRewardToClaim());
 }
 
 TEST_F(ConfigRules, EconomyFormulas) {
-  EXPECT_EQ(ZK_Config::GetGoldLottoPrice(), "5000");
+  EXPECT_EQ(Economy::GetGoldLottoPrice(), "5000");
   UserData::AddGoldLottoNum(3);
-  EXPECT_EQ(ZK_Config::GetGoldLottoPrice(), "11000");
-  EXPECT_EQ(ZK_Config::GetAddGoldNum(), "2000");
-  EXPECT_EQ(ZK_Config::GetChanllgeGold(37), "37");
+  EXPECT_EQ(Economy::GetGoldLottoPrice(), "11000");
+  EXPECT_EQ(Economy::GetAddGoldNum(), "2000");
+  EXPECT_EQ(Economy::GetChallengeGold(37), "37");
   std::set<int> lotto, gift;
   for (int i = 0; i < 400; ++i) {
-    lotto.insert(ZK_Config::GetLottoGold());
-    gift.insert(ZK_Config::GetOpenGiftGold());
+    lotto.insert(Economy::GetLottoGold());
+    gift.insert(Economy::GetOpenGiftGold());
   }
   EXPECT_EQ(lotto, (std::set<int>{120, 130, 140, 150, 160, 170, 180, 190}));
   EXPECT_EQ(gift, (std::set<int>{200, 210, 220, 230, 240, 250, 260, 270}));

@@ -18,8 +18,8 @@ struct GiftChest {
 };
 
 // One key chest: the closed chest and the opened content (GiftChest). The chest is a button.
-class ZK_OpenGift_Item : public eng::Component {
-  ENG_COMPONENT(ZK_OpenGift_Item)
+class KeyChest : public eng::Component {
+  ENG_COMPONENT(KeyChest)
 
  public:
   int ItemId = 0;
@@ -30,11 +30,11 @@ class ZK_OpenGift_Item : public eng::Component {
   void OnClick_OpenGift_Btn();
 };
 
-class ZK_OpenGift : public UIParent {
-  ENG_COMPONENT(ZK_OpenGift)
+class KeyChestScreen : public UIParent {
+  ENG_COMPONENT(KeyChestScreen)
 
  public:
-  static inline ZK_OpenGift* instance = nullptr;
+  static inline KeyChestScreen* instance = nullptr;
 
   static constexpr int kPrize = 1;        // m_Award_Obj's child that shows the prize
   eng::Ref<eng::GameObject> m_Award_Obj;  // the prize on show
@@ -79,7 +79,7 @@ class ZK_OpenGift : public UIParent {
   eng::Co IOnAddGoldAnim(int _addGoldNum, int _id);
 
  private:
-  eng::Co IOnShow_Bottom_Tra_1();
+  eng::Co IShowOutOfKeysBar();
   eng::Co IHoldVideoClaim();
   eng::GameObject* Chest(int id) const;
   // Chests of the visit still closed.
@@ -95,8 +95,8 @@ class ZK_OpenGift : public UIParent {
 
 // One challenge chest: the closed chest and the opened content (GiftChest, as for key chests), and a
 // button that opens it for a video.
-class ZK_OpenGift_Item_2 : public eng::Component {
-  ENG_COMPONENT(ZK_OpenGift_Item_2)
+class ChallengeChest : public eng::Component {
+  ENG_COMPONENT(ChallengeChest)
 
  public:
   int ItemId = 0;
@@ -110,11 +110,11 @@ class ZK_OpenGift_Item_2 : public eng::Component {
   void OnFreeOpen();
 };
 
-class ZK_OpenGift_2 : public UIParent {
-  ENG_COMPONENT(ZK_OpenGift_2)
+class ChallengeChestScreen : public UIParent {
+  ENG_COMPONENT(ChallengeChestScreen)
 
  public:
-  static inline ZK_OpenGift_2* instance = nullptr;
+  static inline ChallengeChestScreen* instance = nullptr;
 
   eng::Ref<eng::GameObject> m_Award_Obj, m_Award_Img_Obj;
   int award_WeaponID = -1;

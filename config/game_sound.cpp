@@ -1,6 +1,6 @@
 // The configuration service: sounds, music and the phone's vibration, under the player's switches.
 #include "config/decimal_text.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/core/time.h"
 #include "progress/user_data.h"
 
@@ -8,7 +8,7 @@ namespace {
 
 eng::Component* StartSound(const std::string& path, eng::GameObject* obj, float volume, bool loop, bool oneShot) {
   if (!UserData::IsOpenSound()) return nullptr;
-  if (ZK_Config::Instance && ZK_Config::Instance->isPauseSound) return nullptr;
+  if (GameConfig::Instance && GameConfig::Instance->isPaused) return nullptr;
   if (!obj) return nullptr;
   // A missing sound gives a source that plays nothing (the resources log the path once).
   std::shared_ptr<eng::SoundClip> clip = path.empty() ? nullptr : eng::Resources::LoadSound(path);
@@ -28,29 +28,29 @@ void Vibrate(ShakeKind kind) {
 
 }  // namespace
 
-eng::Component* ZK_Config::PlaySound(const std::string& path, eng::GameObject* obj, float volume) {
+eng::Component* GameSound::PlaySound(const std::string& path, eng::GameObject* obj, float volume) {
   return StartSound(path, obj, volume, false, true);
 }
 
-eng::Component* ZK_Config::PlaySound_1(const std::string& path, eng::GameObject* obj, float volume) {
+eng::Component* GameSound::PlaySoundLooping(const std::string& path, eng::GameObject* obj, float volume) {
   return StartSound(path, obj, volume, true, false);
 }
 
-eng::Component* ZK_Config::PlayMusic(const std::string& path, eng::GameObject* obj, bool isLoop, float volume) {
+eng::Component* GameSound::PlayMusic(const std::string& path, eng::GameObject* obj, bool isLoop, float volume) {
   return StartSound(path, obj, volume, isLoop, false);
 }
 
-void ZK_Config::IsPauseSound_True() {
+void GameSound::PauseForAdvert() {
   SoundPort::Current().SetMasterVolume(0.f);
   eng::Time::setTimeScale(0.f);
 }
 
-void ZK_Config::IsPauseSound_False() {
+void GameSound::ResumeAfterAdvert() {
   SoundPort::Current().SetMasterVolume(1.f);
   eng::Time::setTimeScale(1.f);
 }
 
-void ZK_Config::PlayShakeType(int type) {
+void Vibration::PlayShakeType(int type) {
   switch (type) {
     case 0: PlayShake_Default(); break;
     case 1: PlayShake_Vibrate(); break;
@@ -65,37 +65,37 @@ void ZK_Config::PlayShakeType(int type) {
   }
 }
 
-void ZK_Config::PlayShake_Default() { Vibrate(ShakeKind::Default); }
-void ZK_Config::PlayShake_Vibrate() { Vibrate(ShakeKind::Vibrate); }
-void ZK_Config::PlayShake_Selection() { Vibrate(ShakeKind::Selection); }
-void ZK_Config::PlayShake_Success() { Vibrate(ShakeKind::Success); }
-void ZK_Config::PlayShake_Warning() { Vibrate(ShakeKind::Warning); }
-void ZK_Config::PlayShake_Failure() { Vibrate(ShakeKind::Failure); }
-void ZK_Config::PlayShake_LightImpact() { Vibrate(ShakeKind::LightImpact); }
-void ZK_Config::PlayShake_MediumImpact() { Vibrate(ShakeKind::MediumImpact); }
-void ZK_Config::PlayShake_HeavyImpact() { Vibrate(ShakeKind::HeavyImpact); }
+void Vibration::PlayShake_Default() { Vibrate(ShakeKind::Default); }
+void Vibration::PlayShake_Vibrate() { Vibrate(ShakeKind::Vibrate); }
+void Vibration::PlayShake_Selection() { Vibrate(ShakeKind::Selection); }
+void Vibration::PlayShake_Success() { Vibrate(ShakeKind::Success); }
+void Vibration::PlayShake_Warning() { Vibrate(ShakeKind::Warning); }
+void Vibration::PlayShake_Failure() { Vibrate(ShakeKind::Failure); }
+void Vibration::PlayShake_LightImpact() { Vibrate(ShakeKind::LightImpact); }
+void Vibration::PlayShake_MediumImpact() { Vibrate(ShakeKind::MediumImpact); }
+void Vibration::PlayShake_HeavyImpact() { Vibrate(ShakeKind::HeavyImpact); }
 
-void ZK_Config::OnPlayShake_Init(int num) {
+void Vibration::StartBurst(int num) {
   if (!Instance || !UserData::IsOpenShake()) return;
   Instance->shakeNum = num;
-  PlayShake();
+  BurstPulse();
 }
 
-void ZK_Config::PlayShake() {
+void Vibration::BurstPulse() {
   if (!Instance || !UserData::IsOpenShake()) return;
-  ZK_Config& c = *Instance;
+  GameConfig& c = *Instance;
   c.shakeNum = DecimalText::SatAdd(c.shakeNum, -1);
   c.shakeTime = 0.5f;
   c.isShake = c.shakeNum > 0;
   HapticsPort::Current().Play(ShakeKind::Default);
 }
 
-void ZK_Config::OnUpdate_PlayShake() {
+void Vibration::UpdateBurst() {
   if (!Instance) return;
-  ZK_Config& c = *Instance;
+  GameConfig& c = *Instance;
   if (!c.isShake || c.shakeNum <= 0 || !UserData::IsOpenShake()) return;
   if (c.shakeTime <= 0.f)
-    PlayShake();
+    BurstPulse();
   else
     c.shakeTime -= eng::Time::deltaTime();
 }

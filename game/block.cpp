@@ -1,9 +1,9 @@
-#include "game/zk_enemy.h"
+#include "game/block.h"
 
 #include "config/static_data.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "game/play_links.h"
-#include "game/zk_game.h"
+#include "game/play_field.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
@@ -33,17 +33,17 @@ void Picture(GameObject* o, const std::shared_ptr<eng::Sprite>& s) {
 
 // ------------------------------------------------------------------------------------------ block
 
-eng::BoxCollider2D* ZK_Enemy::Box() const {
+eng::BoxCollider2D* Block::Box() const {
   if (!collider_Obj) return nullptr;
   if (collider_Obj.get() == gameObject() && box_) return box_;
   return collider_Obj->GetComponent<eng::BoxCollider2D>();
 }
 
-void ZK_Enemy::ShowRenderer(bool on) {
+void Block::ShowRenderer(bool on) {
   if (renderer_) renderer_->SetEnabled(on);
 }
 
-void ZK_Enemy::Awake() {
+void Block::Awake() {
   isBlackHoleAnim = false;
   collider_Obj = gameObject();
   body_ = GetComponent<eng::Rigidbody2D>();
@@ -53,7 +53,7 @@ void ZK_Enemy::Awake() {
   gameObject()->SetLayer(eng::Layers::NameToLayer(StaticData::Enemy));
 }
 
-void ZK_Enemy::OnEnable() {
+void Block::OnEnable() {
   isHasKey = isFall = isDie = false;
   harm = 0;
   if (body_) body_->SetBodyType(eng::BodyType::Static);
@@ -64,7 +64,7 @@ void ZK_Enemy::OnEnable() {
   Close_PromptAnim();
 }
 
-void ZK_Enemy::Init(Vec3 localPos, eng::Color color) {
+void Block::Init(Vec3 localPos, eng::Color color) {
   transform().SetLocalPosition(localPos);
   if (renderer_ && endSprite) renderer_->sprite = endSprite;
   SetColor(color);
@@ -72,15 +72,15 @@ void ZK_Enemy::Init(Vec3 localPos, eng::Color color) {
   if (auto* b = Box()) b->SetEnabled(true);
 }
 
-void ZK_Enemy::SetColor(eng::Color color) {
+void Block::SetColor(eng::Color color) {
   endColor = color;
   Tint(renderer_, color);
 }
 
-void ZK_Enemy::OnCollisionEnter2D(const eng::Collision2D& c) { OnHit(c.gameObject); }
-void ZK_Enemy::OnTriggerEnter2D(eng::Collider2D* other) { OnHit(other ? other->gameObject() : nullptr); }
+void Block::OnCollisionEnter2D(const eng::Collision2D& c) { OnHit(c.gameObject); }
+void Block::OnTriggerEnter2D(eng::Collider2D* other) { OnHit(other ? other->gameObject() : nullptr); }
 
-void ZK_Enemy::OnHit(GameObject* other) {
+void Block::OnHit(GameObject* other) {
   if (isDie || !other || other->tag() != StaticData::Bullet) return;
   Bullet* bullet = other->GetComponent<Bullet>();
   if (!bullet && other->parent()) bullet = other->parent()->GetComponent<Bullet>();
@@ -90,7 +90,7 @@ void ZK_Enemy::OnHit(GameObject* other) {
   bullet->SubAttack(blood);
 }
 
-void ZK_Enemy::OnSubBlood(WeaponType type, int h, GameObject* obj) {
+void Block::OnSubBlood(WeaponType type, int h, GameObject* obj) {
   if (isDie || isFall) return;
   harm += h;
   if (harm < blood) return;
@@ -100,7 +100,7 @@ void ZK_Enemy::OnSubBlood(WeaponType type, int h, GameObject* obj) {
     OnDestroyAnim();
 }
 
-void ZK_Enemy::OnBlackHoleAnimInit(GameObject* obj) {
+void Block::OnBlackHoleAnimInit(GameObject* obj) {
   if (isBlackHoleAnim) return;  // already on its way into a hole
   blackHole_AngleSpeed = eng::Random::Range(blackHole_MinAngleSpeed, blackHole_MaxAngleSpeed);
   blackHole_ValueSpeed = eng::Random::Range(blackHole_MinValueSpeed, blackHole_MaxValueSpeed);
@@ -108,7 +108,7 @@ void ZK_Enemy::OnBlackHoleAnimInit(GameObject* obj) {
   blackHole_Pos = obj ? obj->transform().position() : transform().position();
   blackHole_Distance = Vec3::Distance(transform().position(), blackHole_Pos);
   blackHole_Value = 1;
-  ZK_Game* game = ZK_Game::instance;
+  PlayField* game = PlayField::instance;
   if (blackHoleAnim_Tmpl) {
     GameObject* parent = game && game->m_Effect_Tra ? game->m_Effect_Tra.get() : nullptr;
     GameObject* copy = GameObject::Instantiate(blackHoleAnim_Tmpl.get(), transform().position(), Vec3{}, parent);
@@ -125,7 +125,7 @@ void ZK_Enemy::OnBlackHoleAnimInit(GameObject* obj) {
   }
 }
 
-void ZK_Enemy::OnUpdate_BlackHoleAnim() {
+void Block::OnUpdate_BlackHoleAnim() {
   if (!isBlackHoleAnim || !blackHoleAnimObj) return;
   float dt = eng::Time::fixedDeltaTime();
   eng::Transform& t = blackHoleAnimObj->transform();
@@ -148,7 +148,7 @@ void ZK_Enemy::OnUpdate_BlackHoleAnim() {
   }
 }
 
-void ZK_Enemy::EnsureParts() {
+void Block::EnsureParts() {
   auto make = [this](eng::Ref<GameObject>& part, const eng::Ref<GameObject>& tmpl) {
     if (part || !tmpl || !gameObject()->scene()) return;
     // Copied inside the inactive storage so that nothing in it wakes before it is shown.
@@ -161,18 +161,18 @@ void ZK_Enemy::EnsureParts() {
   make(m_GoldAnim_Obj, m_GoldAnim_Tmpl);
 }
 
-void ZK_Enemy::OnDestroyAnim() {
+void Block::OnDestroyAnim() {
   if (isDie) return;
   EnsureParts();
   isBlackHoleAnim = false;
   Show(m_DestroyAnim_Obj, false);
   Show(m_GoldAnim_Obj, false);
   isDie = true;
-  ZK_Game* game = ZK_Game::instance;
+  PlayField* game = PlayField::instance;
   // Once the level is judged a late break (a shot still in flight) still bursts, but it is not
   // counted, pays nothing and asks for no judgement.
   const bool counts = !game || !game->isJudged;
-  if (counts && ZK_Config::Instance) ++ZK_Config::Instance->stageCache.fallNums;
+  if (counts && GameConfig::Instance) ++GameConfig::Instance->stageCache.fallNums;
   if (counts && L().OnShow_GameProgress) L().OnShow_GameProgress();
   Close_PromptAnim();
   OnEnabledCollider2D_False();
@@ -198,7 +198,7 @@ void ZK_Enemy::OnDestroyAnim() {
   } else if (m_GoldAnim_Obj) {
     m_GoldAnim_Obj->transform().SetLocalPosition({0, 0, 0});
     m_GoldAnim_Obj->SetActive(true);
-    if (auto* gold = m_GoldAnim_Obj->GetComponent<ZK_Game_Gold>()) gold->IsAddGold(true);
+    if (auto* gold = m_GoldAnim_Obj->GetComponent<GoldPickup>()) gold->IsAddGold(true);
   } else if (game) {
     game->AddGold();
   }
@@ -206,24 +206,24 @@ void ZK_Enemy::OnDestroyAnim() {
   StartCoroutine(IDestroy());
 }
 
-eng::Co ZK_Enemy::IDestroy() {
+eng::Co Block::IDestroy() {
   co_await eng::Wait(2.5);
   GameObject::Destroy(gameObject());
 }
 
-void ZK_Enemy::OnDieFall() {
+void Block::OnDieFall() {
   isFall = true;
   gameObject()->SetTag(StaticData::DieEnemy);
   gameObject()->SetLayer(eng::Layers::NameToLayer(StaticData::DieEnemy));
-  if (ZK_Game::instance && ZK_Game::instance->m_Enemy_Tra)
-    gameObject()->SetParent(ZK_Game::instance->m_Enemy_Tra.get(), true);
+  if (PlayField::instance && PlayField::instance->m_Enemy_Tra)
+    gameObject()->SetParent(PlayField::instance->m_Enemy_Tra.get(), true);
   if (auto* rb = GetComponent<eng::Rigidbody2D>()) {
     rb->SetBodyType(eng::BodyType::Dynamic);
     rb->SetGravityScale(1);
   }
 }
 
-void ZK_Enemy::OnDespawn() {
+void Block::OnDespawn() {
   EnsureParts();
   ShowRenderer(false);
   OnEnabledCollider2D_False();
@@ -236,39 +236,39 @@ void ZK_Enemy::OnDespawn() {
   }
   if (m_GoldAnim_Obj) {
     m_GoldAnim_Obj->SetActive(true);
-    if (auto* gold = m_GoldAnim_Obj->GetComponent<ZK_Game_Gold>()) gold->IsAddGold(false);
+    if (auto* gold = m_GoldAnim_Obj->GetComponent<GoldPickup>()) gold->IsAddGold(false);
   }
 }
 
-void ZK_Enemy::OnIsTriggerPolygonCollider2D_True() {
+void Block::OnIsTriggerPolygonCollider2D_True() {
   if (auto* b = Box()) b->SetIsTrigger(true);
 }
-void ZK_Enemy::OnIsTriggerPolygonCollider2D_False() {
+void Block::OnIsTriggerPolygonCollider2D_False() {
   if (auto* b = Box()) b->SetIsTrigger(false);
 }
-void ZK_Enemy::OnEnabledCollider2D_True() {
+void Block::OnEnabledCollider2D_True() {
   if (auto* b = Box()) b->SetEnabled(true);
 }
-void ZK_Enemy::OnEnabledCollider2D_False() {
+void Block::OnEnabledCollider2D_False() {
   if (auto* b = Box()) b->SetEnabled(false);
 }
 
-void ZK_Enemy::Open_PromptAnim() {
+void Block::Open_PromptAnim() {
   if (GameObject* h = gameObject()->GetChild(0)) h->SetActive(true);
 }
-void ZK_Enemy::Close_PromptAnim() {
+void Block::Close_PromptAnim() {
   if (GameObject* h = gameObject()->GetChild(0)) h->SetActive(false);
 }
 
 // ------------------------------------------------------------------------------------------ pulse
 
-void ZK_EnemyPrompt_Anim::OnEnable() {
+void BlockHighlightPulse::OnEnable() {
   state = 0;
   isAnim = true;
   curA = 1;
 }
 
-void ZK_EnemyPrompt_Anim::FixedUpdate() {
+void BlockHighlightPulse::FixedUpdate() {
   if (!isAnim) return;
   float dt = eng::Time::fixedDeltaTime();
   if (state == 0) {
@@ -324,7 +324,7 @@ void EnemyDestroyAnim::Update() {
 
 // ------------------------------------------------------------------------------------------ gold
 
-void ZK_Game_Gold::Init() {
+void GoldPickup::Init() {
   isStart = false;
   if (GameObject* second = gameObject()->GetChild(1)) second->SetActive(false);
   scale = 0;
@@ -335,14 +335,14 @@ void ZK_Game_Gold::Init() {
   isStart = true;
 }
 
-void ZK_Game_Gold::IsAddGold(bool add) {
+void GoldPickup::IsAddGold(bool add) {
   isAdd = add;
-  if (add && ZK_Game::instance) ZK_Game::instance->AddGold();
+  if (add && PlayField::instance) PlayField::instance->AddGold();
 }
 
-void ZK_Game_Gold::OnDestroyObj() { gameObject()->SetActive(false); }
+void GoldPickup::OnDestroyObj() { gameObject()->SetActive(false); }
 
-void ZK_Game_Gold::OnAnim() {
+void GoldPickup::OnAnim() {
   if (!isStart) return;
   if (scale >= 0.5f)
     scale = 0.5f;
@@ -351,7 +351,7 @@ void ZK_Game_Gold::OnAnim() {
   transform().SetLocalScale(scale);
 }
 
-void ZK_Game_Gold::OnDieTime() {
+void GoldPickup::OnDieTime() {
   if (!isStart) return;
   if (dieTime > 0) dieTime -= eng::Time::fixedDeltaTime();
   if (dieTime <= 0) gameObject()->SetActive(false);
@@ -359,14 +359,14 @@ void ZK_Game_Gold::OnDieTime() {
 
 // ------------------------------------------------------------------------------------------ key
 
-void ZK_Game_Key::Init() {
+void KeyPickup::Init() {
   Show(gameObject()->GetChild(0), false);
   Show(gameObject()->GetChild(1), false);
   if (GameObject* pic = gameObject()->GetChild(2)) pic->transform().SetLocalScale(0.f);
   StartCoroutine(IAnim());
 }
 
-eng::Co ZK_Game_Key::IAnim() {
+eng::Co KeyPickup::IAnim() {
   GameObject* pic = gameObject()->GetChild(2);
   eng::Tweens::DOMove(transform(), {0, 0, 0}, 1.f);
   if (pic) eng::Tweens::DOScale(pic->transform(), 1.f, 1.f);
@@ -376,7 +376,7 @@ eng::Co ZK_Game_Key::IAnim() {
   co_await eng::Wait(1.5);
   Show(gameObject()->GetChild(0), false);
   Show(gameObject()->GetChild(1), false);
-  Vec3 target = L().KeyIconWorldPos ? L().KeyIconWorldPos() : Vec3{0, ZK_Config::ScreenHeight, 0};
+  Vec3 target = L().KeyIconWorldPos ? L().KeyIconWorldPos() : Vec3{0, GameConfig::ScreenHeight, 0};
   target.z = 0;
   eng::Tweens::DOMove(transform(), target, 1.5f);
   if (pic) eng::Tweens::DOScale(pic->transform(), 0.15f, 1.5f);

@@ -1,11 +1,11 @@
-#include "weapons/zk_weapon.h"
+#include "weapons/weapon_controller.h"
 
 #include <charconv>
 #include <cmath>
 
 #include "config/static_data.h"
-#include "config/zk_config.h"
-#include "config/zk_music.h"
+#include "config/game_config.h"
+#include "config/music_player.h"
 #include "game/play_links.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
@@ -52,14 +52,14 @@ GameObject* MakePoint(const char* name, GameObject* parent, Vec3 local) {
 
 }  // namespace
 
-AimingStyle ZK_Weapon::AimStyle(WeaponType type) {
+AimingStyle WeaponController::AimStyle(WeaponType type) {
   const WeaponKind* kind = FindWeaponKind(type);
   return kind ? kind->aim : AimingStyle::None;
 }
 
 // -------------------------------------------------------------------------------------------- set-up
 
-void ZK_Weapon::Init(const WeaponData& _data) {
+void WeaponController::Init(const WeaponData& _data) {
   weaponData = _data;
   id = _data.id;
   weaponType = _data.GetWeaponType();
@@ -86,7 +86,7 @@ void ZK_Weapon::Init(const WeaponData& _data) {
   OnBulletInit();
 }
 
-void ZK_Weapon::OnDataInit() {
+void WeaponController::OnDataInit() {
   const float f = weapon_field::IntervalFactor();
   launch_interval = 0;
   launchInterval = f * static_cast<float>(weaponData.launchInterval);
@@ -95,8 +95,8 @@ void ZK_Weapon::OnDataInit() {
   ShowBulletProgress(launchInterval, launchInterval);
 }
 
-void ZK_Weapon::OnBulletInit() {
-  GameObject* tmpl = ZK_Config::LoadObj(weaponData.bulletUrl);
+void WeaponController::OnBulletInit() {
+  GameObject* tmpl = GameAssets::LoadObj(weaponData.bulletUrl);
   if (!tmpl) return;
   // Made asleep, so that nothing of it wakes before a shot clones it.
   GameObject* b = GameObject::Instantiate(tmpl, transform().position(), transform().eulerAngles(), gameObject());
@@ -106,7 +106,7 @@ void ZK_Weapon::OnBulletInit() {
   m_Bullet_Template = b;
 }
 
-void ZK_Weapon::Start() {
+void WeaponController::Start() {
   if (!m_Weapon_Sprite_Obj_Right) m_Weapon_Sprite_Obj_Right = gameObject()->GetChild(0);
   if (m_Weapon_Sprite_Obj_Right) {
     const Vec3 p = m_Weapon_Sprite_Obj_Right->transform().localPosition();
@@ -124,7 +124,7 @@ void ZK_Weapon::Start() {
 
 // -------------------------------------------------------------------------------------------- input
 
-bool ZK_Weapon::IsInputBlocked() {
+bool WeaponController::IsInputBlocked() {
   if (StaticData::detectionNetwork == 1 && !eng::Network::IsReachable()) return true;
   if (weapon_field::IsPlayHalted()) return true;
   auto& mainTop = PlayLinks::Get().IsMainScreenTop;
@@ -132,17 +132,17 @@ bool ZK_Weapon::IsInputBlocked() {
   return false;
 }
 
-void ZK_Weapon::OnUpdate_Operate() {
+void WeaponController::OnUpdate_Operate() {
   if (IsInputBlocked()) return;
   switch (AimStyle(weaponType)) {
-    case AimingStyle::HoldToFire: OnOperate_0(); break;
-    case AimingStyle::ReleaseAtTarget: OnOperate_1(); break;
-    case AimingStyle::ReleaseStraight: OnOperate_2(); break;
+    case AimingStyle::HoldToFire: OnOperateHoldToFire(); break;
+    case AimingStyle::ReleaseAtTarget: OnOperateReleaseAtTarget(); break;
+    case AimingStyle::ReleaseStraight: OnOperateReleaseStraight(); break;
     case AimingStyle::None: break;
   }
 }
 
-void ZK_Weapon::OnHint(AimingStyle style) {
+void WeaponController::OnHint(AimingStyle style) {
   // Each style's hint is stored under the style's number; the hand prompt has one look for holding
   // (1) and one for releasing (2).
   const int stored = static_cast<int>(style);
@@ -151,7 +151,7 @@ void ZK_Weapon::OnHint(AimingStyle style) {
   UserData::SetIsPrompt(stored, 1);
 }
 
-bool ZK_Weapon::OnAim(AimingStyle style, weapon_view::Pointer& p) {
+bool WeaponController::OnAim(AimingStyle style, weapon_view::Pointer& p) {
   OnHint(style);
   p = weapon_view::ReadPointer();
   if (p.down) {
@@ -170,7 +170,7 @@ bool ZK_Weapon::OnAim(AimingStyle style, weapon_view::Pointer& p) {
     mousePos = Vec3{p.world.x, p.world.y, 0};
     const Vec3 here = transform().position();
     // Like a slingshot: the weapon points away from the finger.
-    const float a = ZK_Config::Angle_360(Vec3::up(), here - mousePos);
+    const float a = NumberForms::Angle360(Vec3::up(), here - mousePos);
     eulerAngles = a;
     if (IsInAimCone(a)) {
       transform().SetEulerAngles({0, 0, a});
@@ -180,17 +180,17 @@ bool ZK_Weapon::OnAim(AimingStyle style, weapon_view::Pointer& p) {
   return true;
 }
 
-void ZK_Weapon::OnOperate_0() {
+void WeaponController::OnOperateHoldToFire() {
   weapon_view::Pointer p;
   if (!OnAim(AimingStyle::HoldToFire, p)) return;
-  if (p.held && Vec3::Distance(startPos, mousePos) >= StaticData::shootDistance) IsLaunchButtle();
+  if (p.held && Vec3::Distance(startPos, mousePos) >= StaticData::shootDistance) TryLaunch();
   if (p.up) {
     weapon_field::HideGunsight();
     weapon_field::HideSubline();
   }
 }
 
-void ZK_Weapon::OnOperate_1() {
+void WeaponController::OnOperateReleaseAtTarget() {
   weapon_view::Pointer p;
   if (!OnAim(AimingStyle::ReleaseAtTarget, p)) return;
   if (p.held) {
@@ -205,17 +205,17 @@ void ZK_Weapon::OnOperate_1() {
     if (auto& kill = WeaponLinks::Get().OnKillPromptAnim) kill();
     weapon_field::HideGunsight();
     weapon_field::HideSubline();
-    IsLaunchButtle();
+    TryLaunch();
     isClickWeapon = false;
   }
 }
 
-void ZK_Weapon::OnOperate_2() {
+void WeaponController::OnOperateReleaseStraight() {
   weapon_view::Pointer p;
   if (!OnAim(AimingStyle::ReleaseStraight, p)) return;
   if (p.up) {
     if (auto& kill = WeaponLinks::Get().OnKillPromptAnim) kill();
-    IsLaunchButtle();
+    TryLaunch();
     weapon_field::HideGunsight();
     weapon_field::HideSubline();
     isClickWeapon = false;
@@ -224,24 +224,24 @@ void ZK_Weapon::OnOperate_2() {
 
 // -------------------------------------------------------------------------------------------- shots
 
-bool ZK_Weapon::IsLaunchButtle() {
+bool WeaponController::TryLaunch() {
   if (curBulletNum <= 0 || launch_interval > 0) return false;
   curBulletNum -= 1;
   launch_interval = launchInterval;
-  OnLaunchButtle();
+  OnLaunchBullet();
   return true;
 }
 
-void ZK_Weapon::OnLaunchButtle() {
+void WeaponController::OnLaunchBullet() {
   if (m_Muzzle_Anim_Obj && !m_Muzzle_Anim_Obj->activeSelf()) m_Muzzle_Anim_Obj->SetActive(true);
   Shoot(weaponType);
 }
 
-Vec3 ZK_Weapon::RightLaunchPos() const {
+Vec3 WeaponController::RightLaunchPos() const {
   return m_Launch_Pos_Obj_Right ? m_Launch_Pos_Obj_Right->transform().position() : transform().position();
 }
 
-void ZK_Weapon::Recoil(const eng::Ref<GameObject>& gun, Vec3 recoilPos) {
+void WeaponController::Recoil(const eng::Ref<GameObject>& gun, Vec3 recoilPos) {
   if (!gun) return;
   // A kick still running snaps back first, so quick shots never walk the gun away.
   eng::Tweens::Kill(&gun->transform(), true);
@@ -250,7 +250,7 @@ void ZK_Weapon::Recoil(const eng::Ref<GameObject>& gun, Vec3 recoilPos) {
       .SetLoops(2, eng::LoopType::Yoyo);
 }
 
-Vec3 ZK_Weapon::AlternateGuns(Vec3 right) {
+Vec3 WeaponController::AlternateGuns(Vec3 right) {
   if (!isTwoGuns) {
     Recoil(m_Weapon_Sprite_Obj_Right, weaponMovePos_Right);
   } else if (curWeapon == 1) {
@@ -264,7 +264,7 @@ Vec3 ZK_Weapon::AlternateGuns(Vec3 right) {
   return right;
 }
 
-void ZK_Weapon::Shoot(WeaponType type) {
+void WeaponController::Shoot(WeaponType type) {
   LaunchBullet* lb = GetComponent<LaunchBullet>();
   const WeaponKind* kind = FindWeaponKind(type);
   if (!lb || !kind) return;
@@ -274,45 +274,45 @@ void ZK_Weapon::Shoot(WeaponType type) {
   eng::Log::Write(kind->logLine);
   if (kind->haptic) kind->haptic();
   const WeaponData& d = weaponData;
-  lb->Launch(type, {m_Bullet_Template.get(), d.eachBulletNum, d.launchButtleSound, static_cast<float>(d.launchVolume),
+  lb->Launch(type, {m_Bullet_Template.get(), d.eachBulletNum, d.launchBulletSound, static_cast<float>(d.launchVolume),
                     d.GetShapeStyle(), static_cast<float>(d.bulletSpeed), d.minAttack, d.maxAttack, d.deflectionType,
                     static_cast<float>(d.deflection), from, endPos, weapon_field::BulletContainer(gameObject())});
 }
 
-void ZK_Weapon::EndLaunch() {
+void WeaponController::EndLaunch() {
   if (weaponType == WeaponType::YoYo && m_Weapon_Sprite_Obj_Right) m_Weapon_Sprite_Obj_Right->SetActive(true);
 }
 
 // ------------------------------------------------------------------------------ physics-step clocks
 
-void ZK_Weapon::FixedUpdate() {
+void WeaponController::FixedUpdate() {
   if (gameObject()->destroyed()) return;
   RefreshLaunchInterval();
-  OnIsRefreshButtle();
+  OnCheckRefill();
   OnUpdate_ShowUseTime();
 }
 
-void ZK_Weapon::RefreshLaunchInterval() {
+void WeaponController::RefreshLaunchInterval() {
   if (curBulletNum < 1 || launch_interval <= 0) return;
   launch_interval -= eng::Time::fixedDeltaTime();
   ShowBulletProgress(launchInterval, launchInterval - launch_interval);
 }
 
-void ZK_Weapon::OnIsRefreshButtle() {
+void WeaponController::OnCheckRefill() {
   if (curBulletNum > 0) return;
   if (refresh_interval <= 0) {
     OnDataInit();
-    if (IsPlaying(RefreshButtleSound)) eng::Component::Destroy(RefreshButtleSound.get());
-    RefreshButtleSound = nullptr;
+    if (IsPlaying(refillSound)) eng::Component::Destroy(refillSound.get());
+    refillSound = nullptr;
     return;
   }
-  if (!IsPlaying(RefreshButtleSound) && ZK_Music::instance)
-    RefreshButtleSound = ZK_Music::instance->OnPlay_LaunchButtle(weaponData.refreshButtleSound, 1.f);
+  if (!IsPlaying(refillSound) && MusicPlayer::instance)
+    refillSound = MusicPlayer::instance->PlayLaunchSound(weaponData.refreshBulletSound, 1.f);
   refresh_interval -= eng::Time::fixedDeltaTime();
   ShowBulletProgress(refreshInterval, refreshInterval - refresh_interval);
 }
 
-void ZK_Weapon::OnUpdate_ShowUseTime() {
+void WeaponController::OnUpdate_ShowUseTime() {
   if (useType != WeaponData::kUseTimeLimited) return;
   use_time += eng::Time::fixedDeltaTime();
   if (use_time < 1.f) return;
@@ -323,13 +323,13 @@ void ZK_Weapon::OnUpdate_ShowUseTime() {
   if (useTime <= 0) weapon_field::ChangeWeapon(StaticData::startWeaponID);
 }
 
-void ZK_Weapon::ShowUseTimeText() {
+void WeaponController::ShowUseTimeText() {
   if (!timeObj) return;
   GameObject* c0 = timeObj->GetChild(0);
   GameObject* text = c0 ? c0->GetChild(0) : nullptr;
-  if (text && PlayLinks::Get().SetText) PlayLinks::Get().SetText(text, ZK_Config::GetTimeText_Hour(useTime));
+  if (text && PlayLinks::Get().SetText) PlayLinks::Get().SetText(text, TimeTexts::GetTimeText_Hour(useTime));
 }
 
-void ZK_Weapon::ShowBulletProgress(float sum, float curNum) {
+void WeaponController::ShowBulletProgress(float sum, float curNum) {
   if (auto& show = WeaponLinks::Get().OnShow_BulletProgress) show(0, sum, curNum);
 }

@@ -17,8 +17,8 @@ class Text;
 }  // namespace eng
 
 // One row of the achievements screen: one tier of one achievement.
-class ZK_Achieve_Item : public eng::Component {
-  ENG_COMPONENT(ZK_Achieve_Item)
+class AchievementItem : public eng::Component {
+  ENG_COMPONENT(AchievementItem)
 
  public:
   int itemID = 0;           // row index over all tiers of all achievements
@@ -83,11 +83,11 @@ class ZK_Achieve_Item : public eng::Component {
   InFlight inFlight_;
 };
 
-class ZK_Achieve : public UIParent {
-  ENG_COMPONENT(ZK_Achieve)
+class AchievementsScreen : public UIParent {
+  ENG_COMPONENT(AchievementsScreen)
 
  public:
-  static inline ZK_Achieve* instance = nullptr;
+  static inline AchievementsScreen* instance = nullptr;
 
   eng::Ref<eng::GameObject> m_Achieve_List;  // the rows; row 0 is the pattern
   eng::Ref<eng::GameObject> m_Return_Btn_Obj;
@@ -103,7 +103,7 @@ class ZK_Achieve : public UIParent {
   void Init();
   void OnClick_Return_Btn();
   // The row at `index` (null beyond the list).
-  ZK_Achieve_Item* Row(int index) const;
+  AchievementItem* Row(int index) const;
   // The number of rows the achievements need (tiers of all achievements).
   static int RowCount();
 
@@ -114,11 +114,11 @@ class ZK_Achieve : public UIParent {
 
 // The toast announcing a newly reached tier. It lies over the top of the screen for `showTime`
 // seconds of game time; a tap on it opens the achievements screen. The tutorial can hold its timer.
-class ZK_AchievePrompt : public UIParent {
-  ENG_COMPONENT(ZK_AchievePrompt)
+class AchievementPrompt : public UIParent {
+  ENG_COMPONENT(AchievementPrompt)
 
  public:
-  static inline ZK_AchievePrompt* instance = nullptr;
+  static inline AchievementPrompt* instance = nullptr;
 
   float showTime = 5.f;
   float time_ = 0;       // seconds shown so far
@@ -153,7 +153,7 @@ class ZK_AchievePrompt : public UIParent {
   void SlideIn();
   // The screen to make current when the toast goes: the one it lay over while that is still open
   // and nothing else took over meanwhile.
-  UIID ScreenBelow() const;
+  ScreenId ScreenBelow() const;
   void Leave();
   eng::Vec3 restPos_{};
   bool hasRest_ = false;

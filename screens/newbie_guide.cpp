@@ -1,9 +1,9 @@
-#include "screens/zk_newbie_guide.h"
+#include "screens/newbie_guide.h"
 
 #include <algorithm>
 
 #include "config/static_data.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
@@ -14,17 +14,15 @@
 #include "platform/ui/ui_text.h"
 #include "platform/window/screen.h"
 #include "progress/user_data.h"
-#include "screens/zk_achieve.h"
-#include "screens/zk_main.h"
+#include "screens/achievements_screen.h"
+#include "screens/main_screen.h"
 #include "ui/ui_helpers.h"
 #include "ui/ui_manager.h"
-#include "weapons/zk_weapon.h"
+#include "weapons/weapon_controller.h"
 
 using eng::GameObject;
 using eng::Vec2;
 using eng::Vec3;
-using UIID = ZK_Config::UIID;
-
 namespace {
 
 // The showing sequence: dim at once, then the frame, its place, the hole, the hand (1.1 s in all).
@@ -48,11 +46,11 @@ void SetSize(const eng::Ref<GameObject>& o, Vec2 size) {
 
 }  // namespace
 
-void ZK_NewbieGuide::EnableForThisRun(bool on) { UIManager::isOpenNewbieGuideThisRun = on; }
+void NewbieGuide::EnableForThisRun(bool on) { UIManager::isOpenNewbieGuideThisRun = on; }
 
 // ------------------------------------------------------------------------------------------- life
 
-void ZK_NewbieGuide::Start() {
+void NewbieGuide::Start() {
   instance = this;
   ui::Show(m_HollowOutMask_Obj, false);
   ui::Show(m_Hand_Obj, false);
@@ -65,32 +63,32 @@ void ZK_NewbieGuide::Start() {
   OnGetCurStepTerm();
 }
 
-void ZK_NewbieGuide::OnDestroy() {
+void NewbieGuide::OnDestroy() {
   anim.Kill();
   if (instance == this) instance = nullptr;
 }
 
-void ZK_NewbieGuide::Update() {
+void NewbieGuide::Update() {
   IsShowCurNewbieGuideStep();
   OnClickUI();
 }
 
-void ZK_NewbieGuide::FixedUpdate() {
+void NewbieGuide::FixedUpdate() {
   if (isClose) UIManager::CloseUI(gameObject());
 }
 
 // ------------------------------------------------------------------------------------------ steps
 
-void ZK_NewbieGuide::OnGetCurStepTerm() {
+void NewbieGuide::OnGetCurStepTerm() {
   curStep = UserData::GetNewbieGuideCurStep();
   UIManager* manager = UIManager::Instance();
-  const int steps = static_cast<int>(ZK_Config::newbieConfig.newbieGuide.size());
+  const int steps = static_cast<int>(ConfigTables::newbieConfig.newbieGuide.size());
   if (curStep >= steps) {
     if (manager) manager->isNewbie = false;
     isClose = true;
     return;
   }
-  const NewbieGuideData* d = ZK_Config::GetNewbieGuideData(curStep);
+  const NewbieGuideData* d = ConfigTables::GetNewbieGuideData(curStep);
   if (!d) {
     // The file skips this number: the tutorial cannot go on, and stays out of the way.
     eng::Log::Write("Tutorial: no step " + std::to_string(curStep) + " in " + StaticData::NewbieGuideUrl +
@@ -122,22 +120,22 @@ void ZK_NewbieGuide::OnGetCurStepTerm() {
   isNewbie = false;
 }
 
-bool ZK_NewbieGuide::IsShowCurNewbieGuideStep() {
+bool NewbieGuide::IsShowCurNewbieGuideStep() {
   if (isNewbie) return false;
-  const UIID cur = UIManager::CurUIID();
+  const ScreenId cur = UIManager::CurUIID();
   for (int id : uiIDs) {
     if (id != static_cast<int>(cur)) continue;
     // A control that is not on view yet (the HUD before play begins) cannot be pressed: wait for it.
     if (!IsTargetShown(cur)) return false;
     uiID = cur;
     StartCoroutine(IOnShowUIStep());
-    if (uiID == UIID::UI_AchievePrompt && ZK_AchievePrompt::instance) ZK_AchievePrompt::instance->IsStart_False();
+    if (uiID == ScreenId::UI_AchievePrompt && AchievementPrompt::instance) AchievementPrompt::instance->IsStart_False();
     return true;
   }
   return false;
 }
 
-eng::Co ZK_NewbieGuide::IOnShowUIStep() {
+eng::Co NewbieGuide::IOnShowUIStep() {
   isNewbie = true;
   isCreateAnim = true;
   gameObject()->SetAsLastSibling();
@@ -167,7 +165,7 @@ eng::Co ZK_NewbieGuide::IOnShowUIStep() {
   isCreateAnim = false;
 }
 
-GameObject* ZK_NewbieGuide::FindTarget(UIID id, const std::string& path) {
+GameObject* NewbieGuide::FindTarget(ScreenId id, const std::string& path) {
   if (path.empty()) return nullptr;
   if (path.front() == '/') {
     eng::Scene* scene = eng::Scene::Current();
@@ -177,7 +175,7 @@ GameObject* ZK_NewbieGuide::FindTarget(UIID id, const std::string& path) {
   return screen ? screen->Find(path) : nullptr;
 }
 
-void ZK_NewbieGuide::FindTargets() {
+void NewbieGuide::FindTargets() {
   targetObj_List.clear();
   for (const std::string& path : targetNames) {
     if (path.empty()) continue;
@@ -192,7 +190,7 @@ void ZK_NewbieGuide::FindTargets() {
   }
 }
 
-bool ZK_NewbieGuide::IsTargetShown(UIID id) const {
+bool NewbieGuide::IsTargetShown(ScreenId id) const {
   for (const std::string& path : targetNames) {
     GameObject* o = FindTarget(id, path);
     // The overlay's own markers show with the step; they do not hold it back.
@@ -201,7 +199,7 @@ bool ZK_NewbieGuide::IsTargetShown(UIID id) const {
   return true;
 }
 
-Vec3 ZK_NewbieGuide::TargetPoint(const GameObject* target) {
+Vec3 NewbieGuide::TargetPoint(const GameObject* target) {
   if (!target) return {};
   if (RectOf(target)) {
     Vec3 c = ui::CenterOf(target);
@@ -211,7 +209,7 @@ Vec3 ZK_NewbieGuide::TargetPoint(const GameObject* target) {
   return {p.x, p.y, 0};
 }
 
-void ZK_NewbieGuide::OnTargetPos() {
+void NewbieGuide::OnTargetPos() {
   if (!isTarget) return;
   const float sx = eng::Screen::width() / eng::Canvas::kReferenceWidth;
   const float sy = eng::Screen::height() / eng::Canvas::kReferenceHeight;
@@ -232,20 +230,20 @@ void ZK_NewbieGuide::OnTargetPos() {
   if (targetObj_List.size() > 1 && targetObj_List[1]) animEndPos = TargetPoint(targetObj_List[1].get());
 }
 
-std::string ZK_NewbieGuide::InfoTextOf() const {
+std::string NewbieGuide::InfoTextOf() const {
   if (infoText.empty()) return {};
   // The aiming step (the drag animation) says how the equipped weapon fires: its own text is for
   // a weapon that fires when let go.
   if (animType == 1)
-    if (const WeaponData* w = ZK_Config::GetWeaponData(UserData::GetRecentWeapon())) {
-      AimingStyle style = ZK_Weapon::AimStyle(static_cast<WeaponType>(w->weaponType));
+    if (const WeaponData* w = ConfigTables::GetWeaponData(UserData::GetRecentWeapon())) {
+      AimingStyle style = WeaponController::AimStyle(static_cast<WeaponType>(w->weaponType));
       if (style == AimingStyle::HoldToFire) return ui::Txt("txt_guide_aim_hold", ui::Txt(infoText, ""));
       if (style == AimingStyle::ReleaseAtTarget) return ui::Txt("txt_guide_aim_target", ui::Txt(infoText, ""));
     }
   return ui::Txt(infoText, "");
 }
 
-void ZK_NewbieGuide::ShowInfo() {
+void NewbieGuide::ShowInfo() {
   GameObject* box = m_Info_Obj.get();
   const std::string text = InfoTextOf();
   if (!box || text.empty()) {
@@ -272,20 +270,20 @@ void ZK_NewbieGuide::ShowInfo() {
 
 // ------------------------------------------------------------------------------------------- hand
 
-void ZK_NewbieGuide::SetHandPicture(int index) {
-  ZK_Main* m = ZK_Main::instance;
+void NewbieGuide::SetHandPicture(int index) {
+  MainScreen* m = MainScreen::instance;
   GameObject* picture = ui::Child(m_Hand_Obj, kHandPicture);
   if (!m || !picture || index < 0 || index >= static_cast<int>(m->m_HandAnim_Sprites.size())) return;
   ui::SetSprite(picture, m->m_HandAnim_Sprites[index]);
 }
 
-void ZK_NewbieGuide::OnHandAnim() {
+void NewbieGuide::OnHandAnim() {
   if (animType != 0 && animType != 1) return;
   GameObject* hand = m_Hand_Obj.get();
   if (!hand) return;
   KillAnim();
   // One hand points at a time: the play field's own aiming hint gives way to the tutorial's.
-  if (ZK_Main::instance) ZK_Main::instance->OnKillPromptAnim();
+  if (MainScreen::instance) MainScreen::instance->OnKillPromptAnim();
   hand->transform().SetEulerAngles({0, 0, animAngle});
   hand->transform().SetPosition(animStartPos);
   SetHandPicture(0);
@@ -307,7 +305,7 @@ void ZK_NewbieGuide::OnHandAnim() {
   anim.SetLoops(-1, eng::LoopType::Restart).SetLink(*gameObject());
 }
 
-void ZK_NewbieGuide::KillAnim() {
+void NewbieGuide::KillAnim() {
   GameObject* hand = m_Hand_Obj.get();
   if (hand) {
     eng::Tweens::Kill(&hand->transform());
@@ -319,14 +317,14 @@ void ZK_NewbieGuide::KillAnim() {
 
 // ------------------------------------------------------------------------------------------ press
 
-std::string ZK_NewbieGuide::TargetName() const {
+std::string NewbieGuide::TargetName() const {
   if (targetNames.empty()) return {};
   const std::string& first = targetNames[0];
   const size_t slash = first.find_last_of('/');
   return slash == std::string::npos ? first : first.substr(slash + 1);
 }
 
-void ZK_NewbieGuide::OnClickUI() {
+void NewbieGuide::OnClickUI() {
   if (isCreateAnim || isFinish || !isNewbie) return;
   if (eng::Input::GetMouseButtonDown(0)) {
     isMeet = false;
@@ -350,7 +348,7 @@ void ZK_NewbieGuide::OnClickUI() {
   }
 }
 
-void ZK_NewbieGuide::OnGetNextStepTerm() {
+void NewbieGuide::OnGetNextStepTerm() {
   if (isFinish) return;
   isFinish = true;
   UserData::NextNewbieGuideCurStep();
@@ -359,7 +357,7 @@ void ZK_NewbieGuide::OnGetNextStepTerm() {
   OnGetCurStepTerm();
 }
 
-void ZK_NewbieGuide::HideAll() {
+void NewbieGuide::HideAll() {
   ui::Show(m_TargetMash_Obj, false);
   ui::Show(m_PromptTargetMash_Obj, false);
   ui::Show(m_HollowOutMask_Obj, false);

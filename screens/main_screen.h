@@ -17,13 +17,13 @@ class Slider;
 class Text;
 }  // namespace eng
 class WorldBar;
-class ZK_Game;
+class PlayField;
 
-class ZK_Main : public UIParent {
-  ENG_COMPONENT(ZK_Main)
+class MainScreen : public UIParent {
+  ENG_COMPONENT(MainScreen)
 
  public:
-  static inline ZK_Main* instance = nullptr;
+  static inline MainScreen* instance = nullptr;
   // Children the layout puts at these places: a home button's notification dot first; the level
   // label third in the progress group; the count text first in the block counter; a map slot's
   // frame first, and the picture first in the frame; the arsenal button's tilting icon second; the
@@ -130,7 +130,7 @@ class ZK_Main : public UIParent {
   // The percent text for `fallen` of `blocks` ("32%").
   static std::string ProgressPercent(int fallen, int blocks);
 
-  ZK_Game* Game() const;
+  PlayField* Game() const;
   eng::Camera* MainCamera() const;
   // Gives the reload bar its looks (the play field hands over the object it made for it).
   void SetMagazineDisplay(eng::GameObject* slider);

@@ -14,11 +14,11 @@ class Slider;
 class Text;
 }  // namespace eng
 
-class ZK_Gold : public UIParent, public IWalletPage {
-  ENG_COMPONENT(ZK_Gold)
+class WalletBar : public UIParent, public IWalletPage {
+  ENG_COMPONENT(WalletBar)
 
  public:
-  static inline ZK_Gold* instance = nullptr;
+  static inline WalletBar* instance = nullptr;
 
   eng::Ref<eng::GameObject> m_Gold_Obj;  // the gold group; coins fly to it
   eng::Ref<eng::Text> m_GoldNum_Text;

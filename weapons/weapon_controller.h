@@ -13,8 +13,8 @@
 
 class LaunchBullet;
 
-class ZK_Weapon : public eng::Component {
-  ENG_COMPONENT(ZK_Weapon)
+class WeaponController : public eng::Component {
+  ENG_COMPONENT(WeaponController)
 
  public:
   eng::Ref<eng::GameObject> m_Muzzle_Anim_Obj;  // optional muzzle flash
@@ -37,7 +37,7 @@ class ZK_Weapon : public eng::Component {
   int bulletNum = 0;
   float launchInterval = 0;
   float refreshInterval = 0;
-  eng::Ref<eng::Component> RefreshButtleSound;  // the refill sound now playing
+  eng::Ref<eng::Component> refillSound;  // the refill sound now playing
   int curBulletNum = 0;
   float launch_interval = 0;
   float refresh_interval = 0;
@@ -57,32 +57,32 @@ class ZK_Weapon : public eng::Component {
   void OnDataInit();
   void OnBulletInit();
   void OnUpdate_Operate();
-  void OnOperate_0();
-  void OnOperate_1();
-  void OnOperate_2();
+  void OnOperateHoldToFire();
+  void OnOperateReleaseAtTarget();
+  void OnOperateReleaseStraight();
   // Fires one shot when the magazine and the cool-down allow; true when it fired.
-  bool IsLaunchButtle();
-  void OnLaunchButtle();
+  bool TryLaunch();
+  void OnLaunchBullet();
   // The shot of `type`, as its row of the kind table says: the step before launching, the log line,
   // the vibration, then the kind's pattern on this weapon's LaunchBullet (nothing without one).
   void Shoot(WeaponType type);
-  void OnLaunchButtle_Firearm() { Shoot(WeaponType::Firearm); }
-  void OnLaunchButtle_Cannon() { Shoot(WeaponType::Cannon); }
-  void OnLaunchButtle_BowArrow() { Shoot(WeaponType::BowArrow); }
-  void OnLaunchButtle_Hammer() { Shoot(WeaponType::Hammer); }
-  void OnLaunchButtle_Rebound() { Shoot(WeaponType::Rebound); }
-  void OnLaunchButtle_Shuriken() { Shoot(WeaponType::Shuriken); }
-  void OnLaunchButtle_YoYo() { Shoot(WeaponType::YoYo); }
-  void OnLaunchButtle_Flame() { Shoot(WeaponType::Flame); }
-  void OnLaunchButtle_Flash() { Shoot(WeaponType::Flash); }
-  void OnLaunchButtle_Note() { Shoot(WeaponType::Note); }
-  void OnLaunchButtle_Lottomr() { Shoot(WeaponType::Lottomr); }
-  void OnLaunchButtle_BlackHole() { Shoot(WeaponType::BlackHole); }
-  void OnLaunchButtle_AirSupport() { Shoot(WeaponType::AirSupport); }
-  void OnLaunchButtle_NBomb() { Shoot(WeaponType::NBomb); }
-  void OnLaunchButtle_Aerolite() { Shoot(WeaponType::Aerolite); }
+  void LaunchFirearm() { Shoot(WeaponType::Firearm); }
+  void LaunchCannon() { Shoot(WeaponType::Cannon); }
+  void LaunchBowArrow() { Shoot(WeaponType::BowArrow); }
+  void LaunchHammer() { Shoot(WeaponType::Hammer); }
+  void LaunchRebound() { Shoot(WeaponType::Rebound); }
+  void LaunchShuriken() { Shoot(WeaponType::Shuriken); }
+  void LaunchYoYo() { Shoot(WeaponType::YoYo); }
+  void LaunchFlame() { Shoot(WeaponType::Flame); }
+  void LaunchFlash() { Shoot(WeaponType::Flash); }
+  void LaunchNote() { Shoot(WeaponType::Note); }
+  void LaunchLottomr() { Shoot(WeaponType::Lottomr); }
+  void LaunchBlackHole() { Shoot(WeaponType::BlackHole); }
+  void LaunchAirSupport() { Shoot(WeaponType::AirSupport); }
+  void LaunchNBomb() { Shoot(WeaponType::NBomb); }
+  void LaunchAerolite() { Shoot(WeaponType::Aerolite); }
   void RefreshLaunchInterval();
-  void OnIsRefreshButtle();
+  void OnCheckRefill();
   void OnUpdate_ShowUseTime();
   // The yo-yo is back: its gun picture shows again.
   void EndLaunch();

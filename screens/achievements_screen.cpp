@@ -1,4 +1,4 @@
-#include "screens/zk_achieve.h"
+#include "screens/achievements_screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "config/decimal_text.h"
 #include "config/static_data.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"
@@ -18,8 +18,8 @@
 #include "screens/dialogs.h"
 #include "screens/gold_flight.h"
 #include "screens/video_badge.h"
-#include "screens/zk_gold.h"
-#include "screens/zk_main.h"
+#include "screens/wallet_bar.h"
+#include "screens/main_screen.h"
 #include "services/game_advert.h"
 #include "ui/grid_layout.h"
 #include "ui/ui_helpers.h"
@@ -27,8 +27,6 @@
 
 using eng::GameObject;
 using services::GameAdvert;
-using UIID = ZK_Config::UIID;
-
 namespace {
 
 // The "/"-separated entries of a tier list, as written.
@@ -46,12 +44,12 @@ std::vector<std::string> SplitEntries(const std::string& list) {
 
 // Entry `i` of an integer tier list; 0 when the list is broken or shorter.
 int TierValue(const std::string& list, int i) {
-  auto values = ZK_Config::SplitTiers(list);
+  auto values = Achievements::SplitTiers(list);
   return values && i >= 0 && i < static_cast<int>(values->size()) ? (*values)[i] : 0;
 }
 
-std::shared_ptr<eng::Sprite> SharedArt(const std::vector<std::shared_ptr<eng::Sprite>> ZK_Main::*list, int i) {
-  ZK_Main* m = ZK_Main::instance;
+std::shared_ptr<eng::Sprite> SharedArt(const std::vector<std::shared_ptr<eng::Sprite>> MainScreen::*list, int i) {
+  MainScreen* m = MainScreen::instance;
   if (!m || i < 0 || i >= static_cast<int>((m->*list).size())) return nullptr;
   return (m->*list)[i];
 }
@@ -61,7 +59,7 @@ std::shared_ptr<eng::Sprite> SharedArt(const std::vector<std::shared_ptr<eng::Sp
 void ShowTierNumber(GameObject* badge, int tier) {
   if (!badge) return;
   eng::Text* digits = ui::FindText(badge);
-  if (auto picture = SharedArt(&ZK_Main::m_Num_Sprites, tier)) {
+  if (auto picture = SharedArt(&MainScreen::m_Num_Sprites, tier)) {
     ui::SetSprite(badge, picture);
     if (digits) digits->gameObject()->SetActive(false);
   } else if (digits) {
@@ -89,7 +87,7 @@ GameObject* ScreenOf(GameObject* o) {
   return o;
 }
 
-const GameObject* CoinTemplate() { return ZK_Main::instance ? ZK_Main::instance->m_FlyGold_Tmpl.get() : nullptr; }
+const GameObject* CoinTemplate() { return MainScreen::instance ? MainScreen::instance->m_FlyGold_Tmpl.get() : nullptr; }
 
 int ParseAmount(const std::string& text, const std::string& what) {
   auto v = DecimalText::ParseInt(text);
@@ -104,31 +102,31 @@ int ParseAmount(const std::string& text, const std::string& what) {
 
 // ---------------------------------------------------------------------------------------- a row
 
-void ZK_Achieve_Item::Start() {
+void AchievementItem::Start() {
   ui::OnClick(m_DrawAward_Btn_Obj, [this] { OnClick_DrawAward_Btn(); });
   ui::OnClick(m_FreeDrawAward_Btn_Obj, [this] { OnClick_FreeDrawAward_Btn(); });
 }
 
-void ZK_Achieve_Item::OnDisable() { PayPending(); }
+void AchievementItem::OnDisable() { PayPending(); }
 
-void ZK_Achieve_Item::PayPending() {
+void AchievementItem::PayPending() {
   // Leaving while coins are still in the air must not lose what they carry.
-  if (inFlight_.gold > 0) ZK_Gold::AddGold(std::to_string(inFlight_.gold), SourceName());
-  if (inFlight_.keys > 0) ZK_Gold::AddKey(std::to_string(inFlight_.keys), SourceName());
+  if (inFlight_.gold > 0) WalletBar::AddGold(std::to_string(inFlight_.gold), SourceName());
+  if (inFlight_.keys > 0) WalletBar::AddKey(std::to_string(inFlight_.keys), SourceName());
   inFlight_.gold = inFlight_.keys = 0;
   inFlight_.freeDrawWaiting = false;
   if (inFlight_.claimPending) MarkClaimed();
 }
 
-void ZK_Achieve_Item::MarkClaimed() {
+void AchievementItem::MarkClaimed() {
   inFlight_.claimPending = false;
-  UserData::SetAchiveIsDraw(achieveData.id, targetID, 1);
+  UserData::SetAchieveIsDraw(achieveData.id, targetID, 1);
 }
 
-std::string ZK_Achieve_Item::Placement() const { return "AchieveAwawd_" + std::to_string(achieveData.id); }
-std::string ZK_Achieve_Item::SourceName() const { return "Achieve_" + std::to_string(achieveData.id); }
+std::string AchievementItem::Placement() const { return "AchieveAwawd_" + std::to_string(achieveData.id); }
+std::string AchievementItem::SourceName() const { return "Achieve_" + std::to_string(achieveData.id); }
 
-void ZK_Achieve_Item::Init(int _itemID, const AchieveData& data, int num) {
+void AchievementItem::Init(int _itemID, const AchieveData& data, int num) {
   itemID = _itemID;
   achieveData = data;
   targetID = num;
@@ -137,18 +135,18 @@ void ZK_Achieve_Item::Init(int _itemID, const AchieveData& data, int num) {
   awardNum = num >= 0 && num < static_cast<int>(amounts.size()) ? amounts[num] : std::string();
 
   // An achievement without a badge keeps the picture the row had.
-  if (!data.tagSprite.empty()) ui::SetSprite(m_Tag_Img.get(), ZK_Config::LoadSprite(data.tagSprite));
+  if (!data.tagSprite.empty()) ui::SetSprite(m_Tag_Img.get(), GameAssets::LoadSprite(data.tagSprite));
   ShowTierNumber(m_TagNum_Img.get(), num);
-  if (m_AchieveInfo_Text) m_AchieveInfo_Text->text = ZK_Config::GetTxt(data.info);
+  if (m_AchieveInfo_Text) m_AchieveInfo_Text->text = Texts::GetTxt(data.info);
 
   target = TierValue(data.target, num);
-  progress = UserData::GetAchiveProgress(data.id);
+  progress = UserData::GetAchieveProgress(data.id);
   ui::SetBar(m_Achieve_Slider.get(), static_cast<float>(target), static_cast<float>(progress));
   if (m_AchieveProgress_Text) m_AchieveProgress_Text->text = ProgressText(m_Achieve_Slider.get(), progress, target);
   IsDrawAwardInit();
 }
 
-void ZK_Achieve_Item::IsDrawAwardInit() {
+void AchievementItem::IsDrawAwardInit() {
   ui::Show(m_Tick_Img_Obj, false);
   ui::Show(m_Effect_Obj, false);
   SetButtonLook(0);
@@ -157,8 +155,8 @@ void ZK_Achieve_Item::IsDrawAwardInit() {
   const bool rewarded = awardType >= 1 && awardType <= 3;
   switch (awardType) {
     case 3: {
-      const WeaponData* w = ZK_Config::GetWeaponData(DecimalText::ParseInt(awardNum).value_or(-1));
-      ui::SetSprite(m_Weapon_Img.get(), w ? ZK_Config::LoadSprite(w->sprite) : nullptr);
+      const WeaponData* w = ConfigTables::GetWeaponData(DecimalText::ParseInt(awardNum).value_or(-1));
+      ui::SetSprite(m_Weapon_Img.get(), w ? GameAssets::LoadSprite(w->sprite) : nullptr);
       ui::Show(m_Weapon_Img, w != nullptr);
       ui::Show(m_Award_Img, false);
       if (m_AwardNum_Text) m_AwardNum_Text->text.clear();
@@ -168,14 +166,14 @@ void ZK_Achieve_Item::IsDrawAwardInit() {
     case 2:
       ui::Show(m_Weapon_Img, false);
       ui::Show(m_Award_Img, true);
-      ui::SetSprite(m_Award_Img.get(), SharedArt(&ZK_Main::m_Award_Sprites, awardType - 1));
+      ui::SetSprite(m_Award_Img.get(), SharedArt(&MainScreen::m_Award_Sprites, awardType - 1));
       if (m_AwardNum_Text) m_AwardNum_Text->text = awardNum;
       break;
     default: ui::Show(m_Award_Obj, false); break;
   }
 
   const bool reached = progress >= target;
-  const bool drawn = UserData::IsDrawAchive(achieveData.id, targetID) || inFlight_.claimPending;
+  const bool drawn = UserData::IsDrawAchieve(achieveData.id, targetID) || inFlight_.claimPending;
   if (!rewarded) {
     // Nothing to claim: no button, and the tick once the tier is reached.
     isDraw = false;
@@ -204,24 +202,24 @@ void ZK_Achieve_Item::IsDrawAwardInit() {
   }
 }
 
-void ZK_Achieve_Item::SetButtonLook(int look) {
+void AchievementItem::SetButtonLook(int look) {
   // Without the main screen's art the button keeps the picture it has.
-  if (auto picture = SharedArt(&ZK_Main::m_Btn_Sprites, look)) ui::SetSprite(m_DrawAward_Btn_Obj.get(), picture);
+  if (auto picture = SharedArt(&MainScreen::m_Btn_Sprites, look)) ui::SetSprite(m_DrawAward_Btn_Obj.get(), picture);
 }
 
-void ZK_Achieve_Item::OnClick_DrawAward_Btn() {
+void AchievementItem::OnClick_DrawAward_Btn() {
   if (!isDraw) return;
   if (!GameAdvert::ShowRequestRewardBasedVideo(Placement(), [this] { OnDrawAward(); }))
-    ZK_Prompt::Show(UIID::UI_Achieve, kVideoUnavailableKey, kVideoUnavailableText);
+    PromptDialog::Show(ScreenId::UI_Achieve, kVideoUnavailableKey, kVideoUnavailableText);
 }
 
-void ZK_Achieve_Item::OnClick_FreeDrawAward_Btn() {
+void AchievementItem::OnClick_FreeDrawAward_Btn() {
   // A second tap while the first is still on its way claims nothing more.
   if (!isDraw || inFlight_.freeDrawWaiting) return;
   StartCoroutine(IOnFreeDraw());
 }
 
-eng::Co ZK_Achieve_Item::IOnFreeDraw() {
+eng::Co AchievementItem::IOnFreeDraw() {
   inFlight_.freeDrawWaiting = true;
   co_await eng::Wait(0.5);
   inFlight_.freeDrawWaiting = false;
@@ -230,9 +228,9 @@ eng::Co ZK_Achieve_Item::IOnFreeDraw() {
     OnDrawAward();
 }
 
-void ZK_Achieve_Item::OnDrawAward() {
+void AchievementItem::OnDrawAward() {
   // Each tier pays once, however many rewards arrive for it.
-  if (UserData::IsDrawAchive(achieveData.id, targetID) || inFlight_.claimPending) return;
+  if (UserData::IsDrawAchieve(achieveData.id, targetID) || inFlight_.claimPending) return;
   const bool onScreen = gameObject()->activeInHierarchy();
   // Gold and keys that fly to the wallet are stored with the tier's claim when they land (or when
   // the screen closes first): a game killed during the flight keeps the tier to claim again rather
@@ -241,7 +239,7 @@ void ZK_Achieve_Item::OnDrawAward() {
   if (flies)
     inFlight_.claimPending = true;
   else
-    UserData::SetAchiveIsDraw(achieveData.id, targetID, 1);
+    UserData::SetAchieveIsDraw(achieveData.id, targetID, 1);
   IsDrawAwardInit();
   switch (awardType) {
     case 1: {
@@ -250,7 +248,7 @@ void ZK_Achieve_Item::OnDrawAward() {
       if (onScreen)
         StartCoroutine(IOnAddGoldAnim(gold));
       else
-        ZK_Gold::AddGold(std::to_string(gold), SourceName());
+        WalletBar::AddGold(std::to_string(gold), SourceName());
       break;
     }
     case 2: {
@@ -259,93 +257,93 @@ void ZK_Achieve_Item::OnDrawAward() {
       if (onScreen)
         StartCoroutine(IOnAddKeyAnim(keys));
       else
-        ZK_Gold::AddKey(std::to_string(keys), SourceName());
+        WalletBar::AddKey(std::to_string(keys), SourceName());
       break;
     }
     case 3: {
       int weapon = DecimalText::ParseInt(awardNum).value_or(-1);
-      if (!ZK_Config::GetWeaponData(weapon)) {
+      if (!ConfigTables::GetWeaponData(weapon)) {
         eng::Log::Write("achievement reward: no weapon " + awardNum + ", nothing given");
         break;
       }
       UserData::AddWeapon(weapon, 1);
-      if (auto* gain = UIManager::Open<ZK_Gain>(UIID::UI_Gain, UIID::UI_None)) gain->Init(weapon);
+      if (auto* gain = UIManager::Open<GainDialog>(ScreenId::UI_Gain, ScreenId::UI_None)) gain->Init(weapon);
       break;
     }
     default: break;
   }
 }
 
-eng::Co ZK_Achieve_Item::IOnAddGoldAnim(int amount) {
+eng::Co AchievementItem::IOnAddGoldAnim(int amount) {
   gold_flight::Launch(CoinTemplate(), ScreenOf(gameObject()), ui::CenterOf(gameObject()),
                       gold_flight::CoinCount(amount));
   inFlight_.gold += amount;
   co_await eng::Wait(gold_flight::kFlightSeconds);
   inFlight_.gold -= amount;
-  ZK_Gold::AddGold(std::to_string(amount), SourceName());
+  WalletBar::AddGold(std::to_string(amount), SourceName());
   MarkClaimed();
 }
 
-eng::Co ZK_Achieve_Item::IOnAddKeyAnim(int keys) {
+eng::Co AchievementItem::IOnAddKeyAnim(int keys) {
   // One coin per key, flying the same way as gold does.
   gold_flight::Launch(CoinTemplate(), ScreenOf(gameObject()), ui::CenterOf(gameObject()), keys);
   inFlight_.keys += keys;
   co_await eng::Wait(gold_flight::kFlightSeconds);
   inFlight_.keys -= keys;
-  ZK_Gold::AddKey(std::to_string(keys), SourceName());
+  WalletBar::AddKey(std::to_string(keys), SourceName());
   MarkClaimed();
 }
 
 // ------------------------------------------------------------------------------------ the screen
 
-void ZK_Achieve::Awake() { instance = this; }
-void ZK_Achieve::OnDestroy() {
+void AchievementsScreen::Awake() { instance = this; }
+void AchievementsScreen::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void ZK_Achieve::Start() {
+void AchievementsScreen::Start() {
   ui::OnClick(m_Return_Btn_Obj, [this] { OnClick_Return_Btn(); });
 }
 
-void ZK_Achieve::OpenPanel() {
+void AchievementsScreen::OpenPanel() {
   Init();
   UIParent::OpenPanel();
   ScrollToFirstClaimable();
 }
 
-bool ZK_Achieve::OnBack() {
+bool AchievementsScreen::OnBack() {
   OnClick_Return_Btn();
   return true;
 }
 
-int ZK_Achieve::RowCount() {
+int AchievementsScreen::RowCount() {
   int n = 0;
-  for (const AchieveData& a : ZK_Config::achieveConfig.achieves) n += static_cast<int>(SplitEntries(a.target).size());
+  for (const AchieveData& a : ConfigTables::achieveConfig.achieves) n += static_cast<int>(SplitEntries(a.target).size());
   return n;
 }
 
-void ZK_Achieve::Init() {
+void AchievementsScreen::Init() {
   GameObject* list = m_Achieve_List.get();
   if (!list || list->childCount() == 0) return;
   int index = 0;
-  for (const AchieveData& a : ZK_Config::achieveConfig.achieves) {
+  for (const AchieveData& a : ConfigTables::achieveConfig.achieves) {
     const int tiers = static_cast<int>(SplitEntries(a.target).size());
     for (int num = 0; num < tiers; ++num, ++index) {
       GameObject* row =
           index < list->childCount() ? list->GetChild(index) : GameObject::Instantiate(list->GetChild(0), list);
       row->SetName("Item_" + std::to_string(index));
       row->SetActive(true);
-      if (auto* item = row->GetComponent<ZK_Achieve_Item>()) item->Init(index, a, num);
+      if (auto* item = row->GetComponent<AchievementItem>()) item->Init(index, a, num);
     }
   }
 }
 
-ZK_Achieve_Item* ZK_Achieve::Row(int index) const {
+AchievementItem* AchievementsScreen::Row(int index) const {
   GameObject* row = ui::Child(m_Achieve_List, index);
-  return row ? row->GetComponent<ZK_Achieve_Item>() : nullptr;
+  return row ? row->GetComponent<AchievementItem>() : nullptr;
 }
 
-void ZK_Achieve::ScrollToFirstClaimable() {
+void AchievementsScreen::ScrollToFirstClaimable() {
   eng::ScrollRect* scroll = m_Achieve_Scroll.get();
   GameObject* list = m_Achieve_List.get();
   if (!scroll || !list || !scroll->content) return;
@@ -359,7 +357,7 @@ void ZK_Achieve::ScrollToFirstClaimable() {
   float offset = 0;
   for (int i = 0; i < list->childCount(); ++i) {
     GameObject* row = list->GetChild(i);
-    auto* item = row->GetComponent<ZK_Achieve_Item>();
+    auto* item = row->GetComponent<AchievementItem>();
     auto* rt = row->GetComponent<eng::RectTransform>();
     if (!row->activeSelf() || !item || !item->isDraw || !rt) continue;
     // A row already in view from the top keeps the list at the top; one further down comes to the
@@ -372,16 +370,16 @@ void ZK_Achieve::ScrollToFirstClaimable() {
   scroll->SetVerticalNormalizedPosition(1.f - std::clamp(offset, 0.f, travel) / travel);
 }
 
-void ZK_Achieve::OnClick_Return_Btn() {
+void AchievementsScreen::OnClick_Return_Btn() {
   GameAdvert::IsShowInterstitial(StaticData::AD_CloseAchieveVar);
   CloseSelf();
   // The wallet bar goes back to the look of the screen below.
-  if (ZK_Gold* g = ZK_Gold::instance; g && g->gameObject()->activeInHierarchy()) g->Init();
+  if (WalletBar* g = WalletBar::instance; g && g->gameObject()->activeInHierarchy()) g->Init();
 }
 
 // ------------------------------------------------------------------------------------- the toast
 
-void ZK_AchievePrompt::Awake() {
+void AchievementPrompt::Awake() {
   instance = this;
   if (m_AchievePrompt_Item_Obj) {
     restPos_ = m_AchievePrompt_Item_Obj->transform().localPosition();
@@ -389,16 +387,16 @@ void ZK_AchievePrompt::Awake() {
   }
 }
 
-void ZK_AchievePrompt::OnDestroy() {
+void AchievementPrompt::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void ZK_AchievePrompt::Start() {
+void AchievementPrompt::Start() {
   ui::OnClick(m_AchievePrompt_Item_Obj, [this] { OnClick_OpenAchieve_Btn(); });
   ui::OnClick(m_Close_Btn_Obj, [this] { OnClick_Close_Btn(); });
 }
 
-void ZK_AchievePrompt::OpenPanel() {
+void AchievementPrompt::OpenPanel() {
   // Runs on its own too, so a toast opened without its data still goes away.
   time_ = 0;
   isStart = true;
@@ -406,7 +404,7 @@ void ZK_AchievePrompt::OpenPanel() {
   UIParent::OpenPanel();
 }
 
-void ZK_AchievePrompt::SlideIn() {
+void AchievementPrompt::SlideIn() {
   GameObject* body = m_AchievePrompt_Item_Obj.get();
   if (!body || !hasRest_) return;
   eng::Tweens::Kill(&body->transform());
@@ -414,12 +412,12 @@ void ZK_AchievePrompt::SlideIn() {
   eng::Tweens::DOLocalMoveY(body->transform(), restPos_.y, 0.35f).SetEase(eng::Ease::OutBack);
 }
 
-void ZK_AchievePrompt::Init(const AchieveData& data, int tagetID, int progress, int target) {
+void AchievementPrompt::Init(const AchieveData& data, int tagetID, int progress, int target) {
   isStart = false;
   time_ = 0;
-  if (!data.tagSprite.empty()) ui::SetSprite(m_Tag_Img.get(), ZK_Config::LoadSprite(data.tagSprite));
+  if (!data.tagSprite.empty()) ui::SetSprite(m_Tag_Img.get(), GameAssets::LoadSprite(data.tagSprite));
   ShowTierNumber(m_TagNum_Img.get(), tagetID);
-  if (m_Achieve_Info_Text) m_Achieve_Info_Text->text = ZK_Config::GetTxt(data.info);
+  if (m_Achieve_Info_Text) m_Achieve_Info_Text->text = Texts::GetTxt(data.info);
   // A tier passed by more than was needed reads full, not "1102 / 1000".
   ui::SetBar(m_Achieve_Slider.get(), static_cast<float>(target), static_cast<float>(progress));
   if (m_AchieveProgress_Text) m_AchieveProgress_Text->text = ProgressText(nullptr, progress, target);
@@ -429,7 +427,7 @@ void ZK_AchievePrompt::Init(const AchieveData& data, int tagetID, int progress, 
   isStart = true;
 }
 
-void ZK_AchievePrompt::Update() {
+void AchievementPrompt::Update() {
   if (!isStart) return;
   time_ += eng::Time::deltaTime();
   if (time_ >= showTime) {
@@ -438,43 +436,43 @@ void ZK_AchievePrompt::Update() {
   }
 }
 
-UIID ZK_AchievePrompt::ScreenBelow() const {
+ScreenId AchievementPrompt::ScreenBelow() const {
   // The player may have moved on while the toast showed (the chests it lay over closed and the
   // result screen opened): what is current now stays current.
-  UIID cur = UIManager::CurUIID();
-  if (cur != UIID::UI_AchievePrompt) return cur;
-  GameObject* below = fromuiid == UIID::UI_None ? nullptr : UIManager::GetUi(fromuiid);
-  return below && below->activeInHierarchy() ? fromuiid : UIID::UI_Main;
+  ScreenId cur = UIManager::CurUIID();
+  if (cur != ScreenId::UI_AchievePrompt) return cur;
+  GameObject* below = fromuiid == ScreenId::UI_None ? nullptr : UIManager::GetUi(fromuiid);
+  return below && below->activeInHierarchy() ? fromuiid : ScreenId::UI_Main;
 }
 
-void ZK_AchievePrompt::Leave() {
+void AchievementPrompt::Leave() {
   fromuiid = ScreenBelow();
   CloseSelf();
 }
 
-void ZK_AchievePrompt::OnClick_OpenAchieve_Btn() {
+void AchievementPrompt::OnClick_OpenAchieve_Btn() {
   isStart = false;
   // The achievements screen goes back to the screen the toast lay over.
-  UIID under = ScreenBelow();
-  if (under == UIID::UI_Achieve)  // already open below: it opens again over what it had
-    if (auto* a = UIManager::GetScreen<ZK_Achieve>(UIID::UI_Achieve)) under = a->fromuiid;
+  ScreenId under = ScreenBelow();
+  if (under == ScreenId::UI_Achieve)  // already open below: it opens again over what it had
+    if (auto* a = UIManager::GetScreen<AchievementsScreen>(ScreenId::UI_Achieve)) under = a->fromuiid;
   fromuiid = under;
   CloseSelf();
-  UIManager::OpenUI(UIID::UI_Achieve, under);
+  UIManager::OpenUI(ScreenId::UI_Achieve, under);
 }
 
-void ZK_AchievePrompt::OnClick_Close_Btn() {
+void AchievementPrompt::OnClick_Close_Btn() {
   isStart = false;
   Leave();
 }
 
-void ZK_AchievePrompt::InstallAnnouncer() {
-  ConfigLinks::Get().OpenAchievePrompt = [](const AchieveData& data, int tier, int progress, int target) {
+void AchievementPrompt::InstallAnnouncer() {
+  AchievementLinks::Get().OpenAchievePrompt = [](const AchieveData& data, int tier, int progress, int target) {
     // Recorded as opened from the screen it lies over, so that screen is current again when the
     // toast goes (a toast already showing keeps the screen it came over).
-    auto* shown = UIManager::GetScreen<ZK_AchievePrompt>(UIID::UI_AchievePrompt);
-    UIID under = shown && shown->gameObject()->activeSelf() ? shown->fromuiid : UIManager::CurUIID();
-    if (auto* p = UIManager::Open<ZK_AchievePrompt>(UIID::UI_AchievePrompt, under))
+    auto* shown = UIManager::GetScreen<AchievementPrompt>(ScreenId::UI_AchievePrompt);
+    ScreenId under = shown && shown->gameObject()->activeSelf() ? shown->fromuiid : UIManager::CurUIID();
+    if (auto* p = UIManager::Open<AchievementPrompt>(ScreenId::UI_AchievePrompt, under))
       p->Init(data, tier, progress, target);
   };
 }

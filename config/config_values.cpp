@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "config/decimal_text.h"
-#include "config/zk_config.h"
+#include "config/game_config.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -98,30 +98,30 @@ int64_t SecondsSince(const std::string& time) {
 
 // ------------------------------------------------------------------------------------------ dates
 
-std::string ZK_Config::GetToday() {
+std::string TimeTexts::GetToday() {
   std::tm t = eng::WallClock::Now();
   return Pad(t.tm_year + 1900, 4) + "-" + Pad(t.tm_mon + 1, 2) + "-" + Pad(t.tm_mday, 2);
 }
 
-std::string ZK_Config::GetTodayTime() {
+std::string TimeTexts::GetTodayTime() {
   std::tm t = eng::WallClock::Now();
   return Pad(t.tm_year + 1900, 4) + "-" + Pad(t.tm_mon + 1, 2) + "-" + Pad(t.tm_mday, 2) + "-" + Pad(t.tm_hour, 2) +
          ":" + Pad(t.tm_min, 2) + ":" + Pad(t.tm_sec, 2);
 }
 
-int ZK_Config::GetTimeDifference_Days(const std::string& time) { return ClampToInt(SecondsSince(time) / 86400); }
+int TimeTexts::GetTimeDifference_Days(const std::string& time) { return ClampToInt(SecondsSince(time) / 86400); }
 
-int ZK_Config::GetTimeDifference_Seconds(const std::string& time) { return ClampToInt(SecondsSince(time)); }
+int TimeTexts::GetTimeDifference_Seconds(const std::string& time) { return ClampToInt(SecondsSince(time)); }
 
-std::string ZK_Config::GetTimeText_Second(float t) { return D2(Whole(t)); }
+std::string TimeTexts::GetTimeText_Second(float t) { return D2(Whole(t)); }
 
-std::string ZK_Config::GetTimeText_Minute(float t) {
+std::string TimeTexts::GetTimeText_Minute(float t) {
   const double s = t;
   const int64_t m = Whole(s / 60);
   return D2(m) + ":" + D2(Whole(s - 60.0 * m));
 }
 
-std::string ZK_Config::GetTimeText_Hour(float t) {
+std::string TimeTexts::GetTimeText_Hour(float t) {
   const double s = t;
   const int64_t h = Whole(s / 3600);
   const int64_t m = Whole((s - 3600.0 * h) / 60);
@@ -130,7 +130,7 @@ std::string ZK_Config::GetTimeText_Hour(float t) {
 
 // ---------------------------------------------------------------------------- numbers, geometry
 
-std::string ZK_Config::OnNumConversions(double num, int decimals) {
+std::string NumberForms::ShortForm(double num, int decimals) {
   if (!std::isfinite(num)) return "";
   decimals = std::clamp(decimals, 0, 3);
   // The number with two decimals, then its whole part in groups of three.
@@ -158,12 +158,12 @@ std::string ZK_Config::OnNumConversions(double num, int decimals) {
   return out + kSuffix[n];
 }
 
-std::string ZK_Config::OnNumConversions(const std::string& num, int decimals) {
+std::string NumberForms::ShortForm(const std::string& num, int decimals) {
   auto v = DecimalText::Parse(num);
-  return v ? OnNumConversions(*v, decimals) : std::string();
+  return v ? ShortForm(*v, decimals) : std::string();
 }
 
-float ZK_Config::Angle_360(eng::Vec3 from, eng::Vec3 to) {
+float NumberForms::Angle360(eng::Vec3 from, eng::Vec3 to) {
   const float sqrFrom = from.x * from.x + from.y * from.y + from.z * from.z;
   const float sqrTo = to.x * to.x + to.y * to.y + to.z * to.z;
   const float denominator = std::sqrt(sqrFrom * sqrTo);
@@ -178,21 +178,21 @@ float ZK_Config::Angle_360(eng::Vec3 from, eng::Vec3 to) {
 
 // ------------------------------------------------------------------------------------- economy
 
-std::string ZK_Config::GetGoldLottoPrice() {
+std::string Economy::GetGoldLottoPrice() {
   return std::to_string(5000 + 2000 * static_cast<int64_t>(UserData::GetGoldLottoNum()));
 }
 
-std::string ZK_Config::GetAddGoldNum() { return "2000"; }
+std::string Economy::GetAddGoldNum() { return "2000"; }
 
-int ZK_Config::GetLottoGold() { return 120 + 10 * eng::Random::Range(0, 8); }
+int Economy::GetLottoGold() { return 120 + 10 * eng::Random::Range(0, 8); }
 
-int ZK_Config::GetOpenGiftGold() { return 200 + 10 * eng::Random::Range(0, 8); }
+int Economy::GetOpenGiftGold() { return 200 + 10 * eng::Random::Range(0, 8); }
 
-std::string ZK_Config::GetChanllgeGold(int fallSum) { return std::to_string(fallSum); }
+std::string Economy::GetChallengeGold(int fallSum) { return std::to_string(fallSum); }
 
 // -------------------------------------------------------------------------------- achievements
 
-std::optional<std::vector<int>> ZK_Config::SplitTiers(const std::string& list) {
+std::optional<std::vector<int>> Achievements::SplitTiers(const std::string& list) {
   std::vector<int> out;
   if (list.empty()) return out;
   size_t start = 0;
@@ -207,58 +207,58 @@ std::optional<std::vector<int>> ZK_Config::SplitTiers(const std::string& list) {
   }
 }
 
-void ZK_Config::SubMitAchive(const std::string& type, int num) {
+void Achievements::AddProgress(const std::string& type, int num) {
   for (const AchieveData& a : achieveConfig.achieves)
     if (a.type == type) {
-      UserData::AddAchiveProgress(a.id, num);
-      IsPromptAchive(a);
+      UserData::AddAchieveProgress(a.id, num);
+      AnnounceReachedTiers(a);
       return;
     }
 }
 
-void ZK_Config::SubMitAchive_2(const std::string& type, int num) {
+void Achievements::SetProgress(const std::string& type, int num) {
   for (const AchieveData& a : achieveConfig.achieves)
     if (a.type == type) {
-      UserData::SetAchiveProgress(a.id, num);
-      IsPromptAchive(a);
+      UserData::SetAchieveProgress(a.id, num);
+      AnnounceReachedTiers(a);
       return;
     }
 }
 
-ConfigLinks& ConfigLinks::Get() {
-  static ConfigLinks links;
+AchievementLinks& AchievementLinks::Get() {
+  static AchievementLinks links;
   return links;
 }
 
-void ZK_Config::IsPromptAchive(const AchieveData& data) {
+void Achievements::AnnounceReachedTiers(const AchieveData& data) {
   auto targets = SplitTiers(data.target);
   auto rewards = SplitTiers(data.reward);
   if (!targets || !rewards) return;
-  const int progress = UserData::GetAchiveProgress(data.id);
+  const int progress = UserData::GetAchieveProgress(data.id);
   const size_t tiers = std::min(targets->size(), rewards->size());
   for (size_t i = 0; i < tiers; ++i) {
     if ((*rewards)[i] == 0) continue;
     const int tier = static_cast<int>(i);
-    if (progress >= (*targets)[i] && !UserData::IsPromptAchive(data.id, tier)) {
+    if (progress >= (*targets)[i] && !UserData::IsPromptAchieve(data.id, tier)) {
       // Stored first, so the tier counts as announced whatever the screen does.
-      UserData::SetAchiveIsPrompt(data.id, tier, 1);
-      if (auto& open = ConfigLinks::Get().OpenAchievePrompt) open(data, tier, progress, (*targets)[i]);
+      UserData::SetAchieveIsPrompt(data.id, tier, 1);
+      if (auto& open = AchievementLinks::Get().OpenAchievePrompt) open(data, tier, progress, (*targets)[i]);
       return;
     }
   }
 }
 
-bool ZK_Config::IsTierClaimable(const AchieveData& a, int tier) {
+bool Achievements::IsTierClaimable(const AchieveData& a, int tier) {
   auto targets = SplitTiers(a.target);
   auto rewards = SplitTiers(a.reward);
   if (!targets || !rewards || tier < 0 || tier >= static_cast<int>(std::min(targets->size(), rewards->size())))
     return false;
   const int reward = (*rewards)[tier];
-  return reward >= 1 && reward <= 3 && UserData::GetAchiveProgress(a.id) >= (*targets)[tier] &&
-         !UserData::IsDrawAchive(a.id, tier);
+  return reward >= 1 && reward <= 3 && UserData::GetAchieveProgress(a.id) >= (*targets)[tier] &&
+         !UserData::IsDrawAchieve(a.id, tier);
 }
 
-bool ZK_Config::IsDrawAchieve() {
+bool Achievements::AnyRewardToClaim() {
   for (const AchieveData& a : achieveConfig.achieves) {
     if (a.daily == 2) continue;
     auto targets = SplitTiers(a.target);
@@ -271,7 +271,7 @@ bool ZK_Config::IsDrawAchieve() {
 
 // ----------------------------------------------------------------------------------- day rollover
 
-void ZK_Config::FreshData() {
+void DailyRollover::Run() {
   if (!UserData::IsPassDay()) return;
   UserData::SetIsSign(0);
   UserData::SetShareSum(0);

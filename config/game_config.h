@@ -24,18 +24,18 @@ class TextNode;
 
 // Where the configuration service reaches the screens. An unset slot does nothing, so the rules also
 // run without any screen (tests, tools).
-struct ConfigLinks {
-  // ZK_AchievePrompt, when the achievement screens' templates are registered: opens the achievement
+struct AchievementLinks {
+  // AchievementPrompt, when the achievement screens' templates are registered: opens the achievement
   // prompt on a newly reached tier (UI_AchievePrompt over the current screen, then
-  // ZK_AchievePrompt.Init with these values). Unset, the tier is still stored as announced and nothing
+  // AchievementPrompt.Init with these values). Unset, the tier is still stored as announced and nothing
   // shows.
   std::function<void(const AchieveData& data, int tier, int progress, int target)> OpenAchievePrompt;
 
-  static ConfigLinks& Get();
+  static AchievementLinks& Get();
 };
 
-class ZK_Config : public eng::Component {
-  ENG_COMPONENT(ZK_Config)
+class GameConfig : public eng::Component {
+  ENG_COMPONENT(GameConfig)
 
  public:
   // The languages; the stored language is this number.
@@ -53,7 +53,7 @@ class ZK_Config : public eng::Component {
   static const char* LangName(int lang);
 
   // The screens; the value is also the screen's index in the screen manager's table.
-  enum class UIID : int32_t {
+  enum class ScreenId : int32_t {
     UI_Main = 0,
     UI_Result = 1,
     UI_OpenGift = 2,
@@ -74,18 +74,18 @@ class ZK_Config : public eng::Component {
     UI_NewGuide = 17,
     UI_None = 18,
   };
-  static constexpr int kUIIDCount = 19;
+  static constexpr int kScreenIdCount = 19;
   // "UI_Main" and so on; "" outside the enumeration.
-  static const char* UIIDName(UIID id);
+  static const char* ScreenIdName(ScreenId id);
 
   // ----------------------------------------------------------------------------------- state
-  static inline ZK_Config* Instance = nullptr;
+  static inline GameConfig* Instance = nullptr;
 
   eng::Ref<eng::Camera> MainCamera;                           // the game's orthographic camera, set in the scene
   static inline float ScreenWidth = 0.f;                      // world x of the screen's right edge
   static inline float ScreenHeight = 0.f;                     // world y of the screen's top edge
   std::shared_ptr<eng::Sprite> m_Gold_Sprite, m_Gift_Sprite;  // set in the scene
-  bool isPauseSound = false;                                  // while true no sound starts
+  bool isPaused = false;                                  // while true no sound starts
   static inline bool isNewPlayer = false;                     // started on this install and not past level 5
 
   static inline LevelConfig levelConfig;
@@ -180,44 +180,44 @@ class ZK_Config : public eng::Component {
   // ------------------------------------------------------------------- numbers and geometry
   // The short form of a number: 999, 1.5K, 1.23M, ... (decimals 0 to 3; the digits are cut, never
   // rounded up). Empty beyond the suffixes (1e21 and up) and for a text that is not a number.
-  static std::string OnNumConversions(double num, int decimals);
-  static std::string OnNumConversions(const std::string& num, int decimals);
+  static std::string ShortForm(double num, int decimals);
+  static std::string ShortForm(const std::string& num, int decimals);
   // The angle from `from` to `to` in degrees, 0 to 360 counter-clockwise; equal directions give 360.
-  static float Angle_360(eng::Vec3 from, eng::Vec3 to);
+  static float Angle360(eng::Vec3 from, eng::Vec3 to);
 
   // ------------------------------------------------------------------------ economy formulas
   static std::string GetGoldLottoPrice();
   static std::string GetAddGoldNum();
   static int GetLottoGold();
   static int GetOpenGiftGold();
-  static std::string GetChanllgeGold(int fallSum);
+  static std::string GetChallengeGold(int fallSum);
 
   // ----------------------------------------------------------------------------- achievements
-  static void SubMitAchive(const std::string& type, int num);
-  static void SubMitAchive_2(const std::string& type, int num);
-  static void IsPromptAchive(const AchieveData& data);
+  static void AddProgress(const std::string& type, int num);
+  static void SetProgress(const std::string& type, int num);
+  static void AnnounceReachedTiers(const AchieveData& data);
   // Whether any achievement the list shows has a tier reached whose reward is still to claim (the
   // main screen's notification dot).
-  static bool IsDrawAchieve();
+  static bool AnyRewardToClaim();
   // Whether tier `tier` of `a` is reached, carries a reward (gold, keys or a weapon) and is not yet
   // claimed.
   static bool IsTierClaimable(const AchieveData& a, int tier);
   // A "/"-separated list of integers ("3/10/25"); nothing when an entry is not an integer.
   static std::optional<std::vector<int>> SplitTiers(const std::string& list);
-  // A newly reached tier is announced through ConfigLinks::OpenAchievePrompt.
+  // A newly reached tier is announced through AchievementLinks::OpenAchievePrompt.
 
   // --------------------------------------------------------------------------- daily rollover
-  static void FreshData();
+  static void Run();
 
   // ----------------------------------------------------------------------- sound and music
   // A one-shot sound on `obj`, removed once its clip has played; null when sound is off or paused.
   static eng::Component* PlaySound(const std::string& path, eng::GameObject* obj, float volume);
   // The same, looping and never removed by itself.
-  static eng::Component* PlaySound_1(const std::string& path, eng::GameObject* obj, float volume);
+  static eng::Component* PlaySoundLooping(const std::string& path, eng::GameObject* obj, float volume);
   static eng::Component* PlayMusic(const std::string& path, eng::GameObject* obj, bool isLoop, float volume);
   // A full-screen advertisement opens (mute, stop game time) or closes (sound and time back).
-  static void IsPauseSound_True();
-  static void IsPauseSound_False();
+  static void PauseForAdvert();
+  static void ResumeAfterAdvert();
 
   // -------------------------------------------------------------------------------- vibration
   static void PlayShakeType(int type);
@@ -230,9 +230,9 @@ class ZK_Config : public eng::Component {
   static void PlayShake_LightImpact();
   static void PlayShake_MediumImpact();
   static void PlayShake_HeavyImpact();
-  static void OnPlayShake_Init(int num);  // a burst of `num` default vibrations 0.5 s apart
-  static void PlayShake();                // one pulse of the burst
-  static void OnUpdate_PlayShake();       // the burst clock, every frame
+  static void StartBurst(int num);  // a burst of `num` default vibrations 0.5 s apart
+  static void BurstPulse();                // one pulse of the burst
+  static void UpdateBurst();       // the burst clock, every frame
 
  private:
   static bool ApplyLang(int lang, std::string* error);
