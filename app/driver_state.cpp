@@ -5,8 +5,6 @@
 #include "config/game_config.h"
 #include "config/screen_id.h"
 
-#include <box2d/box2d.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -40,30 +38,23 @@ std::string Bits(float v) {
   return hex;
 }
 
-// The simulation as it stands, bit for bit: every physics body in the physics world's own order (its
-// type, awake flag, position, angle and velocities), the random source's next draw, taken from a copy
-// so that play draws the same numbers, and every live block's health. With `list`, each body's values
-// too, named after the object of its first collider.
+// The simulation as it stands, bit for bit: every physics body (Box2D's in its own order, then those
+// the physics world moves itself: PhysicsWorld::Bodies), its type, awake flag, position, angle and
+// velocities, the random source's next draw, taken from a copy so that play draws the same numbers,
+// and every live block's health. With `list`, each body's values too, named after its object.
 nlohmann::json SimDigest(bool list) {
   uint64_t h = Fnv1a("sim\n");
   nlohmann::json bodies = nlohmann::json::array();
   int n = 0;
   if (eng::Scene* scene = eng::Scene::Current()) {
-    for (b2Body* b = scene->physics().world()->GetBodyList(); b; b = b->GetNext()) {
-      const b2Vec2& p = b->GetPosition();
-      const b2Vec2& v = b->GetLinearVelocity();
-      std::string line = std::to_string(static_cast<int>(b->GetType())) + (b->IsAwake() ? " a " : " s ") + Bits(p.x) +
-                         ' ' + Bits(p.y) + ' ' + Bits(b->GetAngle()) + ' ' + Bits(v.x) + ' ' + Bits(v.y) + ' ' +
-                         Bits(b->GetAngularVelocity());
+    std::vector<eng::BodyState> states;
+    scene->physics().Bodies(states);
+    for (const eng::BodyState& b : states) {
+      std::string line = std::to_string(b.type) + (b.awake ? " a " : " s ") + Bits(b.x) + ' ' + Bits(b.y) + ' ' +
+                         Bits(b.angle) + ' ' + Bits(b.vx) + ' ' + Bits(b.vy) + ' ' + Bits(b.w);
       h = Fnv1a(line + '\n', h);
       ++n;
-      if (list) {
-        std::string name;
-        if (b2Fixture* f = b->GetFixtureList())
-          if (auto* c = reinterpret_cast<const eng::Collider2D*>(f->GetUserData().pointer); c && c->gameObject())
-            name = c->gameObject()->name();
-        bodies.push_back(name + ' ' + line);
-      }
+      if (list) bodies.push_back((b.object ? b.object->name() : std::string()) + ' ' + line);
     }
   }
   std::mt19937_64 copy = eng::Random::Engine();

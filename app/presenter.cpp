@@ -13,6 +13,7 @@
 #include "app/turn_card.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
+#include "platform/core/process_clock.h"
 #include "platform/device/haptics.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -39,27 +40,6 @@ using nlohmann::json;
 // Set PIXELSHOT_FIRST_FRAME_REPORT=1 to have the run say how long after the process started its first
 // frame was on screen (start-up time); a headless run then draws that one frame too.
 constexpr const char* kFirstFrameReportVar = "PIXELSHOT_FIRST_FRAME_REPORT";
-
-// Milliseconds since the kernel started this process (clock-tick resolution, 10 ms here), so the figure
-// includes loading the libraries and everything before main; negative when /proc cannot tell.
-double MillisSinceProcessStart() {
-  std::ifstream f("/proc/self/stat");
-  std::string line;
-  if (!std::getline(f, line)) return -1;
-  size_t close = line.rfind(')');  // the command name may hold spaces; the fields follow it
-  if (close == std::string::npos) return -1;
-  std::istringstream in(line.substr(close + 1));
-  std::string field;
-  // Fields after the name start with the state (field 3); the start time is field 22.
-  for (int i = 3; i < 22; ++i) in >> field;
-  unsigned long long startTicks = 0;
-  if (!(in >> startTicks)) return -1;
-  long hz = sysconf(_SC_CLK_TCK);
-  timespec now{};
-  if (hz <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
-  double sinceBoot = double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-  return (sinceBoot - double(startTicks) / double(hz)) * 1000.0;
-}
 
 class WindowPresenter : public Presenter {
  public:
@@ -131,7 +111,7 @@ class WindowPresenter : public Presenter {
       uint32_t px = 0;
       SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
     }
-    double ms = MillisSinceProcessStart();
+    double ms = eng::MillisSinceProcessStart();
     char line[160];
     std::snprintf(line, sizeof line, "first frame presented %.0f ms after the process started (%s renderer)", ms,
                   eng::Window::rendererName().empty() ? "no" : eng::Window::rendererName().c_str());

@@ -338,10 +338,28 @@ bool ConfigTables::BuildTables(std::string* error) {
   for (size_t i = 0; i < mapConfig.maps.size(); ++i) {
     const MapData& m = mapConfig.maps[i];
     const std::string at = "/maps/" + std::to_string(i);
-    auto texture = PictureReadable(m.sprite) ? eng::Resources::LoadTexture(m.sprite) : nullptr;
-    if (!texture) {
-      std::string why = eng::Resources::LastPictureError();
-      if (std::find(required.begin(), required.end(), m.id) != required.end()) {
+    const bool isRequired = std::find(required.begin(), required.end(), m.id) != required.end();
+    // The maps of levels 1 to 4 are decoded now; the others are checked without decoding (header,
+    // size, a whole and undamaged file) and decoded when a level first draws them (GetRecentMapID).
+    int width = 0, height = 0;
+    bool readable = false;
+    std::string why;
+    const eng::Resources::PictureFacts facts =
+        isRequired ? eng::Resources::PictureFacts{} : eng::Resources::InspectPicture(m.sprite);
+    if (facts.known) {
+      width = facts.width;
+      height = facts.height;
+      readable = facts.error.empty();
+      why = facts.error;
+    } else if (auto texture = PictureReadable(m.sprite) ? eng::Resources::LoadTexture(m.sprite) : nullptr) {
+      width = texture->width;
+      height = texture->height;
+      readable = true;
+    } else {
+      why = eng::Resources::LastPictureError();
+    }
+    if (!readable) {
+      if (isRequired) {
         // Levels 1 to 4 always show these maps: without its picture a level has no block to break.
         if (error)
           *error = FieldError(StaticData::MapUrl, at + "/sprite",
@@ -355,8 +373,8 @@ bool ConfigTables::BuildTables(std::string* error) {
     }
     // Every pixel of a tile becomes a block: a tile must hold at least one and not more than a level
     // can be built from.
-    const int tileW = texture->width / m.colSum, tileH = texture->height / m.rowSum;
-    const std::string size = std::to_string(texture->width) + " x " + std::to_string(texture->height);
+    const int tileW = width / m.colSum, tileH = height / m.rowSum;
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
     std::string field, what;
     if (tileW < 1 || tileH < 1) {
       field = tileW < 1 ? "/colSum" : "/rowSum";
@@ -431,7 +449,17 @@ int ConfigTables::GetRecentMapID(int type) {
       eng::Log::Write("ZK_Config: every map of group " + std::to_string(type) + " is cooling down; any may come");
     for (const MapData& m : it->second) left.push_back(m.id);
   }
-  return left[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(left.size())))];
+  const int id = left[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(left.size())))];
+  // A later map's picture is decoded when first drawn: one that cannot be leaves the group, as it
+  // would have at start-up, and another is drawn.
+  const MapData* m = GetMapData(id);
+  if (m && !eng::Resources::LoadTexture(m->sprite)) {
+    eng::Log::Write("ZK_Config: map " + std::to_string(id) + " left out: its picture " + QuotedValue(m->sprite) +
+                    " cannot be read");
+    std::erase_if(it->second, [id](const MapData& d) { return d.id == id; });
+    return GetRecentMapID(type);
+  }
+  return id;
 }
 
 bool ConfigTables::IsHasAllWeapon(int type) {

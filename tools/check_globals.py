@@ -43,6 +43,8 @@ STATELESS = {
     'platform/core/process_state.cpp': 'the resets themselves, registered once as the program starts',
     'platform/physics/layers.cpp:t': 'the layer number each name was given on first use: a name keeps its number for '
                                      'the process, and the collision table (reset) is kept by these numbers',
+    'platform/physics/collider.h:nextSerial_': 'the order colliders were made in: only two serials\' order is read, '
+                                               'which numbering on from an earlier test keeps',
     'platform/device/haptics.cpp:g_controllers': 'the game controllers plugged in, opened once',
     'platform/window/screen.cpp:g_density': 'reset with the drawable size',
 }

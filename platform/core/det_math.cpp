@@ -205,12 +205,14 @@ bool IsOdd(double v) {
 }  // namespace
 
 float Sin(float radians) {
+  if (radians == 0) return 0.0f;  // what the series gives for either zero; most objects are not turned
   double x = radians;
   if (IsNaN(x) || Abs(x) == kInf) return std::numeric_limits<float>::quiet_NaN();
   return static_cast<float>(SinD(x));
 }
 
 float Cos(float radians) {
+  if (radians == 0) return 1.0f;
   double x = radians;
   if (IsNaN(x) || Abs(x) == kInf) return std::numeric_limits<float>::quiet_NaN();
   return static_cast<float>(CosD(x));

@@ -19,15 +19,12 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
       angularVelocity_(o.angularVelocity()) {}
 
 Rigidbody2D::~Rigidbody2D() {
-  if (world_ && body_) world_->world_->DestroyBody(body_);
-  if (world_) world_->RemoveBody(this);
-}
-
-static b2BodyType ToB2Type(BodyType t) {
-  switch (t) {
-    case BodyType::Static: return b2_staticBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    default: return b2_dynamicBody;
+  if (world_ && body_) world_->DestroyBox2DBody(body_);
+  body_ = nullptr;
+  own_ = false;
+  if (world_) {
+    world_->RemoveBody(this);
+    world_->UpdateMover(this);
   }
 }
 
@@ -36,25 +33,71 @@ void Rigidbody2D::OnEnable() {
   PhysicsWorld& w = gameObject()->scene()->physics();
   world_ = &w;
   if (bodyIndex_ < 0) w.AddBody(this);
-  b2BodyDef def;
-  def.type = ToB2Type(type_);
   Vec3 p = transform().position();
-  def.position = ToB2(p.xy());
-  def.angle = transform().eulerAngles().z * kDeg2Rad;
+  const b2Vec2 at = ToB2(p.xy());
+  const float angle = transform().eulerAngles().z * kDeg2Rad;
+  // A static body, or one with a solid collider, goes into Box2D; the others the world moves itself.
+  if (type_ == BodyType::Static || CarriesSolid(gameObject())) {
+    b2BodyDef def;
+    def.type = ToB2BodyType(type_);
+    def.position = at;
+    def.angle = angle;
+    def.gravityScale = gravityScale_;
+    def.linearDamping = linearDamping_;
+    def.angularDamping = angularDamping_;
+    def.fixedRotation = fixedRotation_;
+    def.bullet = continuous_;
+    def.linearVelocity = ToB2(velocity_);
+    def.angularVelocity = angularVelocity_ * kDeg2Rad;
+    body_ = w.CreateBox2DBody(def);
+    ApplyMass();
+  } else {
+    own_ = true;
+    OwnBody::Start(*this, at, angle, ToB2(velocity_), angularVelocity_ * kDeg2Rad);
+  }
+  syncedVersion_ = transform().version();
+  hasPrev_ = false;
+  w.UpdateMover(this);
+  // Colliders here and below now move with this body. (A walk, not a list: a level build enables a
+  // thousand bodies at once.)
+  MarkCollidersBelow(gameObject());
+}
+
+bool Rigidbody2D::CarriesSolid(const GameObject* o) const {
+  for (auto& comp : o->components()) {
+    if (comp->destroyed()) continue;
+    if (auto* c = comp->AsCollider2D(); c && !c->isTrigger()) return true;
+    // Below another body, the colliders move with that one.
+    if (auto* r = comp->AsRigidbody2D(); r && r != this && o != gameObject()) return false;
+  }
+  for (int i = 0; i < o->childCount(); ++i)
+    if (CarriesSolid(o->GetChild(i))) return true;
+  return false;
+}
+
+// A body the world moved itself goes into Box2D, where it carries on as it was (a collider on it
+// turned solid, or it became static).
+void Rigidbody2D::CreateBox2DBody() {
+  if (!own_ || !world_) return;
+  b2BodyDef def;
+  def.type = ToB2BodyType(type_);
+  def.position = OwnBody::Position(*this);
+  def.angle = OwnBody::Angle(*this);
   def.gravityScale = gravityScale_;
   def.linearDamping = linearDamping_;
   def.angularDamping = angularDamping_;
   def.fixedRotation = fixedRotation_;
   def.bullet = continuous_;
-  def.linearVelocity = ToB2(velocity_);
-  def.angularVelocity = angularVelocity_ * kDeg2Rad;
-  body_ = w.world_->CreateBody(&def);
-  syncedVersion_ = transform().version();
-  hasPrev_ = false;
+  def.linearVelocity = OwnBody::Velocity(*this);
+  def.angularVelocity = OwnBody::AngularVelocity(*this);
+  def.awake = OwnBody::Awake(*this);
+  const b2Vec2 force{motion_.fx, motion_.fy};
+  const float torque = motion_.torque;
+  own_ = false;
+  body_ = world_->CreateBox2DBody(def);
   ApplyMass();
-  // Colliders here and below now move with this body. (A walk, not a list: a level build enables a
-  // thousand bodies at once.)
-  MarkCollidersBelow(gameObject());
+  if (force.x != 0 || force.y != 0) body_->ApplyForceToCenter(force, false);
+  if (torque != 0) body_->ApplyTorque(torque, false);
 }
 
 void Rigidbody2D::MarkCollidersBelow(GameObject* o) {
@@ -65,7 +108,7 @@ void Rigidbody2D::MarkCollidersBelow(GameObject* o) {
 }
 
 void Rigidbody2D::OnDisable() {
-  if (!world_ || !body_) return;
+  if (!world_ || !simulated()) return;
   velocity_ = velocity();
   angularVelocity_ = angularVelocity();
   // Taken out of the list first (each collider's unbuild takes itself off it); the list keeps its room.
@@ -73,16 +116,19 @@ void Rigidbody2D::OnDisable() {
   attached.swap(attached_);
   for (Collider2D* c : attached) {
     world_->Unbuild(c, true);
-    c->dirty_ = true;
+    c->MarkDirty();
   }
   attached.clear();
   if (attached_.empty()) attached_.swap(attached);
-  world_->world_->DestroyBody(body_);
+  if (body_) world_->DestroyBox2DBody(body_);
   body_ = nullptr;
+  own_ = false;
   world_->RemoveBody(this);
+  world_->UpdateMover(this);
 }
 
 void Rigidbody2D::ApplyMass() {
+  if (own_) OwnBody::ApplyMass(*this);
   if (!body_ || type_ != BodyType::Dynamic) return;
   body_->ResetMassData();
   b2MassData md;
@@ -99,9 +145,31 @@ void Rigidbody2D::ApplyMass() {
 
 void Rigidbody2D::SetBodyType(BodyType t) {
   if (type_ == t) return;
+  // A static body turning: its sweeps start where it stood after the last step, as every body's do.
+  if (type_ == BodyType::Static && body_ && world_ && prevStep_ != world_->stepCount_) {
+    const b2Transform& xf = body_->GetTransform();
+    prevX_ = xf.p.x;
+    prevY_ = xf.p.y;
+    prevAngle_ = physics_detail::AngleOfTurn(poseAngle_, xf.q);
+    hasPrev_ = true;
+  }
   type_ = t;
+  if (world_) world_->UpdateMover(this);
+  if (own_) {
+    if (t == BodyType::Static) {
+      CreateBox2DBody();  // static bodies live in Box2D
+    } else {
+      OwnBody::ChangedType(*this);
+      ApplyMass();
+      for (Collider2D* c : attached_) c->MarkDirty();
+      return;
+    }
+  }
   if (body_) {
-    body_->SetType(ToB2Type(t));
+    world_->box2dMovers_ -= body_->GetType() != b2_staticBody;
+    body_->SetType(ToB2BodyType(t));
+    world_->box2dMovers_ += body_->GetType() != b2_staticBody;
+    world_->box2dPending_ = world_->touchPending_ = true;
     ApplyMass();
     // Triggers move between Box2D and the sweep as the body starts or stops moving.
     for (Collider2D* c : attached_) c->MarkDirty();
@@ -113,12 +181,18 @@ void Rigidbody2D::SetGravityScale(float g) {
     body_->SetGravityScale(g);
     body_->SetAwake(true);
   }
+  if (own_ && type_ != BodyType::Static) OwnBody::SetAwake(*this, true);
 }
 void Rigidbody2D::SetMass(float m) {
   mass_ = m > 0 ? m : 1e-4f;
   ApplyMass();
 }
 void Rigidbody2D::SetFixedRotation(bool on) {
+  if (own_ && on != fixedRotation_) {
+    motion_.w = 0;
+    fixedRotation_ = on;
+    OwnBody::ApplyMass(*this);
+  }
   fixedRotation_ = on;
   if (body_) body_->SetFixedRotation(on);
 }
@@ -131,8 +205,8 @@ void Rigidbody2D::SetContinuous(bool on) {
   if (body_) body_->SetBullet(on);
 }
 Vec2 Rigidbody2D::velocity() const {
-  if (!body_) return velocity_;
-  b2Vec2 v = body_->GetLinearVelocity();
+  if (!simulated()) return velocity_;
+  b2Vec2 v = VelocityOf(*this);
   return {v.x / k, v.y / k};
 }
 void Rigidbody2D::SetVelocity(Vec2 v) {
@@ -140,14 +214,27 @@ void Rigidbody2D::SetVelocity(Vec2 v) {
   if (body_) {
     body_->SetLinearVelocity(ToB2(v));
     if (v.x != 0 || v.y != 0) body_->SetAwake(true);
+  } else if (own_ && type_ != BodyType::Static) {
+    OwnBody::SetLinearVelocity(*this, ToB2(v));
   }
 }
-float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRad2Deg : angularVelocity_; }
+float Rigidbody2D::angularVelocity() const {
+  if (body_) return body_->GetAngularVelocity() * kRad2Deg;
+  return own_ ? OwnBody::AngularVelocity(*this) * kRad2Deg : angularVelocity_;
+}
 void Rigidbody2D::SetAngularVelocity(float d) {
   angularVelocity_ = d;
   if (body_) body_->SetAngularVelocity(d * kDeg2Rad);
+  if (own_ && type_ != BodyType::Static) OwnBody::SetAngularVelocity(*this, d * kDeg2Rad);
 }
 void Rigidbody2D::AddForce(Vec2 f, ForceMode mode) {
+  if (own_) {
+    if (mode == ForceMode::Force)
+      OwnBody::ApplyForce(*this, ToB2(f));
+    else
+      OwnBody::ApplyImpulse(*this, ToB2(f));
+    return;
+  }
   if (!body_) return;
   if (mode == ForceMode::Force)
     body_->ApplyForceToCenter(ToB2(f), true);
@@ -155,22 +242,25 @@ void Rigidbody2D::AddForce(Vec2 f, ForceMode mode) {
     body_->ApplyLinearImpulseToCenter(ToB2(f), true);
 }
 void Rigidbody2D::AddTorque(float t) {
+  if (own_) OwnBody::ApplyTorque(*this, t * k * k);
   if (body_) body_->ApplyTorque(t * k * k, true);
 }
 void Rigidbody2D::MovePosition(Vec2 p) {
   moving_ = true;
+  moveStep_ = world_ ? world_->stepCount_ : ~uint64_t{0};
   moveTarget_ = p;
 }
 void Rigidbody2D::MoveRotation(float degrees) {
   moving_ = true;
+  moveStep_ = world_ ? world_->stepCount_ : ~uint64_t{0};
   if (!moveRotating_) {
-    b2Vec2 pos = body_ ? body_->GetPosition() : b2Vec2(0, 0);
-    if (!body_) return;
+    if (!simulated()) return;
+    b2Vec2 pos = PositionOf(*this);
     moveTarget_ = {pos.x / k, pos.y / k};
   }
   moveRotating_ = true;
   moveAngle_ = degrees;
 }
-bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
+bool Rigidbody2D::IsAwake() const { return body_ ? body_->IsAwake() : own_ && OwnBody::Awake(*this); }
 
 }  // namespace eng

@@ -1,5 +1,9 @@
 #pragma once
-// Rigid bodies: a Box2D body that carries its object (and the colliders on it and below it).
+// Rigid bodies: the body that carries its object (and the colliders on it and below it). A body with
+// a solid collider, or a static one, is a Box2D body; a moving body that carries no Box2D shape (its
+// colliders are moving triggers, which the world's sweep finds, or it has none: a shot that passes
+// through blocks, debris, a pickup) is moved by the world itself, the way Box2D moves a body alone on
+// its island, so that Box2D neither stores nor solves it.
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +20,33 @@ class PhysicsWorld;
 
 enum class BodyType { Static, Kinematic, Dynamic };
 enum class ForceMode { Force, Impulse };
+
+// The state of a body the world moves itself, in Box2D's units, as a Box2D body would hold it: its
+// pose, its centre of mass and angle, its velocities, the force and torque of the coming step, its
+// mass and how long it has been still.
+struct BodyMotion {
+  float px = 0, py = 0, qs = 0, qc = 1;  // the pose: position, and the angle's sine and cosine
+  float cx = 0, cy = 0, a = 0;           // the centre of mass and the angle
+  float vx = 0, vy = 0, w = 0;
+  float fx = 0, fy = 0, torque = 0;
+  float mass = 0, invMass = 0, invI = 0;
+  float sleepTime = 0;
+  bool awake = true;
+};
+
+// Box2D's angle of a turn (its sine and cosine), and the turn Box2D makes of an angle with that
+// turn's own angle, each kept for the value it was worked out from: the sweep asks for them every
+// step, and a body that does not turn works them out once.
+struct AngleMemo {
+  uint32_t s = 0, c = 0;  // the turn's sine and cosine, as bits
+  float angle = 0;
+  bool set = false;
+};
+struct TurnMemo {
+  uint32_t angle = 0;  // as bits
+  float s = 0, c = 1, back = 0;
+  bool set = false;
+};
 
 class Rigidbody2D : public Component {
   ENG_COMPONENT(Rigidbody2D)
@@ -52,7 +83,12 @@ class Rigidbody2D : public Component {
   void ResetSweep() { hasPrev_ = false; }
   bool IsAwake() const;
 
+  // The Box2D body, when the body is one (null while the world moves it itself, and while it is off).
   b2Body* body() const { return body_; }
+  // In the world: a Box2D body, or one the world moves itself.
+  bool simulated() const { return body_ || own_; }
+  // Moved by the world itself rather than by Box2D.
+  bool ownMotion() const { return own_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -61,8 +97,12 @@ class Rigidbody2D : public Component {
  private:
   friend class PhysicsWorld;
   friend class Collider2D;
+  friend struct OwnBody;
   void ApplyMass();
   void MarkCollidersBelow(GameObject* o);
+  // Whether a collider that would move with this body is solid: such a body goes into Box2D.
+  bool CarriesSolid(const GameObject* o) const;
+  void CreateBox2DBody();
   BodyType type_ = BodyType::Dynamic;
   float gravityScale_ = 1, mass_ = 1, linearDamping_ = 0, angularDamping_ = 0.05f;
   bool fixedRotation_ = false, continuous_ = false;
@@ -72,13 +112,16 @@ class Rigidbody2D : public Component {
   b2Body* body_ = nullptr;
   PhysicsWorld* world_ = nullptr;
   uint32_t syncedVersion_ = 0;
-  bool moving_ = false;
+  bool moving_ = false, moveApplied_ = false;
   Vec2 moveTarget_{};
   float moveAngle_ = 0;
   bool moveRotating_ = false;
   Vec2 velocityBeforeMove_{};
   // Pose after the previous step, where the trigger sweeps start.
   float prevX_ = 0, prevY_ = 0, prevAngle_ = 0;
+  // Box2D's angle of its pose's turn, and the turn made again from the previous pose's angle.
+  AngleMemo poseAngle_;
+  TurnMemo prevTurn_;
   bool hasPrev_ = false;
   bool jumped_ = false;  // placed by code since the last sync
   // The body angle last matched with the object's, and the object's placement version then.
@@ -86,6 +129,14 @@ class Rigidbody2D : public Component {
   uint32_t angleVersion_ = 0;
   std::vector<Collider2D*> attached_;  // colliders built on this body
   int32_t bodyIndex_ = -1;             // slot in the world's body list
+  int32_t syncSlot_ = -1;              // slot in the world's list of bodies to look at in the next Sync
+  int32_t moverIndex_ = -1;            // slot in the world's list of moving bodies
+  // The world's step count when a move was asked for (it applies to the next step only), and when
+  // a static body's pose after a step was last kept in prev*.
+  uint64_t moveStep_ = 0, prevStep_ = ~uint64_t{0};
+  // A body the world moves itself, and its state (own_body.cpp steps it).
+  bool own_ = false;
+  BodyMotion motion_;
 };
 
 }  // namespace eng

@@ -22,7 +22,7 @@ Collider2D::Collider2D(const Collider2D& o)
 Collider2D::~Collider2D() {
   if (world_)
     for (auto& r : touching_)
-      if (Collider2D* o = world_->Live(r)) --o->touchedBy_;
+      if (world_->Live(r)) --world_->lifeSlots_[r.slot].touchedBy;
   for (b2Shape* sh : detached_) delete sh;
   if (world_) {
     world_->ReleaseLifeSlot(this);
@@ -39,12 +39,18 @@ Collider2D::~Collider2D() {
 Rigidbody2D* Collider2D::attachedRigidbody() const {
   for (GameObject* o = gameObject(); o; o = o->parent())
     for (auto& comp : o->components())
-      if (auto* r = comp->AsRigidbody2D(); r && !r->destroyed() && r->isActiveAndEnabled() && r->body_) return r;
+      if (auto* r = comp->AsRigidbody2D(); r && !r->destroyed() && r->isActiveAndEnabled() && r->simulated()) return r;
   return nullptr;
 }
 
-void Collider2D::MarkDirty() { dirty_ = true; }
-void Collider2D::MarkReshaped() { reshape_ = true; }
+void Collider2D::MarkDirty() {
+  dirty_ = true;
+  if (world_ && registered_) world_->NoteCollider(this);
+}
+void Collider2D::MarkReshaped() {
+  reshape_ = true;
+  if (world_ && registered_) world_->NoteCollider(this);
+}
 
 void Collider2D::SetIsTrigger(bool on) {
   if (isTrigger_ == on) return;
@@ -71,7 +77,7 @@ void Collider2D::OnEnable() {
   PhysicsWorld& w = gameObject()->scene()->physics();
   world_ = &w;
   if (!registered_) w.AddCollider(this);
-  dirty_ = true;
+  MarkDirty();
 }
 
 void Collider2D::OnDisable() {

@@ -60,6 +60,10 @@ class Collider2D : public Component {
   friend class PhysicsWorld;
   friend class Rigidbody2D;
   friend bool ColliderContains(const Collider2D& c, Vec2 worldPoint);
+  // The order colliders were made in: of two moving triggers that meet, the earlier one's sweep
+  // finds the meeting (and hears of it first), wherever the two lie in memory.
+  static inline uint64_t nextSerial_ = 0;
+  uint64_t serial_ = ++nextSerial_;
   bool isTrigger_ = false;
   Vec2 offset_{};
   std::vector<b2Fixture*> fixtures_;
@@ -77,6 +81,7 @@ class Collider2D : public Component {
   bool reshape_ = false;
   bool registered_ = false;
   int32_t worldIndex_ = -1;  // slot in the world's collider list
+  int32_t syncSlot_ = -1;    // slot in the world's list of colliders to look at in the next Sync
   int32_t lifeSlot_ = -1;    // slot in the world's table behind ColliderHandle, once it has one
   uint32_t syncedVersion_ = 0;
   Affine2 builtRelative_{};
@@ -84,9 +89,7 @@ class Collider2D : public Component {
   int builtLayer_ = -1;
   // Trigger sweep: static colliders overlapped after the last step.
   std::vector<ColliderHandle> touching_;
-  // How many moving triggers hold this collider in their touching_ list: one going away looks for
-  // them only when there are some (a level's blocks are cleared by the thousand).
-  int touchedBy_ = 0;
+  uint32_t touchingGone_ = ~0u;  // the world's count of colliders gone when touching_ was last all there
 };
 
 class BoxCollider2D : public Collider2D {

@@ -26,20 +26,49 @@ bool PhysicsWorld::Filter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
   return true;
 }
 
+uint8_t PhysicsWorld::ListenOf(const Collider2D* c) {
+  const GameObject* own = c->gameObject();
+  uint8_t m = own ? own->contactCallMask() : 0;
+  if (const Rigidbody2D* rb = c->builtOn_; rb && rb->gameObject() != own && rb->gameObject())
+    m |= rb->gameObject()->contactCallMask();
+  return m;
+}
+
+ContactEvent* PhysicsWorld::Queue(Event::Kind kind, ColliderHandle a, uint8_t listenA, ColliderHandle b,
+                                  uint8_t listenB) {
+  const uint8_t call = ContactCallOf(kind);
+  const uint8_t to = ((listenA & call) ? Event::kToA : 0) | ((listenB & call) ? Event::kToB : 0);
+  if (!to) return nullptr;  // nobody would hear of it
+  Event& e = QueueEvent(events_, kind, a, b, gone_);
+  e.to = to;
+  e.epoch = GameObject::listenerEpoch();
+  return &e;
+}
+
 void PhysicsWorld::Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, const b2Fixture* fa,
                         b2Contact* contact) {
   if (!a || !b) return;
   uint64_t key = PairKey(a, b);
+  // Inside the step, a contact is queued only when one side has a component that takes its call;
+  // outside it (a collider taken away), the sides are looked at as it is delivered.
+  auto queue = [&](Event::Kind kind) -> Event* {
+    if (stepping_) return Queue(kind, HandleOf(a), ListenOf(a), HandleOf(b), ListenOf(b));
+    return &QueueEvent(events_, kind, HandleOf(a), HandleOf(b), gone_);
+  };
   if (begin) {
     if (pairCounts_[key]++ > 0) return;
-    Event& e = QueueEvent(events_, sensor ? Event::TriggerEnter : Event::CollisionEnter, HandleOf(a), HandleOf(b));
+    Event* queued = queue(sensor ? Event::TriggerEnter : Event::CollisionEnter);
+    if (!queued) return;
+    Event& e = *queued;
     if (!sensor && contact) {
       b2WorldManifold wm;
       contact->GetWorldManifold(&wm);
       int n = contact->GetManifold()->pointCount;
       // Box2D's normal points from A to B; ours point from b towards a.
       Vec2 normal{-wm.normal.x, -wm.normal.y};
-      for (int i = 0; i < n; ++i) e.points.push_back({{wm.points[i].x / k, wm.points[i].y / k}, normal});
+      e.pointsAt = static_cast<uint32_t>(eventPoints_.size());
+      e.pointCount = static_cast<uint8_t>(n);
+      for (int i = 0; i < n; ++i) eventPoints_.push_back({{wm.points[i].x / k, wm.points[i].y / k}, normal});
       b2Vec2 va = contact->GetFixtureA()->GetBody()->GetLinearVelocity();
       b2Vec2 vb = contact->GetFixtureB()->GetBody()->GetLinearVelocity();
       e.relativeVelocity = {(vb.x - va.x) / k, (vb.y - va.y) / k};
@@ -49,49 +78,101 @@ void PhysicsWorld::Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, c
     if (it == pairCounts_.end()) return;
     if (--it->second > 0) return;
     pairCounts_.erase(it);
-    QueueEvent(events_, sensor ? Event::TriggerExit : Event::CollisionExit, HandleOf(a), HandleOf(b));
+    queue(sensor ? Event::TriggerExit : Event::CollisionExit);
   }
   (void)fa;
 }
 
 void PhysicsWorld::QueueTriggerExitAll(Collider2D* c) {
   for (auto& h : c->touching_)
-    if (Collider2D* other = Live(h)) {
-      --other->touchedBy_;
-      QueueEvent(events_, Event::TriggerExit, HandleOf(c), h);
+    if (Live(h)) {
+      --lifeSlots_[h.slot].touchedBy;
+      QueueEvent(events_, Event::TriggerExit, HandleOf(c), h, gone_);
     }
   c->touching_.clear();
 }
 
+[[gnu::always_inline]] inline bool PhysicsWorld::SendTrigger(GameObject* obj, const ColliderHandle& self,
+                                                             Collider2D* other, uint8_t call, uint32_t gone) {
+  const auto& comps = obj->components();
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component* comp = comps[i].get();
+    if (!(comp->contactCalls() & call) || !comp->isActiveAndEnabled()) continue;
+    if (call == kContactCallTriggerEnter)
+      comp->OnTriggerEnter2D(other);
+    else
+      comp->OnTriggerExit2D(other);
+    if (gone != gone_ && !Live(self)) return false;
+  }
+  return true;
+}
+
+// A trigger's enter or exit to one side: the components of the collider's object, then those of its
+// body's object (as DeliverTo does, without a collision to hand over).
+[[gnu::always_inline]] inline void PhysicsWorld::DeliverTrigger(Collider2D* self, const ColliderHandle& selfHandle,
+                                                                Collider2D* other, uint8_t call, uint32_t gone) {
+  GameObject* own = self->gameObject();
+  if (!own) return;
+  if (own->contactCallMask() & call)
+    if (!SendTrigger(own, selfHandle, other, call, gone)) return;
+  // The body as it stands after the first delivery, which may have changed it.
+  const Rigidbody2D* rb = self->builtOn_;
+  if (rb && rb->gameObject() != own && rb->gameObject() && (rb->gameObject()->contactCallMask() & call))
+    SendTrigger(rb->gameObject(), selfHandle, other, call, gone);
+}
+
 void PhysicsWorld::DeliverContacts() {
   // Delivery may queue more (a collider switched off lets go of what it touched): those wait for
-  // the next delivery. The two lists keep their room from step to step.
+  // the next delivery. The lists keep their room from step to step.
   std::vector<Event> events;
   events.swap(delivering_);
   events.clear();
   events.swap(events_);
+  std::vector<ContactPoint2D> points;
+  points.swap(deliveringPoints_);
+  points.clear();
+  points.swap(eventPoints_);
+  batchPoints_ = &points;
   for (const Event& e : events) {
-    Collider2D* a = Live(e.a);
-    Collider2D* b = Live(e.b);
+    // While no collider has gone since it was queued, both sides are there (colliders go only at a
+    // frame's end or when the scene is cleared).
+    Collider2D* a = e.gone == gone_ ? e.a.p : Live(e.a);
+    Collider2D* b = e.gone == gone_ ? e.b.p : Live(e.b);
     if (!a || !b) continue;
-    DeliverTo(a, e, true);
-    // The first delivery may have destroyed or switched off the second side: check again.
-    if (Live(e.b) && Live(e.a)) DeliverTo(b, e, false);
+    // A component that takes contact calls given since the event was found: both sides are asked.
+    const uint8_t to = e.epoch == GameObject::listenerEpoch() ? e.to : uint8_t{Event::kToBoth};
+    if (e.kind == Event::TriggerEnter || e.kind == Event::TriggerExit) {
+      const uint8_t call = ContactCallOf(e.kind);
+      if (to & Event::kToA) DeliverTrigger(a, e.a, b, call, e.gone);
+      // The first delivery may have destroyed the second side: check again.
+      if (to & Event::kToB) {
+        Collider2D* a2 = e.gone == gone_ ? a : Live(e.a);
+        if (a2 && (e.gone == gone_ || Live(e.b))) DeliverTrigger(b, e.b, a2, call, e.gone);
+      }
+      continue;
+    }
+    if (to & Event::kToA) DeliverTo(a, e, true);
+    if ((to & Event::kToB) && Live(e.b) && Live(e.a)) DeliverTo(b, e, false);
   }
+  batchPoints_ = nullptr;
   events.clear();
   if (delivering_.capacity() < events.capacity()) delivering_.swap(events);
+  points.clear();
+  if (deliveringPoints_.capacity() < points.capacity()) deliveringPoints_.swap(points);
 }
 
 void PhysicsWorld::DeliverTo(Collider2D* self, const Event& e, bool selfIsA) {
+  const ColliderHandle& selfHandle = selfIsA ? e.a : e.b;
   Collider2D* other = Live(selfIsA ? e.b : e.a);
   GameObject* own = self->gameObject();
   if (!other || !own) return;
-  // Only objects with a component that takes contact calls hear of the contact (the others would
-  // call empty functions): most blocks have none.
+  // Only objects with a component that takes this call hear of the contact (the others would call
+  // empty functions): most blocks take none, and nothing takes the exits of most shots.
+  const uint8_t call = ContactCallOf(e.kind);
   Rigidbody2D* rb = self->builtOn_;
   GameObject* bodyObj = rb && rb->gameObject() != own ? rb->gameObject() : nullptr;
-  const bool toOwn = own->hasContactCalls();
-  const bool toBody = bodyObj && bodyObj->hasContactCalls();
+  const bool toOwn = own->contactCallMask() & call;
+  const bool toBody = bodyObj && (bodyObj->contactCallMask() & call);
   if (!toOwn && !toBody) return;
   const bool solid = e.kind == Event::CollisionEnter || e.kind == Event::CollisionExit;
   Collision2D col;
@@ -99,21 +180,18 @@ void PhysicsWorld::DeliverTo(Collider2D* self, const Event& e, bool selfIsA) {
     col.collider = other;
     col.otherCollider = self;
     col.gameObject = other->gameObject();
-    col.contacts = e.points;
+    col.contacts.assign(batchPoints_->begin() + e.pointsAt, batchPoints_->begin() + e.pointsAt + e.pointCount);
     col.relativeVelocity = e.relativeVelocity;
     if (!selfIsA) {
       for (auto& p : col.contacts) p.normal = -p.normal;
       col.relativeVelocity = -col.relativeVelocity;
     }
   }
-  const uint8_t call = e.kind == Event::TriggerEnter     ? kContactCallTriggerEnter
-                       : e.kind == Event::TriggerExit    ? kContactCallTriggerExit
-                       : e.kind == Event::CollisionEnter ? kContactCallCollisionEnter
-                                                         : kContactCallCollisionExit;
+  // Objects are freed only at the end of the frame or when the scene is cleared; a call that clears
+  // it frees this collider too (an object's colliders go with it, and a body's object lies above
+  // them), so its handle tells whether `obj` is still there after each call.
   auto send = [&](GameObject* obj) {
-    Ref<GameObject> keep(obj);
     for (size_t i = 0; i < obj->components().size(); ++i) {
-      if (!keep) return;
       Component* comp = obj->components()[i].get();
       if (!(comp->contactCalls() & call) || !comp->isActiveAndEnabled()) continue;
       switch (e.kind) {
@@ -122,13 +200,16 @@ void PhysicsWorld::DeliverTo(Collider2D* self, const Event& e, bool selfIsA) {
         case Event::CollisionEnter: comp->OnCollisionEnter2D(col); break;
         case Event::CollisionExit: comp->OnCollisionExit2D(col); break;
       }
+      if (!Live(selfHandle)) return false;
     }
+    return true;
   };
   if (toOwn) {
-    send(own);
+    if (!send(own)) return;
     rb = self->builtOn_;  // as it stands after the first delivery, which may have changed it
   }
-  if (rb && rb->gameObject() != own && rb->gameObject() && rb->gameObject()->hasContactCalls()) send(rb->gameObject());
+  if (rb && rb->gameObject() != own && rb->gameObject() && (rb->gameObject()->contactCallMask() & call))
+    send(rb->gameObject());
 }
 
 }  // namespace eng

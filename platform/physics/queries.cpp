@@ -13,9 +13,11 @@ bool ColliderContains(const Collider2D& c, Vec2 worldPoint) {
   b2Vec2 p = ToB2(worldPoint);
   for (b2Fixture* f : c.fixtures_)
     if (f->TestPoint(p)) return true;
-  if (c.builtOn_ && c.builtOn_->body())
+  if (c.builtOn_ && c.builtOn_->simulated()) {
+    const b2Transform xf = Pose(*c.builtOn_);
     for (auto& s : c.detached_)
-      if (s->TestPoint(c.builtOn_->body()->GetTransform(), p)) return true;
+      if (s->TestPoint(xf, p)) return true;
+  }
   return false;
 }
 
@@ -52,9 +54,9 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 p, uint32_t layerMas
     std::vector<Collider2D*>* out;
     bool QueryCallback(int id) {
       auto* c = static_cast<Collider2D*>(tree->GetUserData(id));
-      if (!c || !c->builtOn_ || !c->builtOn_->body() || !((mask >> LayerOf(c)) & 1u)) return true;
+      if (!c || !c->builtOn_ || !c->builtOn_->simulated() || !((mask >> LayerOf(c)) & 1u)) return true;
       if (std::find(out->begin(), out->end(), c) != out->end()) return true;
-      const b2Transform& xf = c->builtOn_->body()->GetTransform();
+      const b2Transform xf = Pose(*c->builtOn_);
       for (auto& s : c->detached_)
         if (s->TestPoint(xf, point)) {
           out->push_back(c);

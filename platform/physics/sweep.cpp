@@ -13,20 +13,25 @@ using namespace physics_detail;
 
 namespace {
 constexpr float kCell = 0.6f;  // physics units: two blocks
-inline int CellOf(float v) { return static_cast<int>(std::floor(v / kCell)); }
+// floor(v / kCell) as a whole number (the cast rounds towards zero; one less below zero).
+inline int CellOf(float v) {
+  const float q = v / kCell;
+  const int i = static_cast<int>(q);
+  return q < static_cast<float>(i) ? i - 1 : i;
+}
 inline uint64_t CellKey(int x, int y) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
 }
 }  // namespace
 
-std::vector<int>* StaticGridCells::Find(int x, int y) {
+std::vector<GridCellEntry>* StaticGridCells::Find(int x, int y) {
   if (x >= -kHalf && x < kHalf && y >= -kHalf && y < kHalf)
     return &dense[size_t(y + kHalf) * 2 * kHalf + size_t(x + kHalf)];
   auto it = far.find(CellKey(x, y));
   return it == far.end() ? nullptr : &it->second;
 }
 
-std::vector<int>& StaticGridCells::At(int x, int y) {
+std::vector<GridCellEntry>& StaticGridCells::At(int x, int y) {
   if (x >= -kHalf && x < kHalf && y >= -kHalf && y < kHalf)
     return dense[size_t(y + kHalf) * 2 * kHalf + size_t(x + kHalf)];
   return far[CellKey(x, y)];
@@ -57,25 +62,39 @@ void PhysicsWorld::IndexAdd(Collider2D* c) {
     e.owner = c;
     e.handle = HandleOf(c);
     e.layer = LayerOf(c);
+    e.listen = ListenOf(c);
+    e.listenEpoch = GameObject::listenerEpoch();
     e.minX = box.lowerBound.x;
     e.minY = box.lowerBound.y;
     e.maxX = box.upperBound.x;
     e.maxY = box.upperBound.y;
-    e.cells.clear();
     IndexExact(e);
-    int cx0 = CellOf(box.lowerBound.x), cx1 = CellOf(box.upperBound.x);
-    int cy0 = CellOf(box.lowerBound.y), cy1 = CellOf(box.upperBound.y);
-    e.big = (static_cast<int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1)) > 64;
+    e.cx0 = CellOf(box.lowerBound.x);
+    e.cx1 = CellOf(box.upperBound.x);
+    e.cy0 = CellOf(box.lowerBound.y);
+    e.cy1 = CellOf(box.upperBound.y);
+    e.seq = ++gridSeq_;
+    e.big = (static_cast<int64_t>(e.cx1 - e.cx0 + 1) * (e.cy1 - e.cy0 + 1)) > 64;
+    const float halfW = (e.maxX - e.minX) * 0.5f, halfH = (e.maxY - e.minY) * 0.5f;
+    e.wide = !e.big && (halfW > kCell * 0.5f || halfH > kCell * 0.5f);
+    const GridCellEntry ce{e.minX, e.minY, e.maxX, e.maxY, id, e.cx0, e.cy0};
     if (e.big) {
       bigEntries_.push_back(id);
+    } else if (e.wide) {
+      ++wideCount_;
+      for (int y = e.cy0; y <= e.cy1; ++y)
+        for (int x = e.cx0; x <= e.cx1; ++x) wideCells_.At(x, y).push_back(ce);
     } else {
-      for (int y = cy0; y <= cy1; ++y)
-        for (int x = cx0; x <= cx1; ++x) {
-          cells_.At(x, y).push_back(id);
-          e.cells.push_back(CellKey(x, y));
-        }
+      e.centreX = CellOf(e.minX + halfW);
+      e.centreY = CellOf(e.minY + halfH);
+      smallReach_ = std::max({smallReach_, halfW, halfH});
+      cells_.At(e.centreX, e.centreY).push_back(ce);
     }
     c->indexIds_.push_back(id);
+  }
+  if (isStatic) {
+    const bool single = c->indexIds_.size() == 1;
+    for (int id : c->indexIds_) grid_[id].single = single;
   }
 }
 
@@ -87,15 +106,22 @@ void PhysicsWorld::IndexRemove(Collider2D* c) {
       continue;
     }
     GridEntry& e = grid_[id];
-    if (e.big) std::erase(bigEntries_, id);
-    for (uint64_t k : e.cells)
-      if (auto* list = cells_.Find(static_cast<int32_t>(k >> 32), static_cast<int32_t>(k & 0xffffffffu)))
-        std::erase(*list, id);
-    // The slot is reused by the next collider added; its cell list keeps its room.
+    auto drop = [id](std::vector<GridCellEntry>* list) {
+      if (list) std::erase_if(*list, [id](const GridCellEntry& ce) { return ce.id == id; });
+    };
+    if (e.big) {
+      std::erase(bigEntries_, id);
+    } else if (e.wide) {
+      --wideCount_;
+      for (int y = e.cy0; y <= e.cy1; ++y)
+        for (int x = e.cx0; x <= e.cx1; ++x) drop(wideCells_.Find(x, y));
+    } else {
+      drop(cells_.Find(e.centreX, e.centreY));
+    }
+    // The slot is reused by the next collider added.
     e.fixture = nullptr;
     e.owner = nullptr;
-    e.big = false;
-    e.cells.clear();
+    e.big = e.wide = false;
     gridFree_.push_back(id);
   }
   c->indexIds_.clear();
@@ -112,48 +138,96 @@ void PhysicsWorld::IndexRefreshMoving() {
   }
 }
 
+// The static entries whose bounds overlap `box`, each once, in the order of a grid whose entries
+// sit in every cell they cover: the large ones first, then cell by cell, rows upwards and each row
+// left to right, an entry in the first of its cells the query reaches, in the order the entries came
+// into that cell (or, for a query wider than the whole index, every entry in the order of the index).
 template <class F>
 void PhysicsWorld::IndexQueryStatic(const b2AABB& box, F&& visit) {
-  ++gridStamp_;
-  auto test = [&](int id) {
-    GridEntry& e = grid_[id];
-    if (e.stamp == gridStamp_) return;
-    e.stamp = gridStamp_;
-    if (e.minX <= box.upperBound.x && e.maxX >= box.lowerBound.x && e.minY <= box.upperBound.y &&
-        e.maxY >= box.lowerBound.y)
-      visit(e);
+  const float qx0 = box.lowerBound.x, qy0 = box.lowerBound.y, qx1 = box.upperBound.x, qy1 = box.upperBound.y;
+  auto overlaps = [&](float minX, float minY, float maxX, float maxY) {
+    return (minX <= qx1) & (maxX >= qx0) & (minY <= qy1) & (maxY >= qy0);
   };
-  for (int id : bigEntries_) test(id);
-  int cx0 = CellOf(box.lowerBound.x), cx1 = CellOf(box.upperBound.x);
-  int cy0 = CellOf(box.lowerBound.y), cy1 = CellOf(box.upperBound.y);
+  for (int id : bigEntries_) {
+    const GridEntry& e = grid_[id];
+    if (e.minX <= qx1 && e.maxX >= qx0 && e.minY <= qy1 && e.maxY >= qy0) visit(grid_[id]);
+  }
+  const int cx0 = CellOf(qx0), cx1 = CellOf(qx1), cy0 = CellOf(qy0), cy1 = CellOf(qy1);
   if (static_cast<int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > static_cast<int64_t>(grid_.size())) {
     // A long jump: testing every entry is cheaper than walking the cells.
-    for (size_t id = 0; id < grid_.size(); ++id)
-      if (grid_[id].fixture && !grid_[id].big) test(static_cast<int>(id));
+    for (size_t id = 0; id < grid_.size(); ++id) {
+      GridEntry& e = grid_[id];
+      if (e.fixture && !e.big && e.minX <= qx1 && e.maxX >= qx0 && e.minY <= qy1 && e.maxY >= qy0) visit(e);
+    }
     return;
   }
-  for (int y = cy0; y <= cy1; ++y)
-    for (int x = cx0; x <= cx1; ++x) {
-      if (auto* list = cells_.Find(x, y))
-        for (int id : *list) test(id);
+  staticCandidates_.clear();
+  // Where an entry first stood in the cell-by-cell order: its row, then its column, each as an
+  // unsigned number in the same order as the signed one.
+  auto place = [](int y, int x) {
+    return (uint64_t(uint32_t(y) ^ 0x80000000u) << 32) | uint64_t(uint32_t(x) ^ 0x80000000u);
+  };
+  auto found = [&](const GridCellEntry& ce) {
+    const GridEntry& e = grid_[ce.id];
+    staticCandidates_.push_back({place(ce.cy0 > cy0 ? ce.cy0 : cy0, ce.cx0 > cx0 ? ce.cx0 : cx0), e.seq, &e});
+  };
+  // An entry at most a cell across that reaches the query's box has its centre within its reach of
+  // the box.
+  const int sx0 = CellOf(qx0 - smallReach_), sx1 = CellOf(qx1 + smallReach_);
+  const int sy0 = CellOf(qy0 - smallReach_), sy1 = CellOf(qy1 + smallReach_);
+  for (int y = sy0; y <= sy1; ++y)
+    for (int x = sx0; x <= sx1; ++x)
+      if (const std::vector<GridCellEntry>* list = cells_.Find(x, y))
+        for (const GridCellEntry& ce : *list)
+          if (overlaps(ce.minX, ce.minY, ce.maxX, ce.maxY)) found(ce);
+  if (wideCount_ > 0)
+    for (int y = cy0; y <= cy1; ++y)
+      for (int x = cx0; x <= cx1; ++x)
+        if (const std::vector<GridCellEntry>* list = wideCells_.Find(x, y))
+          for (const GridCellEntry& ce : *list) {
+            if ((ce.cx0 > cx0 ? ce.cx0 : cx0) != x || (ce.cy0 > cy0 ? ce.cy0 : cy0) != y) continue;  // met before
+            if (overlaps(ce.minX, ce.minY, ce.maxX, ce.maxY)) found(ce);
+          }
+  auto before = [](const StaticCandidate& a, const StaticCandidate& b) {
+    return a.place != b.place ? a.place < b.place : a.seq < b.seq;
+  };
+  if (staticCandidates_.size() <= 16) {
+    StaticCandidate* sc = staticCandidates_.data();
+    for (size_t i = 1; i < staticCandidates_.size(); ++i) {
+      const StaticCandidate held = sc[i];
+      size_t j = i;
+      for (; j > 0 && before(held, sc[j - 1]); --j) sc[j] = sc[j - 1];
+      sc[j] = held;
     }
+  } else {
+    std::sort(staticCandidates_.begin(), staticCandidates_.end(), before);
+  }
+  for (const StaticCandidate& c : staticCandidates_) visit(*c.e);
 }
+
 // ---------------------------------------------------------------------------------------------
 // Exact sweeps of a moving circle or unrotated box against an unrotated box
 
 namespace sweep {
 namespace {
 
-// The part of [0, 1] during which p + t d lies in the box [lo, hi] (edges included).
+// The part of [0, 1] during which p + t d lies in the box [lo, hi] (edges included): the x slab's
+// crossings, then the y slab's.
 inline Span SlabSpan(double px, double py, double dx, double dy, double loX, double loY, double hiX, double hiY) {
   double t0 = 0, t1 = 1;
-  const double p[2] = {px, py}, d[2] = {dx, dy}, lo[2] = {loX, loY}, hi[2] = {hiX, hiY};
-  for (int i = 0; i < 2; ++i) {
-    if (d[i] == 0) {
-      if (p[i] < lo[i] || p[i] > hi[i]) return {};
-      continue;
-    }
-    double a = (lo[i] - p[i]) / d[i], b = (hi[i] - p[i]) / d[i];
+  if (dx == 0) {
+    if (px < loX || px > hiX) return {};
+  } else {
+    double a = (loX - px) / dx, b = (hiX - px) / dx;
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    if (t0 > t1) return {};
+  }
+  if (dy == 0) {
+    if (py < loY || py > hiY) return {};
+  } else {
+    double a = (loY - py) / dy, b = (hiY - py) / dy;
     if (a > b) std::swap(a, b);
     t0 = std::max(t0, a);
     t1 = std::min(t1, b);
@@ -187,9 +261,12 @@ inline void Merge(Span& into, const Span& s) {
 
 }  // namespace
 
-Span CircleBox(Vec2 from, Vec2 to, float radius, const Box& box) {
-  const double px = from.x, py = from.y, dx = double(to.x) - from.x, dy = double(to.y) - from.y;
-  const double r = radius;
+Way WayOf(Vec2 from, Vec2 to) { return {from.x, from.y, double(to.x) - from.x, double(to.y) - from.y}; }
+
+Span CircleBox(Vec2 from, Vec2 to, float radius, const Box& box) { return CircleBox(WayOf(from, to), radius, box); }
+
+Span CircleBox(const Way& way, double r, const Box& box) {
+  const double px = way.px, py = way.py, dx = way.dx, dy = way.dy;
   // The box grown by r with rounded corners is convex: the path meets it in one interval, the union
   // of its meetings with the two crossed rectangles and the four corner discs.
   Span all = SlabSpan(px, py, dx, dy, box.minX - r, box.minY - r, box.maxX + r, box.maxY + r);
@@ -219,8 +296,14 @@ Span BoxBox(Vec2 from, Vec2 to, Vec2 half, const Box& box) {
 }
 
 bool CircleTouchesBox(Vec2 centre, float radius, const Box& box) {
-  double dx = std::max({double(box.minX) - centre.x, 0.0, double(centre.x) - box.maxX});
-  double dy = std::max({double(box.minY) - centre.y, 0.0, double(centre.y) - box.maxY});
+  // How far the centre lies outside the box along each axis (0 inside).
+  auto outside = [](double lo, double c, double hi) {
+    double d = lo - c;
+    if (d < 0) d = 0;
+    if (d < c - hi) d = c - hi;
+    return d;
+  };
+  const double dx = outside(box.minX, centre.x, box.maxX), dy = outside(box.minY, centre.y, box.maxY);
   return dx * dx + dy * dy <= double(radius) * radius;
 }
 
@@ -294,9 +377,9 @@ void PhysicsWorld::IndexExact(StaticGridEntry& e) {
 
 // ---------------------------------------------------------------------------------------------
 // The trigger sweep: each moving trigger's shapes from their place after the previous step to their
-// place now. Per shape, in three steps: gather what lies under the way, find when it was touched, then
-// compare with what the trigger touched before and queue the enters and exits in the order they
-// happened.
+// place now. Per shape, what lies under the way is found and, as it is found, when it was touched;
+// then what the trigger touched before is compared with what it touches now, and the enters and
+// exits are queued in the order they happened.
 
 struct PhysicsWorld::SweepShape {
   Collider2D* c = nullptr;
@@ -307,140 +390,225 @@ struct PhysicsWorld::SweepShape {
   bool moved = false;
   b2AABB box1, box;  // where it stands now; the whole way
   int layer = 0;
+  uint32_t meets = 0;    // the layers it meets (Layers::Mask)
+  bool alone = false;    // its collider's only shape
+  bool allLive = false;  // everything its collider touched after the last step is still there
   // The exact cases: a circle whose centre moves in a straight line, or a box that does not turn.
   enum Kind { Other, Circle, AxisBox } kind = Other;
   Vec2 from{}, to{}, half{};
   float radius = 0;
+  sweep::Way way;  // from `from` to `to`, in double precision (circles)
+  double r = 0;    // the radius, likewise
+  // For passing over boxes the circle cannot reach: the way's length, and its reach (the radius
+  // and a margin far above rounding and far below any distance that matters) in units of it.
+  double length = 0, reach = 0;
 };
 
-void PhysicsWorld::SweepGather(const SweepShape& s) {
-  candidates_.clear();
-  IndexQueryStatic(s.box, [&](const StaticGridEntry& e) {
-    if (e.owner && e.owner != s.c) candidates_.push_back({e.owner, e.fixture, &e});
-  });
-  TreeIdsIn(*movingTree_, s.box, sweepIds_);
-  for (int id : sweepIds_) {
-    auto* f = static_cast<b2Fixture*>(movingTree_->GetUserData(id));
-    Collider2D* o = ColliderOf(f);
-    if (o && o != s.c) candidates_.push_back({o, f, nullptr});
+namespace {
+inline bool Meets(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
+}  // namespace
+
+PhysicsWorld::SweepHit* PhysicsWorld::HitOf(const Collider2D* o) {
+  for (SweepHit& h : hits_)
+    if (h.other == o) return &h;
+  return nullptr;
+}
+
+void PhysicsWorld::AddHit(Collider2D* o, const StaticGridEntry* grid, float tIn, float tOut, bool atEnd, bool merge) {
+  if (SweepHit* h = merge ? HitOf(o) : nullptr) {
+    h->tIn = std::min(h->tIn, tIn);
+    h->tOut = std::max(h->tOut, tOut);
+    h->atEnd = h->atEnd || atEnd;
+    return;
+  }
+  if (grid) {
+    // What the entry noted of who listens, read again once a listener has been given since.
+    auto& e = const_cast<StaticGridEntry&>(*grid);
+    if (e.listenEpoch != GameObject::listenerEpoch()) {
+      e.listen = ListenOf(o);
+      e.listenEpoch = GameObject::listenerEpoch();
+    }
+    hits_.push_back({o, grid->handle, tIn, tOut, atEnd, e.listen});
+  } else {
+    hits_.push_back({o, HandleOf(o), tIn, tOut, atEnd, ListenOf(o)});
   }
 }
 
-void PhysicsWorld::SweepTimeOfImpact(const SweepShape& s) {
-  auto hitOf = [&](Collider2D* o) -> SweepHit* {
-    for (SweepHit& h : hits_)
-      if (h.other == o) return &h;
-    return nullptr;
-  };
-  auto add = [&](Collider2D* o, const StaticGridEntry* grid, float tIn, float tOut, bool atEnd) {
-    if (SweepHit* h = hitOf(o)) {
-      h->tIn = std::min(h->tIn, tIn);
-      h->tOut = std::max(h->tOut, tOut);
-      h->atEnd = h->atEnd || atEnd;
-    } else {
-      hits_.push_back({o, grid ? grid->handle : HandleOf(o), tIn, tOut, atEnd});
-    }
-  };
-  // Its hits' times are read only for the colliders it did not touch before the step, or no longer
-  // touches at its end (SweepBookkeeping).
-  auto touchedBefore = [&](const Collider2D* o) {
-    for (const ColliderHandle& r : s.c->touching_)
-      if (r.p == o && Live(r)) return true;
-    return false;
-  };
-  for (const SweepCandidate& g : candidates_) {
-    Collider2D* other = g.owner;
-    if (SweepHit* h = hitOf(other); h && h->atEnd) continue;
-    if (!Layers::Collides(s.layer, g.grid ? g.grid->layer : LayerOf(other))) continue;
-    if (g.grid && g.grid->exact && s.kind != SweepShape::Other) {
-      // A static unrotated box: in closed form.
-      ++sweepCandidates_;
-      const sweep::Box& b = g.grid->core;
-      bool atEnd = s.kind == SweepShape::Circle ? sweep::CircleTouchesBox(s.to, s.radius, b)
-                                                : sweep::BoxTouchesBox(s.to, s.half, b);
-      if (!s.moved) {
-        if (atEnd) add(other, g.grid, 0, 1, true);
-        continue;
-      }
-      // Touched before the step and still at its end: no enter or exit, so when does not matter.
-      if (atEnd && touchedBefore(other)) {
-        add(other, g.grid, 0, 1, true);
-        continue;
-      }
-      sweep::Span span = s.kind == SweepShape::Circle ? sweep::CircleBox(s.from, s.to, s.radius, b)
-                                                      : sweep::BoxBox(s.from, s.to, s.half, b);
-      if (atEnd)
-        add(other, g.grid, span.hit ? span.tIn : 1.f, 1, true);
-      else if (span.hit)
-        add(other, g.grid, span.tIn, span.tOut, false);
-      continue;
-    }
-    const b2Transform& gxf = g.fixture->GetBody()->GetTransform();
-    const b2Shape* gshape = g.fixture->GetShape();
-    b2AABB gbox;
-    gshape->ComputeAABB(&gbox, gxf, 0);
-    if (!b2TestOverlap(gbox, s.box)) continue;
-    ++sweepCandidates_;
-    if (b2TestOverlap(s.box1, gbox) && b2TestOverlap(s.shape, 0, gshape, 0, s.xf1, gxf)) {
-      // Met where it stands now; when during the step is not worked out for these shapes.
-      add(other, g.grid, g.grid && s.moved ? 0.f : 1.f, 1, true);
-      continue;
-    }
-    if (!g.grid || !s.moved || hitOf(other)) continue;
-    // A first cut: the shape's bounding circle along the way against the other's bounds grown by it.
-    b2Vec2 centre;
-    float radius;
-    Bounds(s.shape, centre, radius);
-    sweep::Box gb{gbox.lowerBound.x, gbox.lowerBound.y, gbox.upperBound.x, gbox.upperBound.y};
-    if (!sweep::BoxBox(V(b2Mul(s.xf0, centre)), V(b2Mul(s.xf1, centre)), {radius, radius}, gb).hit) continue;
-    b2TOIInput in;
-    in.proxyA.Set(s.shape, 0);
-    in.proxyB.Set(gshape, 0);
-    in.sweepA.localCenter.SetZero();
-    in.sweepA.c0 = s.xf0.p;
-    in.sweepA.c = s.xf1.p;
-    in.sweepA.a0 = s.a0;
-    in.sweepA.a = s.a1;
-    in.sweepA.alpha0 = 0;
-    in.sweepB.localCenter.SetZero();
-    in.sweepB.c0 = in.sweepB.c = gxf.p;
-    in.sweepB.a0 = in.sweepB.a = gxf.q.GetAngle();
-    in.sweepB.alpha0 = 0;
-    in.tMax = 1;
-    b2TOIOutput out;
-    b2TimeOfImpact(&out, &in);
-    if (out.state == b2TOIOutput::e_touching || out.state == b2TOIOutput::e_overlapped)
-      add(other, g.grid, out.t, out.t, false);
-  }
+bool PhysicsWorld::TouchedBefore(const SweepShape& s, const Collider2D* o) const {
+  for (const ColliderHandle& r : s.c->touching_)
+    if (r.p == o && (s.allLive || Live(r))) return true;
+  return false;
+}
 
+// One static unrotated box against an exact shape, in closed form. `merge`: the owner may have been
+// met already this step (several entries or shapes).
+void PhysicsWorld::SweepExact(const SweepShape& s, const StaticGridEntry& g, bool merge) {
+  ++sweepCandidates_;
+  const sweep::Box& b = g.core;
+  const bool atEnd =
+      s.kind == SweepShape::Circle ? sweep::CircleTouchesBox(s.to, s.radius, b) : sweep::BoxTouchesBox(s.to, s.half, b);
+  if (!s.moved) {
+    if (atEnd) AddHit(g.owner, &g, 0, 1, true, merge);
+    return;
+  }
+  // Its hits' times are read only for the colliders it did not touch before the step, or no longer
+  // touches at its end (SweepBookkeeping): touched before and still at the end, no enter or exit
+  // comes of it, so when does not matter.
+  if (atEnd && TouchedBefore(s, g.owner)) {
+    AddHit(g.owner, &g, 0, 1, true, merge);
+    return;
+  }
+  // A circle's way that stays clear of the box, across or along it, meets nothing: no need to work
+  // out where.
+  if (s.kind == SweepShape::Circle && !atEnd && s.length > 0) {
+    const double hx = (double(b.maxX) - b.minX) * 0.5, hy = (double(b.maxY) - b.minY) * 0.5;
+    const double cx = (double(b.minX) + b.maxX) * 0.5 - s.way.px, cy = (double(b.minY) + b.maxY) * 0.5 - s.way.py;
+    const double dx = s.way.dx, dy = s.way.dy;
+    const double across = std::fabs(dx * cy - dy * cx) - (std::fabs(dy) * hx + std::fabs(dx) * hy);
+    const double along = dx * cx + dy * cy, extent = std::fabs(dx) * hx + std::fabs(dy) * hy;
+    if (across > s.reach || along - extent > s.length * s.length + s.reach || along + extent < -s.reach) return;
+  }
+  const sweep::Span span =
+      s.kind == SweepShape::Circle ? sweep::CircleBox(s.way, s.r, b) : sweep::BoxBox(s.from, s.to, s.half, b);
+  if (atEnd)
+    AddHit(g.owner, &g, span.hit ? span.tIn : 1.f, 1, true, merge);
+  else if (span.hit)
+    AddHit(g.owner, &g, span.tIn, span.tOut, false, merge);
+}
+
+// Any other shape or fixture: Box2D's overlap test where the shape stands now, its time of impact on
+// the way there.
+void PhysicsWorld::SweepGeneral(const SweepShape& s, Collider2D* other, b2Fixture* fixture,
+                                const StaticGridEntry* grid) {
+  const b2Transform& gxf = fixture->GetBody()->GetTransform();
+  const b2Shape* gshape = fixture->GetShape();
+  b2AABB gbox;
+  gshape->ComputeAABB(&gbox, gxf, 0);
+  if (!b2TestOverlap(gbox, s.box)) return;
+  ++sweepCandidates_;
+  if (b2TestOverlap(s.box1, gbox) && b2TestOverlap(s.shape, 0, gshape, 0, s.xf1, gxf)) {
+    // Met where it stands now; when during the step is not worked out for these shapes.
+    AddHit(other, grid, grid && s.moved ? 0.f : 1.f, 1, true);
+    return;
+  }
+  if (!grid || !s.moved || HitOf(other)) return;
+  // A first cut: the shape's bounding circle along the way against the other's bounds grown by it.
+  b2Vec2 centre;
+  float radius;
+  Bounds(s.shape, centre, radius);
+  sweep::Box gb{gbox.lowerBound.x, gbox.lowerBound.y, gbox.upperBound.x, gbox.upperBound.y};
+  if (!sweep::BoxBox(V(b2Mul(s.xf0, centre)), V(b2Mul(s.xf1, centre)), {radius, radius}, gb).hit) return;
+  b2TOIInput in;
+  in.proxyA.Set(s.shape, 0);
+  in.proxyB.Set(gshape, 0);
+  in.sweepA.localCenter.SetZero();
+  in.sweepA.c0 = s.xf0.p;
+  in.sweepA.c = s.xf1.p;
+  in.sweepA.a0 = s.a0;
+  in.sweepA.a = s.a1;
+  in.sweepA.alpha0 = 0;
+  in.sweepB.localCenter.SetZero();
+  in.sweepB.c0 = in.sweepB.c = gxf.p;
+  in.sweepB.a0 = in.sweepB.a = gxf.q.GetAngle();
+  in.sweepB.alpha0 = 0;
+  in.tMax = 1;
+  b2TOIOutput out;
+  b2TimeOfImpact(&out, &in);
+  if (out.state == b2TOIOutput::e_touching || out.state == b2TOIOutput::e_overlapped)
+    AddHit(other, grid, out.t, out.t, false);
+}
+
+// What lies under the shape's way, in the order found: the static grid's entries, then the fixtures
+// of moving bodies, then (when triggers meet) the other moving triggers where they stand now.
+void PhysicsWorld::SweepShapeAlong(const SweepShape& s) {
+  const bool exactShape = s.kind != SweepShape::Other;
+  const bool circle = s.kind == SweepShape::Circle && s.moved;
+  const uint32_t epoch = GameObject::listenerEpoch();
+  // A circle's way that stays clear of bounds, across or along it, meets nothing within them.
+  auto away = [&](float minX, float minY, float maxX, float maxY) {
+    if (!circle || s.length <= 0) return false;
+    const double hx = (double(maxX) - minX) * 0.5, hy = (double(maxY) - minY) * 0.5;
+    const double cx = (double(minX) + maxX) * 0.5 - s.way.px, cy = (double(minY) + maxY) * 0.5 - s.way.py;
+    const double dx = s.way.dx, dy = s.way.dy;
+    const double across = std::fabs(dx * cy - dy * cx) - (std::fabs(dy) * hx + std::fabs(dx) * hy);
+    const double along = dx * cx + dy * cy, extent = std::fabs(dx) * hx + std::fabs(dy) * hy;
+    return across > s.reach || along - extent > s.length * s.length + s.reach || along + extent < -s.reach;
+  };
+  IndexQueryStatic(s.box, [&](const StaticGridEntry& e) {
+    Collider2D* other = e.owner;
+    if (!other || other == s.c) return;
+    if (!Meets(s.meets, e.layer)) return;
+    // A block's only entry met by a trigger's only shape cannot have been met before in this step.
+    const bool merge = !(s.alone && e.single);
+    if (!merge && e.exact && circle) {
+      // The common case, SweepExact's work written out for it.
+      ++sweepCandidates_;
+      const sweep::Box& b = e.core;
+      const bool atEnd = sweep::CircleTouchesBox(s.to, s.radius, b);
+      float tIn = 0, tOut = 1;
+      if (!atEnd || !TouchedBefore(s, other)) {
+        if (!atEnd && away(b.minX, b.minY, b.maxX, b.maxY)) return;
+        const sweep::Span span = sweep::CircleBox(s.way, s.r, b);
+        if (atEnd) {
+          tIn = span.hit ? span.tIn : 1.f;
+        } else {
+          if (!span.hit) return;
+          tIn = span.tIn;
+          tOut = span.tOut;
+        }
+      }
+      auto& g = const_cast<StaticGridEntry&>(e);
+      if (g.listenEpoch != epoch) {
+        g.listen = ListenOf(other);
+        g.listenEpoch = epoch;
+      }
+      hits_.push_back({other, g.handle, tIn, tOut, atEnd, g.listen});
+      return;
+    }
+    if (merge)
+      if (SweepHit* h = HitOf(other); h && h->atEnd) return;
+    if (e.exact && exactShape)
+      SweepExact(s, e, merge);
+    else
+      SweepGeneral(s, other, e.fixture, &e);
+  });
+  if (!movingIndexed_.empty()) {
+    TreeIdsIn(*movingTree_, s.box, sweepIds_);
+    for (int id : sweepIds_) {
+      auto* f = static_cast<b2Fixture*>(movingTree_->GetUserData(id));
+      Collider2D* other = ColliderOf(f);
+      if (!other || other == s.c) continue;
+      if (SweepHit* h = HitOf(other); h && h->atEnd) continue;
+      if (!Layers::Collides(s.layer, LayerOf(other))) continue;
+      SweepGeneral(s, other, f, nullptr);
+    }
+  }
   // Other moving triggers, where they stand now (found at the step's end). The pair belongs to the
-  // lower address.
-  if (!(Layers::Mask(s.layer) & triggerLayers_)) return;
+  // one made first.
+  if (!(s.meets & triggerLayers_)) return;
   TreeIdsIn(*triggerTree_, s.box1, sweepIds_);
   for (int id : sweepIds_) {
     auto* other = static_cast<Collider2D*>(triggerTree_->GetUserData(id));
-    if (!other || other <= s.c || !other->builtOn_ || !other->builtOn_->body_) continue;
-    if (SweepHit* h = hitOf(other); h && h->atEnd) continue;
+    if (!other || other->serial_ <= s.c->serial_ || !other->builtOn_ || !other->builtOn_->simulated()) continue;
+    if (SweepHit* h = HitOf(other); h && h->atEnd) continue;
     if (other->builtOn_ == s.rb || !Layers::Collides(s.layer, LayerOf(other))) continue;
-    const b2Transform& oxf = other->builtOn_->body_->GetTransform();
+    const b2Transform oxf = Pose(*other->builtOn_);
     for (auto& os : other->detached_)
       if (b2TestOverlap(s.shape, 0, os, 0, s.xf1, oxf)) {
-        add(other, nullptr, 1, 1, true);
+        AddHit(other, nullptr, 1, 1, true);
         break;
       }
   }
 }
 
-void PhysicsWorld::SweepBookkeeping(Collider2D* c) {
+void PhysicsWorld::SweepBookkeeping(Collider2D* c, uint8_t listenSelf) {
   auto& before = c->touching_;
-  auto hitOf = [&](const Collider2D* o) -> const SweepHit* {
-    for (const SweepHit& h : hits_)
-      if (h.other == o) return &h;
-    return nullptr;
-  };
+  // While no collider has gone since the list was last brought up to date, all it names are there.
+  const bool allLive = c->touchingGone_ == gone_;
+  auto live = [&](const ColliderHandle& r) { return allLive ? r.p : Live(r); };
   auto wasTouching = [&](const Collider2D* o) {
     for (auto& r : before)
-      if (r.p == o && Live(r)) return true;
+      if (r.p == o && (allLive || Live(r))) return true;
     return false;
   };
   // Each enter and exit at the moment of the step it happened. At the same moment the exits come
@@ -448,54 +616,74 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c) {
   // that moment, which follows its own enter; otherwise in the order found.
   pendingEvents_.clear();
   for (auto& r : before) {
-    Collider2D* o = Live(r);
+    Collider2D* o = live(r);
     if (!o) continue;
-    const SweepHit* h = hitOf(o);
+    const SweepHit* h = HitOf(o);
     if (!h)
-      pendingEvents_.push_back({0.f, 0, r});
+      pendingEvents_.push_back({0.f, 0, r, ListenOf(o)});
     else if (!h->atEnd)
-      pendingEvents_.push_back({h->tOut, 0, r});
+      pendingEvents_.push_back({h->tOut, 0, r, h->listen});
   }
   for (const SweepHit& h : hits_) {
-    if (wasTouching(h.other)) continue;
-    pendingEvents_.push_back({h.tIn, 1, h.handle});
-    if (!h.atEnd) pendingEvents_.push_back({h.tOut, h.tOut > h.tIn ? 0 : 2, h.handle});
+    if (!before.empty() && wasTouching(h.other)) continue;
+    pendingEvents_.push_back({h.tIn, 1, h.handle, h.listen});
+    if (!h.atEnd) pendingEvents_.push_back({h.tOut, h.tOut > h.tIn ? 0 : 2, h.handle, h.listen});
   }
   // A handful each: sorted in place, keeping the order found among equals.
-  auto before_ = [](const PendingEvent& a, const PendingEvent& b) {
-    return a.t < b.t || (a.t == b.t && a.rank < b.rank);
-  };
-  for (size_t i = 1; i < pendingEvents_.size(); ++i)
-    for (size_t j = i; j > 0 && before_(pendingEvents_[j], pendingEvents_[j - 1]); --j)
-      std::swap(pendingEvents_[j], pendingEvents_[j - 1]);
-  const ColliderHandle self = HandleOf(c);
-  for (const PendingEvent& p : pendingEvents_)
-    QueueEvent(events_, p.rank == 1 ? Event::TriggerEnter : Event::TriggerExit, self, p.other);
+  const size_t n = pendingEvents_.size();
+  PendingEvent* pe = pendingEvents_.data();
+  for (size_t i = 1; i < n; ++i) {
+    const PendingEvent held = pe[i];
+    size_t j = i;
+    for (; j > 0 && (held.t < pe[j - 1].t || (held.t == pe[j - 1].t && held.rank < pe[j - 1].rank)); --j)
+      pe[j] = pe[j - 1];
+    pe[j] = held;
+  }
+  if (n) {
+    const ColliderHandle self = HandleOf(c);
+    const uint32_t epoch = GameObject::listenerEpoch();
+    for (size_t i = 0; i < n; ++i) {
+      const PendingEvent& p = pe[i];
+      const bool enter = p.rank == 1;
+      const uint8_t call = enter ? kContactCallTriggerEnter : kContactCallTriggerExit;
+      const uint8_t to = ((listenSelf & call) ? Event::kToA : 0) | ((p.listen & call) ? Event::kToB : 0);
+      if (!to) continue;  // nobody would hear of it
+      Event& e = events_.emplace_back();
+      e.kind = enter ? Event::TriggerEnter : Event::TriggerExit;
+      e.to = to;
+      e.epoch = epoch;
+      e.gone = gone_;
+      e.a = self;
+      e.b = p.other;
+    }
+  }
   // What it touches now: those it still touches keep their references, new ones are added.
-  std::erase_if(before, [&](const ColliderHandle& r) {
-    Collider2D* o = Live(r);
-    const SweepHit* h = o ? hitOf(o) : nullptr;
-    if (h && h->atEnd) return false;
-    if (o) --o->touchedBy_;
-    return true;
-  });
-  size_t kept = before.size();
+  if (!before.empty())
+    std::erase_if(before, [&](const ColliderHandle& r) {
+      Collider2D* o = live(r);
+      const SweepHit* h = o ? HitOf(o) : nullptr;
+      if (h && h->atEnd) return false;
+      if (o) --lifeSlots_[r.slot].touchedBy;
+      return true;
+    });
+  const size_t kept = before.size();
   for (const SweepHit& h : hits_) {
     if (!h.atEnd) continue;
     bool had = false;
-    for (size_t i = 0; i < kept && !had; ++i) had = before[i].p == h.other && Live(before[i]);
+    for (size_t i = 0; i < kept && !had; ++i) had = before[i].p == h.other;
     if (had) continue;
     before.push_back(h.handle);
-    ++h.other->touchedBy_;
+    ++lifeSlots_[h.handle.slot].touchedBy;
   }
+  c->touchingGone_ = gone_;
 }
 
 void PhysicsWorld::RefreshTriggerTree() {
   if (!triggerTreeStale_) return;
   triggerTreeStale_ = false;
   for (Collider2D* c : sweepers_) {
-    if (!c->builtOn_ || !c->builtOn_->body_) continue;
-    const b2Transform& xf = c->builtOn_->body_->GetTransform();
+    if (!c->builtOn_ || !c->builtOn_->simulated()) continue;
+    const b2Transform xf = Pose(*c->builtOn_);
     for (size_t si = 0; si < c->detached_.size() && si < c->proxies_.size(); ++si) {
       b2AABB box;
       c->detached_[si]->ComputeAABB(&box, xf, 0);
@@ -522,22 +710,31 @@ void PhysicsWorld::SweepTriggers() {
   SweepShape s;
   for (size_t ci = 0; ci < sweepers_.size(); ++ci) {
     Collider2D* c = sweepers_[ci];
-    if (c->detached_.empty() || !c->builtOn_ || !c->builtOn_->body_) continue;
+    if (c->detached_.empty() || !c->builtOn_ || !c->builtOn_->simulated()) continue;
     Rigidbody2D* rb = c->builtOn_;
-    b2Body* body = rb->body_;
     ++sweptTriggers_;
     s.c = c;
     s.rb = rb;
-    s.xf1 = body->GetTransform();
-    s.xf0 = s.xf1;
-    if (rb->hasPrev_) s.xf0.Set({rb->prevX_, rb->prevY_}, rb->prevAngle_);
-    s.a0 = s.xf0.q.GetAngle();
-    s.a1 = s.xf1.q.GetAngle();
+    s.xf1 = Pose(*rb);
+    s.a1 = AngleOfTurn(rb->poseAngle_, s.xf1.q);
+    if (rb->hasPrev_) {
+      const TurnMemo& q0 = TurnOfAngle(rb->prevTurn_, rb->prevAngle_);
+      s.xf0.p.Set(rb->prevX_, rb->prevY_);
+      s.xf0.q.s = q0.s;
+      s.xf0.q.c = q0.c;
+      s.a0 = q0.back;
+    } else {
+      s.xf0 = s.xf1;
+      s.a0 = s.a1;
+    }
     while (s.a1 - s.a0 > b2_pi) s.a1 -= 2 * b2_pi;  // the short way round
     while (s.a1 - s.a0 < -b2_pi) s.a1 += 2 * b2_pi;
     bool turned = std::fabs(s.a1 - s.a0) > 1e-6f;
     s.moved = b2DistanceSquared(s.xf0.p, s.xf1.p) > 1e-12f || turned;
     s.layer = LayerOf(c);
+    s.meets = Layers::Mask(s.layer);
+    s.alone = c->detached_.size() == 1;
+    s.allLive = c->touchingGone_ == gone_;
     hits_.clear();
     for (size_t si = 0; si < c->detached_.size(); ++si) {
       s.shape = c->detached_[si];
@@ -554,6 +751,10 @@ void PhysicsWorld::SweepTriggers() {
           s.from = V(b2Mul(s.xf0, circle->m_p));
           s.to = V(b2Mul(s.xf1, circle->m_p));
           s.radius = circle->m_radius;
+          s.way = sweep::WayOf(s.from, s.to);
+          s.r = s.radius;
+          s.length = std::sqrt(s.way.dx * s.way.dx + s.way.dy * s.way.dy);
+          s.reach = (s.r + 1e-6) * s.length;
         }
       } else if (sweep::Box b0; !turned && AxisBox(s.shape, s.xf1, b0)) {
         s.kind = SweepShape::AxisBox;
@@ -561,10 +762,9 @@ void PhysicsWorld::SweepTriggers() {
         s.to = {(b0.minX + b0.maxX) * 0.5f, (b0.minY + b0.maxY) * 0.5f};
         s.from = V(s.xf0.p - s.xf1.p + b2Vec2(s.to.x, s.to.y));
       }
-      SweepGather(s);
-      SweepTimeOfImpact(s);
+      SweepShapeAlong(s);
     }
-    SweepBookkeeping(c);
+    SweepBookkeeping(c, ListenOf(c));
   }
   if (!triggersMeet) triggerTreeStale_ = true;
 }

@@ -25,7 +25,9 @@ PhysicsWorld::PhysicsWorld(Scene* scene)
 PhysicsWorld::~PhysicsWorld() {
   for (Rigidbody2D* r : bodies_) {
     r->body_ = nullptr;
+    r->own_ = false;
     r->world_ = nullptr;
+    r->moverIndex_ = -1;
   }
   // Colliders that outlive the world (switched off, so no longer in its list) forget it too.
   for (const LifeSlot& s : lifeSlots_)
@@ -48,6 +50,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::AddBody(Rigidbody2D* r) {
   r->bodyIndex_ = static_cast<int32_t>(bodies_.size());
   bodies_.push_back(r);
+  ++r->gameObject()->physicsParts_;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D* r) {
@@ -56,14 +59,33 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* r) {
     bodies_[i] = bodies_.back();
     bodies_[i]->bodyIndex_ = i;
     bodies_.pop_back();
+    --r->gameObject()->physicsParts_;
   }
   r->bodyIndex_ = -1;
+  if (r->syncSlot_ >= 0) syncBodies_[r->syncSlot_] = nullptr;
+  r->syncSlot_ = -1;
+}
+
+void PhysicsWorld::UpdateMover(Rigidbody2D* r) {
+  const bool moves = r->bodyIndex_ >= 0 && r->simulated() && r->type_ != BodyType::Static;
+  if (moves == (r->moverIndex_ >= 0)) return;
+  if (moves) {
+    r->moverIndex_ = static_cast<int32_t>(movers_.size());
+    movers_.push_back(r);
+  } else {
+    const int32_t i = r->moverIndex_;
+    movers_[i] = movers_.back();
+    movers_[i]->moverIndex_ = i;
+    movers_.pop_back();
+    r->moverIndex_ = -1;
+  }
 }
 
 void PhysicsWorld::AddCollider(Collider2D* c) {
   c->worldIndex_ = static_cast<int32_t>(colliders_.size());
   colliders_.push_back(c);
   c->registered_ = true;
+  ++c->gameObject()->physicsParts_;
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D* c) {
@@ -72,9 +94,34 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
     colliders_[i] = colliders_.back();
     colliders_[i]->worldIndex_ = i;
     colliders_.pop_back();
+    --c->gameObject()->physicsParts_;
   }
   c->worldIndex_ = -1;
   c->registered_ = false;
+  if (c->syncSlot_ >= 0) syncColliders_[c->syncSlot_] = nullptr;
+  c->syncSlot_ = -1;
+}
+
+void PhysicsWorld::NoteCollider(Collider2D* c) {
+  if (c->syncSlot_ != -1) return;  // noted already, or being carried by its body
+  c->syncSlot_ = static_cast<int32_t>(syncColliders_.size());
+  syncColliders_.push_back(c);
+}
+
+void PhysicsWorld::NoteBody(Rigidbody2D* r) {
+  if (r->syncSlot_ >= 0) return;
+  r->syncSlot_ = static_cast<int32_t>(syncBodies_.size());
+  syncBodies_.push_back(r);
+}
+
+void PhysicsWorld::NotePlaced(GameObject* o) {
+  for (auto& comp : o->components_) {
+    if (Collider2D* c = comp->AsCollider2D()) {
+      if (c->world_ && c->registered_) c->world_->NoteCollider(c);
+    } else if (Rigidbody2D* r = comp->AsRigidbody2D()) {
+      if (r->world_ && r->bodyIndex_ >= 0) r->world_->NoteBody(r);
+    }
+  }
 }
 
 void PhysicsWorld::NewLifeSlot(Collider2D* c) {
@@ -82,9 +129,10 @@ void PhysicsWorld::NewLifeSlot(Collider2D* c) {
     c->lifeSlot_ = static_cast<int32_t>(lifeFree_.back());
     lifeFree_.pop_back();
     lifeSlots_[c->lifeSlot_].c = c;
+    lifeSlots_[c->lifeSlot_].touchedBy = 0;
   } else {
     c->lifeSlot_ = static_cast<int32_t>(lifeSlots_.size());
-    lifeSlots_.push_back({c, 0});
+    lifeSlots_.push_back({c, 0, 0});
   }
 }
 
@@ -93,6 +141,7 @@ void PhysicsWorld::ReleaseLifeSlot(Collider2D* c) {
   LifeSlot& s = lifeSlots_[c->lifeSlot_];
   s.c = nullptr;
   ++s.gen;  // every handle to it now reads as empty
+  ++gone_;
   lifeFree_.push_back(static_cast<uint32_t>(c->lifeSlot_));
   c->lifeSlot_ = -1;
 }
@@ -113,6 +162,40 @@ PhysicsStats PhysicsWorld::Stats() const {
   return s;
 }
 
+void PhysicsWorld::Bodies(std::vector<BodyState>& out) const {
+  out.clear();
+  for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    if (b == nudge_) continue;
+    BodyState s;
+    s.type = static_cast<int>(b->GetType());
+    s.awake = b->IsAwake();
+    s.x = b->GetPosition().x;
+    s.y = b->GetPosition().y;
+    s.angle = b->GetAngle();
+    s.vx = b->GetLinearVelocity().x;
+    s.vy = b->GetLinearVelocity().y;
+    s.w = b->GetAngularVelocity();
+    if (const b2Fixture* f = b->GetFixtureList())
+      if (const Collider2D* c = ColliderOf(f)) s.object = c->gameObject();
+    out.push_back(s);
+  }
+  for (const Rigidbody2D* r : bodies_) {
+    if (!r->own_) continue;
+    BodyState s;
+    s.type = static_cast<int>(ToB2BodyType(r->type_));
+    s.awake = OwnBody::Awake(*r);
+    s.x = OwnBody::Position(*r).x;
+    s.y = OwnBody::Position(*r).y;
+    s.angle = OwnBody::Angle(*r);
+    s.vx = OwnBody::Velocity(*r).x;
+    s.vy = OwnBody::Velocity(*r).y;
+    s.w = OwnBody::AngularVelocity(*r);
+    s.object = r->gameObject();
+    s.ownMotion = true;
+    out.push_back(s);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Building colliders
 
@@ -122,9 +205,9 @@ void PhysicsWorld::Build(Collider2D* c) {
   if (!c->isActiveAndEnabled()) return;
   GameObject* obj = c->gameObject();
   Rigidbody2D* rb = c->attachedRigidbody();
-  b2Body* body;
+  b2Body* body = nullptr;
   Affine2 frame;
-  if (rb && rb->body_) {
+  if (rb && rb->simulated()) {
     body = rb->body_;
     frame = BodyFrame(rb->transform());
   } else {
@@ -153,6 +236,11 @@ void PhysicsWorld::Build(Collider2D* c) {
     shapes.clear();
     return;
   }
+  // A Box2D shape on a body the world moved itself: the body goes into Box2D.
+  if (rb && !shapes.empty() && !rb->body_) {
+    rb->CreateBox2DBody();
+    body = rb->body_;
+  }
   for (auto& s : shapes) {
     b2FixtureDef fd;
     fd.shape = s.get();
@@ -162,6 +250,7 @@ void PhysicsWorld::Build(Collider2D* c) {
     fd.isSensor = c->isTrigger();
     fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->fixtures_.push_back(body->CreateFixture(&fd));
+    box2dPending_ = true;
   }
   shapes.clear();
   if (c->fixtures_.empty() && c->ownStatic_) {
@@ -177,7 +266,7 @@ void PhysicsWorld::Build(Collider2D* c) {
 }
 
 void PhysicsWorld::BuildDetached(Collider2D* c, Rigidbody2D* rb, std::vector<std::unique_ptr<b2Shape>>& shapes) {
-  const b2Transform& xf = rb->body_->GetTransform();
+  const b2Transform xf = Pose(*rb);
   for (auto& s : shapes) {
     b2AABB box;
     s->ComputeAABB(&box, xf, 0);
@@ -208,14 +297,15 @@ void PhysicsWorld::Unbuild(Collider2D* c, bool reportExits) {
   if (reportExits) {
     QueueTriggerExitAll(c);
     // Triggers overlapping it let go now, so that switching it back on reports them afresh.
-    for (size_t ti = 0; ti < sweepers_.size() && c->touchedBy_ > 0; ++ti) {
+    auto touchedBy = [&]() { return c->lifeSlot_ >= 0 ? lifeSlots_[c->lifeSlot_].touchedBy : 0; };
+    for (size_t ti = 0; ti < sweepers_.size() && touchedBy() > 0; ++ti) {
       Collider2D* t = sweepers_[ti];
       auto& list = t->touching_;
       for (size_t i = 0; i < list.size();) {
         if (Live(list[i]) == c) {
-          QueueEvent(events_, Event::TriggerExit, HandleOf(t), HandleOf(c));
+          QueueEvent(events_, Event::TriggerExit, HandleOf(t), HandleOf(c), gone_);
           list.erase(list.begin() + i);
-          --c->touchedBy_;
+          --lifeSlots_[c->lifeSlot_].touchedBy;
         } else {
           ++i;
         }
@@ -225,124 +315,213 @@ void PhysicsWorld::Unbuild(Collider2D* c, bool reportExits) {
   Rigidbody2D* rb = c->builtOn_;
   c->builtOn_ = nullptr;
   if (rb) std::erase(rb->attached_, c);
-  if (rb && rb->body_) rb->ApplyMass();
+  if (rb && rb->simulated()) rb->ApplyMass();
 }
 
 void PhysicsWorld::Sync() {
-  for (Rigidbody2D* r : bodies_) {
-    if (!r->body_) continue;
+  // Bodies placed by code since the last Sync, in the order of the world's body list.
+  syncBodyWork_.clear();
+  for (Rigidbody2D* r : syncBodies_) {
+    if (!r) continue;
+    r->syncSlot_ = -1;
+    if (r->simulated() && r->transform().version() != r->syncedVersion_) syncBodyWork_.push_back(r);
+  }
+  syncBodies_.clear();
+  std::sort(syncBodyWork_.begin(), syncBodyWork_.end(),
+            [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->bodyIndex_ < b->bodyIndex_; });
+  bool ownPlaced = false;
+  for (Rigidbody2D* r : syncBodyWork_) {
     const Transform& t = r->transform();
-    if (t.version() != r->syncedVersion_) {
-      Vec3 p = t.position();
+    Vec3 p = t.position();
+    if (r->type_ == BodyType::Static && r->body_ && r->prevStep_ != stepCount_) {
+      // Where a static body stood after the last step, should it start moving before the next.
+      const b2Transform& xf = r->body_->GetTransform();
+      r->prevX_ = xf.p.x;
+      r->prevY_ = xf.p.y;
+      r->prevAngle_ = AngleOfTurn(r->poseAngle_, xf.q);
+      r->hasPrev_ = true;
+      r->prevStep_ = stepCount_;
+    }
+    if (r->body_) {
       r->body_->SetTransform(ToB2(p.xy()), t.eulerAngles().z * kDeg2Rad);
       r->body_->SetAwake(true);
-      r->syncedVersion_ = t.version();
-      r->jumped_ = true;
+      box2dPending_ = true;
+    } else {
+      OwnBody::SetTransform(*r, ToB2(p.xy()), t.eulerAngles().z * kDeg2Rad);
+      OwnBody::SetAwake(*r, true);
+      ownPlaced = true;
     }
+    r->syncedVersion_ = t.version();
+    r->jumped_ = true;
   }
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    Collider2D* c = colliders_[i];
-    GameObject* obj = c->gameObject();
-    // Static bodies that code moved carry their colliders' places in the index with them.
-    if (c->indexedStatic_ && c->builtOn_ && c->builtOn_->jumped_ && !c->dirty_ && !c->reshape_) {
+  // Box2D looks for new contacts at the start of its next step once a body has been placed by code;
+  // a body the world moves itself asks for that too, as it did while Box2D held it, when it makes a
+  // difference: a proxy touched (a collider's layer changed) and nothing else placed since Box2D's
+  // last step.
+  if (ownPlaced && touchPending_) AskForNewContacts();
+  // Colliders marked, placed or moved to another layer, in the order of the world's collider list.
+  syncColliderWork_.clear();
+  for (Collider2D* c : syncColliders_) {
+    if (!c) continue;
+    c->syncSlot_ = -1;
+    if (c->registered_) syncColliderWork_.push_back(c);
+  }
+  syncColliders_.clear();
+  std::sort(syncColliderWork_.begin(), syncColliderWork_.end(),
+            [](const Collider2D* a, const Collider2D* b) { return a->worldIndex_ < b->worldIndex_; });
+  for (Collider2D* c : syncColliderWork_) SyncCollider(c);
+  for (Rigidbody2D* r : syncBodyWork_) r->jumped_ = false;
+}
+
+void PhysicsWorld::SyncCollider(Collider2D* c) {
+  GameObject* obj = c->gameObject();
+  // Static bodies that code moved carry their colliders' places in the index with them.
+  if (c->indexedStatic_ && c->builtOn_ && c->builtOn_->jumped_ && !c->dirty_ && !c->reshape_) {
+    IndexRemove(c);
+    IndexAdd(c);
+  }
+  if (c->dirty_) {
+    c->reshape_ = false;
+    Unbuild(c, true);
+    Build(c);
+    return;
+  }
+  if (c->reshape_) {
+    c->reshape_ = false;
+    Unbuild(c, false);
+    Build(c);
+    return;
+  }
+  if (!c->IsBuilt()) return;
+  if (obj->layer() != c->builtLayer_) {
+    c->builtLayer_ = obj->layer();
+    for (b2Fixture* f : c->fixtures_) f->Refilter();
+    box2dPending_ = touchPending_ = true;
+    if (c->indexedStatic_)
+      for (int id : c->indexIds_) grid_[id].layer = c->builtLayer_;
+  }
+  const Transform& t = obj->transform();
+  if (t.version() == c->syncedVersion_) return;
+  c->syncedVersion_ = t.version();
+  if (c->ownStatic_) {
+    Vec3 s = t.lossyScale();
+    if (!(s == c->builtScale_)) {
+      Unbuild(c, false);
+      Build(c);
+    } else {
+      Vec3 p = t.position();
+      c->ownStatic_->SetTransform(ToB2(p.xy()), t.eulerAngles().z * kDeg2Rad);
+      box2dPending_ = true;
       IndexRemove(c);
       IndexAdd(c);
     }
-    if (c->dirty_) {
-      c->reshape_ = false;
-      Unbuild(c, true);
-      Build(c);
-      continue;
-    }
-    if (c->reshape_) {
-      c->reshape_ = false;
+  } else if (c->builtOn_) {
+    Affine2 rel = BodyFrame(c->builtOn_->transform()).Inverse() * t.WorldMatrix();
+    if (!NearlyEqual(rel, c->builtRelative_)) {
       Unbuild(c, false);
       Build(c);
-      continue;
-    }
-    if (!c->IsBuilt()) continue;
-    if (obj->layer() != c->builtLayer_) {
-      c->builtLayer_ = obj->layer();
-      for (b2Fixture* f : c->fixtures_) f->Refilter();
-      if (c->indexedStatic_)
-        for (int id : c->indexIds_) grid_[id].layer = c->builtLayer_;
-    }
-    const Transform& t = obj->transform();
-    if (t.version() == c->syncedVersion_) continue;
-    c->syncedVersion_ = t.version();
-    if (c->ownStatic_) {
-      Vec3 s = t.lossyScale();
-      if (!(s == c->builtScale_)) {
-        Unbuild(c, false);
-        Build(c);
-      } else {
-        Vec3 p = t.position();
-        c->ownStatic_->SetTransform(ToB2(p.xy()), t.eulerAngles().z * kDeg2Rad);
-        IndexRemove(c);
-        IndexAdd(c);
-      }
-    } else if (c->builtOn_) {
-      Affine2 rel = BodyFrame(c->builtOn_->transform()).Inverse() * t.WorldMatrix();
-      if (!NearlyEqual(rel, c->builtRelative_)) {
-        Unbuild(c, false);
-        Build(c);
-      }
     }
   }
-  for (Rigidbody2D* r : bodies_) r->jumped_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The step
 
+void PhysicsWorld::AskForNewContacts() {
+  if (!nudge_) {
+    b2BodyDef def;
+    nudge_ = world_->CreateBody(&def);
+  }
+  nudge_->SetTransform(nudge_->GetPosition(), 0);
+  box2dPending_ = true;
+}
+
+b2Body* PhysicsWorld::CreateBox2DBody(const b2BodyDef& def) {
+  if (def.type != b2_staticBody) ++box2dMovers_;
+  return world_->CreateBody(&def);
+}
+
+void PhysicsWorld::DestroyBox2DBody(b2Body* b) {
+  if (b->GetType() != b2_staticBody) --box2dMovers_;
+  world_->DestroyBody(b);
+}
+
 void PhysicsWorld::Step(float dt) {
   Sync();
   // A body's first sweep starts where it stands as its first step begins: the placement it got in
   // the frame it appeared (a launch) is a jump, its flight from then on is swept.
-  for (Rigidbody2D* r : bodies_) {
-    if (!r->body_ || r->hasPrev_) continue;
-    const b2Transform& xf = r->body_->GetTransform();
+  for (Rigidbody2D* r : movers_) {
+    if (r->hasPrev_) continue;
+    const b2Transform xf = Pose(*r);
     r->prevX_ = xf.p.x;
     r->prevY_ = xf.p.y;
-    r->prevAngle_ = xf.q.GetAngle();
+    r->prevAngle_ = AngleOfTurn(r->poseAngle_, xf.q);
     r->hasPrev_ = true;
   }
-  for (Rigidbody2D* r : bodies_) {
-    if (!r->body_ || !r->moving_) continue;
-    b2Vec2 p = r->body_->GetPosition();
+  for (Rigidbody2D* r : movers_) {
+    if (!r->moving_ || (r->moveStep_ != stepCount_ && r->moveStep_ != ~uint64_t{0})) continue;
+    b2Vec2 p = PositionOf(*r);
     r->velocityBeforeMove_ = r->velocity();
     Vec2 v{(r->moveTarget_.x - p.x / k) / dt, (r->moveTarget_.y - p.y / k) / dt};
-    r->body_->SetLinearVelocity(ToB2(v));
+    float w = 0;
     if (r->moveRotating_) {
-      float a = r->body_->GetAngle();
+      float a = AngleOf(*r);
       float target = r->moveAngle_ * kDeg2Rad;
-      r->body_->SetAngularVelocity(WrapAngle((target - a) * kRad2Deg) * kDeg2Rad / dt);
+      w = WrapAngle((target - a) * kRad2Deg) * kDeg2Rad / dt;
     }
-    r->body_->SetAwake(true);
+    if (r->body_) {
+      r->body_->SetLinearVelocity(ToB2(v));
+      if (r->moveRotating_) r->body_->SetAngularVelocity(w);
+      r->body_->SetAwake(true);
+    } else {
+      OwnBody::SetLinearVelocity(*r, ToB2(v));
+      if (r->moveRotating_) OwnBody::SetAngularVelocity(*r, w);
+      OwnBody::SetAwake(*r, true);
+    }
+    r->moveApplied_ = true;
   }
   stepping_ = true;
   auto t0 = std::chrono::steady_clock::now();
-  world_->Step(dt, 8, 3);
+  // Box2D's step has nothing to do without a moving body of its own, contacts, or proxies placed or
+  // changed since its last step (a static world stands as it was): it is not run then.
+  if (box2dMovers_ > 0 || box2dPending_ || !box2dStepped_ || world_->GetContactCount() > 0) {
+    world_->Step(dt, 8, 3);
+    box2dPending_ = touchPending_ = false;
+    box2dStepped_ = true;
+  }
+  const b2Vec2 g = world_->GetGravity();
+  for (Rigidbody2D* r : movers_)
+    if (r->own_) OwnBody::Step(*r, dt, g);
   auto t1 = std::chrono::steady_clock::now();
   stepMicros_ = std::chrono::duration<double, std::micro>(t1 - t0).count();
   stepping_ = false;
-  for (Rigidbody2D* r : bodies_) {
-    if (!r->body_) continue;
-    if (r->moving_) {
-      r->body_->SetLinearVelocity(ToB2(r->velocityBeforeMove_));
-      if (r->moveRotating_) r->body_->SetAngularVelocity(0);
-      r->moving_ = r->moveRotating_ = false;
+  for (Rigidbody2D* r : movers_) {
+    if (r->moveApplied_) {
+      if (r->body_) {
+        r->body_->SetLinearVelocity(ToB2(r->velocityBeforeMove_));
+        if (r->moveRotating_) r->body_->SetAngularVelocity(0);
+      } else {
+        OwnBody::SetLinearVelocity(*r, ToB2(r->velocityBeforeMove_));
+        if (r->moveRotating_) OwnBody::SetAngularVelocity(*r, 0);
+      }
     }
-    if (r->type_ == BodyType::Static || !r->body_->IsAwake()) continue;
+    r->moving_ = r->moveRotating_ = r->moveApplied_ = false;
+    if (!r->IsAwake()) continue;
     // Bodies moved by the world carry their objects with them.
     Transform& t = r->transform();
     const uint32_t placedBefore = t.version();
-    b2Vec2 p = r->body_->GetPosition();
-    Vec3 cur = t.position();
-    t.SetPosition({p.x / k, p.y / k, cur.z});
+    b2Vec2 p = PositionOf(*r);
+    // The body's object and the colliders built on it are brought up to date here, not by the next
+    // Sync: the object does not tell the world of these placements (its objects below still do).
+    GameObject* obj = r->gameObject();
+    const uint16_t parts = obj->physicsParts_;
+    obj->physicsParts_ = 0;
+    for (Collider2D* c : r->attached_)
+      if (c->syncSlot_ < 0) c->syncSlot_ = kSyncCarried;
+    t.SetPosition({p.x / k, p.y / k, t.positionZ()});
     if (!r->fixedRotation_) {
       // The object's angles are read only when the body turned since they were last matched.
-      float bodyAngle = r->body_->GetAngle();
+      float bodyAngle = AngleOf(*r);
       if (bodyAngle != r->matchedAngle_ || placedBefore != r->angleVersion_) {
         Vec3 e = t.eulerAngles();
         float a = bodyAngle * kRad2Deg;
@@ -352,19 +531,25 @@ void PhysicsWorld::Step(float dt) {
     }
     r->syncedVersion_ = t.version();
     r->angleVersion_ = t.version();
+    obj->physicsParts_ = parts;
+    // The body carried its colliders with it whole: where each sits on it is as it was built.
+    for (Collider2D* c : r->attached_) {
+      if (c->syncSlot_ == kSyncCarried) c->syncSlot_ = -1;
+      if (t.version() != placedBefore) c->syncedVersion_ = c->gameObject()->transform().version();
+    }
   }
   auto t2 = std::chrono::steady_clock::now();
   IndexRefreshMoving();
   SweepTriggers();
   sweepMicros_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t2).count();
-  for (Rigidbody2D* r : bodies_) {
-    if (!r->body_) continue;
-    const b2Transform& xf = r->body_->GetTransform();
+  for (Rigidbody2D* r : movers_) {
+    const b2Transform xf = Pose(*r);
     r->prevX_ = xf.p.x;
     r->prevY_ = xf.p.y;
-    r->prevAngle_ = xf.q.GetAngle();
+    r->prevAngle_ = AngleOfTurn(r->poseAngle_, xf.q);
     r->hasPrev_ = true;
   }
+  ++stepCount_;
 }
 
 }  // namespace eng

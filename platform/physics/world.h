@@ -31,11 +31,21 @@ class b2Shape;
 class b2Contact;
 class b2Fixture;
 class b2World;
+struct b2BodyDef;
 class b2DynamicTree;
 struct b2AABB;
 struct b2Transform;
 
 namespace eng {
+
+// One body as the simulation holds it, in Box2D's units (physics units, radians).
+struct BodyState {
+  int type = 0;  // Box2D's numbering: 0 static, 1 kinematic, 2 dynamic
+  bool awake = false;
+  float x = 0, y = 0, angle = 0, vx = 0, vy = 0, w = 0;
+  const GameObject* object = nullptr;  // the body's object, or the object of its first collider
+  bool ownMotion = false;              // moved by the world itself rather than by Box2D
+};
 
 struct PhysicsStats {
   int bodies = 0, contacts = 0, sweptTriggers = 0, sweepCandidates = 0;
@@ -56,6 +66,9 @@ class PhysicsWorld {
   void DeliverContacts();
   // Brings Box2D up to date with the scene (placements moved by code, colliders changed).
   void Sync();
+  // An object with colliders or a body in a world was placed (it or a parent) or moved to another
+  // layer: they are looked at in their world's next Sync. The scene calls it.
+  static void NotePlaced(GameObject* o);
 
   // The colliders under a world point, nearest layer mask first found; triggers included.
   Collider2D* OverlapPoint(Vec2 p, uint32_t layerMask = Layers::kAll);
@@ -63,6 +76,9 @@ class PhysicsWorld {
 
   PhysicsStats Stats() const;
   b2World* world() { return world_.get(); }
+  // Every body of the simulation: Box2D's in its own order, then those the world moves itself in the
+  // order of the world's body list. What a fingerprint of the simulation reads.
+  void Bodies(std::vector<BodyState>& out) const;
 
  private:
   friend class Rigidbody2D;
@@ -83,40 +99,54 @@ class PhysicsWorld {
   using GridEntry = StaticGridEntry;
   std::vector<GridEntry> grid_;
   std::vector<int> gridFree_;
-  StaticGridCells cells_;
+  // Entries at most a cell across sit in the cell of their centre only (none reaches further from it
+  // than `smallReach_`); wider ones in every cell they cover; the largest are in no cell
+  // (`bigEntries_`).
+  StaticGridCells cells_, wideCells_;
+  float smallReach_ = 0;
+  int wideCount_ = 0;
   std::vector<int> bigEntries_;
-  uint32_t gridStamp_ = 0;
+  uint64_t gridSeq_ = 0;
+  // A query's finds with the place each had in the cell-by-cell order of a grid whose entries sit in
+  // every cell they cover (the first of its cells the query reaches, then when it came): they are
+  // met in that order, which decides the order of contacts that happen at the same moment.
+  struct StaticCandidate {
+    uint64_t place;  // the row, then the column (see IndexQueryStatic)
+    uint64_t seq;
+    const StaticGridEntry* e;
+  };
+  std::vector<StaticCandidate> staticCandidates_;
   std::unique_ptr<b2DynamicTree> movingTree_;
   std::vector<Collider2D*> movingIndexed_;  // colliders with fixtures in movingTree_
   void IndexExact(StaticGridEntry& e);
   void Unbuild(Collider2D* c, bool reportExits);
-  // The trigger sweep (sweep.cpp), per moving trigger shape: gather the colliders under its way, find
-  // when during the step it touched each, then turn that into enters and exits.
+  // The trigger sweep (sweep.cpp), per moving trigger shape: what lies under its way and when during
+  // the step it touched each, then turned into enters and exits.
   struct SweepShape;
-  struct SweepCandidate {
-    Collider2D* owner;
-    b2Fixture* fixture;
-    const StaticGridEntry* grid;  // null for a fixture on a moving body
-  };
   struct SweepHit {
     Collider2D* other;
     ColliderHandle handle;
     float tIn, tOut;  // when during the step it began and stopped touching
     bool atEnd;       // still touching at the step's end
+    uint8_t listen;   // the contact calls its objects take
   };
   struct PendingEvent {
     float t;
     int rank;  // at the same moment: 0 an exit, 1 an enter, 2 the exit of a collider only grazed
     ColliderHandle other;
+    uint8_t listen;
   };
   void SweepTriggers();
-  void SweepGather(const SweepShape& s);
-  void SweepTimeOfImpact(const SweepShape& s);
-  void SweepBookkeeping(Collider2D* c);
+  void SweepShapeAlong(const SweepShape& s);
+  void SweepExact(const SweepShape& s, const StaticGridEntry& g, bool merge);
+  void SweepGeneral(const SweepShape& s, Collider2D* other, b2Fixture* fixture, const StaticGridEntry* grid);
+  SweepHit* HitOf(const Collider2D* o);
+  void AddHit(Collider2D* o, const StaticGridEntry* grid, float tIn, float tOut, bool atEnd, bool merge = true);
+  bool TouchedBefore(const SweepShape& s, const Collider2D* o) const;
+  void SweepBookkeeping(Collider2D* c, uint8_t listenSelf);
   // The trigger index follows the triggers each step only while two of them can meet; otherwise it
   // is brought up to date when a query needs it.
   void RefreshTriggerTree();
-  std::vector<SweepCandidate> candidates_;
   std::vector<int> sweepIds_;
   std::vector<SweepHit> hits_;
   std::vector<PendingEvent> pendingEvents_;
@@ -128,6 +158,10 @@ class PhysicsWorld {
   struct LifeSlot {
     Collider2D* c;
     uint32_t gen;
+    // How many moving triggers hold the collider in their touching_ list: one going away looks for
+    // them only when there are some (a level's blocks are cleared by the thousand). Kept here, with
+    // the other small facts of the colliders, rather than in each collider far apart in memory.
+    int32_t touchedBy;
   };
   std::vector<LifeSlot> lifeSlots_;
   std::vector<uint32_t> lifeFree_;
@@ -139,10 +173,49 @@ class PhysicsWorld {
   void ReleaseLifeSlot(Collider2D* c);
   // The collider a handle names, null once it has been destroyed.
   Collider2D* Live(const ColliderHandle& h) const { return h.p && lifeSlots_[h.slot].gen == h.gen ? h.p : nullptr; }
+  friend struct OwnBody;
   void Pair(Collider2D* a, Collider2D* b, bool begin, bool sensor, const b2Fixture* fa, b2Contact* contact);
+  // The contact calls a collider's objects take (its own and its body's).
+  static uint8_t ListenOf(const Collider2D* c);
+  // Queues a contact when a side takes its call; null when neither does.
+  ContactEvent* Queue(Event::Kind kind, ColliderHandle a, uint8_t listenA, ColliderHandle b, uint8_t listenB);
   void DeliverTo(Collider2D* self, const Event& e, bool selfIsA);
+  void DeliverTrigger(Collider2D* self, const ColliderHandle& selfHandle, Collider2D* other, uint8_t call,
+                      uint32_t gone);
+  // The call to the components of `obj` that take it; false once `self` has gone.
+  bool SendTrigger(GameObject* obj, const ColliderHandle& self, Collider2D* other, uint8_t call, uint32_t gone);
+  // Colliders gone (destroyed) so far: an event queued while the count stood where it stands names
+  // two colliders that are still there.
+  uint32_t gone_ = 0;
+  // Solid contacts' points: those of the events queued, and of the events being delivered.
+  std::vector<ContactPoint2D> eventPoints_, deliveringPoints_;
+  const std::vector<ContactPoint2D>* batchPoints_ = nullptr;
   void AddCollider(Collider2D* c);
+  // What the next Sync looks at: colliders marked or placed, bodies placed (null where one went
+  // away since), and its lists of those needing work, kept for their room.
+  void NoteCollider(Collider2D* c);
+  void NoteBody(Rigidbody2D* r);
+  void SyncCollider(Collider2D* c);
+  std::vector<Collider2D*> syncColliders_, syncColliderWork_;
+  static constexpr int32_t kSyncCarried = -2;  // a collider's sync slot while its body carries it
+  std::vector<Rigidbody2D*> syncBodies_, syncBodyWork_;
+  // Box2D's search for new contacts at the start of its next step, asked for through a body of its
+  // own that holds nothing.
+  void AskForNewContacts();
+  b2Body* nudge_ = nullptr;
+  // Box2D bodies made and destroyed through these, which count the moving ones.
+  b2Body* CreateBox2DBody(const b2BodyDef& def);
+  void DestroyBox2DBody(b2Body* b);
+  int box2dMovers_ = 0;        // dynamic and kinematic Box2D bodies
+  bool box2dPending_ = false;  // proxies placed, made or changed since Box2D's last step
+  bool box2dStepped_ = false;
+  bool touchPending_ = false;  // proxies touched (refiltered, retyped) since Box2D's last step
   void AddBody(Rigidbody2D* r);
+  // The bodies that move (in the world and not static), which each step goes through; a body joins
+  // or leaves as it is switched on or off or changes type.
+  void UpdateMover(Rigidbody2D* r);
+  std::vector<Rigidbody2D*> movers_;
+  uint64_t stepCount_ = 0;
   void RemoveBody(Rigidbody2D* r);
   void RemoveCollider(Collider2D* c);
 

@@ -7,11 +7,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -119,6 +121,13 @@ bool IsPng(const std::string& file) {
   return std::memcmp(head, kPngSignature, 8) == 0 && BigEndian32(head + 8) == 13 &&
          std::memcmp(head + 12, "IHDR", 4) == 0;
 }
+
+bool TooLarge(int w, int h) { return w > Resources::kMaxPictureSide || h > Resources::kMaxPictureSide; }
+std::string TooLargeText(int w, int h) {
+  return std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
+         std::to_string(Resources::kMaxPictureSide) + " x " + std::to_string(Resources::kMaxPictureSide) +
+         " a picture may have";
+}
 }  // namespace
 
 std::pair<int, int> Resources::PictureSize(const std::string& file) {
@@ -148,6 +157,70 @@ std::pair<int, int> Resources::PictureSize(const std::string& file) {
 }
 
 const std::string& Resources::LastPictureError() { return g_lastPictureError; }
+
+namespace {
+// PNG's checksum (CRC-32 of ISO 3309, as zlib computes it).
+uint32_t PngCrc(uint32_t crc, const unsigned char* p, size_t n) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  for (size_t i = 0; i < n; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+  return crc;
+}
+
+// Why a PNG file's chunks are not whole ("" when they are): each chunk's length within the file and
+// its checksum right, up to the closing IEND.
+std::string PngChunksWhole(const std::string& bytes) {
+  size_t at = 8;
+  while (at + 12 <= bytes.size()) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+    const uint32_t length = BigEndian32(p);
+    if (length > bytes.size() - at - 12) return "the file is cut short";
+    const uint32_t crc = PngCrc(0xFFFFFFFFu, p + 4, size_t(length) + 4) ^ 0xFFFFFFFFu;
+    if (crc != BigEndian32(p + 8 + length)) return "a part of the file is damaged (its checksum is wrong)";
+    if (std::memcmp(p + 4, "IEND", 4) == 0) return "";
+    at += size_t(length) + 12;
+  }
+  return "the file is cut short";
+}
+}  // namespace
+
+Resources::PictureFacts Resources::InspectPicture(const std::string& path) {
+  PictureFacts f;
+  const std::string file = Resolve(path, {".png", ".jpg", ""});
+  if (file.empty()) {
+    f.known = true;
+    f.error = "no such file";
+    return f;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  static const char kPng[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  const bool png = bytes.size() >= 8 && std::memcmp(bytes.data(), kPng, 8) == 0;
+  auto [w, h] = PictureSize(file);
+  f.known = true;
+  if (!png) {
+    // The game's pictures are PNG files and are decoded as nothing else (LoadTexture).
+    f.error = "not a PNG picture (its first bytes are not a PNG signature and header)";
+    return f;
+  }
+  f.width = w;
+  f.height = h;
+  if (w <= 0 || h <= 0) {
+    f.error = "its header does not say its size";
+  } else if (TooLarge(w, h)) {
+    f.error = TooLargeText(w, h);
+  } else if (png) {
+    f.error = PngChunksWhole(bytes);
+  }
+  return f;
+}
 
 std::shared_ptr<Texture> Resources::LoadTexture(const std::string& path) {
   auto& cache = Textures();

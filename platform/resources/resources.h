@@ -54,6 +54,17 @@ class Resources {
   static std::pair<int, int> PictureSize(const std::string& file);
   // Why the last picture asked for could not be read, for the caller's message ("" once one is read).
   static const std::string& LastPictureError();
+  // What a picture's file says of it without decoding it: its size from its header, and whether the
+  // file holds all of its parts undamaged (a PNG's chunks: none cut short or with a wrong checksum,
+  // the closing one there). `known` is false for a file whose format is not read this way (neither
+  // PNG nor JPEG): only decoding it tells. A picture that passes is still decoded when it is loaded,
+  // which may find what the checks cannot (compressed data that does not inflate).
+  struct PictureFacts {
+    bool known = false;
+    int width = 0, height = 0;
+    std::string error;  // "" when nothing was found wrong
+  };
+  static PictureFacts InspectPicture(const std::string& path);
   // The assets folder (default: the one shipped next to the binary, or the source tree's).
   static void SetRoot(const std::string& dir);
   static const std::string& Root();

@@ -35,6 +35,7 @@ Transform* Transform::Find(std::string_view path) const {
 void Transform::Invalidate() {
   dirty_ = true;
   ++version_;
+  if (owner_->physicsParts_) PhysicsWorld::NotePlaced(owner_);
   for (auto& c : owner_->children_) c->transform_.Invalidate();
 }
 
@@ -76,6 +77,12 @@ const Affine2& Transform::WorldMatrix() const {
 Vec3 Transform::position() const {
   const Affine2& m = WorldMatrix();
   return {m.tx, m.ty, worldZ_};
+}
+
+float Transform::positionZ() const {
+  if (!dirty_) return worldZ_;
+  Transform* p = parent();
+  return p ? p->positionZ() + localPos_.z : localPos_.z;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -196,7 +203,12 @@ void GameObject::Destroy(GameObject* obj, float delaySeconds) {
   obj->scene_->delayedDestroys_.push_back({Time::time() + delaySeconds, Ref<GameObject>(obj)});
 }
 
-void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::SetLayer(int layer) {
+  layer = std::clamp(layer, 0, 31);
+  if (layer == layer_) return;
+  layer_ = layer;
+  if (physicsParts_) PhysicsWorld::NotePlaced(this);
+}
 
 GameObject* GameObject::GetChild(int index) const {
   if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
@@ -336,7 +348,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   raw->contactCalls_ = raw->ContactCalls();
-  hasContactCalls_ = hasContactCalls_ || raw->contactCalls_ != 0;
+  contactCallMask_ |= raw->contactCalls_;
+  if (raw->contactCalls_) ++listenerEpoch_;
   components_.push_back(std::move(c));
   if (activeInHierarchy_) {
     raw->awoken_ = true;
@@ -440,7 +453,7 @@ GameObject* GameObject::Instantiate(const GameObject* source, GameObject* parent
         ctx.Map(comp.get(), cc.get());
         cc->owner_ = d;
         cc->contactCalls_ = cc->ContactCalls();
-        d->hasContactCalls_ = d->hasContactCalls_ || cc->contactCalls_ != 0;
+        d->contactCallMask_ |= cc->contactCalls_;
         d->components_.push_back(std::move(cc));
       }
     }

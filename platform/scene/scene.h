@@ -45,6 +45,8 @@ class Transform {
   void SetLocalScale(float s) { SetLocalScale(Vec3{s, s, s}); }
 
   Vec3 position() const;
+  // The world z alone, the same as position().z, without working out the rest of the placement.
+  float positionZ() const;
   void SetPosition(Vec3 p);
   Vec3 eulerAngles() const;
   void SetEulerAngles(Vec3 e);
@@ -141,12 +143,18 @@ class GameObject : public Object {
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   // Whether any component it has had takes a contact call: contacts skip the objects without one.
-  bool hasContactCalls() const { return hasContactCalls_; }
+  bool hasContactCalls() const { return contactCallMask_ != 0; }
+  // Which contact calls (kContactCall... bits) the components it has had take, together.
+  uint8_t contactCallMask() const { return contactCallMask_; }
+  // Moves on whenever an object that may already have met something gets a component that takes
+  // contact calls: what the physics noted of who listens is to be read again.
+  static uint32_t listenerEpoch() { return listenerEpoch_; }
 
  private:
   friend class Scene;
   friend class Component;
   friend class Transform;
+  friend class PhysicsWorld;
   explicit GameObject(std::string name);
   void Attach(std::unique_ptr<Component> c);
   void UpdateHierarchyActive(bool parentActive);
@@ -159,7 +167,11 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyRequested_ = false;
-  bool hasContactCalls_ = false;
+  uint8_t contactCallMask_ = 0;
+  // Colliders and bodies of it registered with the physics, which hear when it is placed or moves
+  // to another layer.
+  uint16_t physicsParts_ = 0;
+  static inline uint32_t listenerEpoch_ = 0;
   Scene* scene_ = nullptr;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;

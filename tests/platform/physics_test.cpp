@@ -1,6 +1,8 @@
 // Physics: contacts begin and end once, arrive after the step, survive toggling, and never tunnel.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/scene.h"
@@ -398,6 +400,197 @@ TEST_F(PhysicsTest, DestroyedCollidersAreNotReported) {
   s->GetComponent<Rigidbody2D>()->ResetSweep();
   Steps(1);
   EXPECT_EQ(w->events, (std::vector<std::string>{"enter:A", "enter:C0", "enter:C1", "enter:C2", "exit:C2"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Placements and layer changes the physics hears of only through the scene: a parent moved, an object
+// put under another, a layer changed after the build. Each time, a shot crossing where the block now
+// stands meets it, and one crossing where it stood does not.
+TEST_F(PhysicsTest, PlacementsReachThePhysicsThroughTheScene) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject* holder, GameObject* block, GameObject* other)> change;
+    float newY;  // where the block stands afterwards
+  };
+  const std::vector<Case> cases = {
+      {"its parent moved",
+       [](GameObject* holder, GameObject*, GameObject*) {
+         holder->transform().SetPosition({0, 2, 0});
+       },
+       2},
+      {"put under a parent that stands elsewhere",
+       [](GameObject*, GameObject* block, GameObject* other) { block->SetParent(other, false); }, 3},
+      {"its grandparent moved",
+       [](GameObject* holder, GameObject*, GameObject*) {
+         holder->parent()->transform().SetPosition({0, -1.5f, 0});
+       },
+       -1.5f},
+  };
+  for (const Case& c : cases) {
+    Scene local;
+    local.physics().SetGravity({0, 0});
+    Time::Reset();
+    GameObject* top = GameObject::Create("Top");
+    GameObject* holder = GameObject::Create("Holder", top);
+    GameObject* other = GameObject::Create("Other");
+    other->transform().SetPosition({0, 3, 0});
+    GameObject* block = GameObject::Create("B", holder);
+    block->AddComponent<BoxCollider2D>()->SetSize({0.3f, 0.3f});
+    local.Frame(Time::kFixedDeltaTime);  // built where it stood
+    c.change(holder, block, other);
+    auto cross = [&](float y) {
+      GameObject* s = Shot({-1, y}, true);
+      s->GetComponent<Rigidbody2D>()->SetVelocity({10, 0});
+      for (int i = 0; i < 12; ++i) local.Frame(Time::kFixedDeltaTime);
+      std::vector<std::string> got = s->GetComponent<Watcher>()->events;
+      GameObject::Destroy(s);
+      local.Frame(Time::kFixedDeltaTime);
+      return got;
+    };
+    EXPECT_EQ(cross(c.newY), (std::vector<std::string>{"enter:B", "exit:B"})) << c.what << ": where it stands";
+    EXPECT_EQ(cross(0), (std::vector<std::string>{})) << c.what << ": where it stood";
+  }
+}
+
+// A box shot landing on a row of blocks, and a circle switched on over a patch of them, meet several
+// blocks at the same moment: those come in the order of the sweep's grid (cell by cell, rows upwards,
+// each row from the left; blocks sharing a cell in the order they were put there), whatever order the
+// blocks were made in and wherever the way lies within the cells.
+TEST_F(PhysicsTest, ContactsAtTheSameMomentComeInTheGridsOrder) {
+  struct Case {
+    const char* what;
+    bool box;  // a box shot falling onto the row; else a circle switched on over the patch
+    float offsetX;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"a box shot onto the row", true, 0, {"enter:B0", "enter:B2", "enter:B1", "enter:B3", "enter:B4"}},
+      {"a box shot onto the row, a block's width to the right",
+       true,
+       0.15f,
+       {"enter:B2", "enter:B1", "enter:B3", "enter:B4", "enter:B5"}},
+      {"a circle switched on over the patch", false, 0, {"enter:B2", "enter:B1", "enter:B3", "enter:U1", "enter:U3"}},
+  };
+  for (const Case& c : cases) {
+    Scene local;
+    local.physics().SetGravity({0, 0});
+    Time::Reset();
+    // A row of blocks made out of order, and a second row above it for the patch.
+    for (int i : {2, 0, 3, 1, 4, 5}) Block("B" + std::to_string(i), {-0.3f + 0.15f * float(i), 0});
+    for (int i : {3, 1, 4}) Block("U" + std::to_string(i), {-0.3f + 0.15f * float(i), 0.15f});
+    GameObject* s = GameObject::Create("Shot");
+    s->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    auto* w = s->AddComponent<Watcher>();
+    if (c.box) {
+      s->transform().SetPosition({c.offsetX, -0.4f, 0});
+      auto* b = s->AddComponent<BoxCollider2D>();
+      b->SetSize({0.6f, 0.1f});
+      b->SetIsTrigger(true);
+      local.Frame(Time::kFixedDeltaTime);
+      s->transform().SetPosition({c.offsetX, -0.1f, 0});  // its top edge reaches the row's bottom
+      local.Frame(Time::kFixedDeltaTime);
+    } else {
+      s->transform().SetPosition({0, 0.05f, 0});
+      auto* ci = s->AddComponent<CircleCollider2D>();
+      ci->SetRadius(0.2f);
+      ci->SetIsTrigger(true);
+      local.Frame(Time::kFixedDeltaTime);
+    }
+    EXPECT_EQ(w->events, c.expected) << c.what;
+  }
+}
+
+// A component that takes contact calls, given to a block a shot already stands in, hears of the
+// shot leaving; one given to an object that nothing touches changes nothing else.
+TEST_F(PhysicsTest, AListenerGivenLaterHearsWhatFollows) {
+  GameObject* b = Block("B", {0, 0});
+  GameObject* s = Shot({0, 0}, true);
+  Steps(2);
+  ASSERT_EQ(s->GetComponent<Watcher>()->events, (std::vector<std::string>{"enter:B"}));
+  auto* late = b->AddComponent<ExitsOnly>();
+  s->GetComponent<Rigidbody2D>()->SetVelocity({10, 0});
+  Steps(10);
+  EXPECT_EQ(late->events, (std::vector<std::string>{"exit:Shot"}));
+  EXPECT_EQ(s->GetComponent<Watcher>()->events, (std::vector<std::string>{"enter:B", "exit:B"}));
+}
+
+// A contact call that clears the whole scene ends the delivery: the contacts still queued name
+// colliders that are gone, and none is called.
+struct Clearer : Component {
+  ENG_COMPONENT(Clearer)
+ public:
+  static inline int calls = 0;
+  void OnTriggerEnter2D(Collider2D*) override {
+    ++calls;
+    gameObject()->scene()->Clear();
+  }
+};
+
+TEST_F(PhysicsTest, ACallThatClearsTheSceneEndsTheDelivery) {
+  Clearer::calls = 0;
+  for (int i = 0; i < 4; ++i) Block("B" + std::to_string(i), {0.3f * float(i), 0}, 0.25f);
+  GameObject* s = GameObject::Create("Shot");
+  s->transform().SetPosition({-0.5f, 0, 0});
+  s->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+  auto* c = s->AddComponent<CircleCollider2D>();
+  c->SetRadius(0.1f);
+  c->SetIsTrigger(true);
+  s->AddComponent<Clearer>();
+  s->AddComponent<Clearer>();
+  Steps(1);
+  s->transform().SetPosition({1.5f, 0, 0});  // across all four in one step
+  Steps(1);
+  EXPECT_EQ(Clearer::calls, 1);
+  EXPECT_TRUE(scene.Roots().empty());
+  Steps(2);
+}
+
+}  // namespace
+
+namespace {
+
+// Two moving triggers that meet: the one made first finds the meeting in its sweep and hears of it
+// first, however the memory of the two came to lie (the second is made in the place of a collider
+// just freed, which lies below the first).
+TEST_F(PhysicsTest, TheFirstOfTwoTriggersMadeHearsOfTheirMeetingFirst) {
+  static std::vector<std::string> log;
+  struct Logger : Component {
+    ENG_COMPONENT(Logger)
+   public:
+    void OnTriggerEnter2D(Collider2D* o) override {
+      log.push_back(gameObject()->name() + " meets " + o->gameObject()->name());
+    }
+  };
+  for (bool freedBefore : {false, true}) {
+    log.clear();
+    Scene local;
+    local.physics().SetGravity({0, 0});
+    Time::Reset();
+    auto make = [](const std::string& name, Vec2 at) {
+      GameObject* o = GameObject::Create(name);
+      o->transform().SetPosition({at.x, at.y, 0});
+      o->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+      auto* c = o->AddComponent<CircleCollider2D>();
+      c->SetRadius(0.1f);
+      c->SetIsTrigger(true);
+      o->AddComponent<Logger>();
+      return o;
+    };
+    GameObject* spare = freedBefore ? make("Spare", {5, 5}) : nullptr;
+    GameObject* first = make("First", {0, 0});
+    (void)first;
+    if (spare) {
+      GameObject::Destroy(spare);
+      local.Frame(Time::kFixedDeltaTime);
+    }
+    make("Second", {0.15f, 0});
+    local.Frame(Time::kFixedDeltaTime);
+    EXPECT_EQ(log, (std::vector<std::string>{"First meets Second", "Second meets First"}))
+        << (freedBefore ? "the second made where a freed one lay" : "made one after the other");
+  }
 }
 
 }  // namespace

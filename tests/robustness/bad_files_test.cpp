@@ -487,21 +487,21 @@ TEST_F(BadMedia, AMapWhosePictureCannotBeReadIsLeftOutAndTheRestPlay) {
   }
 }
 
+// A PNG file's pieces: a big-endian number, and a chunk with its length and checksum.
+std::string PngChunk(const std::string& type, const std::string& data) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : type + data) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return Be32(static_cast<uint32_t>(data.size())) + type + data + Be32(c ^ 0xFFFFFFFFu);
+}
+
 // A picture in PNG form of `w` x `h` one-bit grey pixels, all black: a few bytes of file per row, so
 // a picture far too large to decode is still small on disk. Stored (uncompressed) deflate blocks.
 std::string BlackPng(uint32_t w, uint32_t h) {
-  auto crc = [](const std::string& bytes) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) {
-      c ^= b;
-      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return c ^ 0xFFFFFFFFu;
-  };
-  auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
-  auto chunk = [&](const std::string& type, const std::string& data) {
-    return be32(static_cast<uint32_t>(data.size())) + type + data + be32(crc(type + data));
-  };
+  auto be32 = Be32;
+  auto chunk = PngChunk;
   const std::string row(1 + (w + 7) / 8, '\0');  // filter byte 0, then the row's bits
   std::string raw;
   raw.reserve(row.size() * h);
@@ -578,6 +578,34 @@ TEST_F(BadMedia, MapPicturesThatCannotBeBuiltStopStartUpOrAreLeftOut) {
       EXPECT_EQ(ConfigTables::GetMapData(c.id) != nullptr, c.bytes == apple);
     }
   }
+}
+
+// A later map's picture is read without decoding at start-up (its header, size and chunks), and
+// decoded when a level first draws it: one whose file is whole but whose pixels do not inflate stays
+// in the tables until then, and is left out of its group when drawn, another map being drawn instead.
+TEST_F(BadMedia, ALaterMapThatOnlyDecodingFindsBrokenIsLeftOutWhenFirstDrawn) {
+  const std::string whole = std::string("\x89PNG\r\n\x1a\n", 8) +
+                            PngChunk("IHDR", Be32(16) + Be32(16) + std::string{8, 6, 0, 0, 0}) +
+                            PngChunk("IDAT", RandomBytes(200, 9)) + PngChunk("IEND", "");
+  auto files = cfgtest::BaseFiles();
+  files["Config/Maps.json"] =
+      R"({"maps": [{"id": 0, "mapType": 0, "rowSum": 1, "colSum": 1, "sprite": "Maps/pic"},
+                   {"id": 7, "mapType": 1, "rowSum": 1, "colSum": 1, "sprite": "Maps/whole"},
+                   {"id": 8, "mapType": 2, "rowSum": 1, "colSum": 1, "sprite": "Maps/whole"},
+                   {"id": 9, "mapType": 2, "rowSum": 1, "colSum": 1, "sprite": "Maps/pic"}]})";
+  cfgtest::TempAssets assets(files);
+  assets.Write("Maps/whole.png", whole);
+  eng::LogCapture log;
+  std::string error;
+  ASSERT_TRUE(ConfigTables::ReadConfigFiles(&error)) << error;
+  EXPECT_NE(ConfigTables::GetMapData(7), nullptr) << "kept: nothing but decoding tells";
+  EXPECT_EQ(log.Count("left out"), 0);
+  UserData::SetRecentLevel(10);  // a later level: the map is drawn from its group
+  EXPECT_EQ(ConfigTables::GetRecentMapID(1), -1) << "the group's only map cannot be read";
+  EXPECT_TRUE(log.Contains("map 7 left out: its picture \"Maps/whole\""));
+  EXPECT_TRUE(ConfigTables::mapDic[1].empty());
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(ConfigTables::GetRecentMapID(2), 9) << "the broken one of two is never given";
+  EXPECT_EQ(ConfigTables::mapDic[2].size(), 1u);
 }
 
 TEST_F(BadMedia, ASoundThatCannotBeReadStaysSilentAndEndsByItself) {
