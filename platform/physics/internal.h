@@ -2,14 +2,21 @@
 // Shared by the physics files only: Box2D's headers, unit conversion and small helpers.
 #include <box2d/box2d.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/physics/world.h"
 
 namespace eng {
+
+// A float's bits (the web build's standard library has no std::bit_cast).
+inline uint32_t FloatBits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
 namespace physics_detail {
 
 constexpr float k = kPhysicsScale;
@@ -85,14 +92,14 @@ inline float AngleOf(const Rigidbody2D& r) { return r.body() ? r.body()->GetAngl
 inline b2Vec2 PositionOf(const Rigidbody2D& r) { return r.body() ? r.body()->GetPosition() : OwnBody::Position(r); }
 // Box2D's angle of a turn (its atan2), remembered for the last turn asked about.
 inline float AngleOfTurn(AngleMemo& m, const b2Rot& q) {
-  const uint32_t s = std::bit_cast<uint32_t>(q.s), c = std::bit_cast<uint32_t>(q.c);
+  const uint32_t s = FloatBits(q.s), c = FloatBits(q.c);
   if (!m.set || m.s != s || m.c != c) m = {s, c, q.GetAngle(), true};
   return m.angle;
 }
 
 // The turn Box2D makes of an angle (b2Rot::Set), and that turn's own angle, remembered likewise.
 inline const TurnMemo& TurnOfAngle(TurnMemo& m, float angle) {
-  const uint32_t a = std::bit_cast<uint32_t>(angle);
+  const uint32_t a = FloatBits(angle);
   if (!m.set || m.angle != a) {
     b2Rot q(angle);
     m = {a, q.s, q.c, q.GetAngle(), true};

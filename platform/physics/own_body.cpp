@@ -176,7 +176,7 @@ void OwnBody::Step(Rigidbody2D& r, float h, b2Vec2 gravity) {
     a += h * w;
     SetCentre(m, c);
     // The turn of the new angle (the same angle gives the same turn).
-    if (std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(m.a)) {
+    if (FloatBits(a) != FloatBits(m.a)) {
       b2Rot q(a);
       m.qs = q.s;
       m.qc = q.c;
