@@ -15,20 +15,12 @@ DriverArgs Args(std::initializer_list<eng::DriverToken> tokens) { return DriverA
 eng::DriverToken Bare(const char* t) { return {t, false}; }
 eng::DriverToken Quoted(const char* t) { return {t, true}; }
 
-class ConfigCalls : public cfgtest::CleanState {
+class ConfigCalls : public cfgtest::TablesState {
  protected:
   void SetUp() override {
-    CleanState::SetUp();
-    assets_ = std::make_unique<cfgtest::TempAssets>();
-    std::string error;
-    ASSERT_TRUE(ConfigTables::ReadConfigFiles(&error)) << error;
+    TablesState::SetUp();
     RegisterConfigCalls();
   }
-  void TearDown() override {
-    assets_.reset();
-    CleanState::TearDown();
-  }
-  std::unique_ptr<cfgtest::TempAssets> assets_;
 };
 
 TEST_F(ConfigCalls, CallsReachTheOperations) {

@@ -146,6 +146,22 @@ class CleanState : public ::testing::Test {
   }
 };
 
+// The known start with the shipped configuration read into the tables, from a copy of the assets.
+class TablesState : public CleanState {
+ protected:
+  void SetUp() override {
+    CleanState::SetUp();
+    assets_ = std::make_unique<TempAssets>();
+    std::string error;
+    ASSERT_TRUE(ConfigTables::ReadConfigFiles(&error)) << error;
+  }
+  void TearDown() override {
+    assets_.reset();
+    CleanState::TearDown();
+  }
+  std::unique_ptr<TempAssets> assets_;
+};
+
 // A scene holding the configuration service, created on an object that also carries `children`
 // (each child may be inactive); the creation step runs when the object becomes active.
 struct ConfigScene {

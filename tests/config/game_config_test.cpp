@@ -403,18 +403,8 @@ TEST_F(ConfigLanguage, TextNode2ShowsItsTextEachTimeItIsEnabled) {
 
 // ------------------------------------------------------------------------ lookups and rules
 
-class ConfigRules : public cfgtest::CleanState {
+class ConfigRules : public cfgtest::TablesState {
  protected:
-  void SetUp() override {
-    CleanState::SetUp();
-    assets_ = std::make_unique<cfgtest::TempAssets>();
-    std::string error;
-    ASSERT_TRUE(ConfigTables::ReadConfigFiles(&error)) << error;
-  }
-  void TearDown() override {
-    assets_.reset();
-    CleanState::TearDown();
-  }
   // A group-0 pool of `n` maps, ids 100 and up.
   static void MapPool(int n) {
     ConfigTables::mapDic[0].clear();
@@ -424,7 +414,6 @@ class ConfigRules : public cfgtest::CleanState {
       ConfigTables::mapDic[0].push_back(m);
     }
   }
-  std::unique_ptr<cfgtest::TempAssets> assets_;
 };
 
 TEST_F(ConfigRules, FirstFourLevelsUseTheStartMapsAndTouchNoCoolDown) {

@@ -34,20 +34,7 @@ json Stored(const std::string& key) {
   }
 }
 
-class ProgressStore : public cfgtest::CleanState {
- protected:
-  void SetUp() override {
-    CleanState::SetUp();
-    assets_ = std::make_unique<cfgtest::TempAssets>();
-    std::string error;
-    ASSERT_TRUE(ConfigTables::ReadConfigFiles(&error)) << error;
-  }
-  void TearDown() override {
-    assets_.reset();
-    CleanState::TearDown();
-  }
-  std::unique_ptr<cfgtest::TempAssets> assets_;
-};
+class ProgressStore : public cfgtest::TablesState {};
 
 TEST_F(ProgressStore, FreshStoreReadsEveryDefaultAndWritesNothing) {
   struct Case {
