@@ -38,10 +38,11 @@ std::string Bits(float v) {
   return hex;
 }
 
-// The simulation as it stands, bit for bit: every physics body (Box2D's in its own order, then those
-// the physics world moves itself: PhysicsWorld::Bodies), its type, awake flag, position, angle and
-// velocities, the random source's next draw, taken from a copy so that play draws the same numbers,
-// and every live block's health. With `list`, each body's values too, named after its object.
+// The simulation as it stands, bit for bit: every physics body, those Box2D moves and those the
+// physics world moves itself, in the order of Box2D's list had all been Box2D's (PhysicsWorld::Bodies),
+// its type, awake flag, position, angle and velocities, the random source's next draw, taken from a
+// copy so that play draws the same numbers, and every live block's health. With `list`, each body's
+// values too, named after its object.
 nlohmann::json SimDigest(bool list) {
   uint64_t h = Fnv1a("sim\n");
   nlohmann::json bodies = nlohmann::json::array();

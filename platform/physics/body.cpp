@@ -50,9 +50,11 @@ void Rigidbody2D::OnEnable() {
     def.linearVelocity = ToB2(velocity_);
     def.angularVelocity = angularVelocity_ * kDeg2Rad;
     body_ = w.CreateBox2DBody(def);
+    madeAt_ = body_->GetUserData().pointer;
     ApplyMass();
   } else {
     own_ = true;
+    madeAt_ = ++w.bodiesMade_;
     OwnBody::Start(*this, at, angle, ToB2(velocity_), angularVelocity_ * kDeg2Rad);
   }
   syncedVersion_ = transform().version();
@@ -94,7 +96,7 @@ void Rigidbody2D::CreateBox2DBody() {
   const b2Vec2 force{motion_.fx, motion_.fy};
   const float torque = motion_.torque;
   own_ = false;
-  body_ = world_->CreateBox2DBody(def);
+  body_ = world_->CreateBox2DBody(def, madeAt_);  // where it stood in the list of bodies
   ApplyMass();
   if (force.x != 0 || force.y != 0) body_->ApplyForceToCenter(force, false);
   if (torque != 0) body_->ApplyTorque(torque, false);

@@ -136,6 +136,9 @@ class Rigidbody2D : public Component {
   uint64_t moveStep_ = 0, prevStep_ = ~uint64_t{0};
   // A body the world moves itself, and its state (own_body.cpp steps it).
   bool own_ = false;
+  // When the body was made (switched on), in the world's count of bodies made: where it stands in
+  // the list of bodies (PhysicsWorld::Bodies), whether Box2D or the world moves it.
+  uint64_t madeAt_ = 0;
   BodyMotion motion_;
 };
 

@@ -164,8 +164,10 @@ PhysicsStats PhysicsWorld::Stats() const {
 
 void PhysicsWorld::Bodies(std::vector<BodyState>& out) const {
   out.clear();
+  std::vector<std::pair<uint64_t, size_t>> made;  // when each was made, and where it is in `out`
   for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
     if (b == nudge_) continue;
+    made.emplace_back(const_cast<b2Body*>(b)->GetUserData().pointer, out.size());
     BodyState s;
     s.type = static_cast<int>(b->GetType());
     s.awake = b->IsAwake();
@@ -181,6 +183,7 @@ void PhysicsWorld::Bodies(std::vector<BodyState>& out) const {
   }
   for (const Rigidbody2D* r : bodies_) {
     if (!r->own_) continue;
+    made.emplace_back(r->madeAt_, out.size());
     BodyState s;
     s.type = static_cast<int>(ToB2BodyType(r->type_));
     s.awake = OwnBody::Awake(*r);
@@ -194,6 +197,11 @@ void PhysicsWorld::Bodies(std::vector<BodyState>& out) const {
     s.ownMotion = true;
     out.push_back(s);
   }
+  std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<BodyState> ordered;
+  ordered.reserve(out.size());
+  for (const auto& m : made) ordered.push_back(out[m.second]);
+  out.swap(ordered);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -218,7 +226,7 @@ void PhysicsWorld::Build(Collider2D* c) {
     Vec3 p = obj->transform().position();
     def.position = ToB2(p.xy());
     def.angle = obj->transform().eulerAngles().z * kDeg2Rad;
-    body = world_->CreateBody(&def);
+    body = CreateBox2DBody(def);
     c->ownStatic_ = body;
   }
   Affine2 rel = frame.Inverse() * obj->transform().WorldMatrix();
@@ -436,8 +444,9 @@ void PhysicsWorld::AskForNewContacts() {
   box2dPending_ = true;
 }
 
-b2Body* PhysicsWorld::CreateBox2DBody(const b2BodyDef& def) {
+b2Body* PhysicsWorld::CreateBox2DBody(b2BodyDef def, uint64_t madeAt) {
   if (def.type != b2_staticBody) ++box2dMovers_;
+  def.userData.pointer = madeAt ? madeAt : ++bodiesMade_;
   return world_->CreateBody(&def);
 }
 

@@ -76,8 +76,9 @@ class PhysicsWorld {
 
   PhysicsStats Stats() const;
   b2World* world() { return world_.get(); }
-  // Every body of the simulation: Box2D's in its own order, then those the world moves itself in the
-  // order of the world's body list. What a fingerprint of the simulation reads.
+  // Every body of the simulation, those Box2D moves and those the world moves itself, the last made
+  // first: the order of Box2D's list of its bodies had every body been one of them. What a
+  // fingerprint of the simulation reads.
   void Bodies(std::vector<BodyState>& out) const;
 
  private:
@@ -204,8 +205,10 @@ class PhysicsWorld {
   void AskForNewContacts();
   b2Body* nudge_ = nullptr;
   // Box2D bodies made and destroyed through these, which count the moving ones.
-  b2Body* CreateBox2DBody(const b2BodyDef& def);
+  // `madeAt`: when the body was made (bodiesMade_), noted in the Box2D body; 0 for a body made now.
+  b2Body* CreateBox2DBody(b2BodyDef def, uint64_t madeAt = 0);
   void DestroyBox2DBody(b2Body* b);
+  uint64_t bodiesMade_ = 0;
   int box2dMovers_ = 0;        // dynamic and kinematic Box2D bodies
   bool box2dPending_ = false;  // proxies placed, made or changed since Box2D's last step
   bool box2dStepped_ = false;

@@ -8,6 +8,8 @@
 
 #include <bit>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
@@ -247,6 +249,84 @@ TEST(OwnBodyTest, BodiesGoIntoBox2DOnlyWithASolidColliderOrWhenStatic) {
   EXPECT_FALSE(rb->ownMotion());
   EXPECT_NEAR(o->transform().position().x, 3 * 0.02f * 11, 1e-5f) << "it carried on from where it was";
   EXPECT_NEAR(rb->velocity().x, 3, 1e-6f);
+}
+
+}  // namespace
+
+namespace {
+
+// The names of the bodies' objects in the order the world lists them.
+std::vector<std::string> BodyNames(Scene& scene) {
+  std::vector<BodyState> states;
+  scene.physics().Bodies(states);
+  std::vector<std::string> names;
+  for (const BodyState& s : states) names.push_back(s.object ? s.object->name() : "?");
+  return names;
+}
+
+TEST(OwnBodyTest, BodiesAreListedAsBox2DListsItsOwnTheLastMadeFirst) {
+  // Box2D lists its bodies the last made first, and a body keeps its place until it is destroyed.
+  // The world's list is that list had every body been Box2D's: a body the world moves itself stands
+  // where its Box2D body would, and keeps its place when it goes into Box2D.
+  Time::Reset();
+  Scene scene;
+  scene.physics().SetGravity({0, 0});
+  auto shot = [](const char* name) {
+    GameObject* o = GameObject::Create(name);
+    o->AddComponent<Rigidbody2D>()->SetVelocity({1, 0});
+    o->AddComponent<CircleCollider2D>()->SetIsTrigger(true);
+    return o;
+  };
+  GameObject* first = nullptr;
+  GameObject* second = nullptr;
+  GameObject* ball = nullptr;
+  struct Row {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Row> rows = {
+      {"a shot", [&] { first = shot("First"); }, {"First"}},
+      {"a wall (a collider without a body: a static body of its own)",
+       [] { GameObject::Create("Wall")->AddComponent<BoxCollider2D>(); },
+       {"Wall", "First"}},
+      {"a ball (a solid collider: Box2D's)",
+       [&] {
+         ball = GameObject::Create("Ball");
+         ball->AddComponent<Rigidbody2D>();
+         ball->AddComponent<CircleCollider2D>();
+       },
+       {"Ball", "Wall", "First"}},
+      {"another shot", [&] { second = shot("Second"); }, {"Second", "Ball", "Wall", "First"}},
+      {"the first shot turned solid: into Box2D, where it was",
+       [&] { first->GetComponent<CircleCollider2D>()->SetIsTrigger(false); },
+       {"Second", "Ball", "Wall", "First"}},
+      {"the ball switched off and on: made anew",
+       [&] {
+         ball->SetActive(false);
+         ball->SetActive(true);
+       },
+       {"Ball", "Second", "Wall", "First"}},
+      {"the second shot switched off and on: made anew, the world's again",
+       [&] {
+         second->SetActive(false);
+         second->SetActive(true);
+       },
+       {"Second", "Ball", "Wall", "First"}},
+      {"the first shot switched off and on: made anew, in Box2D",
+       [&] {
+         first->SetActive(false);
+         first->SetActive(true);
+       },
+       {"First", "Second", "Ball", "Wall"}},
+  };
+  for (const Row& r : rows) {
+    r.act();
+    scene.physics().Step(Time::kFixedDeltaTime);
+    EXPECT_EQ(BodyNames(scene), r.expected) << r.what;
+  }
+  EXPECT_NE(first->GetComponent<Rigidbody2D>()->body(), nullptr) << "the first shot is Box2D's";
+  EXPECT_TRUE(second->GetComponent<Rigidbody2D>()->ownMotion()) << "the second is the world's";
 }
 
 }  // namespace
