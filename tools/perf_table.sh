@@ -4,11 +4,16 @@
 #   - every benchmark of build/ps_bench (median of several repetitions; the slowest 1 % of the
 #     timed iterations too, where a benchmark records them), and a second table of how the step,
 #     the level build and a headless frame grow with their counts, each with its ratio to the naive
-#     Box2D step measured in the same run: the worst-case fixed step, the
+#     Box2D step measured in the same run, and the fixed steps held to the hand-written engine of
+#     bench/hand_engine.h in the same run: the worst-case fixed step, the
 #     worst-case frame offscreen and (under Xvfb) in a real window, the level build of a full
 #     32 x 32 tile, the settings store, tweens, weapons;
+#   - instructions a fixed step (when valgrind is installed): each step benchmark run alone under
+#     callgrind, counting only inside its step function, the total divided by its steps;
 #   - start-up: the real binary in a window (under a private Xvfb when one can be started, else
-#     headless), from the process's start to its first frame on screen (PIXELSHOT_FIRST_FRAME_REPORT);
+#     headless), from the process's start to its first frame on screen (PIXELSHOT_FIRST_FRAME_REPORT),
+#     and beside it, in turns, a plain SDL and GL window's first frame (build/ps_first_frame), both
+#     also timed from outside: from just before the process is started to its report's arrival;
 #   - peak memory: VmHWM of a headless run through the first six levels (tests/e2e/level_loop.txt),
 #     read from /proc just before it quits, after one drawn frame; and of the windowed game idling
 #     on its home screen;
@@ -18,6 +23,7 @@
 # Usage: tools/perf_table.sh [BUILD_DIR]        (default: build; pixelshot and ps_bench are built there)
 #   PERF_REPETITIONS=N   repetitions of each benchmark and start-up run (default 5)
 #   PERF_IDLE_SECONDS=N  length of the idle measurement (default 5)
+#   PERF_COUNT_INSTRUCTIONS=0  leaves out the instruction counts (a minute or so under callgrind)
 # Exit status 0 when every row was measured (whether or not its target was met), 1 when a figure
 # could not be measured (the rows say which), 2 for bad arguments.
 # Other work on the machine changes every figure: the header gives the load average before and after.
@@ -36,6 +42,7 @@ py=/usr/bin/python3
 
 game=$build/pixelshot
 bench=$build/ps_bench
+plain=$build/ps_first_frame
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -50,7 +57,7 @@ trap cleanup EXIT
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
 fi
-cmake --build "$build" -j4 --target pixelshot ps_bench >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
+cmake --build "$build" -j4 --target pixelshot ps_bench ps_first_frame >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
 export SDL_AUDIODRIVER=dummy
 hz=$(getconf CLK_TCK)
 problems=()
@@ -100,13 +107,44 @@ else
   echo '{"benchmarks": []}' >"$work/bench_window.json"
 fi
 
+# ---------------------------------------------------------------------------- instruction counts
+# Each fixed-step benchmark alone under callgrind, collecting only inside its step function
+# (bench/physics_bench.cpp: FieldStep, HandStep, NaiveStep); its `calls` counter is how many steps
+# that took in all the benchmark's runs. One figure per benchmark, in instructions a step.
+echo '{}' >"$work/instructions.json"
+counted=""
+if [ "${PERF_COUNT_INSTRUCTIONS:-1}" != 0 ] && command -v valgrind >/dev/null; then
+  for spec in FieldStep:BM_FixedStep_Field/30 FieldStep:BM_FixedStep_Field/300 FieldStep:BM_FixedStep_Field/1000 \
+    HandStep:BM_FixedStep_HandWritten/30 HandStep:BM_FixedStep_HandWritten/300 HandStep:BM_FixedStep_HandWritten/1000 \
+    NaiveStep:BM_FixedStep_NaiveBox2D/300; do
+    fn=${spec%%:*} name=${spec#*:}
+    out=$work/callgrind.$fn.${name##*/}
+    if SDL_VIDEODRIVER=offscreen valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect="*${fn}*" \
+      "$bench" --benchmark_filter="^${name}\$" --benchmark_min_time=0.3 --benchmark_format=json >"$out.json" 2>"$out.err"; then
+      "$py" - "$work/instructions.json" "$name" "$out" "$out.json" <<'PY' || problems+=("instructions: $name not counted")
+import json, sys
+table, name, counts, result = sys.argv[1:]
+steps = json.load(open(result))["benchmarks"][0]["calls"]
+total = next(int(l.split()[1]) for l in open(counts) if l.startswith("totals:"))
+figures = json.load(open(table))
+figures[name] = total / steps
+json.dump(figures, open(table, "w"))
+PY
+    else
+      problems+=("instructions: callgrind failed on $name ($(tail -1 "$out.err"))")
+    fi
+  done
+  counted="callgrind"
+fi
+
 # Reads both result files. `figure NAME FIELD` prints one figure in ms (median over repetitions of
 # the time; of the p99 counter; the largest of the max counters), `rows` the table rows of the
 # benchmarks that have no target, `errors` each benchmark that failed.
 bench_py() {
-  "$py" - "$work/bench.json" "$work/bench_window.json" "$@" <<'PY'
+  "$py" - "$work/bench.json" "$work/bench_window.json" "$work/instructions.json" "$@" <<'PY'
 import json, statistics, sys
-offscreen, window, what = sys.argv[1], sys.argv[2], sys.argv[3:]
+offscreen, window, what = sys.argv[1], sys.argv[2], sys.argv[4:]
+instructions = json.load(open(sys.argv[3]))
 scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 runs = {}
 for tag, path in (("", offscreen), ("window:", window)):
@@ -166,24 +204,33 @@ about = [
 targeted = {"BM_FixedStep_Field/300", "BM_RenderBusyFrameWithHud", "BM_BuildFullTile/iterations:30",
             "BM_StoreSetInt/real_time", "BM_StoreReadUncached/real_time"}
 # The scaling rows (their own table): figure, benchmark, the count it is measured at, what one unit
-# is, and a goal in ms when there is one (p99: also the slowest 1 % at most this share of the reference).
+# is, and its goals: ("ms", x) below x ms; ("p99", share) the slowest 1 % at most this share of the
+# reference; ("vs", other, factor[, what]) at most factor times the other row in the same run (the
+# hand-written engine's, or `what`); ("instr", n)
+# at most n instructions a step.
 REFERENCE = "BM_FixedStep_NaiveBox2D/300"
+HAND = "BM_FixedStep_HandWritten/"
 scaling = [
-    ("fixed step, 1024 blocks", "BM_FixedStep_Field/30", 30, "projectile", None, None),
-    ("fixed step, 1024 blocks", "BM_FixedStep_Field/300", 300, "projectile", 0.25, 0.01),
-    ("fixed step, 1024 blocks", "BM_FixedStep_Field/1000", 1000, "projectile", 1.0, None),
-    ("naive Box2D step (sensors), 1024 blocks", "BM_FixedStep_NaiveBox2D/30", 30, "projectile", None, None),
-    ("naive Box2D step (sensors), 1024 blocks", REFERENCE, 300, "projectile", None, None),
-    ("naive Box2D step (sensors), 1024 blocks", "BM_FixedStep_NaiveBox2D/1000", 1000, "projectile", None, None),
-    ("level build (pool, place, colliders)", "BM_BuildTile/256/iterations:20", 256, "block", None, None),
-    ("level build (pool, place, colliders)", "BM_BuildTile/1024/iterations:20", 1024, "block", 1.0, None),
-    ("level build (pool, place, colliders)", "BM_BuildTile/4096/iterations:20", 4096, "block", 4.0, None),
-    ("naive Box2D build (a body and a box each)", "BM_BuildNaiveBox2D/256", 256, "block", None, None),
-    ("naive Box2D build (a body and a box each)", "BM_BuildNaiveBox2D/1024", 1024, "block", None, None),
-    ("naive Box2D build (a body and a box each)", "BM_BuildNaiveBox2D/4096", 4096, "block", None, None),
-    ("headless frame of the play, nothing fired", "BM_HeadlessFrame/392", 392, "block", 0.036, None),
-    ("headless frame of the play, nothing fired", "BM_HeadlessFrame/1024", 1024, "block", None, None),
-    ("headless frame of the play, nothing fired", "BM_HeadlessFrame/4096", 4096, "block", None, None),
+    ("fixed step, 1024 blocks", "BM_FixedStep_Field/30", 30, "projectile", []),
+    ("fixed step, 1024 blocks", "BM_FixedStep_Field/300", 300, "projectile",
+     [("ms", 0.25), ("p99", 0.01), ("vs", HAND + "300", 1.0), ("instr", 0.84e6)]),
+    ("fixed step, 1024 blocks", "BM_FixedStep_Field/1000", 1000, "projectile", [("ms", 1.0), ("vs", HAND + "1000", 1.0)]),
+    ("hand-written engine's step (bench/hand_engine.h), 1024 blocks", HAND + "30", 30, "projectile", []),
+    ("hand-written engine's step (bench/hand_engine.h), 1024 blocks", HAND + "300", 300, "projectile", []),
+    ("hand-written engine's step (bench/hand_engine.h), 1024 blocks", HAND + "1000", 1000, "projectile", []),
+    ("naive Box2D step (sensors), 1024 blocks", "BM_FixedStep_NaiveBox2D/30", 30, "projectile", []),
+    ("naive Box2D step (sensors), 1024 blocks", REFERENCE, 300, "projectile", []),
+    ("naive Box2D step (sensors), 1024 blocks", "BM_FixedStep_NaiveBox2D/1000", 1000, "projectile", []),
+    ("level build (pool, place, colliders)", "BM_BuildTile/256/iterations:20", 256, "block", []),
+    ("level build (pool, place, colliders)", "BM_BuildTile/1024/iterations:20", 1024, "block", [("ms", 1.0)]),
+    ("level build (pool, place, colliders)", "BM_BuildTile/4096/iterations:20", 4096, "block",
+     [("ms", 4.0), ("vs", "BM_BuildTile/1024/iterations:20", 4.5, "the build of 1024")]),
+    ("naive Box2D build (a body and a box each)", "BM_BuildNaiveBox2D/256", 256, "block", []),
+    ("naive Box2D build (a body and a box each)", "BM_BuildNaiveBox2D/1024", 1024, "block", []),
+    ("naive Box2D build (a body and a box each)", "BM_BuildNaiveBox2D/4096", 4096, "block", []),
+    ("headless frame of the play, nothing fired", "BM_HeadlessFrame/392", 392, "block", [("ms", 0.036)]),
+    ("headless frame of the play, nothing fired", "BM_HeadlessFrame/1024", 1024, "block", []),
+    ("headless frame of the play, nothing fired", "BM_HeadlessFrame/4096", 4096, "block", []),
 ]
 targeted |= {name for _, name, *_ in scaling}
 
@@ -203,12 +250,16 @@ elif what[0] == "errors":
                 break
 elif what[0] == "scaling":
     ref = figure(REFERENCE, "time")
-    print("| figure | count | measured | per unit | ratio to the naive step (300), same run | allocations | goal | met? |")
-    print("|---|---|---|---|---|---|---|---|")
-    for text, name, count, unit, goal, p99share in scaling:
+    def count_text(n):
+        return f"{n / 1e6:.2f} M" if n >= 1e5 else f"{n / 1e3:.1f} k"
+
+    print("| figure | count | measured | instructions a step | per unit | ratio to the naive step (300), same run "
+          "| allocations | goal | met? |")
+    print("|---|---|---|---|---|---|---|---|---|")
+    for text, name, count, unit, goals in scaling:
         t = figure(name, "time")
         if t is None:
-            print(f"| {text} | {count} | not measured | — | — | — | — | — |")
+            print(f"| {text} | {count} | not measured | — | — | — | — | — | — |")
             continue
         p99 = figure(name, "p99")
         measured = nice(t) + (f" (p99 {nice(p99)})" if p99 is not None else "")
@@ -217,16 +268,31 @@ elif what[0] == "scaling":
             ratio += f" (p99 {100 * p99 / ref:.2f} %)"
         allocs = figure(name, "allocs")
         allocs = "—" if allocs is None else f"{allocs:.1f} a {'step' if 'Step' in name else 'frame'}"
-        goals, met = [], []
-        if goal is not None:
-            goals.append(f"< {nice(goal)}")
-            met.append(t < goal)
-        if p99share is not None and p99 is not None and ref:
-            goals.append(f"p99 ≤ {100 * p99share:.0f} % of the naive step")
-            met.append(p99 <= p99share * ref)
-        verdict = "—" if not met else ("yes" if all(met) else "NO")
-        print(f"| {text} | {count} | {measured} | {nice(t / count)} a {unit} | {ratio} | {allocs} | "
-              f"{', '.join(goals) or 'no goal'} | {verdict} |")
+        n = instructions.get(name)
+        counted = "—" if n is None else count_text(n)
+        checks = []  # each goal's text and whether it was met (None: not measured)
+        for g in goals:
+            if g[0] == "ms":
+                checks.append((f"< {nice(g[1])}", t < g[1]))
+            elif g[0] == "p99" and ref:
+                checks.append((f"p99 ≤ {100 * g[1]:.0f} % of the naive step", None if p99 is None else p99 <= g[1] * ref))
+            elif g[0] == "vs":
+                other = figure(g[1], "time")
+                bound = None if other is None else g[2] * other
+                if g[1].startswith(HAND):
+                    goal_text = "≤ the hand-written engine's"
+                else:
+                    goal_text = f"≤ {g[2]:g} × {g[3]}"
+                goal_text += f" ({nice(bound)})" if bound is not None else " (not measured)"
+                checks.append((goal_text, None if bound is None else t <= bound))
+            elif g[0] == "instr":
+                checks.append((f"≤ {count_text(g[1])} instructions", None if n is None else n <= g[1]))
+        texts = [c[0] for c in checks]
+        judged = [c for c in checks if c[1] is not None]
+        missed = [c[0] for c in judged if not c[1]]
+        verdict = "—" if not judged else ("yes" if not missed else "NO (" + "; ".join(missed) + ")")
+        print(f"| {text} | {count} | {measured} | {counted} | {nice(t / count)} a {unit} | {ratio} | {allocs} | "
+              f"{', '.join(texts) or 'no goal'} | {verdict} |")
 elif what[0] == "rows":
     known = dict(about)
     names = [n for n, _ in about if n in runs or n + "/real_time" in runs]
@@ -268,26 +334,68 @@ other_rows=$(bench_py rows)
 scaling_rows=$(bench_py scaling)
 
 # -------------------------------------------------------------------------------------- start-up
-# A fresh data folder each time (a first start: the store is created), the first frame, then quit.
+# A fresh data folder each time (a first start: the store is created), the first frame, then quit;
+# in a window, each run of the game followed by a run of the plain window (ps_first_frame), so that
+# both meet the same machine. Each reports its first frame itself (ms since its process started, in
+# the kernel's clock ticks); both are also timed from outside, from just before the process is
+# started to the arrival of that report, which the ratio row uses.
 start_where="headless, offscreen"
 [ -n "$display" ] && start_where="window under Xvfb"
-for i in $(seq "$reps"); do
-  rm -rf "$work/start"
-  if [ -n "$display" ]; then
-    printf 'frames 1\nquit\n' | DISPLAY=$display SDL_VIDEODRIVER=x11 PIXELSHOT_FIRST_FRAME_REPORT=1 \
-      "$game" --seed 1 --data-dir "$work/start" --script - >/dev/null 2>"$work/start.err" || true
-  else
-    PIXELSHOT_FIRST_FRAME_REPORT=1 "$game" --headless --seed 1 --data-dir "$work/start" --frames 1 \
-      >/dev/null 2>"$work/start.err" || true
-  fi
-  sed -n 's/.*first frame presented \(-\?[0-9]*\) ms after the process started.*/\1/p' "$work/start.err"
-done >"$work/start.ms"
-start_runs=$(grep -c . "$work/start.ms" || true)
-start_ms=$(grep -v '^-' "$work/start.ms" | median || true)
+if ! "$py" - "$game" "$plain" "$work" "$reps" "${display:-}" >"$work/start.txt" 2>"$work/start.err" <<'PY'; then
+import os, re, shutil, subprocess, sys, time
+game, plain, work, reps, display = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
+report = re.compile(r"first frame presented (-?[0-9]+) ms after the process started")
+
+def run(cmd, env, stdin_text):
+    t0 = time.monotonic()
+    p = subprocess.Popen(cmd, env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                         text=True)
+    if stdin_text:
+        p.stdin.write(stdin_text)
+        p.stdin.flush()
+    own = outside = None
+    last = ""
+    for line in p.stderr:
+        last = line.strip() or last
+        m = report.search(line)
+        if m and own is None:
+            outside = 1000 * (time.monotonic() - t0)
+            own = int(m.group(1))
+    p.wait()
+    return own, outside, last
+
+base = dict(os.environ)
+for i in range(reps):
+    data = os.path.join(work, "start")
+    shutil.rmtree(data, ignore_errors=True)
+    if display:
+        env = dict(base, DISPLAY=display, SDL_VIDEODRIVER="x11", PIXELSHOT_FIRST_FRAME_REPORT="1")
+        own, outside, last = run([game, "--seed", "1", "--data-dir", data, "--script", "-"], env, "frames 1\nquit\n")
+    else:
+        env = dict(base, PIXELSHOT_FIRST_FRAME_REPORT="1")
+        own, outside, last = run([game, "--headless", "--seed", "1", "--data-dir", data, "--frames", "1"], env, "")
+    print("game", own if own is not None else "-", f"{outside:.1f}" if outside is not None else "-", last, sep="\t")
+    if display and os.access(plain, os.X_OK):
+        own, outside, last = run([plain], dict(base, DISPLAY=display, SDL_VIDEODRIVER="x11"), "")
+        print("plain", own if own is not None else "-", f"{outside:.1f}" if outside is not None else "-", last,
+              sep="\t")
+PY
+  problems+=("start-up: $(tail -1 "$work/start.err")")
+fi
+figures() { awk -F'\t' -v who="$1" -v col="$2" '$1 == who && $col != "-" && $col !~ /^-/ {print $col}' "$work/start.txt"; }
+start_runs=$(figures game 2 | grep -c . || true)
+start_ms=$(figures game 2 | median || true)
+start_out=$(figures game 3 | median || true)
+plain_ms=$(figures plain 2 | median || true)
+plain_out=$(figures plain 3 | median || true)
+plain_runs=$(figures plain 3 | grep -c . || true)
 if [ -z "$start_ms" ]; then
-  problems+=("start-up: the game did not report its first frame ($(tail -1 "$work/start.err"))")
+  problems+=("start-up: the game did not report its first frame ($(awk -F'\t' '$1 == "game" {l = $4} END {print l}' "$work/start.txt"))")
 elif [ "$start_runs" -lt "$reps" ]; then
   problems+=("start-up: only $start_runs of $reps runs reported their first frame")
+fi
+if [ -n "$display" ] && [ "$plain_runs" -lt "$reps" ]; then
+  problems+=("start-up: the plain window reported its first frame in $plain_runs of $reps runs ($(awk -F'\t' '$1 == "plain" {l = $4} END {print l}' "$work/start.txt"))")
 fi
 
 # ---------------------------------------------------------------------------------- peak memory
@@ -387,6 +495,11 @@ met() {
   awk -v v="$1" -v t="$2" -v p="${3:-}" 'BEGIN {
     if (v >= t) print "NO"; else if (p != "" && p + 0 >= t) print "yes (p99 is not)"; else print "yes" }'
 }
+# atmost VALUE LIMIT: "yes" at or below the limit.
+atmost() {
+  if ! isnum "$1"; then echo "—"; return; fi
+  awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t) ? "yes" : "NO" }'
+}
 # A time in ms with its p99, or why there is none.
 timed() {
   if ! isnum "$1"; then echo "not measured"; return; fi
@@ -408,6 +521,11 @@ echo "Pixel Shot $(sed -n 's/^project(PixelShot VERSION \([0-9.]*\).*/\1/p' "$ro
 echo "Machine: $cpu, $cpus logical processors on $cores cores, nproc $usable, ${mem_gb} GB; $gpu (renderer: ${renderer:-unknown})"
 echo "Load average (1, 5, 15 min): $load_before before, $load_after after"
 echo "Benchmarks: median of $reps repetitions (p99: of each repetition's timed iterations); start-up: median of $reps runs ($start_where)"
+if [ -n "$counted" ]; then
+  echo "Instructions a step: callgrind, counting inside each step function alone (the same binary, one more run of each benchmark)"
+else
+  echo "Instructions a step: not counted (valgrind is not installed, or PERF_COUNT_INSTRUCTIONS=0)"
+fi
 echo
 echo "| figure | target | measured | met? |"
 echo "|---|---|---|---|"
@@ -419,7 +537,13 @@ else
   echo "| worst-case frame, 540 x 960 window under Xvfb | < 8 ms | not measured (no Xvfb) | — |"
 fi
 echo "| level build: 32 x 32 fully opaque tile (1024 blocks with colliders) | < 2 ms | $(timed "$build_ms" "" 2) | $(met "$build_ms" 2) |"
-echo "| start-up to the first frame on screen ($start_where) | < 300 ms | ${start_ms:-not measured}${start_ms:+ ms} | $(met "${start_ms:-}" 300) |"
+echo "| start-up to the first frame on screen ($start_where; from outside ${start_out:-?} ms) | < 300 ms | ${start_ms:-not measured}${start_ms:+ ms} | $(met "${start_ms:-}" 300) |"
+if [ -n "$display" ] && isnum "${start_out:-}" && isnum "${plain_out:-}"; then
+  start_ratio=$(awk -v g="$start_out" -v p="$plain_out" 'BEGIN {printf "%.2f", g / p}')
+  echo "| start-up beside a plain SDL and GL window's first frame (ps_first_frame, in turns; from outside: game ${start_out} ms, plain window ${plain_out} ms; their own reports ${start_ms:-?} and ${plain_ms:-?} ms) | ≤ 1.4 × the plain window | $start_ratio × | $(atmost "$start_ratio" 1.4) |"
+else
+  echo "| start-up beside a plain SDL and GL window's first frame | ≤ 1.4 × the plain window | not measured (no window) | — |"
+fi
 echo "| peak memory (VmHWM), headless through the level loop to level ${levels:-?} | < 150 MB | $(mb "$peak_kb") | $(met "$(mbv "$peak_kb")" 150) |"
 if [ -n "$display" ]; then
   echo "| peak memory (VmHWM), window under Xvfb, home screen | < 150 MB | $(mb "$wpeak_kb") | $(met "$(mbv "$wpeak_kb")" 150) |"
