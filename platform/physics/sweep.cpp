@@ -24,9 +24,7 @@ inline uint64_t CellKey(int x, int y) {
 }
 }  // namespace
 
-std::vector<GridCellEntry>* StaticGridCells::Find(int x, int y) {
-  if (x >= -kHalf && x < kHalf && y >= -kHalf && y < kHalf)
-    return &dense[size_t(y + kHalf) * 2 * kHalf + size_t(x + kHalf)];
+std::vector<GridCellEntry>* StaticGridCells::FindFar(int x, int y) {
   auto it = far.find(CellKey(x, y));
   return it == far.end() ? nullptr : &it->second;
 }
@@ -215,6 +213,15 @@ namespace {
 // crossings, then the y slab's.
 inline Span SlabSpan(double px, double py, double dx, double dy, double loX, double loY, double hiX, double hiY) {
   double t0 = 0, t1 = 1;
+  if (dx != 0 && dy != 0) {
+    double ax = (loX - px) / dx, bx = (hiX - px) / dx, ay = (loY - py) / dy, by = (hiY - py) / dy;
+    if (ax > bx) std::swap(ax, bx);
+    if (ay > by) std::swap(ay, by);
+    t0 = std::max(std::max(t0, ax), ay);
+    t1 = std::min(std::min(t1, bx), by);
+    if (t0 > t1) return {};
+    return {true, static_cast<float>(t0), static_cast<float>(t1)};
+  }
   if (dx == 0) {
     if (px < loX || px > hiX) return {};
   } else {
@@ -605,27 +612,37 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c, uint8_t listenSelf) {
   auto& before = c->touching_;
   // While no collider has gone since the list was last brought up to date, all it names are there.
   const bool allLive = c->touchingGone_ == gone_;
-  auto live = [&](const ColliderHandle& r) { return allLive ? r.p : Live(r); };
-  auto wasTouching = [&](const Collider2D* o) {
-    for (auto& r : before)
-      if (r.p == o && (allLive || Live(r))) return true;
-    return false;
-  };
+  // What became of each collider it touched after the last step: gone, not met, or met (its hit).
+  constexpr int32_t kGone = -2, kNotMet = -1;
+  beforeHits_.clear();
   // Each enter and exit at the moment of the step it happened. At the same moment the exits come
   // first (leaving one block as it touches the next), except the exit of a collider only grazed at
   // that moment, which follows its own enter; otherwise in the order found.
   pendingEvents_.clear();
-  for (auto& r : before) {
-    Collider2D* o = live(r);
-    if (!o) continue;
-    const SweepHit* h = HitOf(o);
-    if (!h)
+  const size_t hitCount = hits_.size();
+  for (const ColliderHandle& r : before) {
+    Collider2D* o = allLive ? r.p : Live(r);
+    if (!o) {
+      beforeHits_.push_back(kGone);
+      continue;
+    }
+    int32_t at = kNotMet;
+    for (size_t i = 0; i < hitCount; ++i)
+      if (hits_[i].other == o) {
+        at = static_cast<int32_t>(i);
+        break;
+      }
+    beforeHits_.push_back(at);
+    if (at == kNotMet) {
       pendingEvents_.push_back({0.f, 0, r, ListenOf(o)});
-    else if (!h->atEnd)
-      pendingEvents_.push_back({h->tOut, 0, r, h->listen});
+      continue;
+    }
+    SweepHit& h = hits_[size_t(at)];
+    h.touched = true;
+    if (!h.atEnd) pendingEvents_.push_back({h.tOut, 0, r, h.listen});
   }
   for (const SweepHit& h : hits_) {
-    if (!before.empty() && wasTouching(h.other)) continue;
+    if (h.touched) continue;
     pendingEvents_.push_back({h.tIn, 1, h.handle, h.listen});
     if (!h.atEnd) pendingEvents_.push_back({h.tOut, h.tOut > h.tIn ? 0 : 2, h.handle, h.listen});
   }
@@ -657,21 +674,20 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c, uint8_t listenSelf) {
       e.b = p.other;
     }
   }
-  // What it touches now: those it still touches keep their references, new ones are added.
-  if (!before.empty())
-    std::erase_if(before, [&](const ColliderHandle& r) {
-      Collider2D* o = live(r);
-      const SweepHit* h = o ? HitOf(o) : nullptr;
-      if (h && h->atEnd) return false;
-      if (o) --lifeSlots_[r.slot].touchedBy;
-      return true;
-    });
-  const size_t kept = before.size();
+  // What it touches now: those it still touches keep their places, those met at the end for the
+  // first time follow in the order found.
+  size_t kept = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    const int32_t at = beforeHits_[i];
+    if (at >= 0 && hits_[size_t(at)].atEnd) {
+      before[kept++] = before[i];
+      continue;
+    }
+    if (at != kGone) --lifeSlots_[before[i].slot].touchedBy;
+  }
+  before.resize(kept);
   for (const SweepHit& h : hits_) {
-    if (!h.atEnd) continue;
-    bool had = false;
-    for (size_t i = 0; i < kept && !had; ++i) had = before[i].p == h.other;
-    if (had) continue;
+    if (!h.atEnd || h.touched) continue;
     before.push_back(h.handle);
     ++lifeSlots_[h.handle.slot].touchedBy;
   }

@@ -88,7 +88,12 @@ struct StaticGridCells {
   std::vector<std::vector<GridCellEntry>> dense =
       std::vector<std::vector<GridCellEntry>>(size_t(2 * kHalf) * 2 * kHalf);
   std::unordered_map<uint64_t, std::vector<GridCellEntry>> far;
-  std::vector<GridCellEntry>* Find(int x, int y);
+  std::vector<GridCellEntry>* Find(int x, int y) {
+    if (x >= -kHalf && x < kHalf && y >= -kHalf && y < kHalf)
+      return &dense[size_t(y + kHalf) * 2 * kHalf + size_t(x + kHalf)];
+    return FindFar(x, y);
+  }
+  std::vector<GridCellEntry>* FindFar(int x, int y);
   std::vector<GridCellEntry>& At(int x, int y);
 };
 

@@ -127,9 +127,10 @@ class PhysicsWorld {
   struct SweepHit {
     Collider2D* other;
     ColliderHandle handle;
-    float tIn, tOut;  // when during the step it began and stopped touching
-    bool atEnd;       // still touching at the step's end
-    uint8_t listen;   // the contact calls its objects take
+    float tIn, tOut;       // when during the step it began and stopped touching
+    bool atEnd;            // still touching at the step's end
+    uint8_t listen;        // the contact calls its objects take
+    bool touched = false;  // touched after the last step too (SweepBookkeeping)
   };
   struct PendingEvent {
     float t;
@@ -151,6 +152,7 @@ class PhysicsWorld {
   std::vector<int> sweepIds_;
   std::vector<SweepHit> hits_;
   std::vector<PendingEvent> pendingEvents_;
+  std::vector<int32_t> beforeHits_;  // SweepBookkeeping's, kept for its room
   uint32_t triggerLayers_ = 0;
   bool triggerTreeStale_ = false;
   void QueueTriggerExitAll(Collider2D* c);
