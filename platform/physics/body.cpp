@@ -38,18 +38,7 @@ void Rigidbody2D::OnEnable() {
   const float angle = transform().eulerAngles().z * kDeg2Rad;
   // A static body, or one with a solid collider, goes into Box2D; the others the world moves itself.
   if (type_ == BodyType::Static || CarriesSolid(gameObject())) {
-    b2BodyDef def;
-    def.type = ToB2BodyType(type_);
-    def.position = at;
-    def.angle = angle;
-    def.gravityScale = gravityScale_;
-    def.linearDamping = linearDamping_;
-    def.angularDamping = angularDamping_;
-    def.fixedRotation = fixedRotation_;
-    def.bullet = continuous_;
-    def.linearVelocity = ToB2(velocity_);
-    def.angularVelocity = angularVelocity_ * kDeg2Rad;
-    body_ = w.CreateBox2DBody(def);
+    body_ = w.CreateBox2DBody(Box2DDef(at, angle, ToB2(velocity_), angularVelocity_ * kDeg2Rad));
     madeAt_ = body_->GetUserData().pointer;
     ApplyMass();
   } else {
@@ -63,6 +52,21 @@ void Rigidbody2D::OnEnable() {
   // Colliders here and below now move with this body. (A walk, not a list: a level build enables a
   // thousand bodies at once.)
   MarkCollidersBelow(gameObject());
+}
+
+b2BodyDef Rigidbody2D::Box2DDef(b2Vec2 at, float angle, b2Vec2 velocity, float angularVelocity) const {
+  b2BodyDef def;
+  def.type = ToB2BodyType(type_);
+  def.position = at;
+  def.angle = angle;
+  def.gravityScale = gravityScale_;
+  def.linearDamping = linearDamping_;
+  def.angularDamping = angularDamping_;
+  def.fixedRotation = fixedRotation_;
+  def.bullet = continuous_;
+  def.linearVelocity = velocity;
+  def.angularVelocity = angularVelocity;
+  return def;
 }
 
 bool Rigidbody2D::CarriesSolid(const GameObject* o) const {
@@ -81,17 +85,8 @@ bool Rigidbody2D::CarriesSolid(const GameObject* o) const {
 // turned solid, or it became static).
 void Rigidbody2D::CreateBox2DBody() {
   if (!own_ || !world_) return;
-  b2BodyDef def;
-  def.type = ToB2BodyType(type_);
-  def.position = OwnBody::Position(*this);
-  def.angle = OwnBody::Angle(*this);
-  def.gravityScale = gravityScale_;
-  def.linearDamping = linearDamping_;
-  def.angularDamping = angularDamping_;
-  def.fixedRotation = fixedRotation_;
-  def.bullet = continuous_;
-  def.linearVelocity = OwnBody::Velocity(*this);
-  def.angularVelocity = OwnBody::AngularVelocity(*this);
+  b2BodyDef def = Box2DDef(OwnBody::Position(*this), OwnBody::Angle(*this), OwnBody::Velocity(*this),
+                           OwnBody::AngularVelocity(*this));
   def.awake = OwnBody::Awake(*this);
   const b2Vec2 force{motion_.fx, motion_.fy};
   const float torque = motion_.torque;

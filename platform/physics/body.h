@@ -10,6 +10,8 @@
 #include "platform/scene/scene.h"
 
 class b2Body;
+struct b2BodyDef;
+struct b2Vec2;
 
 namespace eng {
 
@@ -103,6 +105,8 @@ class Rigidbody2D : public Component {
   // Whether a collider that would move with this body is solid: such a body goes into Box2D.
   bool CarriesSolid(const GameObject* o) const;
   void CreateBox2DBody();
+  // The Box2D body this one is, where it stands and as it moves.
+  b2BodyDef Box2DDef(b2Vec2 at, float angle, b2Vec2 velocity, float angularVelocity) const;
   BodyType type_ = BodyType::Dynamic;
   float gravityScale_ = 1, mass_ = 1, linearDamping_ = 0, angularDamping_ = 0.05f;
   bool fixedRotation_ = false, continuous_ = false;

@@ -30,6 +30,15 @@ void SetVelocity(BodyMotion& m, b2Vec2 v) {
   m.vx = v.x;
   m.vy = v.y;
 }
+// As Box2D moves a body's centre of mass: onto the body's origin here, the velocity carried along.
+void CentreOnOrigin(BodyMotion& m) {
+  const b2Vec2 old = Centre(m);
+  const b2Vec2 c = b2Mul(PoseOf(m), b2Vec2_zero);
+  SetCentre(m, c);
+  b2Vec2 v{m.vx, m.vy};
+  v += b2Cross(m.w, c - old);
+  SetVelocity(m, v);
+}
 
 }  // namespace
 
@@ -61,12 +70,7 @@ void OwnBody::ResetMass(Rigidbody2D& r) {
     m.cy = m.py;
     return;
   }
-  const b2Vec2 old = Centre(m);
-  const b2Vec2 c = b2Mul(PoseOf(m), b2Vec2_zero);
-  SetCentre(m, c);
-  b2Vec2 v{m.vx, m.vy};
-  v += b2Cross(m.w, c - old);
-  SetVelocity(m, v);
+  CentreOnOrigin(m);
 }
 
 // The engine's mass (Rigidbody2D::ApplyMass) on a body without shapes: the mass asked for, centred on
@@ -79,12 +83,7 @@ void OwnBody::ApplyMass(Rigidbody2D& r) {
   m.mass = r.mass_ > 0.0f ? r.mass_ : 1.0f;
   m.invMass = 1.0f / m.mass;
   if (inertia > 0.0f && !r.fixedRotation_) m.invI = 1.0f / inertia;
-  const b2Vec2 old = Centre(m);
-  const b2Vec2 c = b2Mul(PoseOf(m), b2Vec2_zero);
-  SetCentre(m, c);
-  b2Vec2 v{m.vx, m.vy};
-  v += b2Cross(m.w, c - old);
-  SetVelocity(m, v);
+  CentreOnOrigin(m);
 }
 
 void OwnBody::SetTransform(Rigidbody2D& r, b2Vec2 position, float angle) {

@@ -209,11 +209,25 @@ void PhysicsWorld::IndexQueryStatic(const b2AABB& box, F&& visit) {
 namespace sweep {
 namespace {
 
+// Narrows [t0, t1] to the times when p + t d lies within [lo, hi] along one axis; false when none
+// is left.
+inline bool Clip(double p, double d, double lo, double hi, double& t0, double& t1) {
+  if (d == 0) return !(p < lo || p > hi);
+  double a = (lo - p) / d, b = (hi - p) / d;
+  if (a > b) std::swap(a, b);
+  t0 = std::max(t0, a);
+  t1 = std::min(t1, b);
+  return !(t0 > t1);
+}
+
 // The part of [0, 1] during which p + t d lies in the box [lo, hi] (edges included): the x slab's
 // crossings, then the y slab's.
 inline Span SlabSpan(double px, double py, double dx, double dy, double loX, double loY, double hiX, double hiY) {
   double t0 = 0, t1 = 1;
   if (dx != 0 && dy != 0) {
+    // A way along neither axis: the four crossings first, each independent of the others, then the
+    // same steps in the same order as Clip's (an empty x part leaves the whole empty, so the test
+    // after it can wait for the y part).
     double ax = (loX - px) / dx, bx = (hiX - px) / dx, ay = (loY - py) / dy, by = (hiY - py) / dy;
     if (ax > bx) std::swap(ax, bx);
     if (ay > by) std::swap(ay, by);
@@ -222,24 +236,7 @@ inline Span SlabSpan(double px, double py, double dx, double dy, double loX, dou
     if (t0 > t1) return {};
     return {true, static_cast<float>(t0), static_cast<float>(t1)};
   }
-  if (dx == 0) {
-    if (px < loX || px > hiX) return {};
-  } else {
-    double a = (loX - px) / dx, b = (hiX - px) / dx;
-    if (a > b) std::swap(a, b);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, b);
-    if (t0 > t1) return {};
-  }
-  if (dy == 0) {
-    if (py < loY || py > hiY) return {};
-  } else {
-    double a = (loY - py) / dy, b = (hiY - py) / dy;
-    if (a > b) std::swap(a, b);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, b);
-    if (t0 > t1) return {};
-  }
+  if (!Clip(px, dx, loX, hiX, t0, t1) || !Clip(py, dy, loY, hiY, t0, t1)) return {};
   return {true, static_cast<float>(t0), static_cast<float>(t1)};
 }
 

@@ -277,6 +277,11 @@ TEST(OwnBodyTest, BodiesAreListedAsBox2DListsItsOwnTheLastMadeFirst) {
     o->AddComponent<CircleCollider2D>()->SetIsTrigger(true);
     return o;
   };
+  // Switched off and on again: its body is destroyed and made anew.
+  auto renew = [](GameObject* o) {
+    o->SetActive(false);
+    o->SetActive(true);
+  };
   GameObject* first = nullptr;
   GameObject* second = nullptr;
   GameObject* ball = nullptr;
@@ -301,23 +306,12 @@ TEST(OwnBodyTest, BodiesAreListedAsBox2DListsItsOwnTheLastMadeFirst) {
       {"the first shot turned solid: into Box2D, where it was",
        [&] { first->GetComponent<CircleCollider2D>()->SetIsTrigger(false); },
        {"Second", "Ball", "Wall", "First"}},
-      {"the ball switched off and on: made anew",
-       [&] {
-         ball->SetActive(false);
-         ball->SetActive(true);
-       },
-       {"Ball", "Second", "Wall", "First"}},
+      {"the ball switched off and on: made anew", [&] { renew(ball); }, {"Ball", "Second", "Wall", "First"}},
       {"the second shot switched off and on: made anew, the world's again",
-       [&] {
-         second->SetActive(false);
-         second->SetActive(true);
-       },
+       [&] { renew(second); },
        {"Second", "Ball", "Wall", "First"}},
       {"the first shot switched off and on: made anew, in Box2D",
-       [&] {
-         first->SetActive(false);
-         first->SetActive(true);
-       },
+       [&] { renew(first); },
        {"First", "Second", "Ball", "Wall"}},
   };
   for (const Row& r : rows) {
