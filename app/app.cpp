@@ -4,12 +4,15 @@
 #include "app/instance_lock.h"
 #include "app/options.h"
 #include "app/save_notice.h"
+#include "screens/dialogs.h"
 #include "screens/newbie_guide.h"
+#include "ui/ui_manager.h"
 
 #include <SDL.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -26,6 +29,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
 #include "platform/window/app_events.h"
+#include "platform/window/window.h"
 #ifdef __EMSCRIPTEN__
 #include "config/game_config.h"
 #include "config/texts.h"
@@ -36,7 +40,6 @@
 #include "platform/window/app_events.h"
 #include "platform/window/screen.h"
 #include "progress/user_data.h"
-#include "ui/ui_manager.h"
 #endif
 
 namespace app {
@@ -130,36 +133,120 @@ bool App::Start() {
   // Tweens run in game time once per frame, after the sequences; the scene's end stops them all.
   scene_->AddFrameHook([](float dt) { eng::Tweens::Update(dt); });
   scene_->AddClearHook([] { eng::Tweens::KillAll(); });
-  if (PresenterFactory()) {
-    presenter_ = PresenterFactory()(*this);
-    if (presenter_ && !presenter_->Open(opts_.headless)) {
-      presenter_.reset();
-      // A headless run goes on without pictures; a windowed one stops and says why below.
-      if (opts_.headless) eng::Log::Write("the window could not be opened; running without a picture");
-      if (!opts_.headless) {
-        auto why = MissingDisplay(CurrentDisplayEnv(nullptr));
-        if (why) failStatus_ = kExitNoDisplay;
-        eng::Startup::Fail(why ? *why : "no window could be opened (try --headless)");
-        return false;
-      }
-    } else if (presenter_ && !opts_.headless) {
-      // SDL opens its offscreen window when no display can be reached: nobody would see the game.
-      if (auto why = MissingDisplay(CurrentDisplayEnv(SDL_GetCurrentVideoDriver()))) {
-        failStatus_ = kExitNoDisplay;
-        eng::Startup::Fail(*why);
-        return false;
-      }
-    }
-  } else if (!opts_.headless) {
+  realTime_ = !opts_.headless && opts_.script.empty();
+#ifdef __EMSCRIPTEN__
+  realTime_ = !eng::web::Driven();
+#endif
+  if (!PresenterFactory() && !opts_.headless) {
     eng::Startup::Fail("this build has no window yet; run with --headless");
     return false;
   }
-  AddDriverVerbs();
-  // The screen manager decides at its start whether the tutorial runs.
-  NewbieGuide::EnableForThisRun(opts_.tutorial);
-  BootGame(*this);
-  if (!eng::Startup::Failed()) InstallSaveNotice(*this);
-  return !eng::Startup::Failed();
+  QueueStart();
+  return true;
+}
+
+void App::QueueStart() {
+  // The window first, so that the player sees the start-up screen while the rest is made.
+  start_.Add("window", [this] { OpenPresenter(); });
+  start_.Add("style", [this] {
+    if (presenter_) presenter_->PrepareStartScreen();
+  });
+  start_.Add("sound and input", [this] {
+    if (presenter_) presenter_->Install();
+    AddDriverVerbs();
+    // The screen manager decides at its start whether the tutorial runs.
+    NewbieGuide::EnableForThisRun(opts_.tutorial);
+  });
+  AddBootSlices(*this, start_);
+  start_.Add("notice", [this] { InstallSaveNotice(*this); });
+}
+
+bool App::OpenPresenter() {
+  if (!PresenterFactory()) return true;  // headless without a presentation layer
+  presenter_ = PresenterFactory()(*this);
+  if (presenter_ && !presenter_->Open(opts_.headless)) {
+    presenter_.reset();
+    // A headless run goes on without pictures; a windowed one stops and says why below.
+    if (opts_.headless) {
+      eng::Log::Write("the window could not be opened; running without a picture");
+      return true;
+    }
+    auto why = MissingDisplay(CurrentDisplayEnv(nullptr));
+    if (why) failStatus_ = kExitNoDisplay;
+    eng::Startup::Fail(why ? *why : "no window could be opened (try --headless)");
+    return false;
+  }
+  if (presenter_ && !opts_.headless) {
+    // SDL opens its offscreen window when no display can be reached: nobody would see the game.
+    if (auto why = MissingDisplay(CurrentDisplayEnv(SDL_GetCurrentVideoDriver()))) {
+      failStatus_ = kExitNoDisplay;
+      eng::Startup::Fail(*why);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool App::RunStart() {
+  while (!start_.Done() && !g_stop) {
+    start_.RunNext();
+    if (eng::Startup::Failed()) return false;
+    if (!presenter_) continue;
+    if (!opts_.headless && !presenter_->PumpEvents()) return false;  // the player closed the window
+    ShowStartScreen(false);
+  }
+  if (g_stop) return false;
+  EndStart();
+  return true;
+}
+
+void App::ShowStartScreen(bool everyTime) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point now = Clock::now();
+  if (startShown_ && !everyTime) {
+    // At the display's pace: a slice that took less than a period is not followed by a picture.
+    const float hz = eng::Window::refreshRate();
+    const auto period = std::chrono::duration<double>(1.0 / (hz > 0 ? hz : 60.f));
+    if (now - startLastShown_ < period) return;
+  }
+  const double seconds = startShown_ ? std::chrono::duration<double>(now - startShownAt_).count() : 0.0;
+  const float fill =
+      realTime_ ? std::min(1.f, float(seconds) * LoadingScreen::kLoadingSpeed / LoadingScreen::kMaxValue) : 0.f;
+  if (!presenter_->ShowStartScreen(fill, seconds)) return;
+  if (!startShown_) {
+    startShown_ = true;
+    startShownAt_ = now;
+#ifdef __EMSCRIPTEN__
+    eng::web::AnnounceShown();
+#endif
+  }
+  startLastShown_ = now;
+}
+
+void App::EndStart() {
+  if (presenter_) presenter_->EndStartScreen();
+  if (realTime_ && startShown_)
+    LoadingScreen::shownBefore =
+        float(std::chrono::duration<double>(std::chrono::steady_clock::now() - startShownAt_).count());
+  if (const StartSlices::Turn* longest = start_.Longest()) {
+    char line[96];
+    std::snprintf(line, sizeof line, "start-up: %zu slices, the longest %s %.1f ms", start_.Turns().size(),
+                  longest->name.c_str(), longest->ms);
+    eng::Log::Debug(std::string(line) + "; each in ms: " + start_.Profile());
+  }
+}
+
+void App::WatchForHome() {
+  // The home screen shows once the loading screen has made way for it.
+  if (homeShown_) return;
+  ScreenId cur = UIManager::CurUIID();
+  if (cur == ScreenId::UI_Loading) loadingSeen_ = true;
+  if (!loadingSeen_ || cur != ScreenId::UI_Main) return;
+  homeShown_ = true;
+  if (presenter_) presenter_->HomeShown();
+#ifdef __EMSCRIPTEN__
+  eng::web::AnnounceHome();
+#endif
 }
 
 bool App::CheckDataFolder() {
@@ -235,6 +322,7 @@ void App::Frame(float dt) {
 #endif
   scene_->Frame(dt);
   if (presenter_ && !deferRender_) presenter_->Render();
+  WatchForHome();
   // The player chose to quit: a script or a headless run ends as the window's close ends a windowed one.
   if (eng::AppEvents::QuitRequested()) driver_.quitRequested = true;
 #ifdef __EMSCRIPTEN__
@@ -480,8 +568,20 @@ int App::Run() {
     return failStatus_;
   }
 #ifdef __EMSCRIPTEN__
-  RunInBrowser();  // does not return: the page's animation frames run the game from here
+  RunInBrowser();  // does not return: the page's animation frames run the start and the game from here
 #endif
+  if (!RunStart()) {
+    if (eng::Startup::Failed()) {
+      std::fprintf(stderr, "pixelshot: %s\n", eng::Startup::Message().c_str());
+      return failStatus_;
+    }
+    // Stopped by a signal, or the window closed, before the game began.
+    if (g_stop && !opts_.script.empty()) {
+      std::fprintf(stderr, "pixelshot: the script was stopped by a signal\n");
+      return 1;
+    }
+    return 0;
+  }
   if (!opts_.script.empty()) return RunScript();
   if (opts_.autoplay) return RunAutoplay();
   if (opts_.headless) {
@@ -534,11 +634,31 @@ void App::RunInBrowser() {
     return std::string(name ? name : "English");
   });
   browserLast_ = eng::web::NowMs();
-  eng::web::AnnounceReady();
   eng::web::RunOnAnimationFrames([this] { BrowserFrame(); });
 }
 
+// An animation frame of the start: one slice, then the start-up screen.
+void App::BrowserStartFrame() {
+  if (presenter_) presenter_->PumpEvents();
+  start_.RunNext();
+  if (eng::Startup::Failed()) {
+    std::fprintf(stderr, "pixelshot: %s\n", eng::Startup::Message().c_str());
+    eng::web::StopFrames();
+    eng::web::AnnounceFailure(eng::Startup::Message());
+    return;
+  }
+  if (presenter_) ShowStartScreen(true);
+  if (!start_.Done()) return;
+  EndStart();
+  browserLast_ = eng::web::NowMs();
+  eng::web::AnnounceReady();
+}
+
 void App::BrowserFrame() {
+  if (!start_.Done()) {
+    BrowserStartFrame();
+    return;
+  }
   if (presenter_) presenter_->PumpEvents();  // a page is never closed from inside
   double now = eng::web::NowMs();
   bool driven = eng::web::Driven();
@@ -560,12 +680,6 @@ void App::BrowserFrame() {
     drawnOnce = true;
   }
   eng::web::EndTick(dataDir_);
-  // The home screen shows once the loading screen has made way for it.
-  if (UIManager::CurUIID() == ScreenId::UI_Loading) loadingSeen_ = true;
-  if (!homeAnnounced_ && loadingSeen_ && UIManager::CurUIID() == ScreenId::UI_Main) {
-    homeAnnounced_ = true;
-    eng::web::AnnounceHome();
-  }
   if (driver_.quitRequested) eng::web::StopFrames();
 }
 #endif

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/start_slices.h"
 #include "platform/driver/driver.h"
 #include "platform/scene/scene.h"
 
@@ -40,14 +41,26 @@ int ParseOptions(int argc, char** argv, Options& opts, std::string& out);
 std::string HelpText();
 
 // What shows the game: a window, or an offscreen surface in a headless run. The presentation layer
-// provides it; without one the game runs headless only.
+// provides it; without one the game runs headless only. It is opened in three of the start's slices:
+// the window, then the style kit with the start-up screen's pictures (from then on it can show the
+// start-up screen), then sound and the interface's input, drawing and driver verbs.
 class Presenter {
  public:
   virtual ~Presenter() = default;
   virtual bool Open(bool headless) = 0;
+  virtual void PrepareStartScreen() {}
+  virtual void Install() {}
+  // Shows the start-up screen with its bar `fill` full (0 to 1) and its star turned for `seconds` since
+  // it first showed, once its pictures are there: drawn and presented in a window; in a headless run
+  // only when its first frame is being timed. False when nothing was shown.
+  virtual bool ShowStartScreen(float fill, double seconds) { return false; }
+  // The start is over: the start-up screen makes way for the game's frames.
+  virtual void EndStartScreen() {}
   // Handles window and input events; false when the player closed the window.
   virtual bool PumpEvents() = 0;
   virtual void Render() = 0;
+  // The home screen has been presented for the first time (timed with the first frame).
+  virtual void HomeShown() {}
   virtual void Close() {}
 };
 
@@ -73,8 +86,28 @@ class App {
   static void SetPresenterFactory(std::function<std::unique_ptr<Presenter>(App&)> f);
   static App* Current();
 
+  // The start's slices (app/start_slices.h); the game's frames run once they are done.
+  StartSlices& start() { return start_; }
+
  private:
+  // The data folder, the log, the store and the scene, then the rest of the start queued as slices.
   bool Start();
+  void QueueStart();
+  // The window, or the offscreen surface of a headless run (a start slice); false, start-up failed,
+  // when a windowed run has no window.
+  bool OpenPresenter();
+  // Runs the start's slices (not in a browser): headless one after the other, in a window with the
+  // start-up screen shown between them. False when start-up failed, the player closed the window or
+  // a signal stopped the run.
+  bool RunStart();
+  // After a slice, in a window or a page: the start-up screen, when a display period has passed since
+  // it was last shown (every time in a browser, whose animation frames keep the pace).
+  void ShowStartScreen(bool everyTime);
+  // Once the last slice has run: the start-up screen makes way, and the loading screen carries on
+  // from what the player has seen of its bar.
+  void EndStart();
+  // The first home screen after the loading screen: the presenter and the page are told.
+  void WatchForHome();
   void AddDriverVerbs();
   int RunScript();
   int RunAutoplay();
@@ -83,10 +116,18 @@ class App {
   // In a browser (WebAssembly build): the page's animation frames run the game and the driver.
   void RunInBrowser();
   void BrowserFrame();
-  double browserLast_ = 0;      // the browser's clock at the last real-time frame, ms
-  bool loadingSeen_ = false;    // the game's loading screen has shown
-  bool homeAnnounced_ = false;  // the page was told the home screen shows
-  bool deferRender_ = false;    // frames run by driver lines draw once, at the end of the browser's frame
+  void BrowserStartFrame();
+  double browserLast_ = 0;    // the browser's clock at the last real-time frame, ms
+  bool deferRender_ = false;  // frames run by driver lines draw once, at the end of the browser's frame
+
+  StartSlices start_;
+  // Whether the game's clock is the wall clock (a window or a page played as it comes, not driven
+  // frame by frame): then the loading bar counts the time the start-up screen showed.
+  bool realTime_ = false;
+  bool startShown_ = false;  // the start-up screen has been shown
+  std::chrono::steady_clock::time_point startShownAt_, startLastShown_;
+  bool loadingSeen_ = false;  // the game's loading screen has shown
+  bool homeShown_ = false;    // the home screen has shown after it
 
   // The data folder: locked for this game alone (app/instance_lock.h), or a throw-away copy.
   // The data folder made (when missing) and looked over: a file in its place, or something odd where
@@ -105,7 +146,9 @@ class App {
   eng::Driver driver_;
 };
 
-// Builds the game's scene once the engine is up (content/ and the game's services).
-void BootGame(App& app);
+// The slices that build the game's scene once the window is up (content/ and the game's services),
+// in the order they run: the calls and templates, the camera, the configuration (in parts), sound and
+// pools, the services, the interface (in parts), the driver's state.
+void AddBootSlices(App& app, StartSlices& slices);
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/start_screen.h"
 #include "app/turn_card.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
@@ -38,7 +39,8 @@ using nlohmann::json;
 // ----------------------------------------------------------------------------------- presenter
 
 // Set PIXELSHOT_FIRST_FRAME_REPORT=1 to have the run say how long after the process started its first
-// frame was on screen (start-up time); a headless run then draws that one frame too.
+// frame was on screen (start-up time), and when its home screen was; a headless run then draws that
+// one frame too.
 constexpr const char* kFirstFrameReportVar = "PIXELSHOT_FIRST_FRAME_REPORT";
 
 class WindowPresenter : public Presenter {
@@ -49,7 +51,6 @@ class WindowPresenter : public Presenter {
     headless_ = headless;
     eng::Input::Reset();
     eng::GamePause::Reset();
-    eng::Audio::Open(!headless);  // a headless run is silent
     eng::WindowConfig cfg;
     cfg.headless = headless;
     if (eng::Window::Open(cfg)) {
@@ -58,17 +59,43 @@ class WindowPresenter : public Presenter {
       // No offscreen video here: the run goes on with input, interface and sound, only unseen.
       eng::Log::Write("Presenter: nothing can be drawn in this run; screenshots are refused");
     } else {
-      eng::Audio::Close();
       return false;
     }
+    const char* report = std::getenv(kFirstFrameReportVar);
+    reportFirstFrame_ = reportHome_ = report && *report && std::string(report) != "0";
+    return true;
+  }
+
+  void PrepareStartScreen() override {
     eng::StyleKit::Load();
+    if (!eng::Graphics::ready()) return;
+    startScreen_.Prepare();
+    // Above the interface, which has nothing to show yet, and below the pause overlay.
+    startPass_ = eng::FrameRenderer::AddPass(900, [this] { startScreen_.Draw(startFill_, startSeconds_); });
+  }
+
+  void Install() override {
+    eng::Audio::Open(!headless_);  // a headless run is silent
     eng::UISystem::Install(app_.scene());
     overlay_ = eng::FrameRenderer::AddPass(1000, [] { DrawPauseOverlay(); });
     turnCard_ = eng::FrameRenderer::AddPass(1100, [] { DrawTurnCard(); });
     AddPresentationVerbs(app_.driver(), [this] { app_.Frame(1.f / 60); });
-    const char* report = std::getenv(kFirstFrameReportVar);
-    reportFirstFrame_ = report && *report && std::string(report) != "0";
+  }
+
+  bool ShowStartScreen(float fill, double seconds) override {
+    if (!startPass_ || (headless_ && !reportFirstFrame_)) return false;
+    startFill_ = fill;
+    startSeconds_ = seconds;
+    eng::FrameRenderer::Draw();
+    eng::FrameRenderer::Present();
+    if (reportFirstFrame_) Report(reportFirstFrame_, "first frame presented");
     return true;
+  }
+
+  void EndStartScreen() override {
+    if (startPass_) eng::FrameRenderer::RemovePass(startPass_);
+    startPass_ = 0;
+    startScreen_ = {};
   }
 
   bool PumpEvents() override { return eng::Window::PumpEvents(); }
@@ -80,18 +107,23 @@ class WindowPresenter : public Presenter {
       if (!reportFirstFrame_) return;
       eng::FrameRenderer::Draw();
       eng::FrameRenderer::Present();
-      ReportFirstFrame();
+      Report(reportFirstFrame_, "first frame presented");
       return;
     }
     // A window shows the last picture until a new one is presented: a frame that would draw the
     // same picture again (an idle menu) is neither drawn nor presented.
     bool force = eng::Window::TakeRedrawRequest() || reportFirstFrame_;
     if (eng::FrameRenderer::DrawIfChanged(force)) eng::FrameRenderer::Present();
-    if (reportFirstFrame_) ReportFirstFrame();
+    if (reportFirstFrame_) Report(reportFirstFrame_, "first frame presented");
     pacer_.AfterFrame(eng::Window::refreshRate());
   }
 
+  void HomeShown() override {
+    if (reportHome_) Report(reportHome_, "home screen ready");
+  }
+
   void Close() override {
+    EndStartScreen();
     for (int* pass : {&overlay_, &turnCard_}) {
       if (*pass) eng::FrameRenderer::RemovePass(*pass);
       *pass = 0;
@@ -103,9 +135,10 @@ class WindowPresenter : public Presenter {
   }
 
  private:
-  void ReportFirstFrame() {
-    reportFirstFrame_ = false;
-    // Wait until the picture is really finished: a one-pixel read-back waits for the GL queue.
+  // Says once (clearing `pending`) how long after the process started `what` happened: when the
+  // picture is really finished, which a one-pixel read-back waits for.
+  void Report(bool& pending, const char* what) {
+    pending = false;
     if (SDL_Renderer* r = eng::Graphics::renderer()) {
       SDL_Rect one{0, 0, 1, 1};
       uint32_t px = 0;
@@ -113,15 +146,18 @@ class WindowPresenter : public Presenter {
     }
     double ms = eng::MillisSinceProcessStart();
     char line[160];
-    std::snprintf(line, sizeof line, "first frame presented %.0f ms after the process started (%s renderer)", ms,
+    std::snprintf(line, sizeof line, "%s %.0f ms after the process started (%s renderer)", what, ms,
                   eng::Window::rendererName().empty() ? "no" : eng::Window::rendererName().c_str());
     eng::Log::Write(line);
   }
 
   App& app_;
   bool headless_ = false;
-  bool reportFirstFrame_ = false;
-  int overlay_ = 0, turnCard_ = 0;
+  bool reportFirstFrame_ = false, reportHome_ = false;
+  int overlay_ = 0, turnCard_ = 0, startPass_ = 0;
+  StartScreen startScreen_;
+  float startFill_ = 0;
+  double startSeconds_ = 0;
   eng::FramePacer pacer_;
 };
 

@@ -299,28 +299,53 @@ void ConfigTables::ClearTables() {
 }
 
 bool ConfigTables::ReadConfigFiles(std::string* error) {
-  ClearTables();
+  FileReader reader;
+  for (;;) {
+    switch (reader.Next(error)) {
+      case FileReader::Step::More: continue;
+      case FileReader::Step::Done: return true;
+      case FileReader::Step::Failed: return false;
+    }
+  }
+}
+
+ConfigTables::FileReader::Step ConfigTables::FileReader::Next(std::string* error) {
   auto fail = [&] {
     ClearTables();
-    return false;
+    part_ = -1;
+    return Step::Failed;
   };
-  auto levels = eng::Resources::LoadJson<LevelConfig>(StaticData::LevelUrl, error);
-  if (!levels || !CheckLevels(*levels, error)) return fail();
-  auto achieves = eng::Resources::LoadJson<AchieveConfig>(StaticData::AchieveUrl, error);
-  if (!achieves || !CheckAchieves(*achieves, error)) return fail();
-  auto weapons = eng::Resources::LoadJson<WeaponConfig>(StaticData::WeaponUrl, error);
-  if (!weapons || !CheckWeapons(*weapons, error)) return fail();
-  auto maps = eng::Resources::LoadJson<MapConfig>(StaticData::MapUrl, error);
-  if (!maps || !CheckMaps(*maps, error)) return fail();
-  auto guide = eng::Resources::LoadJson<NewbieGuideConfig>(StaticData::NewbieGuideUrl, error);
-  if (!guide || !CheckGuide(*guide, error)) return fail();
-  levelConfig = std::move(*levels);
-  achieveConfig = std::move(*achieves);
-  weaponConfig = std::move(*weapons);
-  mapConfig = std::move(*maps);
-  newbieConfig = std::move(*guide);
-  if (!BuildTables(error)) return fail();
-  return true;
+  switch (part_) {
+    case 0:
+      ClearTables();
+      levels_ = eng::Resources::LoadJson<LevelConfig>(StaticData::LevelUrl, error);
+      if (!levels_ || !CheckLevels(*levels_, error)) return fail();
+      part_ = 1;
+      return Step::More;
+    case 1:
+      achieves_ = eng::Resources::LoadJson<AchieveConfig>(StaticData::AchieveUrl, error);
+      if (!achieves_ || !CheckAchieves(*achieves_, error)) return fail();
+      weapons_ = eng::Resources::LoadJson<WeaponConfig>(StaticData::WeaponUrl, error);
+      if (!weapons_ || !CheckWeapons(*weapons_, error)) return fail();
+      maps_ = eng::Resources::LoadJson<MapConfig>(StaticData::MapUrl, error);
+      if (!maps_ || !CheckMaps(*maps_, error)) return fail();
+      guide_ = eng::Resources::LoadJson<NewbieGuideConfig>(StaticData::NewbieGuideUrl, error);
+      if (!guide_ || !CheckGuide(*guide_, error)) return fail();
+      part_ = 2;
+      return Step::More;
+    case 2:
+      levelConfig = std::move(*levels_);
+      achieveConfig = std::move(*achieves_);
+      weaponConfig = std::move(*weapons_);
+      mapConfig = std::move(*maps_);
+      newbieConfig = std::move(*guide_);
+      if (!BuildTables(error)) return fail();
+      part_ = 3;
+      return Step::Done;
+    default:
+      // Read already, or failed: nothing more to do.
+      return part_ == 3 ? Step::Done : Step::Failed;
+  }
 }
 
 bool ConfigTables::BuildTables(std::string* error) {

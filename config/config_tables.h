@@ -2,6 +2,7 @@
 // The configuration tables: the five configuration files read once at start-up, the weapon and map
 // tables built from them, and the lookups the game makes in them.
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,23 @@ class ConfigTables {
   // Reads the five files and builds the weapon and map tables. On a broken file returns false with
   // the message (file, line, column, field) and leaves every table empty.
   static bool ReadConfigFiles(std::string* error);
+  // The same read in three parts, for a start that gives the frame back between them: the level
+  // file (the largest), the other four files, then the tables. Each Next() does one part. Every table
+  // stays empty until the last part; a broken file fails the part that reads it, with the message
+  // ReadConfigFiles gives, and leaves every table empty.
+  class FileReader {
+   public:
+    enum class Step { More, Done, Failed };
+    Step Next(std::string* error);
+
+   private:
+    int part_ = 0;
+    std::optional<LevelConfig> levels_;
+    std::optional<AchieveConfig> achieves_;
+    std::optional<WeaponConfig> weapons_;
+    std::optional<MapConfig> maps_;
+    std::optional<NewbieGuideConfig> guide_;
+  };
   // Rebuilds weaponDic/weaponKeyList and mapDic from weaponConfig and mapConfig (maps whose picture
   // cannot be read are left out of mapConfig and mapDic, one log line each). False, with the file and
   // field in `error`, when a map of levels 1 to 4 cannot be read or a map's tiles are larger than a

@@ -48,12 +48,32 @@ void GameConfig::Awake() {
   ScreenWidth = corner.x;
   ScreenHeight = corner.y;
   // 5 to 9. The five files and the tables; the run record.
-  std::string error;
-  if (!ConfigTables::ReadConfigFiles(&error)) {
-    failed_ = true;
-    eng::Startup::Fail(error);
-    return;
+  files_.emplace();
+  if (!loadInParts)
+    while (LoadNext()) {
+    }
+}
+
+bool GameConfig::LoadNext() {
+  if (failed_ || isloadeddone) return false;
+  if (files_) {
+    std::string error;
+    switch (files_->Next(&error)) {
+      case ConfigTables::FileReader::Step::More: return true;
+      case ConfigTables::FileReader::Step::Done: files_.reset(); return true;
+      case ConfigTables::FileReader::Step::Failed:
+        files_.reset();
+        failed_ = true;
+        eng::Startup::Fail(error);
+        return false;
+    }
   }
+  FinishLoad();
+  return false;
+}
+
+void GameConfig::FinishLoad() {
+  std::string error;
   // 10. The language-bound texts below this object.
   Texts::textnodes.clear();
   std::vector<TextNode*> nodes;

@@ -4,9 +4,11 @@
 // the run record of the level, the first-start rules and the player's language), and that rolls the
 // day over on its first frame and whenever the game is resumed.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "config/config_records.h"
+#include "config/config_tables.h"
 #include "platform/render/camera.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
@@ -24,8 +26,15 @@ class GameConfig : public eng::Component {
   static inline bool isNewPlayer = false;                     // started on this install and not past level 5
 
   bool isloadeddone = false;
+  // Set before the object wakes, the creation step is done a part at a time: Awake does its first
+  // part, and each LoadNext() the next (the game's start gives the frame back between them).
+  bool loadInParts = false;
 
-  void Awake() override;   // the creation step
+  void Awake() override;  // the creation step (its first part only, with loadInParts)
+  // The next part of the creation step: the level file, the other configuration files, the tables,
+  // then the first-start rules and the language. False once the step has ended (loaded, or failed:
+  // eng::Startup says why).
+  bool LoadNext();
   void Start() override;   // the first frame: the day rollover
   void Update() override;  // the vibration burst clock
   void OnDestroy() override;
@@ -39,6 +48,8 @@ class GameConfig : public eng::Component {
 
  private:
   bool failed_ = false;
+  std::optional<ConfigTables::FileReader> files_;  // the configuration files still being read
+  void FinishLoad();
   // The "resumed" listener of this instance; a copy of the component starts without one.
   struct ListenerId {
     int id = 0;

@@ -7,7 +7,11 @@
 #include "config/texts.h"
 
 #include "config/static_data.h"
+
+#include <algorithm>
+
 #include "game/play_field.h"
+#include "platform/core/process_state.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/device/network.h"
@@ -34,7 +38,8 @@ void LoadingScreen::Init() {
   isStart = false;
   if (infoSum > 0 && m_LoadingInfo_Text)
     m_LoadingInfo_Text->text = Texts::GetTxt("txt_loading_info_" + std::to_string(eng::Random::Range(0, infoSum)));
-  curValue = 0;
+  curValue = std::min(maxValue, shownBefore * loadingSpeed);
+  shownBefore = 0;
   ui::SetBar(m_Loading_Slider.get(), maxValue, curValue);
   isStart = true;
 }
@@ -365,3 +370,5 @@ int HandbookScreen::UnlockNextAlbumQuarter() {
   }
   return -1;
 }
+
+ENG_RESETS("shownBefore", [] { LoadingScreen::shownBefore = 0; });

@@ -22,11 +22,16 @@ class LoadingScreen : public UIParent {
   eng::Ref<eng::GameObject> m_Panel_Obj;
   eng::Ref<eng::Slider> m_Loading_Slider;
   eng::Ref<eng::Text> m_LoadingInfo_Text;
-  int infoSum = 0;           // loading tips "txt_loading_info_0" ...
-  float loadingSpeed = 5.f;  // per second
-  float maxValue = 10.f;
+  int infoSum = 0;  // loading tips "txt_loading_info_0" ...
+  static constexpr float kLoadingSpeed = 5.f, kMaxValue = 10.f;
+  float loadingSpeed = kLoadingSpeed;  // per second
+  float maxValue = kMaxValue;
   float curValue = 0;
   bool isStart = false;
+  // Seconds the player watched the start-up screen's bar fill before this screen could open (a game
+  // that starts in real time, in a window or a browser's page; 0 in a run driven frame by frame). The
+  // bar goes on from there, so the home screen comes once both the bar and the start are done.
+  static inline float shownBefore = 0;
 
   void OpenPanel() override;
   void Update() override;

@@ -120,6 +120,11 @@
       resolveHome(performance.now());
       keepForOffline();
     },
+    // The game's first frame, its start-up screen, is on the canvas: the page's loading screen goes.
+    shown() {
+      loading.classList.add('done');
+    },
+    // The game's start is over: the driver may talk to it.
     started() {
       gameRunning = true;
       loading.classList.add('done');
@@ -130,6 +135,11 @@
                       `${DRIVEN_SCREEN.width} x ${DRIVEN_SCREEN.height}: replies will not be the desktop's`);
       }
       resolveReady();
+    },
+    // The game could not start (a broken file of its own): nothing will come, and the page says why.
+    failed(text) {
+      showProblem('Pixel Shot could not start: ' + text);
+      rejectReady(new Error(text));
     },
     frameTime(ms) {
       frameCount++;

@@ -51,13 +51,14 @@ GameObject* BuildLoadingScreen(GameObject* canvas) {
   GameObject* root = ScreenRoot(canvas, "UI_Loading");
   auto* l = root->AddComponent<LoadingScreen>();
   GameObject* panel = PS_BIND(l, m_Panel_Obj, Fill, root);
-  Backdrop(panel, 0.35f);
+  Backdrop(panel, LoadingLook::kBackdropAlpha);
 
   eng::Text* title = Text(panel, "Title", "Pixel Shot", 168, palette::Gold, {1000, 240}, {0, -560}, kTop);
   title->shadowColor = {0.35f, 0.18f, 0.05f, 0.85f};
   title->shadowOffset = {6, -9};
   UIAnimation::Add(title->gameObject(), Anim::MoveTopIn)->movespeed = 24;
-  GameObject* spinner = Icon(panel, "Spinner", "star_glow", {150, 150}, {0, 40})->gameObject();
+  GameObject* spinner =
+      Icon(panel, "Spinner", "star_glow", LoadingLook::kStarSize, LoadingLook::kStarPos)->gameObject();
   spinner->AddComponent<LoadingImg_Anim>();
 
   // Left-aligned, so the dots type out without the word moving.
@@ -67,7 +68,7 @@ GameObject* BuildLoadingScreen(GameObject* canvas) {
   typing->speed = 1.f;
   typing->perCharSpeed = 3.f;
   typing->uiText = loading;
-  PS_BIND(l, m_Loading_Slider, Bar, panel, {760, 60}, {0, 380}, kBottom, palette::Gold);
+  PS_BIND(l, m_Loading_Slider, Bar, panel, LoadingLook::kBarSize, LoadingLook::kBarPos, kBottom, palette::Gold);
   PS_BIND(l, m_LoadingInfo_Text, Text, panel, "", 42, {1, 1, 1, 0.85f}, {880, 160}, {0, 170}, kBottom,
           eng::TextAnchor::UpperCenter, false);
   l->infoSum = 10;

@@ -25,41 +25,57 @@ void RegisterScreenTemplates() {
   });
 }
 
-GameObject* BuildInterface() {
-  ui::InstallTextWriter();
-  GameObject* play = BuildPlayAnchor();
-  eng::Canvas* canvas = eng::Canvas::Create(kCanvasName);
-  GameObject* root = canvas->gameObject();
+namespace {
+// The screens in table order, so that a later screen draws above an earlier one until one is raised.
+struct ScreenEntry {
+  ScreenId id;
+  GameObject* (*build)(GameObject* canvas, GameObject* play);
+};
+template <GameObject* (*Build)(GameObject*)>
+GameObject* Plain(GameObject* canvas, GameObject*) {
+  return Build(canvas);
+}
+const ScreenEntry kScreens[] = {
+    {ScreenId::UI_Main, BuildMainScreen},
+    {ScreenId::UI_Arsenal, Plain<BuildArsenalScreen>},
+    {ScreenId::UI_Result, Plain<BuildResultScreen>},
+    {ScreenId::UI_OpenGift, Plain<BuildOpenGiftScreen>},
+    {ScreenId::UI_Gain, Plain<BuildGainScreen>},
+    {ScreenId::UI_Gold, Plain<BuildGoldScreen>},
+    {ScreenId::UI_Prompt, Plain<BuildPromptScreen>},
+    {ScreenId::UI_Rate, Plain<BuildRateScreen>},
+    {ScreenId::UI_Relive, Plain<BuildReliveScreen>},
+    {ScreenId::UI_OpenGift_2, Plain<BuildOpenGift2Screen>},
+    {ScreenId::UI_Loading, Plain<BuildLoadingScreen>},
+    {ScreenId::UI_Network, Plain<BuildNetworkScreen>},
+    {ScreenId::UI_TryOut, Plain<BuildTryOutScreen>},
+    {ScreenId::UI_Handbook, Plain<BuildHandbookScreen>},
+    {ScreenId::UI_Achieve, Plain<BuildAchieveScreen>},
+    {ScreenId::UI_AchievePrompt, Plain<BuildAchievePromptScreen>},
+    {ScreenId::UI_NewGuide, Plain<BuildNewGuideScreen>},
+    {ScreenId::UI_Picture, Plain<BuildPictureScreen>},
+    {ScreenId::UI_PictureResult, Plain<BuildPictureResultScreen>},
+};
+constexpr size_t kScreenCount = sizeof kScreens / sizeof kScreens[0];
+}  // namespace
 
-  // In table order, so that a later screen draws above an earlier one until one is raised.
-  struct Entry {
-    ScreenId id;
-    GameObject* obj;
-  };
-  std::vector<Entry> built = {
-      {ScreenId::UI_Main, BuildMainScreen(root, play)},
-      {ScreenId::UI_Arsenal, BuildArsenalScreen(root)},
-      {ScreenId::UI_Result, BuildResultScreen(root)},
-      {ScreenId::UI_OpenGift, BuildOpenGiftScreen(root)},
-      {ScreenId::UI_Gain, BuildGainScreen(root)},
-      {ScreenId::UI_Gold, BuildGoldScreen(root)},
-      {ScreenId::UI_Prompt, BuildPromptScreen(root)},
-      {ScreenId::UI_Rate, BuildRateScreen(root)},
-      {ScreenId::UI_Relive, BuildReliveScreen(root)},
-      {ScreenId::UI_OpenGift_2, BuildOpenGift2Screen(root)},
-      {ScreenId::UI_Loading, BuildLoadingScreen(root)},
-      {ScreenId::UI_Network, BuildNetworkScreen(root)},
-      {ScreenId::UI_TryOut, BuildTryOutScreen(root)},
-      {ScreenId::UI_Handbook, BuildHandbookScreen(root)},
-      {ScreenId::UI_Achieve, BuildAchieveScreen(root)},
-      {ScreenId::UI_AchievePrompt, BuildAchievePromptScreen(root)},
-      {ScreenId::UI_NewGuide, BuildNewGuideScreen(root)},
-      {ScreenId::UI_Picture, BuildPictureScreen(root)},
-      {ScreenId::UI_PictureResult, BuildPictureResultScreen(root)},
-  };
+InterfaceBuilder::InterfaceBuilder() { built_.reserve(kScreenCount); }
 
-  auto* manager = root->AddComponent<UIManager>();
-  for (const Entry& e : built) manager->Uis[static_cast<int>(e.id)] = e.obj;
+bool InterfaceBuilder::Next() {
+  if (!root_) {
+    ui::InstallTextWriter();
+    play_ = BuildPlayAnchor();
+    root_ = eng::Canvas::Create(kCanvasName)->gameObject();
+    built_.push_back(kScreens[next_].build(root_, play_));
+    ++next_;
+    return true;
+  }
+  for (int i = 0; i < kScreensPerPart && next_ < kScreenCount; ++i, ++next_)
+    built_.push_back(kScreens[next_].build(root_, play_));
+  if (next_ < kScreenCount) return true;
+
+  auto* manager = root_->AddComponent<UIManager>();
+  for (size_t i = 0; i < kScreenCount; ++i) manager->Uis[static_cast<int>(kScreens[i].id)] = built_[i];
 
   // The screens that show the wallet bar while they are open (gold flies to it on the paying ones).
   GameObject* wallet = manager->findUi(ScreenId::UI_Gold);
@@ -67,7 +83,14 @@ GameObject* BuildInterface() {
                       ScreenId::UI_OpenGift_2, ScreenId::UI_PictureResult})
     if (GameObject* o = manager->findUi(id))
       if (auto* p = o->GetComponent<UIParent>()) p->goldpage = wallet;
-  return root;
+  return false;
+}
+
+GameObject* BuildInterface() {
+  InterfaceBuilder builder;
+  while (builder.Next()) {
+  }
+  return builder.canvas();
 }
 
 }  // namespace content

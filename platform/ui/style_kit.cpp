@@ -212,7 +212,7 @@ Slider* StyleKit::MakeBar(GameObject* parent, const std::string& name, Vec2 size
   Image* track = AddSliced(o, BarTrack());
   track->raycastTarget = false;
   GameObject* area = CreateUIObject("Fill Area", o);
-  area->GetComponent<RectTransform>()->Stretch(4, 4, 4, 4);
+  area->GetComponent<RectTransform>()->Stretch(kBarInset, kBarInset, kBarInset, kBarInset);
   GameObject* f = CreateUIObject("Fill", area);
   f->GetComponent<RectTransform>()->Stretch();
   Image* fi = AddSliced(f, BarFill(), fill);

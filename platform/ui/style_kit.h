@@ -82,6 +82,8 @@ class StyleKit {
                         TextAnchor align = TextAnchor::MiddleCenter, bool display = false);
   static Image* MakeImage(GameObject* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Vec2 size,
                           Vec2 pos = {}, Vec2 anchor = {0.5f, 0.5f});
+  // How far a bar's fill lies inside its track, each side (reference pixels).
+  static constexpr float kBarInset = 4;
   // A progress bar: a track with a tinted fill; the slider is not interactable.
   static Slider* MakeBar(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos = {},
                          Vec2 anchor = {0.5f, 0.5f}, Color fill = palette::Green);

@@ -88,7 +88,11 @@ EM_JS(char*, js_storage_text, (int which), {
   return stringToNewUTF8(String((which === 0 ? s.problem : s.notice) || ""));
 });
 EM_JS(void, js_sync_now, (), { if (Module.pixelshotPage) Module.pixelshotPage.sync(); });
+EM_JS(void, js_shown, (), { if (Module.pixelshotPage) Module.pixelshotPage.shown(); });
 EM_JS(void, js_ready, (), { if (Module.pixelshotPage) Module.pixelshotPage.started(); });
+EM_JS(void, js_failed, (const char* message), {
+  if (Module.pixelshotPage) Module.pixelshotPage.failed(UTF8ToString(message));
+});
 EM_JS(void, js_home, (), { if (Module.pixelshotPage) Module.pixelshotPage.home(); });
 EM_JS(char*, js_late_files, (), {
   var list = Module.pixelshotPage ? Module.pixelshotPage.lateFiles() : [];
@@ -151,7 +155,9 @@ const StorageState& Storage() {
 void SetLanguageSource(std::function<std::string()> language) { g_language = std::move(language); }
 
 void SyncNow() { js_sync_now(); }
+void AnnounceShown() { js_shown(); }
 void AnnounceReady() { js_ready(); }
+void AnnounceFailure(const std::string& message) { js_failed(message.c_str()); }
 void AnnounceHome() { js_home(); }
 
 void ExpectLateFiles() {

@@ -44,8 +44,12 @@ const StorageState& Storage();
 // The game's language name ("English", ...), for the page's own messages.
 void SetLanguageSource(std::function<std::string()> language);
 
-// The game has started: window.pixelshot.ready resolves.
+// The game's first frame (its start-up screen) is on the canvas: the page's own loading screen goes.
+void AnnounceShown();
+// The game has started (its start-up slices are done): window.pixelshot.ready resolves.
 void AnnounceReady();
+// The start failed (a broken configuration file, say): the page shows why.
+void AnnounceFailure(const std::string& message);
 // The home screen shows for the first time: window.pixelshot.home resolves, and the page keeps
 // what this visit fetched for offline play.
 void AnnounceHome();

@@ -43,6 +43,32 @@ TEST_F(DialogTest, TheLoadingBarFillsInTwoSecondsThenTheMainScreenOpens) {
   EXPECT_TRUE(Shown("Canvas/UI_Main"));
 }
 
+// A game started in real time has shown its start-up screen's bar filling before the loading screen
+// could open: the loading screen goes on from there, and the home screen comes when both the bar's
+// two seconds and the start are over, not one after the other. Once only: a later opening starts at 0.
+TEST_F(DialogTest, TheLoadingBarGoesOnFromWhatTheStartUpScreenShowed) {
+  struct Case {
+    float shownBefore;  // seconds of the start-up screen
+    double homeAfter;   // seconds of game time to the home screen, within a frame or two
+  };
+  for (const Case& c : {Case{0, 2.0}, Case{0.5f, 1.5}, Case{1.6f, 0.4}, Case{3, 0.02}}) {
+    SCOPED_TRACE(c.shownBefore);
+    TearDown();
+    SetUp();
+    LoadingScreen::shownBefore = c.shownBefore;
+    Frames(1);
+    auto* l = Screen<LoadingScreen>(ScreenId::UI_Loading);
+    EXPECT_NEAR(l->m_Loading_Slider->value(), std::min(10.f, c.shownBefore * 5), 0.2f);
+    const double opened = eng::Time::time();
+    while (UIManager::CurUIID() != ScreenId::UI_Main && eng::Time::time() < opened + 3) Frames(1);
+    EXPECT_EQ(UIManager::CurUIID(), ScreenId::UI_Main);
+    EXPECT_NEAR(eng::Time::time() - opened, c.homeAfter, 0.04);
+    EXPECT_EQ(LoadingScreen::shownBefore, 0.f);
+    UIManager::OpenUI(ScreenId::UI_Loading, ScreenId::UI_None);
+    EXPECT_EQ(l->curValue, 0.f) << "a later opening starts its bar empty";
+  }
+}
+
 TEST_F(DialogTest, TheLoadingTipIsOneOfTheLanguageFilesTips) {
   ToHome();
   auto* l = Screen<LoadingScreen>(ScreenId::UI_Loading);
