@@ -12,6 +12,7 @@
 
 #include "app/start_screen.h"
 #include "app/turn_card.h"
+#include "config/texts.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/process_clock.h"
@@ -303,6 +304,9 @@ void AddPresentationVerbs(eng::Driver& d, std::function<void()> frame) {
   d.AddVerb("back", "back", [](const DriverArgs&) -> json { return {{"handled", eng::BackHandlers::HandleBack()}}; });
 }
 
+const char* const kPauseTitleKey = "txt_pause_title";
+const char* const kPauseTapKey = "txt_pause_tap";
+
 void DrawPauseOverlay() {
   if (!eng::GamePause::ShowsOverlay()) return;  // not paused, or the game's own pause panel shows
   const eng::Rect game = eng::Screen::gameRect(), surface = eng::Screen::drawableRect();
@@ -340,8 +344,9 @@ void DrawPauseOverlay() {
       eng::Graphics::Triangles(nullptr, tri, 3, idx, 3);
     }
   }
-  line("Paused", eng::StyleKit::DisplayFont(), 110, 920, eng::palette::White);
-  line("Tap to continue", eng::StyleKit::TextFont(), 52, 1070, {1, 1, 1, 0.85f});
+  // In the player's language (nothing before the language is read, early in the start).
+  line(Texts::GetTxt(kPauseTitleKey), eng::StyleKit::DisplayFont(), 110, 920, eng::palette::White);
+  line(Texts::GetTxt(kPauseTapKey), eng::StyleKit::TextFont(), 52, 1070, {1, 1, 1, 0.85f});
   eng::Graphics::Flush();
   eng::Graphics::SetClip(nullptr);
 }

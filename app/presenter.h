@@ -15,7 +15,10 @@ void InstallPresenter();
 // resume, back). `frame` advances the game one frame of 1/60 s.
 void AddPresentationVerbs(eng::Driver& driver, std::function<void()> frame);
 
-// Draws the pause overlay (the frame renderer calls it while the game is paused).
+// Draws the pause overlay (the frame renderer calls it while the game is paused): its title and its
+// hint are these language texts.
 void DrawPauseOverlay();
+extern const char* const kPauseTitleKey;
+extern const char* const kPauseTapKey;
 
 }  // namespace app

@@ -97,8 +97,8 @@ int LineOf(const std::vector<std::string>& lines, const std::string& part) {
 TEST(StartOfTheGame, TheFirstFrameComesBeforeTheGameIsBuiltAndHomeIsTimedToo) {
   const auto dir = testproc::FreshTestDir("ps_start_");
   setenv("PIXELSHOT_FIRST_FRAME_REPORT", "1", 1);
-  testproc::GameProcess game({"--headless", "--seed", "1", "--data-dir", (dir / "data").string(), "--script", "-"},
-                             dir, "game");
+  testproc::GameProcess game({"--headless", "--seed", "1", "--data-dir", (dir / "data").string(), "--script", "-"}, dir,
+                             "game");
   unsetenv("PIXELSHOT_FIRST_FRAME_REPORT");
   ASSERT_TRUE(game.started());
   game.Send("wait 2.4\nstate\nquit\n");
