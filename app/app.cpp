@@ -641,6 +641,7 @@ void App::RunInBrowser() {
 void App::BrowserStartFrame() {
   if (presenter_) presenter_->PumpEvents();
   start_.RunNext();
+  if (presenter_) eng::web::WatchPageVisibility();  // the window is made
   if (eng::Startup::Failed()) {
     std::fprintf(stderr, "pixelshot: %s\n", eng::Startup::Message().c_str());
     eng::web::StopFrames();

@@ -112,7 +112,6 @@ EM_JS(void, js_open, (const char* url), { window.open(UTF8ToString(url), '_blank
 
 void RunOnAnimationFrames(std::function<void()> tick) {
   g_tick = std::move(tick);
-  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, VisibilityChanged);
   // 0 frames per second: the browser's animation frames set the pace.
   emscripten_set_main_loop(Loop, 0, 1);
   std::abort();  // not reached: the loop above unwinds the stack and the browser calls Loop
@@ -174,6 +173,12 @@ void ExpectLateFiles() {
   LateFiles::Expect(files, [](const std::string& file) { js_want_file(file.c_str()); });
 }
 void OnPageHidden(std::function<void()> onHidden) { g_onHidden = std::move(onHidden); }
+void WatchPageVisibility() {
+  static bool watching = false;
+  if (watching) return;
+  watching = true;
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, VisibilityChanged);
+}
 double NowMs() { return emscripten_get_now(); }
 void RecordFrameTime(double ms) { js_frame_time(ms); }
 bool Vibrate(int ms) { return js_vibrate(ms) != 0; }

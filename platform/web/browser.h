@@ -59,8 +59,11 @@ void AnnounceHome();
 void ExpectLateFiles();
 
 // Hidden page: `onHidden` runs when the page is hidden (another tab, the home button, a locked
-// screen); the data folder is copied out at the same moment.
+// screen); the data folder is copied out at the same moment, once the page is watched.
 void OnPageHidden(std::function<void()> onHidden);
+// Starts watching for the page being hidden. Only once the game's window is made: SDL's window,
+// when it is made again for its renderer, takes every listener of that kind off the page.
+void WatchPageVisibility();
 
 // The browser's clock, in milliseconds.
 double NowMs();
