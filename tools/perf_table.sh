@@ -11,8 +11,8 @@
 #   - instructions a fixed step (when valgrind is installed): each step benchmark run alone under
 #     callgrind, counting only inside its step function, the total divided by its steps;
 #   - start-up: the real binary in a window (under a private Xvfb when one can be started, else
-#     headless), from the process's start to its first frame on screen (PIXELSHOT_FIRST_FRAME_REPORT),
-#     and beside it, in turns, a plain SDL and GL window's first frame (build/ps_first_frame), both
+#     headless), from the process's start to its first frame on screen and to its home screen
+#     (PIXELSHOT_FIRST_FRAME_REPORT), and beside it, in turns, a plain SDL and GL window's first frame (build/ps_first_frame), both
 #     also timed from outside: from just before the process is started to its report's arrival;
 #   - peak memory: VmHWM of a headless run through the first six levels (tests/e2e/level_loop.txt),
 #     read from /proc just before it quits, after one drawn frame; and of the windowed game idling
@@ -334,26 +334,28 @@ other_rows=$(bench_py rows)
 scaling_rows=$(bench_py scaling)
 
 # -------------------------------------------------------------------------------------- start-up
-# A fresh data folder each time (a first start: the store is created), the first frame, then quit;
-# in a window, each run of the game followed by a run of the plain window (ps_first_frame), so that
-# both meet the same machine. Each reports its first frame itself (ms since its process started, in
-# the kernel's clock ticks); both are also timed from outside, from just before the process is
-# started to the arrival of that report, which the ratio row uses.
+# A fresh data folder each time (a first start: the store is created), the game as a player starts it
+# until it reports its home screen (after the loading bar), then stopped; in a window, each run of the
+# game followed by a run of the plain window (ps_first_frame), so that both meet the same machine.
+# Each reports its first frame itself (ms since its process started, in the kernel's clock ticks);
+# both are also timed from outside, from just before the process is started to the arrival of that
+# report, which the ratio row uses. The game reports when its home screen was ready too.
 start_where="headless, offscreen"
 [ -n "$display" ] && start_where="window under Xvfb"
 if ! "$py" - "$game" "$plain" "$work" "$reps" "${display:-}" >"$work/start.txt" 2>"$work/start.err" <<'PY'; then
-import os, re, shutil, subprocess, sys, time
+import os, re, shutil, signal, subprocess, sys, threading, time
 game, plain, work, reps, display = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
 report = re.compile(r"first frame presented (-?[0-9]+) ms after the process started")
+home_report = re.compile(r"home screen ready (-?[0-9]+) ms after the process started")
 
-def run(cmd, env, stdin_text):
+def run(cmd, env, until_home):
     t0 = time.monotonic()
-    p = subprocess.Popen(cmd, env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+    p = subprocess.Popen(cmd, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                          text=True)
-    if stdin_text:
-        p.stdin.write(stdin_text)
-        p.stdin.flush()
-    own = outside = None
+    # A game that never reports its home screen is stopped after 30 s.
+    timer = threading.Timer(30, p.kill)
+    timer.start()
+    own = outside = home = None
     last = ""
     for line in p.stderr:
         last = line.strip() or last
@@ -361,8 +363,17 @@ def run(cmd, env, stdin_text):
         if m and own is None:
             outside = 1000 * (time.monotonic() - t0)
             own = int(m.group(1))
+        m = home_report.search(line)
+        if m and home is None:
+            home = int(m.group(1))
+            if until_home:
+                p.send_signal(signal.SIGTERM)
     p.wait()
-    return own, outside, last
+    timer.cancel()
+    return own, outside, home, last
+
+def dash(v, form="{}"):
+    return form.format(v) if v is not None else "-"
 
 base = dict(os.environ)
 for i in range(reps):
@@ -370,15 +381,15 @@ for i in range(reps):
     shutil.rmtree(data, ignore_errors=True)
     if display:
         env = dict(base, DISPLAY=display, SDL_VIDEODRIVER="x11", PIXELSHOT_FIRST_FRAME_REPORT="1")
-        own, outside, last = run([game, "--seed", "1", "--data-dir", data, "--script", "-"], env, "frames 1\nquit\n")
+        own, outside, home, last = run([game, "--seed", "1", "--data-dir", data], env, True)
     else:
         env = dict(base, PIXELSHOT_FIRST_FRAME_REPORT="1")
-        own, outside, last = run([game, "--headless", "--seed", "1", "--data-dir", data, "--frames", "1"], env, "")
-    print("game", own if own is not None else "-", f"{outside:.1f}" if outside is not None else "-", last, sep="\t")
+        own, outside, home, last = run([game, "--headless", "--seed", "1", "--data-dir", data, "--frames", "200"], env,
+                                       False)
+    print("game", dash(own), dash(outside, "{:.1f}"), dash(home), last, sep="\t")
     if display and os.access(plain, os.X_OK):
-        own, outside, last = run([plain], dict(base, DISPLAY=display, SDL_VIDEODRIVER="x11"), "")
-        print("plain", own if own is not None else "-", f"{outside:.1f}" if outside is not None else "-", last,
-              sep="\t")
+        own, outside, _, last = run([plain], dict(base, DISPLAY=display, SDL_VIDEODRIVER="x11"), False)
+        print("plain", dash(own), dash(outside, "{:.1f}"), "-", last, sep="\t")
 PY
   problems+=("start-up: $(tail -1 "$work/start.err")")
 fi
@@ -386,16 +397,20 @@ figures() { awk -F'\t' -v who="$1" -v col="$2" '$1 == who && $col != "-" && $col
 start_runs=$(figures game 2 | grep -c . || true)
 start_ms=$(figures game 2 | median || true)
 start_out=$(figures game 3 | median || true)
+home_ms=$(figures game 4 | median || true)
 plain_ms=$(figures plain 2 | median || true)
 plain_out=$(figures plain 3 | median || true)
 plain_runs=$(figures plain 3 | grep -c . || true)
 if [ -z "$start_ms" ]; then
-  problems+=("start-up: the game did not report its first frame ($(awk -F'\t' '$1 == "game" {l = $4} END {print l}' "$work/start.txt"))")
+  problems+=("start-up: the game did not report its first frame ($(awk -F'\t' '$1 == "game" {l = $5} END {print l}' "$work/start.txt"))")
 elif [ "$start_runs" -lt "$reps" ]; then
   problems+=("start-up: only $start_runs of $reps runs reported their first frame")
 fi
+if [ -z "$home_ms" ]; then
+  problems+=("start-up: the game did not report its home screen ($(awk -F'\t' '$1 == "game" {l = $5} END {print l}' "$work/start.txt"))")
+fi
 if [ -n "$display" ] && [ "$plain_runs" -lt "$reps" ]; then
-  problems+=("start-up: the plain window reported its first frame in $plain_runs of $reps runs ($(awk -F'\t' '$1 == "plain" {l = $4} END {print l}' "$work/start.txt"))")
+  problems+=("start-up: the plain window reported its first frame in $plain_runs of $reps runs ($(awk -F'\t' '$1 == "plain" {l = $5} END {print l}' "$work/start.txt"))")
 fi
 
 # ---------------------------------------------------------------------------------- peak memory
@@ -537,7 +552,7 @@ else
   echo "| worst-case frame, 540 x 960 window under Xvfb | < 8 ms | not measured (no Xvfb) | — |"
 fi
 echo "| level build: 32 x 32 fully opaque tile (1024 blocks with colliders) | < 2 ms | $(timed "$build_ms" "" 2) | $(met "$build_ms" 2) |"
-echo "| start-up to the first frame on screen ($start_where; from outside ${start_out:-?} ms) | < 300 ms | ${start_ms:-not measured}${start_ms:+ ms} | $(met "${start_ms:-}" 300) |"
+echo "| start-up to the first frame on screen ($start_where; from outside ${start_out:-?} ms; home screen ready ${home_ms:-?} ms, after the loading bar's 2 s) | < 300 ms | ${start_ms:-not measured}${start_ms:+ ms} | $(met "${start_ms:-}" 300) |"
 if [ -n "$display" ] && isnum "${start_out:-}" && isnum "${plain_out:-}"; then
   start_ratio=$(awk -v g="$start_out" -v p="$plain_out" 'BEGIN {printf "%.2f", g / p}')
   echo "| start-up beside a plain SDL and GL window's first frame (ps_first_frame, in turns; from outside: game ${start_out} ms, plain window ${plain_out} ms; their own reports ${start_ms:-?} and ${plain_ms:-?} ms) | ≤ 1.4 × the plain window | $start_ratio × | $(atmost "$start_ratio" 1.4) |"
