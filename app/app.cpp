@@ -171,9 +171,13 @@ bool App::OpenPresenter() {
       eng::Log::Write("the window could not be opened; running without a picture");
       return true;
     }
+#ifdef __EMSCRIPTEN__
+    eng::Startup::Fail("this browser gives the game no WebGL to draw with (it is switched off or refused here)");
+#else
     auto why = MissingDisplay(CurrentDisplayEnv(nullptr));
     if (why) failStatus_ = kExitNoDisplay;
     eng::Startup::Fail(why ? *why : "no window could be opened (try --headless)");
+#endif
     return false;
   }
   if (presenter_ && !opts_.headless) {

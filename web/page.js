@@ -38,13 +38,12 @@
   }
 
   // ------------------------------------------------------------------------ what the browser has
+  // Only whether the browser knows WebGL at all: making a context to try it would take a slow phone's
+  // main thread for tens of milliseconds (70 ms with the processor 4x slower) before the first paint.
+  // Where WebGL is switched off or refused, the game's own window cannot be made, and the game says so
+  // (page.failed, below).
   function hasWebGL() {
-    try {
-      const c = document.createElement('canvas');
-      return !!(c.getContext('webgl2') || c.getContext('webgl'));
-    } catch (e) {
-      return false;
-    }
+    return typeof WebGLRenderingContext === 'function' || typeof WebGL2RenderingContext === 'function';
   }
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     showProblem('Pixel Shot needs WebAssembly, which this browser does not offer (or has switched off).');
@@ -80,7 +79,8 @@
   const running = [];   // lines taken, reply not yet given
   let settled = [];     // replies of this frame, settled at its end
   let settleChain = Promise.resolve();
-  let resolveReady, rejectReady, resolveHome, resolveOffline;
+  let resolveShown, resolveReady, rejectReady, resolveHome, resolveOffline;
+  const shown = new Promise((res) => { resolveShown = res; });
   const ready = new Promise((res, rej) => { resolveReady = res; rejectReady = rej; });
   const home = new Promise((res) => { resolveHome = res; });
   const offline = new Promise((res) => { resolveOffline = res; });
@@ -123,6 +123,8 @@
     // The game's first frame, its start-up screen, is on the canvas: the page's loading screen goes.
     shown() {
       loading.classList.add('done');
+      performance.mark('pixelshot-shown');
+      resolveShown(performance.now());
     },
     // The game's start is over: the driver may talk to it.
     started() {
@@ -156,6 +158,9 @@
   }
 
   window.pixelshot = {
+    // Resolves, with the page's clock, when the game's first frame (its start-up screen) is drawn.
+    shown,
+    // Resolves when the game has started and its driver answers.
     ready,
     // Resolves, with the page's clock (ms since navigation), when the home screen first shows.
     home,

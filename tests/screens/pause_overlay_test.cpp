@@ -59,8 +59,8 @@ TEST_F(PauseOverlayTest, ItsTitleAndHintAreInThePlayersLanguage) {
   EXPECT_EQ(Texts::GetTxt(app::kPauseTapKey), "Tap to continue");
   const std::vector<uint8_t> english = TextBand("English");
   EXPECT_GT(LitPixels(english), 500) << "the two lines are drawn";
-  for (Lang lang : {Lang::Chinese, Lang::TraditionalChinese, Lang::Spain, Lang::Portugal, Lang::Russian,
-                    Lang::Japanese}) {
+  for (Lang lang :
+       {Lang::Chinese, Lang::TraditionalChinese, Lang::Spain, Lang::Portugal, Lang::Russian, Lang::Japanese}) {
     Texts::SetLang(static_cast<int>(lang));
     const std::string name = Texts::LangName(static_cast<int>(lang));
     SCOPED_TRACE(name);

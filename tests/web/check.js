@@ -21,6 +21,7 @@
 //   gesture   the phone is not vibrated before the player's first tap; the browser's back button is
 //             the game's back key (after a tap, and again after the next tap), the sounds come
 //             after the first tap, a CJK face when its language is chosen
+//   nowebgl   a browser with WebGL switched off: the game's start stops and the page says why
 // and prints the figures: frame times in the page, load times, download size.
 // Usage: node tests/web/check.js BUILD_WEB_DIR SHOTS_DIR [CHECK...]   (no CHECK: all of them)
 // BUILD_WEB_DIR holds site/ (the game's site) and bench/ (the busy frame of the speed table).
@@ -101,12 +102,14 @@ checks.load = async () => {
   const ctx = await context('visitor');
   const t0 = Date.now();
   const page = await openPage(ctx, `${base}/?seed=1`);
+  const firstFrame = await page.evaluate(() => window.pixelshot.shown);
   const started = await page.evaluate(() => performance.now());
   const home = await until(page, (s) => s.screen === 'UI_Main', 15000, 'the home screen');
   const atHome = await page.evaluate(() => performance.now());
-  figures.startMs = Math.round(started);
+  figures.startMs = Math.round(firstFrame);
   figures.homeMs = Math.round(atHome);
-  ok(`game started ${figures.startMs} ms after the page began loading, home screen at ${figures.homeMs} ms (${Date.now() - t0} ms outside)`);
+  ok(`the game's first frame ${figures.startMs} ms after the page began loading, its start done at ${Math.round(started)} ms, ` +
+     `home screen at ${figures.homeMs} ms (${Date.now() - t0} ms outside)`);
   if (home.level !== 1 || home.gold !== '1000') fail('load', `a new player's home screen shows level ${home.level}, gold ${home.gold}`);
   await sleep(1500);  // the home screen's entrance animations
   const img = decode(fs.readFileSync(await shoot(page, 'home.png')));
@@ -711,6 +714,30 @@ checks.gesture = async () => {
   await page.close();
 };
 
+// A browser whose WebGL is switched off: the page knows WebGL, but the game's window cannot be made;
+// the game's start stops there and the page says why instead of loading for ever. (Its console lines
+// are the game's own and are not counted as the run's errors.)
+checks.nowebgl = async () => {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pixelshot-nowebgl-'));
+  const off = await launch(profile, 120000, ['--disable-webgl', '--disable-3d-apis']);
+  try {
+    const page = await (await off.createBrowserContext()).newPage();
+    await page.goto(`${base}/`, {waitUntil: 'domcontentloaded'});
+    const said = await page.waitForFunction(() => {
+      const p = document.getElementById('problem');
+      return !p.hidden && p.textContent;
+    }, {timeout: 60000}).then((h) => h.jsonValue()).catch(() => null);
+    if (!said) fail('nowebgl', 'with WebGL switched off the page says nothing');
+    else if (!/WebGL/.test(said)) fail('nowebgl', `with WebGL switched off the page says: ${said}`);
+    else ok(`with WebGL switched off the page says: ${said}`);
+    const loadingShown = await page.evaluate(() => !document.getElementById('loading').classList.contains('done'));
+    if (loadingShown) fail('nowebgl', 'the loading screen still shows over the message');
+  } finally {
+    await off.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+};
+
 // ---------------------------------------------------------------------------------------- run
 (async () => {
   const port = process.env.PIXELSHOT_WEB_PORT ? Number(process.env.PIXELSHOT_WEB_PORT) : await freePort();
@@ -721,7 +748,7 @@ checks.gesture = async () => {
   browser = await launch(profile, 600000, ['--disable-background-networking', '--disable-component-update',
                                            '--disable-sync', '--disable-quic']);
   const names = only.length ? only : ['firstvisit', 'manifest', 'load', 'edges', 'turn', 'e2e', 'reload', 'closed', 'damaged',
-                                      'touch', 'gesture', 'bench', 'update', 'offline'];
+                                      'touch', 'gesture', 'bench', 'update', 'offline', 'nowebgl'];
   await runChecks(checks, names, fail);
   if (consoleErrors.length) { fail('console', `${consoleErrors.length} errors in the console:`); consoleErrors.slice(0, 5).forEach((e) => console.log('       ' + e)); }
   else ok('no error in any page\'s console');
