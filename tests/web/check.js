@@ -748,7 +748,7 @@ checks.nowebgl = async () => {
   browser = await launch(profile, 600000, ['--disable-background-networking', '--disable-component-update',
                                            '--disable-sync', '--disable-quic']);
   const names = only.length ? only : ['firstvisit', 'manifest', 'load', 'edges', 'turn', 'e2e', 'reload', 'closed', 'damaged',
-                                      'touch', 'gesture', 'bench', 'update', 'offline', 'nowebgl'];
+                                      'touch', 'gesture', 'bench', 'nowebgl', 'update', 'offline'];
   await runChecks(checks, names, fail);
   if (consoleErrors.length) { fail('console', `${consoleErrors.length} errors in the console:`); consoleErrors.slice(0, 5).forEach((e) => console.log('       ' + e)); }
   else ok('no error in any page\'s console');
