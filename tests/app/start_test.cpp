@@ -104,12 +104,15 @@ TEST(StartOfTheGame, TheFirstFrameComesBeforeTheGameIsBuiltAndHomeIsTimedToo) {
   game.Send("wait 2.4\nstate\nquit\n");
   ASSERT_EQ(game.Wait(30), 0);
   const auto log = Lines(dir / "data" / "pixelshot.log");
-  const int first = LineOf(log, "first frame presented"), built = LineOf(log, "start-up: "),
-            home = LineOf(log, "home screen ready");
+  // The services say as they are installed that attribution has no key here: a line of the game
+  // being built.
+  const int first = LineOf(log, "first frame presented"), services = LineOf(log, "attribution: no developer key"),
+            built = LineOf(log, "start-up: "), home = LineOf(log, "home screen ready");
   ASSERT_GE(first, 0) << "no first frame reported";
+  ASSERT_GE(services, 0) << "the services said nothing";
+  EXPECT_LT(first, services) << "the first frame is shown while the game is still being made";
+  EXPECT_GT(home, services) << "the home screen is reported, after the start";
   ASSERT_GE(built, 0) << "no start-up profile in the log";
-  ASSERT_GE(home, 0) << "no home screen reported";
-  EXPECT_LT(first, built) << "the first frame is shown while the game is still being made";
   EXPECT_LT(built, home);
   // The start-up profile names the slices in the order they ran, the window first.
   const std::string& profile = log[size_t(built)];
