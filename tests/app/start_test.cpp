@@ -57,10 +57,10 @@ TEST_F(StartSlicesTest, AFailedStartEndsTheList) {
     SCOPED_TRACE(c.name);
     eng::Startup::Reset();
     std::vector<std::string> ran;
+    int part = 0;
     app::StartSlices s;
     s.Add("before", [&] { ran.push_back("before"); });
     if (c.failInParts) {
-      int part = 0;
       s.AddParts("broken", [&] {
         ran.push_back("broken" + std::to_string(++part));
         if (part == 2) eng::Startup::Fail("the file is broken");
