@@ -15,6 +15,10 @@ tools/deps.sh test
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# Mesa's shader cache in the user's home is state from outside the checkout: with some of its
+# contents LeakSanitizer's exit-time scan crashes inside the software GL driver's thread-local data.
+# The checked runs compile their shaders afresh instead.
+export MESA_SHADER_CACHE_DISABLE=true
 
 t0=$(date +%s)
 cmake -S "$src" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPIXELSHOT_TESTS=ON -DPIXELSHOT_SANITIZE=ON >/dev/null
