@@ -3,8 +3,14 @@
 #include <box2d/b2_dynamic_tree.h>
 #include <box2d/b2_time_of_impact.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "platform/physics/internal.h"
 
@@ -19,26 +25,78 @@ inline int CellOf(float v) {
   const int i = static_cast<int>(q);
   return q < static_cast<float>(i) ? i - 1 : i;
 }
-inline uint64_t CellKey(int x, int y) {
-  return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+// Which of a group's lanes overlap the box: the four lanes compared at once.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+inline unsigned LanesOverlap(const GridLanes& g, float qx0, float qy0, float qx1, float qy1) {
+  Float4 minX, minY, maxX, maxY;
+  std::memcpy(&minX, g.minX, sizeof minX);
+  std::memcpy(&minY, g.minY, sizeof minY);
+  std::memcpy(&maxX, g.maxX, sizeof maxX);
+  std::memcpy(&maxY, g.maxY, sizeof maxY);
+  const Int4 in = (minX <= qx1) & (maxX >= qx0) & (minY <= qy1) & (maxY >= qy0);
+#if defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_ps((__m128)in));
+#else
+  return unsigned(in[0] & 1) | unsigned(in[1] & 2) | unsigned(in[2] & 4) | unsigned(in[3] & 8);
+#endif
 }
+// Where an entry first stood in the cell-by-cell order of a query: its row, then its column, each as
+// an unsigned number in the same order as the signed one.
+inline uint64_t CellPlace(int y, int x) {
+  return (uint64_t(uint32_t(y) ^ 0x80000000u) << 32) | uint64_t(uint32_t(x) ^ 0x80000000u);
+}
+// A layer as a bit of a layer mask (Layers::Mask); none for a layer outside 0 to 31.
+inline uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
 }  // namespace
 
-std::vector<GridCellEntry>* StaticGridCells::FindFar(int x, int y) {
-  auto it = far.find(CellKey(x, y));
-  return it == far.end() ? nullptr : &it->second;
+void GridLaneCell::Add(float minX, float minY, float maxX, float maxY, int32_t id) {
+  const uint32_t lane = count % 4;
+  if (lane == 0) {
+    GridLanes& g = groups.emplace_back();
+    for (int k = 0; k < 4; ++k) {
+      g.minX[k] = g.minY[k] = std::numeric_limits<float>::infinity();
+      g.maxX[k] = g.maxY[k] = -std::numeric_limits<float>::infinity();
+      g.id[k] = -1;
+    }
+  }
+  GridLanes& g = groups.back();
+  g.minX[lane] = minX;
+  g.minY[lane] = minY;
+  g.maxX[lane] = maxX;
+  g.maxY[lane] = maxY;
+  g.id[lane] = id;
+  ++count;
 }
 
-std::vector<GridCellEntry>& StaticGridCells::At(int x, int y) {
-  if (x >= -kHalf && x < kHalf && y >= -kHalf && y < kHalf)
-    return dense[size_t(y + kHalf) * 2 * kHalf + size_t(x + kHalf)];
-  return far[CellKey(x, y)];
+void GridLaneCell::Remove(int32_t id) {
+  for (uint32_t i = 0; i < count; ++i) {
+    GridLanes& g = groups[i / 4];
+    const uint32_t k = i % 4;
+    if (g.id[k] != id) continue;
+    // The last entry takes its lane, and the last lane is freed.
+    GridLanes& last = groups[(count - 1) / 4];
+    const uint32_t l = (count - 1) % 4;
+    g.minX[k] = last.minX[l];
+    g.minY[k] = last.minY[l];
+    g.maxX[k] = last.maxX[l];
+    g.maxY[k] = last.maxY[l];
+    g.id[k] = last.id[l];
+    last.minX[l] = last.minY[l] = std::numeric_limits<float>::infinity();
+    last.maxX[l] = last.maxY[l] = -std::numeric_limits<float>::infinity();
+    last.id[l] = -1;
+    if (l == 0) groups.pop_back();
+    --count;
+    return;
+  }
 }
 
 void PhysicsWorld::IndexAdd(Collider2D* c) {
   if (c->fixtures_.empty()) return;
   bool isStatic = c->fixtures_.front()->GetBody()->GetType() == b2_staticBody;
   c->indexedStatic_ = isStatic;
+  // Every fixture of a static collider is an entry: one fixture, the owner's only entry.
+  const bool single = c->fixtures_.size() == 1;
   for (b2Fixture* f : c->fixtures_) {
     b2AABB box;
     f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
@@ -60,6 +118,7 @@ void PhysicsWorld::IndexAdd(Collider2D* c) {
     e.owner = c;
     e.handle = HandleOf(c);
     e.layer = LayerOf(c);
+    e.layerBit = LayerBit(e.layer);
     e.listen = ListenOf(c);
     e.listenEpoch = GameObject::listenerEpoch();
     e.minX = box.lowerBound.x;
@@ -75,6 +134,7 @@ void PhysicsWorld::IndexAdd(Collider2D* c) {
     e.big = (static_cast<int64_t>(e.cx1 - e.cx0 + 1) * (e.cy1 - e.cy0 + 1)) > 64;
     const float halfW = (e.maxX - e.minX) * 0.5f, halfH = (e.maxY - e.minY) * 0.5f;
     e.wide = !e.big && (halfW > kCell * 0.5f || halfH > kCell * 0.5f);
+    e.single = single;
     const GridCellEntry ce{e.minX, e.minY, e.maxX, e.maxY, id, e.cx0, e.cy0};
     if (e.big) {
       bigEntries_.push_back(id);
@@ -86,13 +146,17 @@ void PhysicsWorld::IndexAdd(Collider2D* c) {
       e.centreX = CellOf(e.minX + halfW);
       e.centreY = CellOf(e.minY + halfH);
       smallReach_ = std::max({smallReach_, halfW, halfH});
-      cells_.At(e.centreX, e.centreY).push_back(ce);
+      cells_.At(e.centreX, e.centreY).Add(e.minX, e.minY, e.maxX, e.maxY, id);
     }
     c->indexIds_.push_back(id);
   }
-  if (isStatic) {
-    const bool single = c->indexIds_.size() == 1;
-    for (int id : c->indexIds_) grid_[id].single = single;
+}
+
+void PhysicsWorld::IndexSetLayer(Collider2D* c, int layer) {
+  if (!c->indexedStatic_) return;
+  for (int id : c->indexIds_) {
+    grid_[id].layer = layer;
+    grid_[id].layerBit = LayerBit(layer);
   }
 }
 
@@ -114,7 +178,7 @@ void PhysicsWorld::IndexRemove(Collider2D* c) {
       for (int y = e.cy0; y <= e.cy1; ++y)
         for (int x = e.cx0; x <= e.cx1; ++x) drop(wideCells_.Find(x, y));
     } else {
-      drop(cells_.Find(e.centreX, e.centreY));
+      if (GridLaneCell* cell = cells_.Find(e.centreX, e.centreY)) cell->Remove(id);
     }
     // The slot is reused by the next collider added.
     e.fixture = nullptr;
@@ -160,14 +224,8 @@ void PhysicsWorld::IndexQueryStatic(const b2AABB& box, F&& visit) {
     return;
   }
   staticCandidates_.clear();
-  // Where an entry first stood in the cell-by-cell order: its row, then its column, each as an
-  // unsigned number in the same order as the signed one.
-  auto place = [](int y, int x) {
-    return (uint64_t(uint32_t(y) ^ 0x80000000u) << 32) | uint64_t(uint32_t(x) ^ 0x80000000u);
-  };
-  auto found = [&](const GridCellEntry& ce) {
-    const GridEntry& e = grid_[ce.id];
-    staticCandidates_.push_back({place(ce.cy0 > cy0 ? ce.cy0 : cy0, ce.cx0 > cx0 ? ce.cx0 : cx0), e.seq, &e});
+  auto found = [&](int32_t ex0, int32_t ey0, const GridEntry& e) {
+    staticCandidates_.push_back({CellPlace(ey0 > cy0 ? ey0 : cy0, ex0 > cx0 ? ex0 : cx0), e.seq, &e});
   };
   // An entry at most a cell across that reaches the query's box has its centre within its reach of
   // the box.
@@ -175,16 +233,19 @@ void PhysicsWorld::IndexQueryStatic(const b2AABB& box, F&& visit) {
   const int sy0 = CellOf(qy0 - smallReach_), sy1 = CellOf(qy1 + smallReach_);
   for (int y = sy0; y <= sy1; ++y)
     for (int x = sx0; x <= sx1; ++x)
-      if (const std::vector<GridCellEntry>* list = cells_.Find(x, y))
-        for (const GridCellEntry& ce : *list)
-          if (overlaps(ce.minX, ce.minY, ce.maxX, ce.maxY)) found(ce);
+      if (const GridLaneCell* cell = cells_.Find(x, y))
+        for (const GridLanes& g : cell->groups)
+          for (unsigned in = LanesOverlap(g, qx0, qy0, qx1, qy1); in; in &= in - 1) {
+            const GridEntry& e = grid_[g.id[__builtin_ctz(in)]];
+            found(e.cx0, e.cy0, e);
+          }
   if (wideCount_ > 0)
     for (int y = cy0; y <= cy1; ++y)
       for (int x = cx0; x <= cx1; ++x)
         if (const std::vector<GridCellEntry>* list = wideCells_.Find(x, y))
           for (const GridCellEntry& ce : *list) {
             if ((ce.cx0 > cx0 ? ce.cx0 : cx0) != x || (ce.cy0 > cy0 ? ce.cy0 : cy0) != y) continue;  // met before
-            if (overlaps(ce.minX, ce.minY, ce.maxX, ce.maxY)) found(ce);
+            if (overlaps(ce.minX, ce.minY, ce.maxX, ce.maxY)) found(ce.cx0, ce.cy0, grid_[ce.id]);
           }
   auto before = [](const StaticCandidate& a, const StaticCandidate& b) {
     return a.place != b.place ? a.place < b.place : a.seq < b.seq;
@@ -410,6 +471,17 @@ struct PhysicsWorld::SweepShape {
 
 namespace {
 inline bool Meets(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
+// Whether a circle's way stays clear of a box, across or along it (it then meets nothing within it).
+// `length` is the way's length, `reach` the circle's radius and a margin in units of it (SweepShape).
+inline bool WayClearOf(const sweep::Way& way, double length, double reach, const sweep::Box& b) {
+  if (length <= 0) return false;
+  const double hx = (double(b.maxX) - b.minX) * 0.5, hy = (double(b.maxY) - b.minY) * 0.5;
+  const double cx = (double(b.minX) + b.maxX) * 0.5 - way.px, cy = (double(b.minY) + b.maxY) * 0.5 - way.py;
+  const double dx = way.dx, dy = way.dy;
+  const double across = std::fabs(dx * cy - dy * cx) - (std::fabs(dy) * hx + std::fabs(dx) * hy);
+  const double along = dx * cx + dy * cy, extent = std::fabs(dx) * hx + std::fabs(dy) * hy;
+  return across > reach || along - extent > length * length + reach || along + extent < -reach;
+}
 }  // namespace
 
 PhysicsWorld::SweepHit* PhysicsWorld::HitOf(const Collider2D* o) {
@@ -464,14 +536,7 @@ void PhysicsWorld::SweepExact(const SweepShape& s, const StaticGridEntry& g, boo
   }
   // A circle's way that stays clear of the box, across or along it, meets nothing: no need to work
   // out where.
-  if (s.kind == SweepShape::Circle && !atEnd && s.length > 0) {
-    const double hx = (double(b.maxX) - b.minX) * 0.5, hy = (double(b.maxY) - b.minY) * 0.5;
-    const double cx = (double(b.minX) + b.maxX) * 0.5 - s.way.px, cy = (double(b.minY) + b.maxY) * 0.5 - s.way.py;
-    const double dx = s.way.dx, dy = s.way.dy;
-    const double across = std::fabs(dx * cy - dy * cx) - (std::fabs(dy) * hx + std::fabs(dx) * hy);
-    const double along = dx * cx + dy * cy, extent = std::fabs(dx) * hx + std::fabs(dy) * hy;
-    if (across > s.reach || along - extent > s.length * s.length + s.reach || along + extent < -s.reach) return;
-  }
+  if (s.kind == SweepShape::Circle && !atEnd && WayClearOf(s.way, s.length, s.reach, b)) return;
   const sweep::Span span =
       s.kind == SweepShape::Circle ? sweep::CircleBox(s.way, s.r, b) : sweep::BoxBox(s.from, s.to, s.half, b);
   if (atEnd)
@@ -522,51 +587,58 @@ void PhysicsWorld::SweepGeneral(const SweepShape& s, Collider2D* other, b2Fixtur
     AddHit(other, grid, out.t, out.t, false);
 }
 
+// A moving circle against a plain entry (an unrotated box, its owner's only entry): false when they do
+// not meet; else when during the step it touched the box, and whether it still does at the end. Its
+// times are worked out only for a box it did not touch before the step, or no longer touches at its
+// end (SweepBookkeeping): touched before and still at the end, no enter or exit comes of it.
+inline bool PhysicsWorld::CircleMeetsPlain(const SweepShape& s, const sweep::Box& b, uint32_t slot, uint32_t gen,
+                                           SweepTimes& out) const {
+  out.atEnd = sweep::CircleTouchesBox(s.to, s.radius, b);
+  out.tIn = 0;
+  out.tOut = 1;
+  if (out.atEnd) {
+    for (const ColliderHandle& r : s.c->touching_)
+      if (r.slot == slot && r.gen == gen) return true;  // the same generation: the owner, still there
+  } else if (WayClearOf(s.way, s.length, s.reach, b)) {
+    return false;
+  }
+  const sweep::Span span = sweep::CircleBox(s.way, s.r, b);
+  if (out.atEnd) {
+    out.tIn = span.hit ? span.tIn : 1.f;
+    return true;
+  }
+  if (!span.hit) return false;
+  out.tIn = span.tIn;
+  out.tOut = span.tOut;
+  return true;
+}
+
+void PhysicsWorld::AddPlainHit(const StaticGridEntry& e, const SweepTimes& t, uint32_t epoch) {
+  auto& g = const_cast<StaticGridEntry&>(e);
+  if (g.listenEpoch != epoch) {
+    g.listen = ListenOf(g.owner);
+    g.listenEpoch = epoch;
+  }
+  hits_.push_back({g.owner, g.handle, t.tIn, t.tOut, t.atEnd, g.listen});
+}
+
 // What lies under the shape's way, in the order found: the static grid's entries, then the fixtures
 // of moving bodies, then (when triggers meet) the other moving triggers where they stand now.
 void PhysicsWorld::SweepShapeAlong(const SweepShape& s) {
   const bool exactShape = s.kind != SweepShape::Other;
   const bool circle = s.kind == SweepShape::Circle && s.moved;
   const uint32_t epoch = GameObject::listenerEpoch();
-  // A circle's way that stays clear of bounds, across or along it, meets nothing within them.
-  auto away = [&](float minX, float minY, float maxX, float maxY) {
-    if (!circle || s.length <= 0) return false;
-    const double hx = (double(maxX) - minX) * 0.5, hy = (double(maxY) - minY) * 0.5;
-    const double cx = (double(minX) + maxX) * 0.5 - s.way.px, cy = (double(minY) + maxY) * 0.5 - s.way.py;
-    const double dx = s.way.dx, dy = s.way.dy;
-    const double across = std::fabs(dx * cy - dy * cx) - (std::fabs(dy) * hx + std::fabs(dx) * hy);
-    const double along = dx * cx + dy * cy, extent = std::fabs(dx) * hx + std::fabs(dy) * hy;
-    return across > s.reach || along - extent > s.length * s.length + s.reach || along + extent < -s.reach;
-  };
   IndexQueryStatic(s.box, [&](const StaticGridEntry& e) {
     Collider2D* other = e.owner;
     if (!other || other == s.c) return;
-    if (!Meets(s.meets, e.layer)) return;
+    if (!(s.meets & e.layerBit)) return;
     // A block's only entry met by a trigger's only shape cannot have been met before in this step.
     const bool merge = !(s.alone && e.single);
     if (!merge && e.exact && circle) {
-      // The common case, SweepExact's work written out for it.
+      // The common case: a moving circle and a block.
       ++sweepCandidates_;
-      const sweep::Box& b = e.core;
-      const bool atEnd = sweep::CircleTouchesBox(s.to, s.radius, b);
-      float tIn = 0, tOut = 1;
-      if (!atEnd || !TouchedBefore(s, other)) {
-        if (!atEnd && away(b.minX, b.minY, b.maxX, b.maxY)) return;
-        const sweep::Span span = sweep::CircleBox(s.way, s.r, b);
-        if (atEnd) {
-          tIn = span.hit ? span.tIn : 1.f;
-        } else {
-          if (!span.hit) return;
-          tIn = span.tIn;
-          tOut = span.tOut;
-        }
-      }
-      auto& g = const_cast<StaticGridEntry&>(e);
-      if (g.listenEpoch != epoch) {
-        g.listen = ListenOf(other);
-        g.listenEpoch = epoch;
-      }
-      hits_.push_back({other, g.handle, tIn, tOut, atEnd, g.listen});
+      SweepTimes t;
+      if (CircleMeetsPlain(s, e.core, e.handle.slot, e.handle.gen, t)) AddPlainHit(e, t, epoch);
       return;
     }
     if (merge)

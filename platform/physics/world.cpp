@@ -405,8 +405,7 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
     c->builtLayer_ = obj->layer();
     for (b2Fixture* f : c->fixtures_) f->Refilter();
     box2dPending_ = touchPending_ = true;
-    if (c->indexedStatic_)
-      for (int id : c->indexIds_) grid_[id].layer = c->builtLayer_;
+    IndexSetLayer(c, c->builtLayer_);
   }
   const Transform& t = obj->transform();
   if (t.version() == c->syncedVersion_) return;

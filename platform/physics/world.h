@@ -95,6 +95,8 @@ class PhysicsWorld {
   void IndexAdd(Collider2D* c);
   void IndexRemove(Collider2D* c);
   void IndexRefreshMoving();
+  // A static collider moved to another layer: its entries say so.
+  void IndexSetLayer(Collider2D* c, int layer);
   template <class F>
   void IndexQueryStatic(const b2AABB& box, F&& visit);
   using GridEntry = StaticGridEntry;
@@ -103,7 +105,8 @@ class PhysicsWorld {
   // Entries at most a cell across sit in the cell of their centre only (none reaches further from it
   // than `smallReach_`); wider ones in every cell they cover; the largest are in no cell
   // (`bigEntries_`).
-  StaticGridCells cells_, wideCells_;
+  StaticGridCells<GridLaneCell> cells_;
+  StaticGridCells<std::vector<GridCellEntry>> wideCells_;
   float smallReach_ = 0;
   int wideCount_ = 0;
   std::vector<int> bigEntries_;
@@ -140,6 +143,15 @@ class PhysicsWorld {
   };
   void SweepTriggers();
   void SweepShapeAlong(const SweepShape& s);
+  // The common case: a moving circle and a plain entry (an unrotated box, its owner's only entry).
+  struct SweepTimes {
+    float tIn;
+    bool atEnd;
+    float tOut;
+  };
+  bool CircleMeetsPlain(const SweepShape& s, const sweep::Box& b, uint32_t slot, uint32_t gen, SweepTimes& out) const;
+  void AddPlainHit(const StaticGridEntry& e, const SweepTimes& t, uint32_t epoch);
+
   void SweepExact(const SweepShape& s, const StaticGridEntry& g, bool merge);
   void SweepGeneral(const SweepShape& s, Collider2D* other, b2Fixture* fixture, const StaticGridEntry* grid);
   SweepHit* HitOf(const Collider2D* o);

@@ -503,6 +503,37 @@ TEST_F(PhysicsTest, ContactsAtTheSameMomentComeInTheGridsOrder) {
   }
 }
 
+// Blocks crowded into one cell of the sweep's grid, some of them taken out and one put back: a circle
+// switched on over them all meets those left and the new one, in the order they came (they share
+// a cell), and a shot along a row meets its blocks in the order it reaches them.
+TEST_F(PhysicsTest, ACrowdedCellKeepsItsBlocksAsSomeGo) {
+  std::vector<GameObject*> blocks;
+  for (int i = 0; i < 25; ++i)
+    blocks.push_back(
+        Block("B" + std::to_string(i), {0.05f + 0.05f * float(i % 5), 0.05f + 0.05f * float(i / 5)}, 0.04f));
+  Steps(1);
+  const std::vector<int> gone{0, 3, 7, 12, 24};
+  for (int i : gone) GameObject::Destroy(blocks[size_t(i)]);
+  Steps(1);
+  Block("N", {0.15f, 0.15f}, 0.04f);  // where B12 stood
+  Steps(1);
+  GameObject* over = Shot({0.15f, 0.15f}, true, 0.2f);
+  Steps(1);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 25; ++i)
+    if (std::find(gone.begin(), gone.end(), i) == gone.end()) expected.push_back("enter:B" + std::to_string(i));
+  expected.push_back("enter:N");
+  EXPECT_EQ(over->GetComponent<Watcher>()->events, expected) << "switched on over them all";
+  GameObject::Destroy(over);
+  GameObject* along = Shot({-0.2f, 0.15f}, true, 0.002f);
+  along->GetComponent<Rigidbody2D>()->SetVelocity({2, 0});
+  Steps(20);
+  EXPECT_EQ(along->GetComponent<Watcher>()->events,
+            (std::vector<std::string>{"enter:B10", "exit:B10", "enter:B11", "exit:B11", "enter:N", "exit:N",
+                                      "enter:B13", "exit:B13", "enter:B14", "exit:B14"}))
+      << "along the middle row";
+}
+
 // A component that takes contact calls, given to a block a shot already stands in, hears of the
 // shot leaving; one given to an object that nothing touches changes nothing else.
 TEST_F(PhysicsTest, AListenerGivenLaterHearsWhatFollows) {
