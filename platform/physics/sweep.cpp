@@ -486,7 +486,7 @@ inline bool WayClearOf(const sweep::Way& way, double length, double reach, const
 
 PhysicsWorld::SweepHit* PhysicsWorld::HitOf(const Collider2D* o) {
   for (SweepHit& h : hits_)
-    if (h.other == o) return &h;
+    if (h.handle.p == o) return &h;
   return nullptr;
 }
 
@@ -504,10 +504,18 @@ void PhysicsWorld::AddHit(Collider2D* o, const StaticGridEntry* grid, float tIn,
       e.listen = ListenOf(o);
       e.listenEpoch = GameObject::listenerEpoch();
     }
-    hits_.push_back({o, grid->handle, tIn, tOut, atEnd, e.listen});
+    hits_.push_back({grid->handle, tIn, tOut, BeforeIndex(grid->handle), atEnd, e.listen});
   } else {
-    hits_.push_back({o, HandleOf(o), tIn, tOut, atEnd, ListenOf(o)});
+    const ColliderHandle h = HandleOf(o);
+    hits_.push_back({h, tIn, tOut, BeforeIndex(h), atEnd, ListenOf(o)});
   }
+}
+
+int32_t PhysicsWorld::BeforeIndex(const ColliderHandle& h) const {
+  const std::vector<ColliderHandle>& t = *sweepTouching_;
+  for (size_t i = 0; i < t.size(); ++i)
+    if (t[i].slot == h.slot && t[i].gen == h.gen) return static_cast<int32_t>(i);  // the same collider, there
+  return -1;
 }
 
 bool PhysicsWorld::TouchedBefore(const SweepShape& s, const Collider2D* o) const {
@@ -596,9 +604,17 @@ inline bool PhysicsWorld::CircleMeetsPlain(const SweepShape& s, const sweep::Box
   out.atEnd = sweep::CircleTouchesBox(s.to, s.radius, b);
   out.tIn = 0;
   out.tOut = 1;
+  // Where the owner stands in what the trigger touched after the last step (the same generation:
+  // the owner, still there), if it does.
+  auto before = [&]() {
+    const std::vector<ColliderHandle>& t = s.c->touching_;
+    for (size_t i = 0; i < t.size(); ++i)
+      if (t[i].slot == slot && t[i].gen == gen) return static_cast<int32_t>(i);
+    return int32_t{-1};
+  };
   if (out.atEnd) {
-    for (const ColliderHandle& r : s.c->touching_)
-      if (r.slot == slot && r.gen == gen) return true;  // the same generation: the owner, still there
+    out.before = before();
+    if (out.before >= 0) return true;
   } else if (WayClearOf(s.way, s.length, s.reach, b)) {
     return false;
   }
@@ -610,6 +626,7 @@ inline bool PhysicsWorld::CircleMeetsPlain(const SweepShape& s, const sweep::Box
   if (!span.hit) return false;
   out.tIn = span.tIn;
   out.tOut = span.tOut;
+  out.before = before();
   return true;
 }
 
@@ -619,7 +636,7 @@ void PhysicsWorld::AddPlainHit(const StaticGridEntry& e, const SweepTimes& t, ui
     g.listen = ListenOf(g.owner);
     g.listenEpoch = epoch;
   }
-  hits_.push_back({g.owner, g.handle, t.tIn, t.tOut, t.atEnd, g.listen});
+  hits_.push_back({g.handle, t.tIn, t.tOut, t.before, t.atEnd, g.listen});
 }
 
 // What lies under the shape's way, in the order found: the static grid's entries, then the fixtures
@@ -683,56 +700,70 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c, uint8_t listenSelf) {
   const bool allLive = c->touchingGone_ == gone_;
   // What became of each collider it touched after the last step: gone, not met, or met (its hit).
   constexpr int32_t kGone = -2, kNotMet = -1;
-  beforeHits_.clear();
+  const uint32_t nb = static_cast<uint32_t>(before.size()), nh = static_cast<uint32_t>(hits_.size());
+  if (beforeHits_.size() < nb) beforeHits_.resize(2 * size_t(nb));
+  int32_t* met = beforeHits_.data();
+  const SweepHit* hits = hits_.data();
+  for (uint32_t i = 0; i < nb; ++i) met[i] = kNotMet;
+  for (uint32_t k = 0; k < nh; ++k)
+    if (hits[k].before >= 0) met[hits[k].before] = static_cast<int32_t>(k);
   // Each enter and exit at the moment of the step it happened. At the same moment the exits come
   // first (leaving one block as it touches the next), except the exit of a collider only grazed at
-  // that moment, which follows its own enter; otherwise in the order found.
-  pendingEvents_.clear();
-  const size_t hitCount = hits_.size();
-  for (const ColliderHandle& r : before) {
-    Collider2D* o = allLive ? r.p : Live(r);
-    if (!o) {
-      beforeHits_.push_back(kGone);
-      continue;
+  // that moment, which follows its own enter; otherwise in the order found: the exits of what it
+  // touched before, in that order, then what it met, in the order met. Sorted by one number: the
+  // moment's bits (a time is never below zero; a zero's sign is dropped), the rank, and where it
+  // was found (below `nb`, the exit of what it touched before; from there on two numbers a hit, its
+  // enter and its exit).
+  if (pendingKeys_.size() < nb + 2 * size_t(nh)) pendingKeys_.resize(2 * (nb + 2 * size_t(nh)));
+  uint64_t* keys = pendingKeys_.data();
+  uint32_t n = 0;
+  auto pend = [&](float t, uint32_t rank, uint32_t found) {
+    keys[n++] = (uint64_t(FloatBits(t) & 0x7fffffffu) << 34) | (uint64_t(rank) << 32) | found;
+  };
+  for (uint32_t i = 0; i < nb; ++i) {
+    if (met[i] >= 0) {
+      const SweepHit& h = hits[met[i]];
+      if (!h.atEnd) pend(h.tOut, 0, i);
+    } else if (allLive || Live(before[i])) {
+      pend(0.f, 0, i);
+    } else {
+      met[i] = kGone;
     }
-    int32_t at = kNotMet;
-    for (size_t i = 0; i < hitCount; ++i)
-      if (hits_[i].other == o) {
-        at = static_cast<int32_t>(i);
-        break;
-      }
-    beforeHits_.push_back(at);
-    if (at == kNotMet) {
-      pendingEvents_.push_back({0.f, 0, r, ListenOf(o)});
-      continue;
-    }
-    SweepHit& h = hits_[size_t(at)];
-    h.touched = true;
-    if (!h.atEnd) pendingEvents_.push_back({h.tOut, 0, r, h.listen});
   }
-  for (const SweepHit& h : hits_) {
-    if (h.touched) continue;
-    pendingEvents_.push_back({h.tIn, 1, h.handle, h.listen});
-    if (!h.atEnd) pendingEvents_.push_back({h.tOut, h.tOut > h.tIn ? 0 : 2, h.handle, h.listen});
+  for (uint32_t k = 0; k < nh; ++k) {
+    const SweepHit& h = hits[k];
+    if (h.before >= 0) continue;
+    pend(h.tIn, 1, nb + 2 * k);
+    if (!h.atEnd) pend(h.tOut, h.tOut > h.tIn ? 0 : 2, nb + 2 * k + 1);
   }
-  // A handful each: sorted in place, keeping the order found among equals.
-  const size_t n = pendingEvents_.size();
-  PendingEvent* pe = pendingEvents_.data();
-  for (size_t i = 1; i < n; ++i) {
-    const PendingEvent held = pe[i];
-    size_t j = i;
-    for (; j > 0 && (held.t < pe[j - 1].t || (held.t == pe[j - 1].t && held.rank < pe[j - 1].rank)); --j)
-      pe[j] = pe[j - 1];
-    pe[j] = held;
+  // A handful each: sorted in place.
+  for (uint32_t i = 1; i < n; ++i) {
+    const uint64_t held = keys[i];
+    uint32_t j = i;
+    for (; j > 0 && held < keys[j - 1]; --j) keys[j] = keys[j - 1];
+    keys[j] = held;
   }
   if (n) {
     const ColliderHandle self = HandleOf(c);
     const uint32_t epoch = GameObject::listenerEpoch();
-    for (size_t i = 0; i < n; ++i) {
-      const PendingEvent& p = pe[i];
-      const bool enter = p.rank == 1;
-      const uint8_t call = enter ? kContactCallTriggerEnter : kContactCallTriggerExit;
-      const uint8_t to = ((listenSelf & call) ? Event::kToA : 0) | ((p.listen & call) ? Event::kToB : 0);
+    if (events_.capacity() < events_.size() + n) events_.reserve(2 * (events_.size() + n));
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint32_t found = static_cast<uint32_t>(keys[i]);
+      const ColliderHandle* other;
+      uint8_t listen;
+      bool enter = false;
+      if (found < nb) {
+        other = &before[found];
+        listen = met[found] >= 0 ? hits[met[found]].listen : ListenOf(other->p);
+      } else {
+        const SweepHit& h = hits[(found - nb) / 2];
+        other = &h.handle;
+        listen = h.listen;
+        enter = ((found - nb) & 1) == 0;
+      }
+      // The contact calls are bits 1 (enter) and 2 (exit).
+      const unsigned bit = enter ? 0 : 1;
+      const uint8_t to = uint8_t(((listenSelf >> bit) & 1u) | (((listen >> bit) & 1u) << 1));
       if (!to) continue;  // nobody would hear of it
       Event& e = events_.emplace_back();
       e.kind = enter ? Event::TriggerEnter : Event::TriggerExit;
@@ -740,23 +771,24 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c, uint8_t listenSelf) {
       e.epoch = epoch;
       e.gone = gone_;
       e.a = self;
-      e.b = p.other;
+      e.b = *other;
     }
   }
   // What it touches now: those it still touches keep their places, those met at the end for the
   // first time follow in the order found.
-  size_t kept = 0;
-  for (size_t i = 0; i < before.size(); ++i) {
-    const int32_t at = beforeHits_[i];
-    if (at >= 0 && hits_[size_t(at)].atEnd) {
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < nb; ++i) {
+    const int32_t at = met[i];
+    if (at >= 0 && hits[at].atEnd) {
       before[kept++] = before[i];
       continue;
     }
     if (at != kGone) --lifeSlots_[before[i].slot].touchedBy;
   }
   before.resize(kept);
-  for (const SweepHit& h : hits_) {
-    if (!h.atEnd || h.touched) continue;
+  for (uint32_t k = 0; k < nh; ++k) {
+    const SweepHit& h = hits[k];
+    if (!h.atEnd || h.before >= 0) continue;
     before.push_back(h.handle);
     ++lifeSlots_[h.handle.slot].touchedBy;
   }
@@ -820,6 +852,7 @@ void PhysicsWorld::SweepTriggers() {
     s.meets = Layers::Mask(s.layer);
     s.alone = c->detached_.size() == 1;
     s.allLive = c->touchingGone_ == gone_;
+    sweepTouching_ = &c->touching_;
     hits_.clear();
     for (size_t si = 0; si < c->detached_.size(); ++si) {
       s.shape = c->detached_[si];

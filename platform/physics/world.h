@@ -128,19 +128,15 @@ class PhysicsWorld {
   // the step it touched each, then turned into enters and exits.
   struct SweepShape;
   struct SweepHit {
-    Collider2D* other;
-    ColliderHandle handle;
-    float tIn, tOut;       // when during the step it began and stopped touching
-    bool atEnd;            // still touching at the step's end
-    uint8_t listen;        // the contact calls its objects take
-    bool touched = false;  // touched after the last step too (SweepBookkeeping)
+    ColliderHandle handle;  // the collider met
+    float tIn, tOut;        // when during the step it began and stopped touching
+    int32_t before;         // where it is in what the trigger touched after the last step; -1: new
+    bool atEnd;             // still touching at the step's end
+    uint8_t listen;         // the contact calls its objects take
   };
-  struct PendingEvent {
-    float t;
-    int rank;  // at the same moment: 0 an exit, 1 an enter, 2 the exit of a collider only grazed
-    ColliderHandle other;
-    uint8_t listen;
-  };
+  // What the trigger being swept touched after the last step, and where a collider is in it.
+  const std::vector<ColliderHandle>* sweepTouching_ = nullptr;
+  int32_t BeforeIndex(const ColliderHandle& h) const;
   void SweepTriggers();
   void SweepShapeAlong(const SweepShape& s);
   // The common case: a moving circle and a plain entry (an unrotated box, its owner's only entry).
@@ -148,6 +144,7 @@ class PhysicsWorld {
     float tIn;
     bool atEnd;
     float tOut;
+    int32_t before = -1;  // as SweepHit's
   };
   bool CircleMeetsPlain(const SweepShape& s, const sweep::Box& b, uint32_t slot, uint32_t gen, SweepTimes& out) const;
   void AddPlainHit(const StaticGridEntry& e, const SweepTimes& t, uint32_t epoch);
@@ -163,8 +160,8 @@ class PhysicsWorld {
   void RefreshTriggerTree();
   std::vector<int> sweepIds_;
   std::vector<SweepHit> hits_;
-  std::vector<PendingEvent> pendingEvents_;
-  std::vector<int32_t> beforeHits_;  // SweepBookkeeping's, kept for its room
+  std::vector<uint64_t> pendingKeys_;  // SweepBookkeeping's enters and exits, kept for its room
+  std::vector<int32_t> beforeHits_;    // SweepBookkeeping's, kept for its room
   uint32_t triggerLayers_ = 0;
   bool triggerTreeStale_ = false;
   void QueueTriggerExitAll(Collider2D* c);
