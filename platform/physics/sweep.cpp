@@ -25,70 +25,79 @@ inline int CellOf(float v) {
   const int i = static_cast<int>(q);
   return q < static_cast<float>(i) ? i - 1 : i;
 }
-// Which of a group's lanes overlap the box: the four lanes compared at once.
+// Which of a group's lanes hold an entry whose bounds overlap the query's box and that the query
+// takes in the cell (x, y): the first of the entry's cells within the query's, whose first cell is
+// (qx, qy). The four lanes at once; bit k for lane k.
 using Float4 = float __attribute__((vector_size(16)));
 using Int4 = int32_t __attribute__((vector_size(16)));
-inline unsigned LanesOverlap(const GridLanes& g, float qx0, float qy0, float qx1, float qy1) {
+inline unsigned LanesTaken(const GridLanes& g, const b2AABB& q, int32_t qx, int32_t qy, int32_t x, int32_t y) {
   Float4 minX, minY, maxX, maxY;
+  Int4 cx0, cy0;
   std::memcpy(&minX, g.minX, sizeof minX);
   std::memcpy(&minY, g.minY, sizeof minY);
   std::memcpy(&maxX, g.maxX, sizeof maxX);
   std::memcpy(&maxY, g.maxY, sizeof maxY);
-  const Int4 in = (minX <= qx1) & (maxX >= qx0) & (minY <= qy1) & (maxY >= qy0);
+  std::memcpy(&cx0, g.cx0, sizeof cx0);
+  std::memcpy(&cy0, g.cy0, sizeof cy0);
+  const Int4 vqx = {qx, qx, qx, qx}, vqy = {qy, qy, qy, qy}, vx = {x, x, x, x}, vy = {y, y, y, y};
+  const Int4 rightOf = cx0 > vqx, above = cy0 > vqy;
+  const Int4 firstX = (cx0 & rightOf) | (vqx & ~rightOf), firstY = (cy0 & above) | (vqy & ~above);
+  const Int4 in = (minX <= q.upperBound.x) & (maxX >= q.lowerBound.x) & (minY <= q.upperBound.y) &
+                  (maxY >= q.lowerBound.y) & (firstX == vx) & (firstY == vy);
 #if defined(__SSE2__)
   return static_cast<unsigned>(_mm_movemask_ps((__m128)in));
 #else
   return unsigned(in[0] & 1) | unsigned(in[1] & 2) | unsigned(in[2] & 4) | unsigned(in[3] & 8);
 #endif
 }
-// Where an entry first stood in the cell-by-cell order of a query: its row, then its column, each as
-// an unsigned number in the same order as the signed one.
-inline uint64_t CellPlace(int y, int x) {
-  return (uint64_t(uint32_t(y) ^ 0x80000000u) << 32) | uint64_t(uint32_t(x) ^ 0x80000000u);
-}
 // A layer as a bit of a layer mask (Layers::Mask); none for a layer outside 0 to 31.
 inline uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
 }  // namespace
 
-void GridLaneCell::Add(float minX, float minY, float maxX, float maxY, int32_t id) {
+namespace {
+void FreeLane(GridLanes& g, uint32_t k) {
+  g.minX[k] = g.minY[k] = std::numeric_limits<float>::infinity();
+  g.maxX[k] = g.maxY[k] = -std::numeric_limits<float>::infinity();
+  g.cx0[k] = g.cy0[k] = 0;
+  g.id[k] = -1;
+}
+void CopyLane(GridLanes& to, uint32_t k, const GridLanes& from, uint32_t l) {
+  to.minX[k] = from.minX[l];
+  to.minY[k] = from.minY[l];
+  to.maxX[k] = from.maxX[l];
+  to.maxY[k] = from.maxY[l];
+  to.cx0[k] = from.cx0[l];
+  to.cy0[k] = from.cy0[l];
+  to.id[k] = from.id[l];
+}
+}  // namespace
+
+void GridLaneCell::Add(const StaticGridEntry& e, int32_t id) {
   const uint32_t lane = count % 4;
   if (lane == 0) {
     GridLanes& g = groups.emplace_back();
-    for (int k = 0; k < 4; ++k) {
-      g.minX[k] = g.minY[k] = std::numeric_limits<float>::infinity();
-      g.maxX[k] = g.maxY[k] = -std::numeric_limits<float>::infinity();
-      g.id[k] = -1;
-    }
+    for (uint32_t k = 0; k < 4; ++k) FreeLane(g, k);
   }
   GridLanes& g = groups.back();
-  g.minX[lane] = minX;
-  g.minY[lane] = minY;
-  g.maxX[lane] = maxX;
-  g.maxY[lane] = maxY;
+  g.minX[lane] = e.minX;
+  g.minY[lane] = e.minY;
+  g.maxX[lane] = e.maxX;
+  g.maxY[lane] = e.maxY;
+  g.cx0[lane] = e.cx0;
+  g.cy0[lane] = e.cy0;
   g.id[lane] = id;
   ++count;
 }
 
 void GridLaneCell::Remove(int32_t id) {
-  for (uint32_t i = 0; i < count; ++i) {
-    GridLanes& g = groups[i / 4];
-    const uint32_t k = i % 4;
-    if (g.id[k] != id) continue;
-    // The last entry takes its lane, and the last lane is freed.
-    GridLanes& last = groups[(count - 1) / 4];
-    const uint32_t l = (count - 1) % 4;
-    g.minX[k] = last.minX[l];
-    g.minY[k] = last.minY[l];
-    g.maxX[k] = last.maxX[l];
-    g.maxY[k] = last.maxY[l];
-    g.id[k] = last.id[l];
-    last.minX[l] = last.minY[l] = std::numeric_limits<float>::infinity();
-    last.maxX[l] = last.maxY[l] = -std::numeric_limits<float>::infinity();
-    last.id[l] = -1;
-    if (l == 0) groups.pop_back();
-    --count;
-    return;
-  }
+  uint32_t i = 0;
+  while (i < count && groups[i / 4].id[i % 4] != id) ++i;
+  if (i == count) return;
+  // Those after it move up one lane, keeping their order.
+  for (; i + 1 < count; ++i) CopyLane(groups[i / 4], i % 4, groups[(i + 1) / 4], (i + 1) % 4);
+  FreeLane(groups[i / 4], i % 4);
+  if (i % 4 == 0) groups.pop_back();
+  --count;
 }
 
 void PhysicsWorld::IndexAdd(Collider2D* c) {
@@ -130,23 +139,13 @@ void PhysicsWorld::IndexAdd(Collider2D* c) {
     e.cx1 = CellOf(box.upperBound.x);
     e.cy0 = CellOf(box.lowerBound.y);
     e.cy1 = CellOf(box.upperBound.y);
-    e.seq = ++gridSeq_;
     e.big = (static_cast<int64_t>(e.cx1 - e.cx0 + 1) * (e.cy1 - e.cy0 + 1)) > 64;
-    const float halfW = (e.maxX - e.minX) * 0.5f, halfH = (e.maxY - e.minY) * 0.5f;
-    e.wide = !e.big && (halfW > kCell * 0.5f || halfH > kCell * 0.5f);
     e.single = single;
-    const GridCellEntry ce{e.minX, e.minY, e.maxX, e.maxY, id, e.cx0, e.cy0};
     if (e.big) {
       bigEntries_.push_back(id);
-    } else if (e.wide) {
-      ++wideCount_;
-      for (int y = e.cy0; y <= e.cy1; ++y)
-        for (int x = e.cx0; x <= e.cx1; ++x) wideCells_.At(x, y).push_back(ce);
     } else {
-      e.centreX = CellOf(e.minX + halfW);
-      e.centreY = CellOf(e.minY + halfH);
-      smallReach_ = std::max({smallReach_, halfW, halfH});
-      cells_.At(e.centreX, e.centreY).Add(e.minX, e.minY, e.maxX, e.maxY, id);
+      for (int y = e.cy0; y <= e.cy1; ++y)
+        for (int x = e.cx0; x <= e.cx1; ++x) cells_.At(x, y).Add(e, id);
     }
     c->indexIds_.push_back(id);
   }
@@ -168,22 +167,17 @@ void PhysicsWorld::IndexRemove(Collider2D* c) {
       continue;
     }
     GridEntry& e = grid_[id];
-    auto drop = [id](std::vector<GridCellEntry>* list) {
-      if (list) std::erase_if(*list, [id](const GridCellEntry& ce) { return ce.id == id; });
-    };
     if (e.big) {
       std::erase(bigEntries_, id);
-    } else if (e.wide) {
-      --wideCount_;
-      for (int y = e.cy0; y <= e.cy1; ++y)
-        for (int x = e.cx0; x <= e.cx1; ++x) drop(wideCells_.Find(x, y));
     } else {
-      if (GridLaneCell* cell = cells_.Find(e.centreX, e.centreY)) cell->Remove(id);
+      for (int y = e.cy0; y <= e.cy1; ++y)
+        for (int x = e.cx0; x <= e.cx1; ++x)
+          if (GridLaneCell* cell = cells_.Find(x, y)) cell->Remove(id);
     }
     // The slot is reused by the next collider added.
     e.fixture = nullptr;
     e.owner = nullptr;
-    e.big = e.wide = false;
+    e.big = false;
     gridFree_.push_back(id);
   }
   c->indexIds_.clear();
@@ -200,16 +194,13 @@ void PhysicsWorld::IndexRefreshMoving() {
   }
 }
 
-// The static entries whose bounds overlap `box`, each once, in the order of a grid whose entries
-// sit in every cell they cover: the large ones first, then cell by cell, rows upwards and each row
-// left to right, an entry in the first of its cells the query reaches, in the order the entries came
-// into that cell (or, for a query wider than the whole index, every entry in the order of the index).
+// The static entries whose bounds overlap `box`, each once: the large ones first, then cell by cell,
+// rows upwards and each row left to right, an entry in the first of its cells the query reaches, in
+// the order the entries came into that cell (or, for a query wider than the whole index, every entry
+// in the order of the index).
 template <class F>
 void PhysicsWorld::IndexQueryStatic(const b2AABB& box, F&& visit) {
   const float qx0 = box.lowerBound.x, qy0 = box.lowerBound.y, qx1 = box.upperBound.x, qy1 = box.upperBound.y;
-  auto overlaps = [&](float minX, float minY, float maxX, float maxY) {
-    return (minX <= qx1) & (maxX >= qx0) & (minY <= qy1) & (maxY >= qy0);
-  };
   for (int id : bigEntries_) {
     const GridEntry& e = grid_[id];
     if (e.minX <= qx1 && e.maxX >= qx0 && e.minY <= qy1 && e.maxY >= qy0) visit(grid_[id]);
@@ -223,45 +214,18 @@ void PhysicsWorld::IndexQueryStatic(const b2AABB& box, F&& visit) {
     }
     return;
   }
-  staticCandidates_.clear();
-  auto found = [&](int32_t ex0, int32_t ey0, const GridEntry& e) {
-    staticCandidates_.push_back({CellPlace(ey0 > cy0 ? ey0 : cy0, ex0 > cx0 ? ex0 : cx0), e.seq, &e});
-  };
-  // An entry at most a cell across that reaches the query's box has its centre within its reach of
-  // the box.
-  const int sx0 = CellOf(qx0 - smallReach_), sx1 = CellOf(qx1 + smallReach_);
-  const int sy0 = CellOf(qy0 - smallReach_), sy1 = CellOf(qy1 + smallReach_);
-  for (int y = sy0; y <= sy1; ++y)
-    for (int x = sx0; x <= sx1; ++x)
-      if (const GridLaneCell* cell = cells_.Find(x, y))
+  // The finds first, then the visits.
+  size_t n = 0;
+  for (int y = cy0; y <= cy1; ++y)
+    for (int x = cx0; x <= cx1; ++x)
+      if (const GridLaneCell* cell = cells_.Find(x, y)) {
+        if (queryFound_.size() < n + cell->count) queryFound_.resize(2 * (n + cell->count));
+        int32_t* out = queryFound_.data();
         for (const GridLanes& g : cell->groups)
-          for (unsigned in = LanesOverlap(g, qx0, qy0, qx1, qy1); in; in &= in - 1) {
-            const GridEntry& e = grid_[g.id[__builtin_ctz(in)]];
-            found(e.cx0, e.cy0, e);
-          }
-  if (wideCount_ > 0)
-    for (int y = cy0; y <= cy1; ++y)
-      for (int x = cx0; x <= cx1; ++x)
-        if (const std::vector<GridCellEntry>* list = wideCells_.Find(x, y))
-          for (const GridCellEntry& ce : *list) {
-            if ((ce.cx0 > cx0 ? ce.cx0 : cx0) != x || (ce.cy0 > cy0 ? ce.cy0 : cy0) != y) continue;  // met before
-            if (overlaps(ce.minX, ce.minY, ce.maxX, ce.maxY)) found(ce.cx0, ce.cy0, grid_[ce.id]);
-          }
-  auto before = [](const StaticCandidate& a, const StaticCandidate& b) {
-    return a.place != b.place ? a.place < b.place : a.seq < b.seq;
-  };
-  if (staticCandidates_.size() <= 16) {
-    StaticCandidate* sc = staticCandidates_.data();
-    for (size_t i = 1; i < staticCandidates_.size(); ++i) {
-      const StaticCandidate held = sc[i];
-      size_t j = i;
-      for (; j > 0 && before(held, sc[j - 1]); --j) sc[j] = sc[j - 1];
-      sc[j] = held;
-    }
-  } else {
-    std::sort(staticCandidates_.begin(), staticCandidates_.end(), before);
-  }
-  for (const StaticCandidate& c : staticCandidates_) visit(*c.e);
+          for (unsigned in = LanesTaken(g, box, cx0, cy0, x, y); in; in &= in - 1) out[n++] = g.id[__builtin_ctz(in)];
+      }
+  const int32_t* ids = queryFound_.data();
+  for (size_t i = 0; i < n; ++i) visit(grid_[ids[i]]);
 }
 
 // ---------------------------------------------------------------------------------------------

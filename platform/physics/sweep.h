@@ -65,39 +65,27 @@ struct alignas(64) StaticGridEntry {
   // The owner, as events name it: read here, the sweep need not reach into the collider and its
   // object for every block under a shot's way.
   ColliderHandle handle;
-  uint64_t seq = 0;          // when it came into the index: entries sharing a cell stood in this order
-  int32_t cx0 = 0, cy0 = 0;  // the first of the cells it lies in
   // The rest.
   b2Fixture* fixture = nullptr;
   Collider2D* owner = nullptr;
   int layer = 0;
   float minX = 0, minY = 0, maxX = 0, maxY = 0;  // Box2D's bounds, its skin included
-  bool big = false;                              // too large for the cells: tested on every query
-  bool wide = false;             // wider than a cell: in every cell it covers (the others in the cell of their centre)
-  int cx1 = 0, cy1 = 0;          // the last of the cells it lies in
-  int centreX = 0, centreY = 0;  // the cell of its centre
+  bool big = false;                              // covers too many cells: in none, tested on every query
+  int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;        // the cells it covers
 };
 
-// What a cell holds of an entry, in the order the entries came: enough to pass over those a query's
-// box misses, and to take a wide entry once (in the first of its cells the query reaches), without
-// reading the entry itself.
-struct GridCellEntry {
-  float minX, minY, maxX, maxY;  // the entry's bounds, Box2D's skin included
-  int32_t id;
-  int32_t cx0, cy0;  // the entry's first cell
-};
-
-// The small entries of a cell, four side by side, so that one test looks at all four (a free lane's
-// bounds meet nothing). Their order within the cell is of no account: a query puts what it finds in
-// the order of the entries' places and arrivals (IndexQueryStatic).
+// The entries of a cell, four side by side so that one test looks at four: their bounds and the
+// first of the cells each covers. A free lane's bounds meet nothing. A cell keeps its entries in the
+// order they came.
 struct alignas(16) GridLanes {
   float minX[4], minY[4], maxX[4], maxY[4];  // the entries' bounds, Box2D's skin included
+  int32_t cx0[4], cy0[4];
   int32_t id[4];
 };
 struct GridLaneCell {
   std::vector<GridLanes> groups;
   uint32_t count = 0;
-  void Add(float minX, float minY, float maxX, float maxY, int32_t id);
+  void Add(const StaticGridEntry& e, int32_t id);
   void Remove(int32_t id);
 };
 

@@ -102,24 +102,13 @@ class PhysicsWorld {
   using GridEntry = StaticGridEntry;
   std::vector<GridEntry> grid_;
   std::vector<int> gridFree_;
-  // Entries at most a cell across sit in the cell of their centre only (none reaches further from it
-  // than `smallReach_`); wider ones in every cell they cover; the largest are in no cell
-  // (`bigEntries_`).
+  // Every entry sits in each cell it covers, in the order the entries came; the largest are in no
+  // cell (`bigEntries_`). A query walks the cells of its box row by row, each row from the left, and
+  // takes an entry in the first of its cells it reaches: the order of contacts that happen at the
+  // same moment.
   StaticGridCells<GridLaneCell> cells_;
-  StaticGridCells<std::vector<GridCellEntry>> wideCells_;
-  float smallReach_ = 0;
-  int wideCount_ = 0;
   std::vector<int> bigEntries_;
-  uint64_t gridSeq_ = 0;
-  // A query's finds with the place each had in the cell-by-cell order of a grid whose entries sit in
-  // every cell they cover (the first of its cells the query reaches, then when it came): they are
-  // met in that order, which decides the order of contacts that happen at the same moment.
-  struct StaticCandidate {
-    uint64_t place;  // the row, then the column (see IndexQueryStatic)
-    uint64_t seq;
-    const StaticGridEntry* e;
-  };
-  std::vector<StaticCandidate> staticCandidates_;
+  std::vector<int32_t> queryFound_;  // IndexQueryStatic's, kept for its room
   std::unique_ptr<b2DynamicTree> movingTree_;
   std::vector<Collider2D*> movingIndexed_;  // colliders with fixtures in movingTree_
   void IndexExact(StaticGridEntry& e);
@@ -228,6 +217,7 @@ class PhysicsWorld {
   // The bodies that move (in the world and not static), which each step goes through; a body joins
   // or leaves as it is switched on or off or changes type.
   void UpdateMover(Rigidbody2D* r);
+  void CarryObject(Rigidbody2D* r);
   std::vector<Rigidbody2D*> movers_;
   uint64_t stepCount_ = 0;
   void RemoveBody(Rigidbody2D* r);
