@@ -219,10 +219,20 @@ void PhysicsWorld::IndexQueryStatic(const b2AABB& box, F&& visit) {
   for (int y = cy0; y <= cy1; ++y)
     for (int x = cx0; x <= cx1; ++x)
       if (const GridLaneCell* cell = cells_.Find(x, y)) {
-        if (queryFound_.size() < n + cell->count) queryFound_.resize(2 * (n + cell->count));
+        if (queryFound_.size() < n + 4 * cell->groups.size()) queryFound_.resize(2 * (n + 4 * cell->groups.size()));
         int32_t* out = queryFound_.data();
-        for (const GridLanes& g : cell->groups)
-          for (unsigned in = LanesTaken(g, box, cx0, cy0, x, y); in; in &= in - 1) out[n++] = g.id[__builtin_ctz(in)];
+        for (const GridLanes& g : cell->groups) {
+          // The four ids written, each kept or overwritten by the next as its lane says.
+          const unsigned in = LanesTaken(g, box, cx0, cy0, x, y);
+          out[n] = g.id[0];
+          n += in & 1u;
+          out[n] = g.id[1];
+          n += (in >> 1) & 1u;
+          out[n] = g.id[2];
+          n += (in >> 2) & 1u;
+          out[n] = g.id[3];
+          n += (in >> 3) & 1u;
+        }
       }
   const int32_t* ids = queryFound_.data();
   for (size_t i = 0; i < n; ++i) visit(grid_[ids[i]]);
@@ -659,18 +669,19 @@ void PhysicsWorld::SweepShapeAlong(const SweepShape& s) {
 }
 
 void PhysicsWorld::SweepBookkeeping(Collider2D* c, uint8_t listenSelf) {
+  // Written with as few branches on what was met as it can be: a handful of each per trigger and
+  // step, in no order a guess would follow.
   auto& before = c->touching_;
   // While no collider has gone since the list was last brought up to date, all it names are there.
   const bool allLive = c->touchingGone_ == gone_;
   // What became of each collider it touched after the last step: gone, not met, or met (its hit).
   constexpr int32_t kGone = -2, kNotMet = -1;
   const uint32_t nb = static_cast<uint32_t>(before.size()), nh = static_cast<uint32_t>(hits_.size());
-  if (beforeHits_.size() < nb) beforeHits_.resize(2 * size_t(nb));
+  if (beforeHits_.size() < nb + 1) beforeHits_.resize(2 * size_t(nb) + 1);
   int32_t* met = beforeHits_.data();
   const SweepHit* hits = hits_.data();
   for (uint32_t i = 0; i < nb; ++i) met[i] = kNotMet;
-  for (uint32_t k = 0; k < nh; ++k)
-    if (hits[k].before >= 0) met[hits[k].before] = static_cast<int32_t>(k);
+  for (uint32_t k = 0; k < nh; ++k) met[hits[k].before >= 0 ? uint32_t(hits[k].before) : nb] = int32_t(k);
   // Each enter and exit at the moment of the step it happened. At the same moment the exits come
   // first (leaving one block as it touches the next), except the exit of a collider only grazed at
   // that moment, which follows its own enter; otherwise in the order found: the exits of what it
@@ -678,53 +689,45 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c, uint8_t listenSelf) {
   // moment's bits (a time is never below zero; a zero's sign is dropped), the rank, and where it
   // was found (below `nb`, the exit of what it touched before; from there on two numbers a hit, its
   // enter and its exit).
-  if (pendingKeys_.size() < nb + 2 * size_t(nh)) pendingKeys_.resize(2 * (nb + 2 * size_t(nh)));
+  if (pendingKeys_.size() < nb + 2 * size_t(nh) + kSortLanes)
+    pendingKeys_.resize(2 * (nb + 2 * size_t(nh)) + kSortLanes);
   uint64_t* keys = pendingKeys_.data();
-  uint32_t n = 0;
-  auto pend = [&](float t, uint32_t rank, uint32_t found) {
-    keys[n++] = (uint64_t(FloatBits(t) & 0x7fffffffu) << 34) | (uint64_t(rank) << 32) | found;
+  auto key = [](float t, uint32_t rank, uint32_t found) {
+    return (uint64_t(FloatBits(t) & 0x7fffffffu) << 34) | (uint64_t(rank) << 32) | found;
   };
+  uint32_t n = 0;
+  const SweepHit none{};
   for (uint32_t i = 0; i < nb; ++i) {
-    if (met[i] >= 0) {
-      const SweepHit& h = hits[met[i]];
-      if (!h.atEnd) pend(h.tOut, 0, i);
-    } else if (allLive || Live(before[i])) {
-      pend(0.f, 0, i);
-    } else {
+    const int32_t at = met[i];
+    if (at < 0 && !allLive && !Live(before[i])) {
       met[i] = kGone;
+      continue;
     }
+    // Met: its exit when it stopped touching, if it did; not met: its exit at the start.
+    const SweepHit& h = at >= 0 ? hits[at] : none;
+    keys[n] = key(h.tOut, 0, i);
+    n += at < 0 || !h.atEnd;
   }
   for (uint32_t k = 0; k < nh; ++k) {
     const SweepHit& h = hits[k];
-    if (h.before >= 0) continue;
-    pend(h.tIn, 1, nb + 2 * k);
-    if (!h.atEnd) pend(h.tOut, h.tOut > h.tIn ? 0 : 2, nb + 2 * k + 1);
+    const bool fresh = h.before < 0;
+    keys[n] = key(h.tIn, 1, nb + 2 * k);
+    n += fresh;
+    keys[n] = key(h.tOut, h.tOut > h.tIn ? 0 : 2, nb + 2 * k + 1);
+    n += fresh && !h.atEnd;
   }
-  // A handful each: sorted in place.
-  for (uint32_t i = 1; i < n; ++i) {
-    const uint64_t held = keys[i];
-    uint32_t j = i;
-    for (; j > 0 && held < keys[j - 1]; --j) keys[j] = keys[j - 1];
-    keys[j] = held;
-  }
+  SortKeys(keys, n);
   if (n) {
     const ColliderHandle self = HandleOf(c);
     const uint32_t epoch = GameObject::listenerEpoch();
     if (events_.capacity() < events_.size() + n) events_.reserve(2 * (events_.size() + n));
     for (uint32_t i = 0; i < n; ++i) {
       const uint32_t found = static_cast<uint32_t>(keys[i]);
-      const ColliderHandle* other;
-      uint8_t listen;
-      bool enter = false;
-      if (found < nb) {
-        other = &before[found];
-        listen = met[found] >= 0 ? hits[met[found]].listen : ListenOf(other->p);
-      } else {
-        const SweepHit& h = hits[(found - nb) / 2];
-        other = &h.handle;
-        listen = h.listen;
-        enter = ((found - nb) & 1) == 0;
-      }
+      const bool ofBefore = found < nb;
+      const SweepHit& h = ofBefore ? (met[found] >= 0 ? hits[met[found]] : none) : hits[(found - nb) / 2];
+      const ColliderHandle& other = ofBefore ? before[found] : h.handle;
+      const uint8_t listen = ofBefore && met[found] < 0 ? ListenOf(other.p) : h.listen;
+      const bool enter = !ofBefore && ((found - nb) & 1) == 0;
       // The contact calls are bits 1 (enter) and 2 (exit).
       const unsigned bit = enter ? 0 : 1;
       const uint8_t to = uint8_t(((listenSelf >> bit) & 1u) | (((listen >> bit) & 1u) << 1));
@@ -735,7 +738,7 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c, uint8_t listenSelf) {
       e.epoch = epoch;
       e.gone = gone_;
       e.a = self;
-      e.b = *other;
+      e.b = other;
     }
   }
   // What it touches now: those it still touches keep their places, those met at the end for the
@@ -743,20 +746,46 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c, uint8_t listenSelf) {
   uint32_t kept = 0;
   for (uint32_t i = 0; i < nb; ++i) {
     const int32_t at = met[i];
-    if (at >= 0 && hits[at].atEnd) {
-      before[kept++] = before[i];
-      continue;
-    }
-    if (at != kGone) --lifeSlots_[before[i].slot].touchedBy;
+    const bool keep = at >= 0 && (at >= 0 ? hits[at] : none).atEnd;
+    const ColliderHandle r = before[i];
+    before[kept] = r;
+    kept += keep;
+    lifeSlots_[r.slot].touchedBy -= !keep && at != kGone;
   }
-  before.resize(kept);
+  before.resize(kept + nh);
+  ColliderHandle* now = before.data();
   for (uint32_t k = 0; k < nh; ++k) {
     const SweepHit& h = hits[k];
-    if (!h.atEnd || h.before >= 0) continue;
-    before.push_back(h.handle);
-    ++lifeSlots_[h.handle.slot].touchedBy;
+    const bool joins = h.atEnd && h.before < 0;
+    now[kept] = h.handle;
+    kept += joins;
+    lifeSlots_[h.handle.slot].touchedBy += joins;
   }
+  before.resize(kept);
   c->touchingGone_ = gone_;
+}
+
+// Sorts `n` distinct numbers. Up to kSortLanes of them by counting, for each, those below it, with a
+// fixed number of comparisons and no branch on their outcomes (the room past `n` is filled with the
+// largest number); more, by insertion.
+void PhysicsWorld::SortKeys(uint64_t* keys, uint32_t n) {
+  if (n <= kSortLanes) {
+    for (uint32_t i = n; i < kSortLanes; ++i) keys[i] = ~uint64_t{0};
+    uint64_t sorted[kSortLanes];
+    for (uint32_t i = 0; i < n; ++i) {
+      uint32_t below = 0;
+      for (uint32_t j = 0; j < kSortLanes; ++j) below += keys[j] < keys[i];
+      sorted[below] = keys[i];
+    }
+    std::memcpy(keys, sorted, n * sizeof *keys);
+    return;
+  }
+  for (uint32_t i = 1; i < n; ++i) {
+    const uint64_t held = keys[i];
+    uint32_t j = i;
+    for (; j > 0 && held < keys[j - 1]; --j) keys[j] = keys[j - 1];
+    keys[j] = held;
+  }
 }
 
 void PhysicsWorld::RefreshTriggerTree() {

@@ -150,6 +150,8 @@ class PhysicsWorld {
   std::vector<int> sweepIds_;
   std::vector<SweepHit> hits_;
   std::vector<uint64_t> pendingKeys_;  // SweepBookkeeping's enters and exits, kept for its room
+  static constexpr uint32_t kSortLanes = 8;
+  static void SortKeys(uint64_t* keys, uint32_t n);
   std::vector<int32_t> beforeHits_;    // SweepBookkeeping's, kept for its room
   uint32_t triggerLayers_ = 0;
   bool triggerTreeStale_ = false;
@@ -183,8 +185,11 @@ class PhysicsWorld {
   void DeliverTo(Collider2D* self, const Event& e, bool selfIsA);
   void DeliverTrigger(Collider2D* self, const ColliderHandle& selfHandle, Collider2D* other, uint8_t call,
                       uint32_t gone);
-  // The call to the components of `obj` that take it; false once `self` has gone.
-  bool SendTrigger(GameObject* obj, const ColliderHandle& self, Collider2D* other, uint8_t call, uint32_t gone);
+  // The call to the components of `obj` that take it, from its `from`th on; false once `self` has gone.
+  bool SendTrigger(GameObject* obj, size_t from, const ColliderHandle& self, Collider2D* other, uint8_t call,
+                   uint32_t gone);
+  bool SendTriggerToOwn(Collider2D* self, GameObject* own, const ColliderHandle& selfHandle, Collider2D* other,
+                        uint8_t call, uint32_t gone);
   // Colliders gone (destroyed) so far: an event queued while the count stood where it stands names
   // two colliders that are still there.
   uint32_t gone_ = 0;
