@@ -406,6 +406,14 @@ void Bounds(const b2Shape* s, b2Vec2& centre, float& radius) {
 
 Vec2 V(b2Vec2 v) { return {v.x, v.y}; }
 
+// A circle's bounds as Box2D's b2CircleShape::ComputeAABB works them out, the same operations in the
+// same order, without the call through the shape's table.
+inline void CircleBounds(const b2CircleShape& c, const b2Transform& xf, b2AABB& out) {
+  const b2Vec2 p = xf.p + b2Mul(xf.q, c.m_p);
+  out.lowerBound.Set(p.x - c.m_radius, p.y - c.m_radius);
+  out.upperBound.Set(p.x + c.m_radius, p.y + c.m_radius);
+}
+
 }  // namespace
 
 void PhysicsWorld::IndexExact(StaticGridEntry& e) {
@@ -441,6 +449,28 @@ struct PhysicsWorld::SweepShape {
   // For passing over boxes the circle cannot reach: the way's length, and its reach (the radius
   // and a margin far above rounding and far below any distance that matters) in units of it.
   double length = 0, reach = 0;
+  // What its collider touched after the last step, each as one number (slot, then generation) in a
+  // fixed row, so that finding one is the same few comparisons whatever is met; the list itself
+  // when it is longer than the row.
+  static constexpr size_t kTouchRow = 8;
+  uint64_t touchRow[kTouchRow];
+  const std::vector<ColliderHandle>* touching = nullptr;
+  static uint64_t Key(uint32_t slot, uint32_t gen) { return (uint64_t(slot) << 32) | gen; }
+  void NoteTouching(const std::vector<ColliderHandle>& t) {
+    touching = &t;
+    for (size_t i = 0; i < kTouchRow; ++i) touchRow[i] = i < t.size() ? Key(t[i].slot, t[i].gen) : ~uint64_t{0};
+  }
+  int32_t BeforeIndex(uint32_t slot, uint32_t gen) const {
+    if (touching->size() > kTouchRow) {
+      for (size_t i = 0; i < touching->size(); ++i)
+        if ((*touching)[i].slot == slot && (*touching)[i].gen == gen) return static_cast<int32_t>(i);
+      return -1;
+    }
+    const uint64_t k = Key(slot, gen);
+    int32_t at = -1;
+    for (size_t i = 0; i < kTouchRow; ++i) at = touchRow[i] == k ? static_cast<int32_t>(i) : at;
+    return at;
+  }
 };
 
 namespace {
@@ -448,13 +478,13 @@ inline bool Meets(uint32_t mask, int layer) { return layer >= 0 && layer < 32 &&
 // Whether a circle's way stays clear of a box, across or along it (it then meets nothing within it).
 // `length` is the way's length, `reach` the circle's radius and a margin in units of it (SweepShape).
 inline bool WayClearOf(const sweep::Way& way, double length, double reach, const sweep::Box& b) {
-  if (length <= 0) return false;
   const double hx = (double(b.maxX) - b.minX) * 0.5, hy = (double(b.maxY) - b.minY) * 0.5;
   const double cx = (double(b.minX) + b.maxX) * 0.5 - way.px, cy = (double(b.minY) + b.maxY) * 0.5 - way.py;
   const double dx = way.dx, dy = way.dy;
   const double across = std::fabs(dx * cy - dy * cx) - (std::fabs(dy) * hx + std::fabs(dx) * hy);
   const double along = dx * cx + dy * cy, extent = std::fabs(dx) * hx + std::fabs(dy) * hy;
-  return across > reach || along - extent > length * length + reach || along + extent < -reach;
+  // Worked out whole and put together without a branch on each part.
+  return (length > 0) & ((across > reach) | (along - extent > length * length + reach) | (along + extent < -reach));
 }
 }  // namespace
 
@@ -580,28 +610,19 @@ inline bool PhysicsWorld::CircleMeetsPlain(const SweepShape& s, const sweep::Box
   out.tOut = 1;
   // Where the owner stands in what the trigger touched after the last step (the same generation:
   // the owner, still there), if it does.
-  auto before = [&]() {
-    const std::vector<ColliderHandle>& t = s.c->touching_;
-    for (size_t i = 0; i < t.size(); ++i)
-      if (t[i].slot == slot && t[i].gen == gen) return static_cast<int32_t>(i);
-    return int32_t{-1};
-  };
-  if (out.atEnd) {
-    out.before = before();
-    if (out.before >= 0) return true;
-  } else if (WayClearOf(s.way, s.length, s.reach, b)) {
-    return false;
-  }
+  out.before = s.BeforeIndex(slot, gen);
+  // Touched before and still at the end, or a way clear of it: nothing to work out.
+  const bool touchedStill = out.atEnd & (out.before >= 0);
+  const bool clear = !out.atEnd & WayClearOf(s.way, s.length, s.reach, b);
+  if (touchedStill | clear) return touchedStill;
   const sweep::Span span = sweep::CircleBox(s.way, s.r, b);
   if (out.atEnd) {
     out.tIn = span.hit ? span.tIn : 1.f;
     return true;
   }
-  if (!span.hit) return false;
   out.tIn = span.tIn;
   out.tOut = span.tOut;
-  out.before = before();
-  return true;
+  return span.hit;
 }
 
 void PhysicsWorld::AddPlainHit(const StaticGridEntry& e, const SweepTimes& t, uint32_t epoch) {
@@ -807,14 +828,12 @@ void PhysicsWorld::SweepTriggers() {
   sweptTriggers_ = 0;
   // Layers that hold moving triggers: a trigger whose layer touches none of them skips that search,
   // and when no trigger can meet another the trigger index is brought up to date only when asked.
+  // (A built collider's layer is its object's: the Sync at the step's start saw to that.)
   triggerLayers_ = 0;
-  for (Collider2D* c : sweepers_) triggerLayers_ |= 1u << LayerOf(c);
+  for (Collider2D* c : sweepers_) triggerLayers_ |= 1u << c->builtLayer_;
   bool triggersMeet = false;
-  for (Collider2D* c : sweepers_)
-    if (Layers::Mask(LayerOf(c)) & triggerLayers_) {
-      triggersMeet = true;
-      break;
-    }
+  for (uint32_t layers = triggerLayers_; layers && !triggersMeet; layers &= layers - 1)
+    triggersMeet = Layers::Mask(__builtin_ctz(layers)) & triggerLayers_;
   if (!triggersMeet) triggerLayers_ = 0;
 
   SweepShape s;
@@ -841,21 +860,28 @@ void PhysicsWorld::SweepTriggers() {
     while (s.a1 - s.a0 < -b2_pi) s.a1 += 2 * b2_pi;
     bool turned = std::fabs(s.a1 - s.a0) > 1e-6f;
     s.moved = b2DistanceSquared(s.xf0.p, s.xf1.p) > 1e-12f || turned;
-    s.layer = LayerOf(c);
+    s.layer = c->builtLayer_;
     s.meets = Layers::Mask(s.layer);
     s.alone = c->detached_.size() == 1;
     s.allLive = c->touchingGone_ == gone_;
+    s.NoteTouching(c->touching_);
     sweepTouching_ = &c->touching_;
     hits_.clear();
     for (size_t si = 0; si < c->detached_.size(); ++si) {
       s.shape = c->detached_[si];
       b2AABB box0;
-      s.shape->ComputeAABB(&box0, s.xf0, 0);
-      s.shape->ComputeAABB(&s.box1, s.xf1, 0);
+      const bool isCircle = s.shape->GetType() == b2Shape::e_circle;
+      if (isCircle) {
+        CircleBounds(*static_cast<const b2CircleShape*>(s.shape), s.xf0, box0);
+        CircleBounds(*static_cast<const b2CircleShape*>(s.shape), s.xf1, s.box1);
+      } else {
+        s.shape->ComputeAABB(&box0, s.xf0, 0);
+        s.shape->ComputeAABB(&s.box1, s.xf1, 0);
+      }
       s.box.Combine(box0, s.box1);
       if (triggersMeet) triggerTree_->MoveProxy(c->proxies_[si], s.box1, s.xf1.p - s.xf0.p);
       s.kind = SweepShape::Other;
-      if (s.shape->GetType() == b2Shape::e_circle) {
+      if (isCircle) {
         auto* circle = static_cast<const b2CircleShape*>(s.shape);
         if (!turned || circle->m_p.LengthSquared() == 0) {
           s.kind = SweepShape::Circle;

@@ -152,7 +152,7 @@ class PhysicsWorld {
   std::vector<uint64_t> pendingKeys_;  // SweepBookkeeping's enters and exits, kept for its room
   static constexpr uint32_t kSortLanes = 8;
   static void SortKeys(uint64_t* keys, uint32_t n);
-  std::vector<int32_t> beforeHits_;    // SweepBookkeeping's, kept for its room
+  std::vector<int32_t> beforeHits_;  // SweepBookkeeping's, kept for its room
   uint32_t triggerLayers_ = 0;
   bool triggerTreeStale_ = false;
   void QueueTriggerExitAll(Collider2D* c);
