@@ -625,7 +625,7 @@ inline bool PhysicsWorld::CircleMeetsPlain(const SweepShape& s, const sweep::Box
   return span.hit;
 }
 
-void PhysicsWorld::AddPlainHit(const StaticGridEntry& e, const SweepTimes& t, uint32_t epoch) {
+inline void PhysicsWorld::AddPlainHit(const StaticGridEntry& e, const SweepTimes& t, uint32_t epoch) {
   auto& g = const_cast<StaticGridEntry&>(e);
   if (g.listenEpoch != epoch) {
     g.listen = ListenOf(g.owner);
@@ -786,21 +786,26 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c, uint8_t listenSelf) {
   c->touchingGone_ = gone_;
 }
 
-// Sorts `n` distinct numbers. Up to kSortLanes of them by counting, for each, those below it, with a
-// fixed number of comparisons and no branch on their outcomes (the room past `n` is filled with the
-// largest number); more, by insertion.
-void PhysicsWorld::SortKeys(uint64_t* keys, uint32_t n) {
-  if (n <= kSortLanes) {
-    for (uint32_t i = n; i < kSortLanes; ++i) keys[i] = ~uint64_t{0};
-    uint64_t sorted[kSortLanes];
-    for (uint32_t i = 0; i < n; ++i) {
-      uint32_t below = 0;
-      for (uint32_t j = 0; j < kSortLanes; ++j) below += keys[j] < keys[i];
-      sorted[below] = keys[i];
-    }
-    std::memcpy(keys, sorted, n * sizeof *keys);
-    return;
+namespace {
+// Puts `n` (at most kLanes) distinct numbers in order by counting, for each, those below it: a fixed
+// number of comparisons and no branch on their outcomes (the room past `n` holds the largest number).
+template <uint32_t kLanes>
+void SortByCounting(uint64_t* keys, uint32_t n) {
+  for (uint32_t i = n; i < kLanes; ++i) keys[i] = ~uint64_t{0};
+  uint64_t sorted[kLanes];
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t below = 0;
+    for (uint32_t j = 0; j < kLanes; ++j) below += keys[j] < keys[i];
+    sorted[below] = keys[i];
   }
+  std::memcpy(keys, sorted, n * sizeof *keys);
+}
+}  // namespace
+
+// Sorts `n` distinct numbers: a handful by counting, more by insertion.
+void PhysicsWorld::SortKeys(uint64_t* keys, uint32_t n) {
+  if (n <= 4) return SortByCounting<4>(keys, n);
+  if (n <= kSortLanes) return SortByCounting<kSortLanes>(keys, n);
   for (uint32_t i = 1; i < n; ++i) {
     const uint64_t held = keys[i];
     uint32_t j = i;
