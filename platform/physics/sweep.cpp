@@ -474,7 +474,6 @@ struct PhysicsWorld::SweepShape {
 };
 
 namespace {
-inline bool Meets(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
 // Whether a circle's way stays clear of a box, across or along it (it then meets nothing within it).
 // `length` is the way's length, `reach` the circle's radius and a margin in units of it (SweepShape).
 inline bool WayClearOf(const sweep::Way& way, double length, double reach, const sweep::Box& b) {
