@@ -87,6 +87,19 @@ class Collider2D : public Component {
   Affine2 builtRelative_{};
   Vec3 builtScale_{};
   int builtLayer_ = -1;
+  // Which components of its object take a trigger's enter and exit (and their places in the object's
+  // list), noted while GameObject::listenerEpoch stood at `epoch`: delivery calls those alone. `all`:
+  // few enough of them for the note to hold them all.
+  struct TriggerTakers {
+    static constexpr size_t kMax = 4;
+    uint32_t epoch = ~0u;
+    bool all = false;
+    uint8_t count[2] = {0, 0};
+    uint8_t at[2][kMax];
+    Component* comp[2][kMax];
+  };
+  TriggerTakers takers_;
+  void NoteTriggerTakers();
   // Trigger sweep: static colliders overlapped after the last step.
   std::vector<ColliderHandle> touching_;
   uint32_t touchingGone_ = ~0u;  // the world's count of colliders gone when touching_ was last all there

@@ -92,10 +92,10 @@ void PhysicsWorld::QueueTriggerExitAll(Collider2D* c) {
   c->touching_.clear();
 }
 
-[[gnu::always_inline]] inline bool PhysicsWorld::SendTrigger(GameObject* obj, const ColliderHandle& self,
+[[gnu::always_inline]] inline bool PhysicsWorld::SendTrigger(GameObject* obj, size_t from, const ColliderHandle& self,
                                                              Collider2D* other, uint8_t call, uint32_t gone) {
   const auto& comps = obj->components();
-  for (size_t i = 0; i < comps.size(); ++i) {
+  for (size_t i = from; i < comps.size(); ++i) {
     Component* comp = comps[i].get();
     if (!(comp->contactCalls() & call) || !comp->isActiveAndEnabled()) continue;
     if (call == kContactCallTriggerEnter)
@@ -107,6 +107,49 @@ void PhysicsWorld::QueueTriggerExitAll(Collider2D* c) {
   return true;
 }
 
+void Collider2D::NoteTriggerTakers() {
+  const auto& comps = gameObject()->components();
+  TriggerTakers& t = takers_;
+  t.epoch = GameObject::listenerEpoch();
+  t.count[0] = t.count[1] = 0;
+  t.all = comps.size() < 256;
+  for (size_t i = 0; i < comps.size() && t.all; ++i)
+    for (int k = 0; k < 2; ++k) {
+      if (!(comps[i]->contactCalls() & (k == 0 ? kContactCallTriggerEnter : kContactCallTriggerExit))) continue;
+      if (t.count[k] == TriggerTakers::kMax) {
+        t.all = false;
+        break;
+      }
+      t.at[k][t.count[k]] = static_cast<uint8_t>(i);
+      t.comp[k][t.count[k]++] = comps[i].get();
+    }
+}
+
+// The components of the collider's own object that take the call, from its note of them: the others
+// are not looked at. A component given a contact call meanwhile (by a call just made, too) is found by
+// the walk over the rest of the list.
+[[gnu::always_inline]] inline bool PhysicsWorld::SendTriggerToOwn(Collider2D* self, GameObject* own,
+                                                                  const ColliderHandle& selfHandle, Collider2D* other,
+                                                                  uint8_t call, uint32_t gone) {
+  const uint32_t epoch = GameObject::listenerEpoch();
+  if (self->takers_.epoch != epoch) self->NoteTriggerTakers();
+  const Collider2D::TriggerTakers& t = self->takers_;
+  if (!t.all) return SendTrigger(own, 0, selfHandle, other, call, gone);
+  const int k = call == kContactCallTriggerEnter ? 0 : 1;
+  for (int j = 0; j < t.count[k]; ++j) {
+    const size_t i = t.at[k][j];
+    Component* comp = t.comp[k][j];
+    if (!comp->isActiveAndEnabled()) continue;
+    if (k == 0)
+      comp->OnTriggerEnter2D(other);
+    else
+      comp->OnTriggerExit2D(other);
+    if (gone != gone_ && !Live(selfHandle)) return false;
+    if (GameObject::listenerEpoch() != epoch) return SendTrigger(own, i + 1, selfHandle, other, call, gone);
+  }
+  return true;
+}
+
 // A trigger's enter or exit to one side: the components of the collider's object, then those of its
 // body's object (as DeliverTo does, without a collision to hand over).
 [[gnu::always_inline]] inline void PhysicsWorld::DeliverTrigger(Collider2D* self, const ColliderHandle& selfHandle,
@@ -114,11 +157,11 @@ void PhysicsWorld::QueueTriggerExitAll(Collider2D* c) {
   GameObject* own = self->gameObject();
   if (!own) return;
   if (own->contactCallMask() & call)
-    if (!SendTrigger(own, selfHandle, other, call, gone)) return;
+    if (!SendTriggerToOwn(self, own, selfHandle, other, call, gone)) return;
   // The body as it stands after the first delivery, which may have changed it.
   const Rigidbody2D* rb = self->builtOn_;
   if (rb && rb->gameObject() != own && rb->gameObject() && (rb->gameObject()->contactCallMask() & call))
-    SendTrigger(rb->gameObject(), selfHandle, other, call, gone);
+    SendTrigger(rb->gameObject(), 0, selfHandle, other, call, gone);
 }
 
 void PhysicsWorld::DeliverContacts() {

@@ -63,7 +63,13 @@ inline bool IsMovingTrigger(const Collider2D* c, const b2Fixture* f) {
 // The bodies the world moves itself (own_body.cpp): Box2D's handling of a body alone on its island,
 // on the state the body keeps (Rigidbody2D::Motion), in Box2D's units.
 struct OwnBody {
-  static b2Transform Pose(const Rigidbody2D& r);
+  static b2Transform Pose(const Rigidbody2D& r) {
+    b2Transform xf;
+    xf.p.Set(r.motion_.px, r.motion_.py);
+    xf.q.s = r.motion_.qs;
+    xf.q.c = r.motion_.qc;
+    return xf;
+  }
   static b2Vec2 Position(const Rigidbody2D& r) { return {r.motion_.px, r.motion_.py}; }
   static float Angle(const Rigidbody2D& r) { return r.motion_.a; }
   static b2Vec2 Velocity(const Rigidbody2D& r) { return {r.motion_.vx, r.motion_.vy}; }

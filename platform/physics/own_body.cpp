@@ -42,8 +42,6 @@ void CentreOnOrigin(BodyMotion& m) {
 
 }  // namespace
 
-b2Transform OwnBody::Pose(const Rigidbody2D& r) { return PoseOf(r.motion_); }
-
 void OwnBody::Start(Rigidbody2D& r, b2Vec2 position, float angle, b2Vec2 velocity, float angularVelocity) {
   // As Box2D makes a body: placed, its centre where it stands, no mass yet; then the engine's mass.
   BodyMotion& m = r.motion_;

@@ -3,8 +3,14 @@
 #include <box2d/b2_dynamic_tree.h>
 #include <box2d/b2_time_of_impact.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "platform/physics/internal.h"
 
@@ -19,26 +25,87 @@ inline int CellOf(float v) {
   const int i = static_cast<int>(q);
   return q < static_cast<float>(i) ? i - 1 : i;
 }
-inline uint64_t CellKey(int x, int y) {
-  return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+// Which of a group's lanes hold an entry whose bounds overlap the query's box and that the query
+// takes in the cell (x, y): the first of the entry's cells within the query's, whose first cell is
+// (qx, qy). The four lanes at once; bit k for lane k.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+inline unsigned LanesTaken(const GridLanes& g, const b2AABB& q, int32_t qx, int32_t qy, int32_t x, int32_t y) {
+  Float4 minX, minY, maxX, maxY;
+  Int4 cx0, cy0;
+  std::memcpy(&minX, g.minX, sizeof minX);
+  std::memcpy(&minY, g.minY, sizeof minY);
+  std::memcpy(&maxX, g.maxX, sizeof maxX);
+  std::memcpy(&maxY, g.maxY, sizeof maxY);
+  std::memcpy(&cx0, g.cx0, sizeof cx0);
+  std::memcpy(&cy0, g.cy0, sizeof cy0);
+  const Int4 vqx = {qx, qx, qx, qx}, vqy = {qy, qy, qy, qy}, vx = {x, x, x, x}, vy = {y, y, y, y};
+  const Int4 rightOf = cx0 > vqx, above = cy0 > vqy;
+  const Int4 firstX = (cx0 & rightOf) | (vqx & ~rightOf), firstY = (cy0 & above) | (vqy & ~above);
+  const Int4 in = (minX <= q.upperBound.x) & (maxX >= q.lowerBound.x) & (minY <= q.upperBound.y) &
+                  (maxY >= q.lowerBound.y) & (firstX == vx) & (firstY == vy);
+#if defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_ps((__m128)in));
+#else
+  return unsigned(in[0] & 1) | unsigned(in[1] & 2) | unsigned(in[2] & 4) | unsigned(in[3] & 8);
+#endif
+}
+// A layer as a bit of a layer mask (Layers::Mask); none for a layer outside 0 to 31.
+inline uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+}  // namespace
+
+namespace {
+void FreeLane(GridLanes& g, uint32_t k) {
+  g.minX[k] = g.minY[k] = std::numeric_limits<float>::infinity();
+  g.maxX[k] = g.maxY[k] = -std::numeric_limits<float>::infinity();
+  g.cx0[k] = g.cy0[k] = 0;
+  g.id[k] = -1;
+}
+void CopyLane(GridLanes& to, uint32_t k, const GridLanes& from, uint32_t l) {
+  to.minX[k] = from.minX[l];
+  to.minY[k] = from.minY[l];
+  to.maxX[k] = from.maxX[l];
+  to.maxY[k] = from.maxY[l];
+  to.cx0[k] = from.cx0[l];
+  to.cy0[k] = from.cy0[l];
+  to.id[k] = from.id[l];
 }
 }  // namespace
 
-std::vector<GridCellEntry>* StaticGridCells::FindFar(int x, int y) {
-  auto it = far.find(CellKey(x, y));
-  return it == far.end() ? nullptr : &it->second;
+void GridLaneCell::Add(const StaticGridEntry& e, int32_t id) {
+  const uint32_t lane = count % 4;
+  if (lane == 0) {
+    GridLanes& g = groups.emplace_back();
+    for (uint32_t k = 0; k < 4; ++k) FreeLane(g, k);
+  }
+  GridLanes& g = groups.back();
+  g.minX[lane] = e.minX;
+  g.minY[lane] = e.minY;
+  g.maxX[lane] = e.maxX;
+  g.maxY[lane] = e.maxY;
+  g.cx0[lane] = e.cx0;
+  g.cy0[lane] = e.cy0;
+  g.id[lane] = id;
+  ++count;
 }
 
-std::vector<GridCellEntry>& StaticGridCells::At(int x, int y) {
-  if (x >= -kHalf && x < kHalf && y >= -kHalf && y < kHalf)
-    return dense[size_t(y + kHalf) * 2 * kHalf + size_t(x + kHalf)];
-  return far[CellKey(x, y)];
+void GridLaneCell::Remove(int32_t id) {
+  uint32_t i = 0;
+  while (i < count && groups[i / 4].id[i % 4] != id) ++i;
+  if (i == count) return;
+  // Those after it move up one lane, keeping their order.
+  for (; i + 1 < count; ++i) CopyLane(groups[i / 4], i % 4, groups[(i + 1) / 4], (i + 1) % 4);
+  FreeLane(groups[i / 4], i % 4);
+  if (i % 4 == 0) groups.pop_back();
+  --count;
 }
 
 void PhysicsWorld::IndexAdd(Collider2D* c) {
   if (c->fixtures_.empty()) return;
   bool isStatic = c->fixtures_.front()->GetBody()->GetType() == b2_staticBody;
   c->indexedStatic_ = isStatic;
+  // Every fixture of a static collider is an entry: one fixture, the owner's only entry.
+  const bool single = c->fixtures_.size() == 1;
   for (b2Fixture* f : c->fixtures_) {
     b2AABB box;
     f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
@@ -60,6 +127,7 @@ void PhysicsWorld::IndexAdd(Collider2D* c) {
     e.owner = c;
     e.handle = HandleOf(c);
     e.layer = LayerOf(c);
+    e.layerBit = LayerBit(e.layer);
     e.listen = ListenOf(c);
     e.listenEpoch = GameObject::listenerEpoch();
     e.minX = box.lowerBound.x;
@@ -71,28 +139,23 @@ void PhysicsWorld::IndexAdd(Collider2D* c) {
     e.cx1 = CellOf(box.upperBound.x);
     e.cy0 = CellOf(box.lowerBound.y);
     e.cy1 = CellOf(box.upperBound.y);
-    e.seq = ++gridSeq_;
     e.big = (static_cast<int64_t>(e.cx1 - e.cx0 + 1) * (e.cy1 - e.cy0 + 1)) > 64;
-    const float halfW = (e.maxX - e.minX) * 0.5f, halfH = (e.maxY - e.minY) * 0.5f;
-    e.wide = !e.big && (halfW > kCell * 0.5f || halfH > kCell * 0.5f);
-    const GridCellEntry ce{e.minX, e.minY, e.maxX, e.maxY, id, e.cx0, e.cy0};
+    e.single = single;
     if (e.big) {
       bigEntries_.push_back(id);
-    } else if (e.wide) {
-      ++wideCount_;
-      for (int y = e.cy0; y <= e.cy1; ++y)
-        for (int x = e.cx0; x <= e.cx1; ++x) wideCells_.At(x, y).push_back(ce);
     } else {
-      e.centreX = CellOf(e.minX + halfW);
-      e.centreY = CellOf(e.minY + halfH);
-      smallReach_ = std::max({smallReach_, halfW, halfH});
-      cells_.At(e.centreX, e.centreY).push_back(ce);
+      for (int y = e.cy0; y <= e.cy1; ++y)
+        for (int x = e.cx0; x <= e.cx1; ++x) cells_.At(x, y).Add(e, id);
     }
     c->indexIds_.push_back(id);
   }
-  if (isStatic) {
-    const bool single = c->indexIds_.size() == 1;
-    for (int id : c->indexIds_) grid_[id].single = single;
+}
+
+void PhysicsWorld::IndexSetLayer(Collider2D* c, int layer) {
+  if (!c->indexedStatic_) return;
+  for (int id : c->indexIds_) {
+    grid_[id].layer = layer;
+    grid_[id].layerBit = LayerBit(layer);
   }
 }
 
@@ -104,22 +167,17 @@ void PhysicsWorld::IndexRemove(Collider2D* c) {
       continue;
     }
     GridEntry& e = grid_[id];
-    auto drop = [id](std::vector<GridCellEntry>* list) {
-      if (list) std::erase_if(*list, [id](const GridCellEntry& ce) { return ce.id == id; });
-    };
     if (e.big) {
       std::erase(bigEntries_, id);
-    } else if (e.wide) {
-      --wideCount_;
-      for (int y = e.cy0; y <= e.cy1; ++y)
-        for (int x = e.cx0; x <= e.cx1; ++x) drop(wideCells_.Find(x, y));
     } else {
-      drop(cells_.Find(e.centreX, e.centreY));
+      for (int y = e.cy0; y <= e.cy1; ++y)
+        for (int x = e.cx0; x <= e.cx1; ++x)
+          if (GridLaneCell* cell = cells_.Find(x, y)) cell->Remove(id);
     }
     // The slot is reused by the next collider added.
     e.fixture = nullptr;
     e.owner = nullptr;
-    e.big = e.wide = false;
+    e.big = false;
     gridFree_.push_back(id);
   }
   c->indexIds_.clear();
@@ -136,16 +194,13 @@ void PhysicsWorld::IndexRefreshMoving() {
   }
 }
 
-// The static entries whose bounds overlap `box`, each once, in the order of a grid whose entries
-// sit in every cell they cover: the large ones first, then cell by cell, rows upwards and each row
-// left to right, an entry in the first of its cells the query reaches, in the order the entries came
-// into that cell (or, for a query wider than the whole index, every entry in the order of the index).
+// The static entries whose bounds overlap `box`, each once: the large ones first, then cell by cell,
+// rows upwards and each row left to right, an entry in the first of its cells the query reaches, in
+// the order the entries came into that cell (or, for a query wider than the whole index, every entry
+// in the order of the index).
 template <class F>
 void PhysicsWorld::IndexQueryStatic(const b2AABB& box, F&& visit) {
   const float qx0 = box.lowerBound.x, qy0 = box.lowerBound.y, qx1 = box.upperBound.x, qy1 = box.upperBound.y;
-  auto overlaps = [&](float minX, float minY, float maxX, float maxY) {
-    return (minX <= qx1) & (maxX >= qx0) & (minY <= qy1) & (maxY >= qy0);
-  };
   for (int id : bigEntries_) {
     const GridEntry& e = grid_[id];
     if (e.minX <= qx1 && e.maxX >= qx0 && e.minY <= qy1 && e.maxY >= qy0) visit(grid_[id]);
@@ -159,48 +214,28 @@ void PhysicsWorld::IndexQueryStatic(const b2AABB& box, F&& visit) {
     }
     return;
   }
-  staticCandidates_.clear();
-  // Where an entry first stood in the cell-by-cell order: its row, then its column, each as an
-  // unsigned number in the same order as the signed one.
-  auto place = [](int y, int x) {
-    return (uint64_t(uint32_t(y) ^ 0x80000000u) << 32) | uint64_t(uint32_t(x) ^ 0x80000000u);
-  };
-  auto found = [&](const GridCellEntry& ce) {
-    const GridEntry& e = grid_[ce.id];
-    staticCandidates_.push_back({place(ce.cy0 > cy0 ? ce.cy0 : cy0, ce.cx0 > cx0 ? ce.cx0 : cx0), e.seq, &e});
-  };
-  // An entry at most a cell across that reaches the query's box has its centre within its reach of
-  // the box.
-  const int sx0 = CellOf(qx0 - smallReach_), sx1 = CellOf(qx1 + smallReach_);
-  const int sy0 = CellOf(qy0 - smallReach_), sy1 = CellOf(qy1 + smallReach_);
-  for (int y = sy0; y <= sy1; ++y)
-    for (int x = sx0; x <= sx1; ++x)
-      if (const std::vector<GridCellEntry>* list = cells_.Find(x, y))
-        for (const GridCellEntry& ce : *list)
-          if (overlaps(ce.minX, ce.minY, ce.maxX, ce.maxY)) found(ce);
-  if (wideCount_ > 0)
-    for (int y = cy0; y <= cy1; ++y)
-      for (int x = cx0; x <= cx1; ++x)
-        if (const std::vector<GridCellEntry>* list = wideCells_.Find(x, y))
-          for (const GridCellEntry& ce : *list) {
-            if ((ce.cx0 > cx0 ? ce.cx0 : cx0) != x || (ce.cy0 > cy0 ? ce.cy0 : cy0) != y) continue;  // met before
-            if (overlaps(ce.minX, ce.minY, ce.maxX, ce.maxY)) found(ce);
-          }
-  auto before = [](const StaticCandidate& a, const StaticCandidate& b) {
-    return a.place != b.place ? a.place < b.place : a.seq < b.seq;
-  };
-  if (staticCandidates_.size() <= 16) {
-    StaticCandidate* sc = staticCandidates_.data();
-    for (size_t i = 1; i < staticCandidates_.size(); ++i) {
-      const StaticCandidate held = sc[i];
-      size_t j = i;
-      for (; j > 0 && before(held, sc[j - 1]); --j) sc[j] = sc[j - 1];
-      sc[j] = held;
-    }
-  } else {
-    std::sort(staticCandidates_.begin(), staticCandidates_.end(), before);
-  }
-  for (const StaticCandidate& c : staticCandidates_) visit(*c.e);
+  // The finds first, then the visits.
+  size_t n = 0;
+  for (int y = cy0; y <= cy1; ++y)
+    for (int x = cx0; x <= cx1; ++x)
+      if (const GridLaneCell* cell = cells_.Find(x, y)) {
+        if (queryFound_.size() < n + 4 * cell->groups.size()) queryFound_.resize(2 * (n + 4 * cell->groups.size()));
+        int32_t* out = queryFound_.data();
+        for (const GridLanes& g : cell->groups) {
+          // The four ids written, each kept or overwritten by the next as its lane says.
+          const unsigned in = LanesTaken(g, box, cx0, cy0, x, y);
+          out[n] = g.id[0];
+          n += in & 1u;
+          out[n] = g.id[1];
+          n += (in >> 1) & 1u;
+          out[n] = g.id[2];
+          n += (in >> 2) & 1u;
+          out[n] = g.id[3];
+          n += (in >> 3) & 1u;
+        }
+      }
+  const int32_t* ids = queryFound_.data();
+  for (size_t i = 0; i < n; ++i) visit(grid_[ids[i]]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -371,6 +406,14 @@ void Bounds(const b2Shape* s, b2Vec2& centre, float& radius) {
 
 Vec2 V(b2Vec2 v) { return {v.x, v.y}; }
 
+// A circle's bounds as Box2D's b2CircleShape::ComputeAABB works them out, the same operations in the
+// same order, without the call through the shape's table.
+inline void CircleBounds(const b2CircleShape& c, const b2Transform& xf, b2AABB& out) {
+  const b2Vec2 p = xf.p + b2Mul(xf.q, c.m_p);
+  out.lowerBound.Set(p.x - c.m_radius, p.y - c.m_radius);
+  out.upperBound.Set(p.x + c.m_radius, p.y + c.m_radius);
+}
+
 }  // namespace
 
 void PhysicsWorld::IndexExact(StaticGridEntry& e) {
@@ -406,15 +449,47 @@ struct PhysicsWorld::SweepShape {
   // For passing over boxes the circle cannot reach: the way's length, and its reach (the radius
   // and a margin far above rounding and far below any distance that matters) in units of it.
   double length = 0, reach = 0;
+  // What its collider touched after the last step, each as one number (slot, then generation) in a
+  // fixed row, so that finding one is the same few comparisons whatever is met; the list itself
+  // when it is longer than the row.
+  static constexpr size_t kTouchRow = 8;
+  uint64_t touchRow[kTouchRow];
+  const std::vector<ColliderHandle>* touching = nullptr;
+  static uint64_t Key(uint32_t slot, uint32_t gen) { return (uint64_t(slot) << 32) | gen; }
+  void NoteTouching(const std::vector<ColliderHandle>& t) {
+    touching = &t;
+    for (size_t i = 0; i < kTouchRow; ++i) touchRow[i] = i < t.size() ? Key(t[i].slot, t[i].gen) : ~uint64_t{0};
+  }
+  int32_t BeforeIndex(uint32_t slot, uint32_t gen) const {
+    if (touching->size() > kTouchRow) {
+      for (size_t i = 0; i < touching->size(); ++i)
+        if ((*touching)[i].slot == slot && (*touching)[i].gen == gen) return static_cast<int32_t>(i);
+      return -1;
+    }
+    const uint64_t k = Key(slot, gen);
+    int32_t at = -1;
+    for (size_t i = 0; i < kTouchRow; ++i) at = touchRow[i] == k ? static_cast<int32_t>(i) : at;
+    return at;
+  }
 };
 
 namespace {
-inline bool Meets(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
+// Whether a circle's way stays clear of a box, across or along it (it then meets nothing within it).
+// `length` is the way's length, `reach` the circle's radius and a margin in units of it (SweepShape).
+inline bool WayClearOf(const sweep::Way& way, double length, double reach, const sweep::Box& b) {
+  const double hx = (double(b.maxX) - b.minX) * 0.5, hy = (double(b.maxY) - b.minY) * 0.5;
+  const double cx = (double(b.minX) + b.maxX) * 0.5 - way.px, cy = (double(b.minY) + b.maxY) * 0.5 - way.py;
+  const double dx = way.dx, dy = way.dy;
+  const double across = std::fabs(dx * cy - dy * cx) - (std::fabs(dy) * hx + std::fabs(dx) * hy);
+  const double along = dx * cx + dy * cy, extent = std::fabs(dx) * hx + std::fabs(dy) * hy;
+  // Worked out whole and put together without a branch on each part.
+  return (length > 0) & ((across > reach) | (along - extent > length * length + reach) | (along + extent < -reach));
+}
 }  // namespace
 
 PhysicsWorld::SweepHit* PhysicsWorld::HitOf(const Collider2D* o) {
   for (SweepHit& h : hits_)
-    if (h.other == o) return &h;
+    if (h.handle.p == o) return &h;
   return nullptr;
 }
 
@@ -432,10 +507,18 @@ void PhysicsWorld::AddHit(Collider2D* o, const StaticGridEntry* grid, float tIn,
       e.listen = ListenOf(o);
       e.listenEpoch = GameObject::listenerEpoch();
     }
-    hits_.push_back({o, grid->handle, tIn, tOut, atEnd, e.listen});
+    hits_.push_back({grid->handle, tIn, tOut, BeforeIndex(grid->handle), atEnd, e.listen});
   } else {
-    hits_.push_back({o, HandleOf(o), tIn, tOut, atEnd, ListenOf(o)});
+    const ColliderHandle h = HandleOf(o);
+    hits_.push_back({h, tIn, tOut, BeforeIndex(h), atEnd, ListenOf(o)});
   }
+}
+
+int32_t PhysicsWorld::BeforeIndex(const ColliderHandle& h) const {
+  const std::vector<ColliderHandle>& t = *sweepTouching_;
+  for (size_t i = 0; i < t.size(); ++i)
+    if (t[i].slot == h.slot && t[i].gen == h.gen) return static_cast<int32_t>(i);  // the same collider, there
+  return -1;
 }
 
 bool PhysicsWorld::TouchedBefore(const SweepShape& s, const Collider2D* o) const {
@@ -464,14 +547,7 @@ void PhysicsWorld::SweepExact(const SweepShape& s, const StaticGridEntry& g, boo
   }
   // A circle's way that stays clear of the box, across or along it, meets nothing: no need to work
   // out where.
-  if (s.kind == SweepShape::Circle && !atEnd && s.length > 0) {
-    const double hx = (double(b.maxX) - b.minX) * 0.5, hy = (double(b.maxY) - b.minY) * 0.5;
-    const double cx = (double(b.minX) + b.maxX) * 0.5 - s.way.px, cy = (double(b.minY) + b.maxY) * 0.5 - s.way.py;
-    const double dx = s.way.dx, dy = s.way.dy;
-    const double across = std::fabs(dx * cy - dy * cx) - (std::fabs(dy) * hx + std::fabs(dx) * hy);
-    const double along = dx * cx + dy * cy, extent = std::fabs(dx) * hx + std::fabs(dy) * hy;
-    if (across > s.reach || along - extent > s.length * s.length + s.reach || along + extent < -s.reach) return;
-  }
+  if (s.kind == SweepShape::Circle && !atEnd && WayClearOf(s.way, s.length, s.reach, b)) return;
   const sweep::Span span =
       s.kind == SweepShape::Circle ? sweep::CircleBox(s.way, s.r, b) : sweep::BoxBox(s.from, s.to, s.half, b);
   if (atEnd)
@@ -522,51 +598,58 @@ void PhysicsWorld::SweepGeneral(const SweepShape& s, Collider2D* other, b2Fixtur
     AddHit(other, grid, out.t, out.t, false);
 }
 
+// A moving circle against a plain entry (an unrotated box, its owner's only entry): false when they do
+// not meet; else when during the step it touched the box, and whether it still does at the end. Its
+// times are worked out only for a box it did not touch before the step, or no longer touches at its
+// end (SweepBookkeeping): touched before and still at the end, no enter or exit comes of it.
+inline bool PhysicsWorld::CircleMeetsPlain(const SweepShape& s, const sweep::Box& b, uint32_t slot, uint32_t gen,
+                                           SweepTimes& out) const {
+  out.atEnd = sweep::CircleTouchesBox(s.to, s.radius, b);
+  out.tIn = 0;
+  out.tOut = 1;
+  // Where the owner stands in what the trigger touched after the last step (the same generation:
+  // the owner, still there), if it does.
+  out.before = s.BeforeIndex(slot, gen);
+  // Touched before and still at the end, or a way clear of it: nothing to work out.
+  const bool touchedStill = out.atEnd & (out.before >= 0);
+  const bool clear = !out.atEnd & WayClearOf(s.way, s.length, s.reach, b);
+  if (touchedStill | clear) return touchedStill;
+  const sweep::Span span = sweep::CircleBox(s.way, s.r, b);
+  if (out.atEnd) {
+    out.tIn = span.hit ? span.tIn : 1.f;
+    return true;
+  }
+  out.tIn = span.tIn;
+  out.tOut = span.tOut;
+  return span.hit;
+}
+
+inline void PhysicsWorld::AddPlainHit(const StaticGridEntry& e, const SweepTimes& t, uint32_t epoch) {
+  auto& g = const_cast<StaticGridEntry&>(e);
+  if (g.listenEpoch != epoch) {
+    g.listen = ListenOf(g.owner);
+    g.listenEpoch = epoch;
+  }
+  hits_.push_back({g.handle, t.tIn, t.tOut, t.before, t.atEnd, g.listen});
+}
+
 // What lies under the shape's way, in the order found: the static grid's entries, then the fixtures
 // of moving bodies, then (when triggers meet) the other moving triggers where they stand now.
 void PhysicsWorld::SweepShapeAlong(const SweepShape& s) {
   const bool exactShape = s.kind != SweepShape::Other;
   const bool circle = s.kind == SweepShape::Circle && s.moved;
   const uint32_t epoch = GameObject::listenerEpoch();
-  // A circle's way that stays clear of bounds, across or along it, meets nothing within them.
-  auto away = [&](float minX, float minY, float maxX, float maxY) {
-    if (!circle || s.length <= 0) return false;
-    const double hx = (double(maxX) - minX) * 0.5, hy = (double(maxY) - minY) * 0.5;
-    const double cx = (double(minX) + maxX) * 0.5 - s.way.px, cy = (double(minY) + maxY) * 0.5 - s.way.py;
-    const double dx = s.way.dx, dy = s.way.dy;
-    const double across = std::fabs(dx * cy - dy * cx) - (std::fabs(dy) * hx + std::fabs(dx) * hy);
-    const double along = dx * cx + dy * cy, extent = std::fabs(dx) * hx + std::fabs(dy) * hy;
-    return across > s.reach || along - extent > s.length * s.length + s.reach || along + extent < -s.reach;
-  };
   IndexQueryStatic(s.box, [&](const StaticGridEntry& e) {
     Collider2D* other = e.owner;
     if (!other || other == s.c) return;
-    if (!Meets(s.meets, e.layer)) return;
+    if (!(s.meets & e.layerBit)) return;
     // A block's only entry met by a trigger's only shape cannot have been met before in this step.
     const bool merge = !(s.alone && e.single);
     if (!merge && e.exact && circle) {
-      // The common case, SweepExact's work written out for it.
+      // The common case: a moving circle and a block.
       ++sweepCandidates_;
-      const sweep::Box& b = e.core;
-      const bool atEnd = sweep::CircleTouchesBox(s.to, s.radius, b);
-      float tIn = 0, tOut = 1;
-      if (!atEnd || !TouchedBefore(s, other)) {
-        if (!atEnd && away(b.minX, b.minY, b.maxX, b.maxY)) return;
-        const sweep::Span span = sweep::CircleBox(s.way, s.r, b);
-        if (atEnd) {
-          tIn = span.hit ? span.tIn : 1.f;
-        } else {
-          if (!span.hit) return;
-          tIn = span.tIn;
-          tOut = span.tOut;
-        }
-      }
-      auto& g = const_cast<StaticGridEntry&>(e);
-      if (g.listenEpoch != epoch) {
-        g.listen = ListenOf(other);
-        g.listenEpoch = epoch;
-      }
-      hits_.push_back({other, g.handle, tIn, tOut, atEnd, g.listen});
+      SweepTimes t;
+      if (CircleMeetsPlain(s, e.core, e.handle.slot, e.handle.gen, t)) AddPlainHit(e, t, epoch);
       return;
     }
     if (merge)
@@ -606,61 +689,68 @@ void PhysicsWorld::SweepShapeAlong(const SweepShape& s) {
 }
 
 void PhysicsWorld::SweepBookkeeping(Collider2D* c, uint8_t listenSelf) {
+  // Written with as few branches on what was met as it can be: a handful of each per trigger and
+  // step, in no order a guess would follow.
   auto& before = c->touching_;
   // While no collider has gone since the list was last brought up to date, all it names are there.
   const bool allLive = c->touchingGone_ == gone_;
   // What became of each collider it touched after the last step: gone, not met, or met (its hit).
   constexpr int32_t kGone = -2, kNotMet = -1;
-  beforeHits_.clear();
+  const uint32_t nb = static_cast<uint32_t>(before.size()), nh = static_cast<uint32_t>(hits_.size());
+  if (beforeHits_.size() < nb + 1) beforeHits_.resize(2 * size_t(nb) + 1);
+  int32_t* met = beforeHits_.data();
+  const SweepHit* hits = hits_.data();
+  for (uint32_t i = 0; i < nb; ++i) met[i] = kNotMet;
+  for (uint32_t k = 0; k < nh; ++k) met[hits[k].before >= 0 ? uint32_t(hits[k].before) : nb] = int32_t(k);
   // Each enter and exit at the moment of the step it happened. At the same moment the exits come
   // first (leaving one block as it touches the next), except the exit of a collider only grazed at
-  // that moment, which follows its own enter; otherwise in the order found.
-  pendingEvents_.clear();
-  const size_t hitCount = hits_.size();
-  for (const ColliderHandle& r : before) {
-    Collider2D* o = allLive ? r.p : Live(r);
-    if (!o) {
-      beforeHits_.push_back(kGone);
+  // that moment, which follows its own enter; otherwise in the order found: the exits of what it
+  // touched before, in that order, then what it met, in the order met. Sorted by one number: the
+  // moment's bits (a time is never below zero; a zero's sign is dropped), the rank, and where it
+  // was found (below `nb`, the exit of what it touched before; from there on two numbers a hit, its
+  // enter and its exit).
+  if (pendingKeys_.size() < nb + 2 * size_t(nh) + kSortLanes)
+    pendingKeys_.resize(2 * (nb + 2 * size_t(nh)) + kSortLanes);
+  uint64_t* keys = pendingKeys_.data();
+  auto key = [](float t, uint32_t rank, uint32_t found) {
+    return (uint64_t(FloatBits(t) & 0x7fffffffu) << 34) | (uint64_t(rank) << 32) | found;
+  };
+  uint32_t n = 0;
+  const SweepHit none{};
+  for (uint32_t i = 0; i < nb; ++i) {
+    const int32_t at = met[i];
+    if (at < 0 && !allLive && !Live(before[i])) {
+      met[i] = kGone;
       continue;
     }
-    int32_t at = kNotMet;
-    for (size_t i = 0; i < hitCount; ++i)
-      if (hits_[i].other == o) {
-        at = static_cast<int32_t>(i);
-        break;
-      }
-    beforeHits_.push_back(at);
-    if (at == kNotMet) {
-      pendingEvents_.push_back({0.f, 0, r, ListenOf(o)});
-      continue;
-    }
-    SweepHit& h = hits_[size_t(at)];
-    h.touched = true;
-    if (!h.atEnd) pendingEvents_.push_back({h.tOut, 0, r, h.listen});
+    // Met: its exit when it stopped touching, if it did; not met: its exit at the start.
+    const SweepHit& h = at >= 0 ? hits[at] : none;
+    keys[n] = key(h.tOut, 0, i);
+    n += at < 0 || !h.atEnd;
   }
-  for (const SweepHit& h : hits_) {
-    if (h.touched) continue;
-    pendingEvents_.push_back({h.tIn, 1, h.handle, h.listen});
-    if (!h.atEnd) pendingEvents_.push_back({h.tOut, h.tOut > h.tIn ? 0 : 2, h.handle, h.listen});
+  for (uint32_t k = 0; k < nh; ++k) {
+    const SweepHit& h = hits[k];
+    const bool fresh = h.before < 0;
+    keys[n] = key(h.tIn, 1, nb + 2 * k);
+    n += fresh;
+    keys[n] = key(h.tOut, h.tOut > h.tIn ? 0 : 2, nb + 2 * k + 1);
+    n += fresh && !h.atEnd;
   }
-  // A handful each: sorted in place, keeping the order found among equals.
-  const size_t n = pendingEvents_.size();
-  PendingEvent* pe = pendingEvents_.data();
-  for (size_t i = 1; i < n; ++i) {
-    const PendingEvent held = pe[i];
-    size_t j = i;
-    for (; j > 0 && (held.t < pe[j - 1].t || (held.t == pe[j - 1].t && held.rank < pe[j - 1].rank)); --j)
-      pe[j] = pe[j - 1];
-    pe[j] = held;
-  }
+  SortKeys(keys, n);
   if (n) {
     const ColliderHandle self = HandleOf(c);
     const uint32_t epoch = GameObject::listenerEpoch();
-    for (size_t i = 0; i < n; ++i) {
-      const PendingEvent& p = pe[i];
-      const bool enter = p.rank == 1;
-      const uint8_t call = enter ? kContactCallTriggerEnter : kContactCallTriggerExit;
-      const uint8_t to = ((listenSelf & call) ? Event::kToA : 0) | ((p.listen & call) ? Event::kToB : 0);
+    if (events_.capacity() < events_.size() + n) events_.reserve(2 * (events_.size() + n));
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint32_t found = static_cast<uint32_t>(keys[i]);
+      const bool ofBefore = found < nb;
+      const SweepHit& h = ofBefore ? (met[found] >= 0 ? hits[met[found]] : none) : hits[(found - nb) / 2];
+      const ColliderHandle& other = ofBefore ? before[found] : h.handle;
+      const uint8_t listen = ofBefore && met[found] < 0 ? ListenOf(other.p) : h.listen;
+      const bool enter = !ofBefore && ((found - nb) & 1) == 0;
+      // The contact calls are bits 1 (enter) and 2 (exit).
+      const unsigned bit = enter ? 0 : 1;
+      const uint8_t to = uint8_t(((listenSelf >> bit) & 1u) | (((listen >> bit) & 1u) << 1));
       if (!to) continue;  // nobody would hear of it
       Event& e = events_.emplace_back();
       e.kind = enter ? Event::TriggerEnter : Event::TriggerExit;
@@ -668,27 +758,59 @@ void PhysicsWorld::SweepBookkeeping(Collider2D* c, uint8_t listenSelf) {
       e.epoch = epoch;
       e.gone = gone_;
       e.a = self;
-      e.b = p.other;
+      e.b = other;
     }
   }
   // What it touches now: those it still touches keep their places, those met at the end for the
   // first time follow in the order found.
-  size_t kept = 0;
-  for (size_t i = 0; i < before.size(); ++i) {
-    const int32_t at = beforeHits_[i];
-    if (at >= 0 && hits_[size_t(at)].atEnd) {
-      before[kept++] = before[i];
-      continue;
-    }
-    if (at != kGone) --lifeSlots_[before[i].slot].touchedBy;
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < nb; ++i) {
+    const int32_t at = met[i];
+    const bool keep = at >= 0 && (at >= 0 ? hits[at] : none).atEnd;
+    const ColliderHandle r = before[i];
+    before[kept] = r;
+    kept += keep;
+    lifeSlots_[r.slot].touchedBy -= !keep && at != kGone;
+  }
+  before.resize(kept + nh);
+  ColliderHandle* now = before.data();
+  for (uint32_t k = 0; k < nh; ++k) {
+    const SweepHit& h = hits[k];
+    const bool joins = h.atEnd && h.before < 0;
+    now[kept] = h.handle;
+    kept += joins;
+    lifeSlots_[h.handle.slot].touchedBy += joins;
   }
   before.resize(kept);
-  for (const SweepHit& h : hits_) {
-    if (!h.atEnd || h.touched) continue;
-    before.push_back(h.handle);
-    ++lifeSlots_[h.handle.slot].touchedBy;
-  }
   c->touchingGone_ = gone_;
+}
+
+namespace {
+// Puts `n` (at most kLanes) distinct numbers in order by counting, for each, those below it: a fixed
+// number of comparisons and no branch on their outcomes (the room past `n` holds the largest number).
+template <uint32_t kLanes>
+void SortByCounting(uint64_t* keys, uint32_t n) {
+  for (uint32_t i = n; i < kLanes; ++i) keys[i] = ~uint64_t{0};
+  uint64_t sorted[kLanes];
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t below = 0;
+    for (uint32_t j = 0; j < kLanes; ++j) below += keys[j] < keys[i];
+    sorted[below] = keys[i];
+  }
+  std::memcpy(keys, sorted, n * sizeof *keys);
+}
+}  // namespace
+
+// Sorts `n` distinct numbers: a handful by counting, more by insertion.
+void PhysicsWorld::SortKeys(uint64_t* keys, uint32_t n) {
+  if (n <= 4) return SortByCounting<4>(keys, n);
+  if (n <= kSortLanes) return SortByCounting<kSortLanes>(keys, n);
+  for (uint32_t i = 1; i < n; ++i) {
+    const uint64_t held = keys[i];
+    uint32_t j = i;
+    for (; j > 0 && held < keys[j - 1]; --j) keys[j] = keys[j - 1];
+    keys[j] = held;
+  }
 }
 
 void PhysicsWorld::RefreshTriggerTree() {
@@ -710,14 +832,12 @@ void PhysicsWorld::SweepTriggers() {
   sweptTriggers_ = 0;
   // Layers that hold moving triggers: a trigger whose layer touches none of them skips that search,
   // and when no trigger can meet another the trigger index is brought up to date only when asked.
+  // (A built collider's layer is its object's: the Sync at the step's start saw to that.)
   triggerLayers_ = 0;
-  for (Collider2D* c : sweepers_) triggerLayers_ |= 1u << LayerOf(c);
+  for (Collider2D* c : sweepers_) triggerLayers_ |= 1u << c->builtLayer_;
   bool triggersMeet = false;
-  for (Collider2D* c : sweepers_)
-    if (Layers::Mask(LayerOf(c)) & triggerLayers_) {
-      triggersMeet = true;
-      break;
-    }
+  for (uint32_t layers = triggerLayers_; layers && !triggersMeet; layers &= layers - 1)
+    triggersMeet = Layers::Mask(__builtin_ctz(layers)) & triggerLayers_;
   if (!triggersMeet) triggerLayers_ = 0;
 
   SweepShape s;
@@ -744,20 +864,28 @@ void PhysicsWorld::SweepTriggers() {
     while (s.a1 - s.a0 < -b2_pi) s.a1 += 2 * b2_pi;
     bool turned = std::fabs(s.a1 - s.a0) > 1e-6f;
     s.moved = b2DistanceSquared(s.xf0.p, s.xf1.p) > 1e-12f || turned;
-    s.layer = LayerOf(c);
+    s.layer = c->builtLayer_;
     s.meets = Layers::Mask(s.layer);
     s.alone = c->detached_.size() == 1;
     s.allLive = c->touchingGone_ == gone_;
+    s.NoteTouching(c->touching_);
+    sweepTouching_ = &c->touching_;
     hits_.clear();
     for (size_t si = 0; si < c->detached_.size(); ++si) {
       s.shape = c->detached_[si];
       b2AABB box0;
-      s.shape->ComputeAABB(&box0, s.xf0, 0);
-      s.shape->ComputeAABB(&s.box1, s.xf1, 0);
+      const bool isCircle = s.shape->GetType() == b2Shape::e_circle;
+      if (isCircle) {
+        CircleBounds(*static_cast<const b2CircleShape*>(s.shape), s.xf0, box0);
+        CircleBounds(*static_cast<const b2CircleShape*>(s.shape), s.xf1, s.box1);
+      } else {
+        s.shape->ComputeAABB(&box0, s.xf0, 0);
+        s.shape->ComputeAABB(&s.box1, s.xf1, 0);
+      }
       s.box.Combine(box0, s.box1);
       if (triggersMeet) triggerTree_->MoveProxy(c->proxies_[si], s.box1, s.xf1.p - s.xf0.p);
       s.kind = SweepShape::Other;
-      if (s.shape->GetType() == b2Shape::e_circle) {
+      if (isCircle) {
         auto* circle = static_cast<const b2CircleShape*>(s.shape);
         if (!turned || circle->m_p.LengthSquared() == 0) {
           s.kind = SweepShape::Circle;

@@ -49,52 +49,66 @@ bool BoxTouchesBox(Vec2 centre, Vec2 half, const Box& box);
 
 }  // namespace sweep
 
-// A static Box2D fixture in the sweep's grid.
-struct StaticGridEntry {
-  b2Fixture* fixture = nullptr;
-  Collider2D* owner = nullptr;
-  // The owner as events name it, and its object's layer: read here, the sweep need not reach into
-  // the collider and its object for every block under a shot's way.
-  ColliderHandle handle;
-  int layer = 0;
+// A static Box2D fixture in the sweep's grid. What a sweep reads of every entry under a way comes
+// first, within one cache line; the rest is read when the entry is placed or taken out.
+struct alignas(64) StaticGridEntry {
+  // An unrotated box: swept against in closed form, by its bounds without Box2D's skin.
+  sweep::Box core;
+  uint32_t layerBit = 0;  // its object's layer as a bit of a layer mask (none outside 0 to 31)
+  bool exact = false;
+  // The owner's only entry: a shot meets it at most once a step, with nothing to merge.
+  bool single = false;
   // Which contact calls the owner's objects take (kContactCall... bits), as noted in `listenEpoch`
   // (GameObject::listenerEpoch): a contact nobody hears of is not queued.
   uint8_t listen = 0;
   uint32_t listenEpoch = 0;
+  // The owner, as events name it: read here, the sweep need not reach into the collider and its
+  // object for every block under a shot's way.
+  ColliderHandle handle;
+  // The rest.
+  b2Fixture* fixture = nullptr;
+  Collider2D* owner = nullptr;
+  int layer = 0;
   float minX = 0, minY = 0, maxX = 0, maxY = 0;  // Box2D's bounds, its skin included
-  bool big = false;                              // too large for the cells: tested on every query
-  bool wide = false;  // wider than a cell: in every cell it covers (the others in the cell of their centre)
-  uint64_t seq = 0;   // when it came into the index: entries sharing a cell stood in this order
-  // An unrotated box: swept against in closed form, by its bounds without Box2D's skin.
-  bool exact = false;
-  sweep::Box core;
-  // The owner's only entry: a shot meets it at most once a step, with nothing to merge.
-  bool single = false;
-  int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;  // the cells it lies in
-  int centreX = 0, centreY = 0;            // the cell of its centre
+  bool big = false;                              // covers too many cells: in none, tested on every query
+  int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;        // the cells it covers
 };
 
-// What a cell holds of an entry, in the order the entries came: enough to pass over those a query's
-// box misses, and to take a wide entry once (in the first of its cells the query reaches), without
-// reading the entry itself.
-struct GridCellEntry {
-  float minX, minY, maxX, maxY;  // the entry's bounds, Box2D's skin included
-  int32_t id;
-  int32_t cx0, cy0;  // the entry's first cell
+// The entries of a cell, four side by side so that one test looks at four: their bounds and the
+// first of the cells each covers. A free lane's bounds meet nothing. A cell keeps its entries in the
+// order they came.
+struct alignas(16) GridLanes {
+  float minX[4], minY[4], maxX[4], maxY[4];  // the entries' bounds, Box2D's skin included
+  int32_t cx0[4], cy0[4];
+  int32_t id[4];
+};
+struct GridLaneCell {
+  std::vector<GridLanes> groups;
+  uint32_t count = 0;
+  void Add(const StaticGridEntry& e, int32_t id);
+  void Remove(int32_t id);
 };
 
+// Cells held densely around the origin and hashed beyond.
+template <class Cell>
 struct StaticGridCells {
   static constexpr int kHalf = 96;  // cells each way from the origin held densely
-  std::vector<std::vector<GridCellEntry>> dense =
-      std::vector<std::vector<GridCellEntry>>(size_t(2 * kHalf) * 2 * kHalf);
-  std::unordered_map<uint64_t, std::vector<GridCellEntry>> far;
-  std::vector<GridCellEntry>* Find(int x, int y) {
+  std::vector<Cell> dense = std::vector<Cell>(size_t(2 * kHalf) * 2 * kHalf);
+  std::unordered_map<uint64_t, Cell> far;
+  static uint64_t Key(int x, int y) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+  }
+  Cell* Find(int x, int y) {
     if (x >= -kHalf && x < kHalf && y >= -kHalf && y < kHalf)
       return &dense[size_t(y + kHalf) * 2 * kHalf + size_t(x + kHalf)];
-    return FindFar(x, y);
+    auto it = far.find(Key(x, y));
+    return it == far.end() ? nullptr : &it->second;
   }
-  std::vector<GridCellEntry>* FindFar(int x, int y);
-  std::vector<GridCellEntry>& At(int x, int y);
+  Cell& At(int x, int y) {
+    if (x >= -kHalf && x < kHalf && y >= -kHalf && y < kHalf)
+      return dense[size_t(y + kHalf) * 2 * kHalf + size_t(x + kHalf)];
+    return far[Key(x, y)];
+  }
 };
 
 }  // namespace eng

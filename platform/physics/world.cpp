@@ -405,8 +405,7 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
     c->builtLayer_ = obj->layer();
     for (b2Fixture* f : c->fixtures_) f->Refilter();
     box2dPending_ = touchPending_ = true;
-    if (c->indexedStatic_)
-      for (int id : c->indexIds_) grid_[id].layer = c->builtLayer_;
+    IndexSetLayer(c, c->builtLayer_);
   }
   const Transform& t = obj->transform();
   if (t.version() == c->syncedVersion_) return;
@@ -453,6 +452,39 @@ b2Body* PhysicsWorld::CreateBox2DBody(b2BodyDef def, uint64_t madeAt) {
 void PhysicsWorld::DestroyBox2DBody(b2Body* b) {
   if (b->GetType() != b2_staticBody) --box2dMovers_;
   world_->DestroyBody(b);
+}
+
+// A body the step moved carries its object (and the colliders built on it) with it.
+void PhysicsWorld::CarryObject(Rigidbody2D* r) {
+  Transform& t = r->transform();
+  const uint32_t placedBefore = t.version();
+  b2Vec2 p = PositionOf(*r);
+  // The body's object and the colliders built on it are brought up to date here, not by the next
+  // Sync: the object does not tell the world of these placements (its objects below still do).
+  GameObject* obj = r->gameObject();
+  const uint16_t parts = obj->physicsParts_;
+  obj->physicsParts_ = 0;
+  for (Collider2D* c : r->attached_)
+    if (c->syncSlot_ < 0) c->syncSlot_ = kSyncCarried;
+  t.SetPosition({p.x / k, p.y / k, t.positionZ()});
+  if (!r->fixedRotation_) {
+    // The object's angles are read only when the body turned since they were last matched.
+    float bodyAngle = AngleOf(*r);
+    if (bodyAngle != r->matchedAngle_ || placedBefore != r->angleVersion_) {
+      Vec3 e = t.eulerAngles();
+      float a = bodyAngle * kRad2Deg;
+      if (std::fabs(WrapAngle(a - e.z)) > 1e-4f) t.SetEulerAngles({e.x, e.y, a});
+      r->matchedAngle_ = bodyAngle;
+    }
+  }
+  r->syncedVersion_ = t.version();
+  r->angleVersion_ = t.version();
+  obj->physicsParts_ = parts;
+  // The body carried its colliders with it whole: where each sits on it is as it was built.
+  for (Collider2D* c : r->attached_) {
+    if (c->syncSlot_ == kSyncCarried) c->syncSlot_ = -1;
+    if (t.version() != placedBefore) c->syncedVersion_ = c->gameObject()->transform().version();
+  }
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -504,54 +536,25 @@ void PhysicsWorld::Step(float dt) {
   auto t1 = std::chrono::steady_clock::now();
   stepMicros_ = std::chrono::duration<double, std::micro>(t1 - t0).count();
   stepping_ = false;
-  for (Rigidbody2D* r : movers_) {
-    if (r->moveApplied_) {
-      if (r->body_) {
-        r->body_->SetLinearVelocity(ToB2(r->velocityBeforeMove_));
-        if (r->moveRotating_) r->body_->SetAngularVelocity(0);
-      } else {
-        OwnBody::SetLinearVelocity(*r, ToB2(r->velocityBeforeMove_));
-        if (r->moveRotating_) OwnBody::SetAngularVelocity(*r, 0);
-      }
+  // Box2D's bodies moved to a place get their velocity back before the moving index reads it.
+  for (Rigidbody2D* r : movers_)
+    if (r->moveApplied_ && r->body_) {
+      r->body_->SetLinearVelocity(ToB2(r->velocityBeforeMove_));
+      if (r->moveRotating_) r->body_->SetAngularVelocity(0);
     }
-    r->moving_ = r->moveRotating_ = r->moveApplied_ = false;
-    if (!r->IsAwake()) continue;
-    // Bodies moved by the world carry their objects with them.
-    Transform& t = r->transform();
-    const uint32_t placedBefore = t.version();
-    b2Vec2 p = PositionOf(*r);
-    // The body's object and the colliders built on it are brought up to date here, not by the next
-    // Sync: the object does not tell the world of these placements (its objects below still do).
-    GameObject* obj = r->gameObject();
-    const uint16_t parts = obj->physicsParts_;
-    obj->physicsParts_ = 0;
-    for (Collider2D* c : r->attached_)
-      if (c->syncSlot_ < 0) c->syncSlot_ = kSyncCarried;
-    t.SetPosition({p.x / k, p.y / k, t.positionZ()});
-    if (!r->fixedRotation_) {
-      // The object's angles are read only when the body turned since they were last matched.
-      float bodyAngle = AngleOf(*r);
-      if (bodyAngle != r->matchedAngle_ || placedBefore != r->angleVersion_) {
-        Vec3 e = t.eulerAngles();
-        float a = bodyAngle * kRad2Deg;
-        if (std::fabs(WrapAngle(a - e.z)) > 1e-4f) t.SetEulerAngles({e.x, e.y, a});
-        r->matchedAngle_ = bodyAngle;
-      }
-    }
-    r->syncedVersion_ = t.version();
-    r->angleVersion_ = t.version();
-    obj->physicsParts_ = parts;
-    // The body carried its colliders with it whole: where each sits on it is as it was built.
-    for (Collider2D* c : r->attached_) {
-      if (c->syncSlot_ == kSyncCarried) c->syncSlot_ = -1;
-      if (t.version() != placedBefore) c->syncedVersion_ = c->gameObject()->transform().version();
-    }
-  }
   auto t2 = std::chrono::steady_clock::now();
   IndexRefreshMoving();
   SweepTriggers();
   sweepMicros_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t2).count();
+  // What the sweep reads of a body is where it stands in the world: its object is brought there
+  // after the sweep, with where its triggers' next sweep starts.
   for (Rigidbody2D* r : movers_) {
+    if (r->moveApplied_ && !r->body_) {
+      OwnBody::SetLinearVelocity(*r, ToB2(r->velocityBeforeMove_));
+      if (r->moveRotating_) OwnBody::SetAngularVelocity(*r, 0);
+    }
+    r->moving_ = r->moveRotating_ = r->moveApplied_ = false;
+    if (r->IsAwake()) CarryObject(r);
     const b2Transform xf = Pose(*r);
     r->prevX_ = xf.p.x;
     r->prevY_ = xf.p.y;

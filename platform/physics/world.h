@@ -95,28 +95,20 @@ class PhysicsWorld {
   void IndexAdd(Collider2D* c);
   void IndexRemove(Collider2D* c);
   void IndexRefreshMoving();
+  // A static collider moved to another layer: its entries say so.
+  void IndexSetLayer(Collider2D* c, int layer);
   template <class F>
   void IndexQueryStatic(const b2AABB& box, F&& visit);
   using GridEntry = StaticGridEntry;
   std::vector<GridEntry> grid_;
   std::vector<int> gridFree_;
-  // Entries at most a cell across sit in the cell of their centre only (none reaches further from it
-  // than `smallReach_`); wider ones in every cell they cover; the largest are in no cell
-  // (`bigEntries_`).
-  StaticGridCells cells_, wideCells_;
-  float smallReach_ = 0;
-  int wideCount_ = 0;
+  // Every entry sits in each cell it covers, in the order the entries came; the largest are in no
+  // cell (`bigEntries_`). A query walks the cells of its box row by row, each row from the left, and
+  // takes an entry in the first of its cells it reaches: the order of contacts that happen at the
+  // same moment.
+  StaticGridCells<GridLaneCell> cells_;
   std::vector<int> bigEntries_;
-  uint64_t gridSeq_ = 0;
-  // A query's finds with the place each had in the cell-by-cell order of a grid whose entries sit in
-  // every cell they cover (the first of its cells the query reaches, then when it came): they are
-  // met in that order, which decides the order of contacts that happen at the same moment.
-  struct StaticCandidate {
-    uint64_t place;  // the row, then the column (see IndexQueryStatic)
-    uint64_t seq;
-    const StaticGridEntry* e;
-  };
-  std::vector<StaticCandidate> staticCandidates_;
+  std::vector<int32_t> queryFound_;  // IndexQueryStatic's, kept for its room
   std::unique_ptr<b2DynamicTree> movingTree_;
   std::vector<Collider2D*> movingIndexed_;  // colliders with fixtures in movingTree_
   void IndexExact(StaticGridEntry& e);
@@ -125,21 +117,27 @@ class PhysicsWorld {
   // the step it touched each, then turned into enters and exits.
   struct SweepShape;
   struct SweepHit {
-    Collider2D* other;
-    ColliderHandle handle;
-    float tIn, tOut;       // when during the step it began and stopped touching
-    bool atEnd;            // still touching at the step's end
-    uint8_t listen;        // the contact calls its objects take
-    bool touched = false;  // touched after the last step too (SweepBookkeeping)
+    ColliderHandle handle;  // the collider met
+    float tIn, tOut;        // when during the step it began and stopped touching
+    int32_t before;         // where it is in what the trigger touched after the last step; -1: new
+    bool atEnd;             // still touching at the step's end
+    uint8_t listen;         // the contact calls its objects take
   };
-  struct PendingEvent {
-    float t;
-    int rank;  // at the same moment: 0 an exit, 1 an enter, 2 the exit of a collider only grazed
-    ColliderHandle other;
-    uint8_t listen;
-  };
+  // What the trigger being swept touched after the last step, and where a collider is in it.
+  const std::vector<ColliderHandle>* sweepTouching_ = nullptr;
+  int32_t BeforeIndex(const ColliderHandle& h) const;
   void SweepTriggers();
   void SweepShapeAlong(const SweepShape& s);
+  // The common case: a moving circle and a plain entry (an unrotated box, its owner's only entry).
+  struct SweepTimes {
+    float tIn;
+    bool atEnd;
+    float tOut;
+    int32_t before = -1;  // as SweepHit's
+  };
+  bool CircleMeetsPlain(const SweepShape& s, const sweep::Box& b, uint32_t slot, uint32_t gen, SweepTimes& out) const;
+  void AddPlainHit(const StaticGridEntry& e, const SweepTimes& t, uint32_t epoch);
+
   void SweepExact(const SweepShape& s, const StaticGridEntry& g, bool merge);
   void SweepGeneral(const SweepShape& s, Collider2D* other, b2Fixture* fixture, const StaticGridEntry* grid);
   SweepHit* HitOf(const Collider2D* o);
@@ -151,7 +149,9 @@ class PhysicsWorld {
   void RefreshTriggerTree();
   std::vector<int> sweepIds_;
   std::vector<SweepHit> hits_;
-  std::vector<PendingEvent> pendingEvents_;
+  std::vector<uint64_t> pendingKeys_;  // SweepBookkeeping's enters and exits, kept for its room
+  static constexpr uint32_t kSortLanes = 8;
+  static void SortKeys(uint64_t* keys, uint32_t n);
   std::vector<int32_t> beforeHits_;  // SweepBookkeeping's, kept for its room
   uint32_t triggerLayers_ = 0;
   bool triggerTreeStale_ = false;
@@ -185,8 +185,11 @@ class PhysicsWorld {
   void DeliverTo(Collider2D* self, const Event& e, bool selfIsA);
   void DeliverTrigger(Collider2D* self, const ColliderHandle& selfHandle, Collider2D* other, uint8_t call,
                       uint32_t gone);
-  // The call to the components of `obj` that take it; false once `self` has gone.
-  bool SendTrigger(GameObject* obj, const ColliderHandle& self, Collider2D* other, uint8_t call, uint32_t gone);
+  // The call to the components of `obj` that take it, from its `from`th on; false once `self` has gone.
+  bool SendTrigger(GameObject* obj, size_t from, const ColliderHandle& self, Collider2D* other, uint8_t call,
+                   uint32_t gone);
+  bool SendTriggerToOwn(Collider2D* self, GameObject* own, const ColliderHandle& selfHandle, Collider2D* other,
+                        uint8_t call, uint32_t gone);
   // Colliders gone (destroyed) so far: an event queued while the count stood where it stands names
   // two colliders that are still there.
   uint32_t gone_ = 0;
@@ -219,6 +222,7 @@ class PhysicsWorld {
   // The bodies that move (in the world and not static), which each step goes through; a body joins
   // or leaves as it is switched on or off or changes type.
   void UpdateMover(Rigidbody2D* r);
+  void CarryObject(Rigidbody2D* r);
   std::vector<Rigidbody2D*> movers_;
   uint64_t stepCount_ = 0;
   void RemoveBody(Rigidbody2D* r);

@@ -770,6 +770,9 @@ void Scene::ProcessDestroyQueue() {
       for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == c) {
           list.erase(it);
+          // What the physics noted of the places of an object's components that take contact calls
+          // is to be read again.
+          if (o->contactCallMask_) ++GameObject::listenerEpoch_;
           break;
         }
     }

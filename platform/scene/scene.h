@@ -147,7 +147,8 @@ class GameObject : public Object {
   // Which contact calls (kContactCall... bits) the components it has had take, together.
   uint8_t contactCallMask() const { return contactCallMask_; }
   // Moves on whenever an object that may already have met something gets a component that takes
-  // contact calls: what the physics noted of who listens is to be read again.
+  // contact calls, and when an object with such components loses one: what the physics noted of who
+  // listens, and where those components stand in their objects' lists, is to be read again.
   static uint32_t listenerEpoch() { return listenerEpoch_; }
 
  private:

@@ -503,6 +503,49 @@ TEST_F(PhysicsTest, ContactsAtTheSameMomentComeInTheGridsOrder) {
   }
 }
 
+// Blocks crowded into one cell of the sweep's grid, some of them taken out and one put back: a circle
+// switched on over them all meets those left and the new one, in the order they came (they share
+// a cell), and a shot along a row meets its blocks in the order it reaches them.
+TEST_F(PhysicsTest, ACrowdedCellKeepsItsBlocksAsSomeGo) {
+  std::vector<GameObject*> blocks;
+  for (int i = 0; i < 25; ++i)
+    blocks.push_back(
+        Block("B" + std::to_string(i), {0.05f + 0.05f * float(i % 5), 0.05f + 0.05f * float(i / 5)}, 0.04f));
+  Steps(1);
+  const std::vector<int> gone{0, 3, 7, 12, 24};
+  for (int i : gone) GameObject::Destroy(blocks[size_t(i)]);
+  Steps(1);
+  Block("N", {0.15f, 0.15f}, 0.04f);  // where B12 stood
+  Steps(1);
+  GameObject* over = Shot({0.15f, 0.15f}, true, 0.2f);
+  Steps(1);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 25; ++i)
+    if (std::find(gone.begin(), gone.end(), i) == gone.end()) expected.push_back("enter:B" + std::to_string(i));
+  expected.push_back("enter:N");
+  EXPECT_EQ(over->GetComponent<Watcher>()->events, expected) << "switched on over them all";
+  GameObject::Destroy(over);
+  GameObject* along = Shot({-0.2f, 0.15f}, true, 0.002f);
+  along->GetComponent<Rigidbody2D>()->SetVelocity({2, 0});
+  Steps(20);
+  EXPECT_EQ(along->GetComponent<Watcher>()->events,
+            (std::vector<std::string>{"enter:B10", "exit:B10", "enter:B11", "exit:B11", "enter:N", "exit:N",
+                                      "enter:B13", "exit:B13", "enter:B14", "exit:B14"}))
+      << "along the middle row";
+  GameObject::Destroy(along);
+  // A circle touching more of them at once than a sweep keeps in its row of what was touched, moving
+  // slowly across: each is entered once and left once.
+  GameObject* wide = Shot({-0.3f, 0.15f}, true, 0.2f);
+  wide->GetComponent<Rigidbody2D>()->SetVelocity({1, 0});
+  Steps(60);
+  auto* w = wide->GetComponent<Watcher>();
+  for (const std::string& name : expected) {
+    const std::string block = name.substr(6);
+    EXPECT_EQ(w->Count("enter:" + block), 1) << block;
+    EXPECT_EQ(w->Count("exit:" + block), 1) << block;
+  }
+}
+
 // A component that takes contact calls, given to a block a shot already stands in, hears of the
 // shot leaving; one given to an object that nothing touches changes nothing else.
 TEST_F(PhysicsTest, AListenerGivenLaterHearsWhatFollows) {
@@ -515,6 +558,51 @@ TEST_F(PhysicsTest, AListenerGivenLaterHearsWhatFollows) {
   Steps(10);
   EXPECT_EQ(late->events, (std::vector<std::string>{"exit:Shot"}));
   EXPECT_EQ(s->GetComponent<Watcher>()->events, (std::vector<std::string>{"enter:B", "exit:B"}));
+}
+
+// The components of a shot that take its enters change as it flies: one given by another's call
+// hears the enter that call was made for, one taken away (with another taken away before it in the
+// object's list) hears nothing more, and the others go on hearing.
+TEST_F(PhysicsTest, TheCallsFollowTheComponentsAnObjectHasNow) {
+  static std::vector<std::string> log;
+  log.clear();
+  struct Hears : Component {
+    ENG_COMPONENT(Hears)
+   public:
+    std::string name;
+    bool givesOne = false;
+    void OnTriggerEnter2D(Collider2D* o) override {
+      log.push_back(name + " " + o->gameObject()->name());
+      if (givesOne) {
+        givesOne = false;
+        gameObject()->AddComponent<Hears>()->name = "given";
+      }
+    }
+  };
+  struct Silent : Component {
+    ENG_COMPONENT(Silent)
+  };
+  for (int i = 0; i < 3; ++i) Block("B" + std::to_string(i), {0.5f * float(i), 0});
+  GameObject* s = GameObject::Create("Shot");
+  s->transform().SetPosition({-0.5f, 0, 0});
+  auto* rb = s->AddComponent<Rigidbody2D>();
+  rb->SetGravityScale(0);
+  auto* c = s->AddComponent<CircleCollider2D>();
+  c->SetRadius(0.05f);
+  c->SetIsTrigger(true);
+  auto* silent = s->AddComponent<Silent>();
+  auto* first = s->AddComponent<Hears>();
+  first->name = "first";
+  first->givesOne = true;
+  s->AddComponent<Hears>()->name = "second";
+  rb->SetVelocity({5, 0});
+  Steps(10);  // through B0 and B1
+  ASSERT_EQ(log, (std::vector<std::string>{"first B0", "second B0", "given B0", "first B1", "second B1", "given B1"}));
+  Component::Destroy(silent);
+  Component::Destroy(first);
+  Steps(5);  // through B2
+  EXPECT_EQ(log, (std::vector<std::string>{"first B0", "second B0", "given B0", "first B1", "second B1", "given B1",
+                                           "second B2", "given B2"}));
 }
 
 // A contact call that clears the whole scene ends the delivery: the contacts still queued name
