@@ -9,12 +9,12 @@ using namespace physics_detail;
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
     : Component(o),
       type_(o.type_),
-      gravityScale_(o.gravityScale_),
-      mass_(o.mass_),
-      linearDamping_(o.linearDamping_),
-      angularDamping_(o.angularDamping_),
       fixedRotation_(o.fixedRotation_),
       continuous_(o.continuous_),
+      gravityScale_(o.gravityScale_),
+      linearDamping_(o.linearDamping_),
+      angularDamping_(o.angularDamping_),
+      mass_(o.mass_),
       velocity_(o.velocity()),
       angularVelocity_(o.angularVelocity()) {}
 

@@ -107,43 +107,46 @@ class Rigidbody2D : public Component {
   void CreateBox2DBody();
   // The Box2D body this one is, where it stands and as it moves.
   b2BodyDef Box2DDef(b2Vec2 at, float angle, b2Vec2 velocity, float angularVelocity) const;
+  // What each step reads of a moving body comes first, in the order the step reads it (its motion,
+  // where its sweep starts, the object it carries): a thousand shots' bodies stay in fewer cache lines.
+  // What is read when the body is set up, moved by code or listed comes after.
   BodyType type_ = BodyType::Dynamic;
-  float gravityScale_ = 1, mass_ = 1, linearDamping_ = 0, angularDamping_ = 0.05f;
+  bool own_ = false;  // a body the world moves itself; `motion_` is its state (own_body.cpp steps it)
   bool fixedRotation_ = false, continuous_ = false;
-  // Velocity asked for before the body exists.
-  Vec2 velocity_{};
-  float angularVelocity_ = 0;
-  b2Body* body_ = nullptr;
-  PhysicsWorld* world_ = nullptr;
-  uint32_t syncedVersion_ = 0;
   bool moving_ = false, moveApplied_ = false;
-  Vec2 moveTarget_{};
-  float moveAngle_ = 0;
   bool moveRotating_ = false;
-  Vec2 velocityBeforeMove_{};
+  bool hasPrev_ = false;
+  bool jumped_ = false;  // placed by code since the last sync
+  float gravityScale_ = 1, linearDamping_ = 0, angularDamping_ = 0.05f;
+  b2Body* body_ = nullptr;
+  BodyMotion motion_;
   // Pose after the previous step, where the trigger sweeps start.
   float prevX_ = 0, prevY_ = 0, prevAngle_ = 0;
   // Box2D's angle of its pose's turn, and the turn made again from the previous pose's angle.
   AngleMemo poseAngle_;
   TurnMemo prevTurn_;
-  bool hasPrev_ = false;
-  bool jumped_ = false;  // placed by code since the last sync
   // The body angle last matched with the object's, and the object's placement version then.
   float matchedAngle_ = 0;
   uint32_t angleVersion_ = 0;
+  uint32_t syncedVersion_ = 0;
   std::vector<Collider2D*> attached_;  // colliders built on this body
-  int32_t bodyIndex_ = -1;             // slot in the world's body list
-  int32_t syncSlot_ = -1;              // slot in the world's list of bodies to look at in the next Sync
-  int32_t moverIndex_ = -1;            // slot in the world's list of moving bodies
   // The world's step count when a move was asked for (it applies to the next step only), and when
   // a static body's pose after a step was last kept in prev*.
   uint64_t moveStep_ = 0, prevStep_ = ~uint64_t{0};
-  // A body the world moves itself, and its state (own_body.cpp steps it).
-  bool own_ = false;
+  float mass_ = 1;
+  // Velocity asked for before the body exists.
+  Vec2 velocity_{};
+  float angularVelocity_ = 0;
+  PhysicsWorld* world_ = nullptr;
+  Vec2 moveTarget_{};
+  float moveAngle_ = 0;
+  Vec2 velocityBeforeMove_{};
+  int32_t bodyIndex_ = -1;   // slot in the world's body list
+  int32_t syncSlot_ = -1;    // slot in the world's list of bodies to look at in the next Sync
+  int32_t moverIndex_ = -1;  // slot in the world's list of moving bodies
   // When the body was made (switched on), in the world's count of bodies made: where it stands in
   // the list of bodies (PhysicsWorld::Bodies), whether Box2D or the world moves it.
   uint64_t madeAt_ = 0;
-  BodyMotion motion_;
 };
 
 }  // namespace eng

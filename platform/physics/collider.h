@@ -60,33 +60,21 @@ class Collider2D : public Component {
   friend class PhysicsWorld;
   friend class Rigidbody2D;
   friend bool ColliderContains(const Collider2D& c, Vec2 worldPoint);
-  // The order colliders were made in: of two moving triggers that meet, the earlier one's sweep
-  // finds the meeting (and hears of it first), wherever the two lie in memory.
-  static inline uint64_t nextSerial_ = 0;
-  uint64_t serial_ = ++nextSerial_;
-  bool isTrigger_ = false;
-  Vec2 offset_{};
-  std::vector<b2Fixture*> fixtures_;
+  // What the sweep and the step read of a moving trigger every step come first, together (its shapes,
+  // its body, what it touched, its layer and slots), then who takes its contact calls: a thousand
+  // shots' colliders stay in fewer cache lines. What is read when it is built or changed comes after.
   // A trigger that moves with a body keeps its shapes out of Box2D's own contact search: they sit in
   // the world's trigger index and are swept after each step.
   std::vector<b2Shape*> detached_;  // owned
-  std::vector<int> proxies_;
-  // Where its Box2D fixtures sit in the world's own search index (see PhysicsWorld).
-  std::vector<int> indexIds_;
-  bool indexedStatic_ = false;
-  PhysicsWorld* world_ = nullptr;
-  b2Body* ownStatic_ = nullptr;  // a static collider's own body
   Rigidbody2D* builtOn_ = nullptr;
-  bool dirty_ = true;
-  bool reshape_ = false;
-  bool registered_ = false;
-  int32_t worldIndex_ = -1;  // slot in the world's collider list
-  int32_t syncSlot_ = -1;    // slot in the world's list of colliders to look at in the next Sync
-  int32_t lifeSlot_ = -1;    // slot in the world's table behind ColliderHandle, once it has one
-  uint32_t syncedVersion_ = 0;
-  Affine2 builtRelative_{};
-  Vec3 builtScale_{};
+  // Trigger sweep: static colliders overlapped after the last step.
+  std::vector<ColliderHandle> touching_;
+  uint32_t touchingGone_ = ~0u;  // the world's count of colliders gone when touching_ was last all there
   int builtLayer_ = -1;
+  int32_t syncSlot_ = -1;  // slot in the world's list of colliders to look at in the next Sync
+  int32_t lifeSlot_ = -1;  // slot in the world's table behind ColliderHandle, once it has one
+  uint32_t syncedVersion_ = 0;
+  bool isTrigger_ = false;
   // Which components of its object take a trigger's enter and exit (and their places in the object's
   // list), noted while GameObject::listenerEpoch stood at `epoch`: delivery calls those alone. `all`:
   // few enough of them for the note to hold them all.
@@ -100,9 +88,24 @@ class Collider2D : public Component {
   };
   TriggerTakers takers_;
   void NoteTriggerTakers();
-  // Trigger sweep: static colliders overlapped after the last step.
-  std::vector<ColliderHandle> touching_;
-  uint32_t touchingGone_ = ~0u;  // the world's count of colliders gone when touching_ was last all there
+  // The order colliders were made in: of two moving triggers that meet, the earlier one's sweep
+  // finds the meeting (and hears of it first), wherever the two lie in memory.
+  static inline uint64_t nextSerial_ = 0;
+  uint64_t serial_ = ++nextSerial_;
+  Vec2 offset_{};
+  std::vector<b2Fixture*> fixtures_;
+  std::vector<int> proxies_;
+  // Where its Box2D fixtures sit in the world's own search index (see PhysicsWorld).
+  std::vector<int> indexIds_;
+  bool indexedStatic_ = false;
+  bool dirty_ = true;
+  bool reshape_ = false;
+  bool registered_ = false;
+  int32_t worldIndex_ = -1;  // slot in the world's collider list
+  PhysicsWorld* world_ = nullptr;
+  b2Body* ownStatic_ = nullptr;  // a static collider's own body
+  Affine2 builtRelative_{};
+  Vec3 builtScale_{};
 };
 
 class BoxCollider2D : public Collider2D {

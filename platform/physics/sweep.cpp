@@ -298,13 +298,10 @@ inline void Merge(Span& into, const Span& s) {
   into.tOut = std::max(into.tOut, s.tOut);
 }
 
-}  // namespace
-
-Way WayOf(Vec2 from, Vec2 to) { return {from.x, from.y, double(to.x) - from.x, double(to.y) - from.y}; }
-
-Span CircleBox(Vec2 from, Vec2 to, float radius, const Box& box) { return CircleBox(WayOf(from, to), radius, box); }
-
-Span CircleBox(const Way& way, double r, const Box& box) {
+// CircleBox, written into its callers in this file: what it finds stays in registers rather than
+// coming back through memory (a miss's two stores read as one load stalled the step's commonest
+// test).
+[[gnu::always_inline]] inline Span CircleBoxInline(const Way& way, double r, const Box& box) {
   const double px = way.px, py = way.py, dx = way.dx, dy = way.dy;
   // The box grown by r with rounded corners is convex: the path meets it in one interval, the union
   // of its meetings with the two crossed rectangles and the four corner discs.
@@ -328,6 +325,14 @@ Span CircleBox(const Way& way, double r, const Box& box) {
   }
   return s;
 }
+
+}  // namespace
+
+Way WayOf(Vec2 from, Vec2 to) { return {from.x, from.y, double(to.x) - from.x, double(to.y) - from.y}; }
+
+Span CircleBox(Vec2 from, Vec2 to, float radius, const Box& box) { return CircleBox(WayOf(from, to), radius, box); }
+
+Span CircleBox(const Way& way, double r, const Box& box) { return CircleBoxInline(way, r, box); }
 
 Span BoxBox(Vec2 from, Vec2 to, Vec2 half, const Box& box) {
   return SlabSpan(from.x, from.y, double(to.x) - from.x, double(to.y) - from.y, double(box.minX) - half.x,
@@ -614,7 +619,7 @@ inline bool PhysicsWorld::CircleMeetsPlain(const SweepShape& s, const sweep::Box
   const bool touchedStill = out.atEnd & (out.before >= 0);
   const bool clear = !out.atEnd & WayClearOf(s.way, s.length, s.reach, b);
   if (touchedStill | clear) return touchedStill;
-  const sweep::Span span = sweep::CircleBox(s.way, s.r, b);
+  const sweep::Span span = sweep::CircleBoxInline(s.way, s.r, b);
   if (out.atEnd) {
     out.tIn = span.hit ? span.tIn : 1.f;
     return true;
