@@ -74,6 +74,11 @@ class Collider2D : public Component {
   int32_t syncSlot_ = -1;  // slot in the world's list of colliders to look at in the next Sync
   int32_t lifeSlot_ = -1;  // slot in the world's table behind ColliderHandle, once it has one
   uint32_t syncedVersion_ = 0;
+  // The contact calls its objects take (PhysicsWorld::ListenOf), noted while GameObject::listenerEpoch
+  // stood at `listenEpoch_` on the body it was built on: the sweep reads it each step without going
+  // to the objects.
+  uint32_t listenEpoch_ = ~0u;
+  uint8_t listen_ = 0;
   bool isTrigger_ = false;
   // Which components of its object take a trigger's enter and exit (and their places in the object's
   // list), noted while GameObject::listenerEpoch stood at `epoch`: delivery calls those alone. `all`:

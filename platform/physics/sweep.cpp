@@ -846,6 +846,7 @@ void PhysicsWorld::SweepTriggers() {
   if (!triggersMeet) triggerLayers_ = 0;
 
   SweepShape s;
+  const uint32_t epoch = GameObject::listenerEpoch();
   for (size_t ci = 0; ci < sweepers_.size(); ++ci) {
     Collider2D* c = sweepers_[ci];
     if (c->detached_.empty() || !c->builtOn_ || !c->builtOn_->simulated()) continue;
@@ -910,7 +911,12 @@ void PhysicsWorld::SweepTriggers() {
       }
       SweepShapeAlong(s);
     }
-    SweepBookkeeping(c, ListenOf(c));
+    // What its objects take, read again once a listener has been given or taken since.
+    if (c->listenEpoch_ != epoch) {
+      c->listen_ = ListenOf(c);
+      c->listenEpoch_ = epoch;
+    }
+    SweepBookkeeping(c, c->listen_);
   }
   if (!triggersMeet) triggerTreeStale_ = true;
 }

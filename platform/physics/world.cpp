@@ -282,6 +282,7 @@ void PhysicsWorld::BuildDetached(Collider2D* c, Rigidbody2D* rb, std::vector<std
     c->detached_.push_back(s.release());
   }
   c->builtOn_ = rb;
+  c->listenEpoch_ = ~0u;  // the body's object may be another: what it takes is read again
   rb->attached_.push_back(c);
   sweepers_.push_back(c);
 }

@@ -560,6 +560,31 @@ TEST_F(PhysicsTest, AListenerGivenLaterHearsWhatFollows) {
   EXPECT_EQ(s->GetComponent<Watcher>()->events, (std::vector<std::string>{"enter:B", "exit:B"}));
 }
 
+// A shot that nothing listens to crosses a block unheard; a listener given to it (to its body's
+// object when its collider sits on a child) hears the blocks that follow, and nothing of the first.
+TEST_F(PhysicsTest, AShotGivenAListenerInFlightHearsTheBlocksAfter) {
+  for (bool onChild : {false, true}) {
+    SCOPED_TRACE(onChild ? "collider on a child" : "collider on the body's object");
+    scene.Clear();
+    Block("B0", {0, 0});
+    Block("B1", {1, 0});
+    GameObject* s = GameObject::Create("Shot");
+    s->transform().SetPosition({-0.5f, 0, 0});
+    auto* rb = s->AddComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    GameObject* holder = onChild ? GameObject::Create("Tip", s) : s;
+    auto* c = holder->AddComponent<CircleCollider2D>();
+    c->SetRadius(0.05f);
+    c->SetIsTrigger(true);
+    rb->SetVelocity({5, 0});
+    Steps(10);  // through B0, unheard
+    ASSERT_LT(s->transform().position().x, 0.8f);
+    auto* w = s->AddComponent<Watcher>();
+    Steps(10);  // through B1
+    EXPECT_EQ(w->events, (std::vector<std::string>{"enter:B1", "exit:B1"}));
+  }
+}
+
 // The components of a shot that take its enters change as it flies: one given by another's call
 // hears the enter that call was made for, one taken away (with another taken away before it in the
 // object's list) hears nothing more, and the others go on hearing.
