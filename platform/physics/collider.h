@@ -67,6 +67,10 @@ class Collider2D : public Component {
   // the world's trigger index and are swept after each step.
   std::vector<b2Shape*> detached_;  // owned
   Rigidbody2D* builtOn_ = nullptr;
+  // A trigger of one circle (most shots): the circle's centre on the body and its radius, as its
+  // shape holds them, read by the sweep here instead of in the shape.
+  const b2Shape* soleCircle_ = nullptr;
+  float circleX_ = 0, circleY_ = 0, circleR_ = 0;
   // Trigger sweep: static colliders overlapped after the last step.
   std::vector<ColliderHandle> touching_;
   uint32_t touchingGone_ = ~0u;  // the world's count of colliders gone when touching_ was last all there

@@ -413,10 +413,10 @@ Vec2 V(b2Vec2 v) { return {v.x, v.y}; }
 
 // A circle's bounds as Box2D's b2CircleShape::ComputeAABB works them out, the same operations in the
 // same order, without the call through the shape's table.
-inline void CircleBounds(const b2CircleShape& c, const b2Transform& xf, b2AABB& out) {
-  const b2Vec2 p = xf.p + b2Mul(xf.q, c.m_p);
-  out.lowerBound.Set(p.x - c.m_radius, p.y - c.m_radius);
-  out.upperBound.Set(p.x + c.m_radius, p.y + c.m_radius);
+inline void CircleBounds(b2Vec2 centre, float radius, const b2Transform& xf, b2AABB& out) {
+  const b2Vec2 p = xf.p + b2Mul(xf.q, centre);
+  out.lowerBound.Set(p.x - radius, p.y - radius);
+  out.upperBound.Set(p.x + radius, p.y + radius);
 }
 
 }  // namespace
@@ -878,12 +878,20 @@ void PhysicsWorld::SweepTriggers() {
     sweepTouching_ = &c->touching_;
     hits_.clear();
     for (size_t si = 0; si < c->detached_.size(); ++si) {
-      s.shape = c->detached_[si];
+      // A sole circle is read from the collider's note of it, the others from their shapes.
+      const bool sole = c->soleCircle_ != nullptr;
+      s.shape = sole ? c->soleCircle_ : c->detached_[si];
       b2AABB box0;
-      const bool isCircle = s.shape->GetType() == b2Shape::e_circle;
+      const bool isCircle = sole || s.shape->GetType() == b2Shape::e_circle;
+      b2Vec2 centre(c->circleX_, c->circleY_);
+      float radius = c->circleR_;
+      if (isCircle && !sole) {
+        centre = static_cast<const b2CircleShape*>(s.shape)->m_p;
+        radius = static_cast<const b2CircleShape*>(s.shape)->m_radius;
+      }
       if (isCircle) {
-        CircleBounds(*static_cast<const b2CircleShape*>(s.shape), s.xf0, box0);
-        CircleBounds(*static_cast<const b2CircleShape*>(s.shape), s.xf1, s.box1);
+        CircleBounds(centre, radius, s.xf0, box0);
+        CircleBounds(centre, radius, s.xf1, s.box1);
       } else {
         s.shape->ComputeAABB(&box0, s.xf0, 0);
         s.shape->ComputeAABB(&s.box1, s.xf1, 0);
@@ -892,12 +900,11 @@ void PhysicsWorld::SweepTriggers() {
       if (triggersMeet) triggerTree_->MoveProxy(c->proxies_[si], s.box1, s.xf1.p - s.xf0.p);
       s.kind = SweepShape::Other;
       if (isCircle) {
-        auto* circle = static_cast<const b2CircleShape*>(s.shape);
-        if (!turned || circle->m_p.LengthSquared() == 0) {
+        if (!turned || centre.LengthSquared() == 0) {
           s.kind = SweepShape::Circle;
-          s.from = V(b2Mul(s.xf0, circle->m_p));
-          s.to = V(b2Mul(s.xf1, circle->m_p));
-          s.radius = circle->m_radius;
+          s.from = V(b2Mul(s.xf0, centre));
+          s.to = V(b2Mul(s.xf1, centre));
+          s.radius = radius;
           s.way = sweep::WayOf(s.from, s.to);
           s.r = s.radius;
           s.length = std::sqrt(s.way.dx * s.way.dx + s.way.dy * s.way.dy);

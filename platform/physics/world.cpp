@@ -39,6 +39,7 @@ PhysicsWorld::~PhysicsWorld() {
     c->fixtures_.clear();
     for (b2Shape* sh : c->detached_) delete sh;
     c->detached_.clear();
+    c->soleCircle_ = nullptr;
     c->proxies_.clear();
     c->ownStatic_ = nullptr;
     c->world_ = nullptr;
@@ -281,6 +282,14 @@ void PhysicsWorld::BuildDetached(Collider2D* c, Rigidbody2D* rb, std::vector<std
     c->proxies_.push_back(triggerTree_->CreateProxy(box, c));
     c->detached_.push_back(s.release());
   }
+  c->soleCircle_ = nullptr;
+  if (c->detached_.size() == 1 && c->detached_[0]->GetType() == b2Shape::e_circle) {
+    const auto* circle = static_cast<const b2CircleShape*>(c->detached_[0]);
+    c->soleCircle_ = circle;
+    c->circleX_ = circle->m_p.x;
+    c->circleY_ = circle->m_p.y;
+    c->circleR_ = circle->m_radius;
+  }
   c->builtOn_ = rb;
   c->listenEpoch_ = ~0u;  // the body's object may be another: what it takes is read again
   rb->attached_.push_back(c);
@@ -300,6 +309,7 @@ void PhysicsWorld::Unbuild(Collider2D* c, bool reportExits) {
   if (!c->detached_.empty()) std::erase(sweepers_, c);
   for (b2Shape* sh : c->detached_) delete sh;
   c->detached_.clear();
+  c->soleCircle_ = nullptr;
   if (c->ownStatic_) world_->DestroyBody(c->ownStatic_);
   c->ownStatic_ = nullptr;
   // A rebuild (a new size or offset) keeps what the collider touches; going away lets go of it.

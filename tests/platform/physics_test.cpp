@@ -585,6 +585,33 @@ TEST_F(PhysicsTest, AShotGivenAListenerInFlightHearsTheBlocksAfter) {
   }
 }
 
+// A shot's circle grown, or moved on its body, in flight is swept as it is now: flying above a block
+// it would pass, it meets the block.
+TEST_F(PhysicsTest, AShotsCircleChangedInFlightIsSweptAsItIsNow) {
+  struct Case {
+    const char* name;
+    void (*change)(CircleCollider2D*);
+  };
+  const Case cases[] = {
+      {"grown", [](CircleCollider2D* c) { c->SetRadius(0.3f); }},
+      {"moved down onto the block's row",
+       [](CircleCollider2D* c) {
+         c->SetOffset({0, -0.3f});
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    scene.Clear();
+    Block("B", {0, 0});
+    GameObject* s = Shot({-1, 0.3f}, true);
+    s->GetComponent<Rigidbody2D>()->SetVelocity({5, 0});
+    Steps(3);  // in flight, far from the block
+    k.change(s->GetComponent<CircleCollider2D>());
+    Steps(20);
+    EXPECT_EQ(s->GetComponent<Watcher>()->events, (std::vector<std::string>{"enter:B", "exit:B"}));
+  }
+}
+
 // The components of a shot that take its enters change as it flies: one given by another's call
 // hears the enter that call was made for, one taken away (with another taken away before it in the
 // object's list) hears nothing more, and the others go on hearing.
