@@ -111,12 +111,14 @@ void Rigidbody2D::OnDisable() {
   // Taken out of the list first (each collider's unbuild takes itself off it); the list keeps its room.
   std::vector<Collider2D*> attached;
   attached.swap(attached_);
+  NoteAttached();
   for (Collider2D* c : attached) {
     world_->Unbuild(c, true);
     c->MarkDirty();
   }
   attached.clear();
   if (attached_.empty()) attached_.swap(attached);
+  NoteAttached();
   if (body_) world_->DestroyBox2DBody(body_);
   body_ = nullptr;
   own_ = false;

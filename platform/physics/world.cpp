@@ -269,6 +269,7 @@ void PhysicsWorld::Build(Collider2D* c) {
   c->builtOn_ = rb;
   if (rb) {
     rb->attached_.push_back(c);
+    rb->NoteAttached();
     rb->ApplyMass();
   }
   IndexAdd(c);
@@ -293,6 +294,7 @@ void PhysicsWorld::BuildDetached(Collider2D* c, Rigidbody2D* rb, std::vector<std
   c->builtOn_ = rb;
   c->listenEpoch_ = ~0u;  // the body's object may be another: what it takes is read again
   rb->attached_.push_back(c);
+  rb->NoteAttached();
   sweepers_.push_back(c);
 }
 
@@ -333,7 +335,10 @@ void PhysicsWorld::Unbuild(Collider2D* c, bool reportExits) {
   }
   Rigidbody2D* rb = c->builtOn_;
   c->builtOn_ = nullptr;
-  if (rb) std::erase(rb->attached_, c);
+  if (rb) {
+    std::erase(rb->attached_, c);
+    rb->NoteAttached();
+  }
   if (rb && rb->simulated()) rb->ApplyMass();
 }
 
@@ -475,8 +480,16 @@ void PhysicsWorld::CarryObject(Rigidbody2D* r) {
   GameObject* obj = r->gameObject();
   const uint16_t parts = obj->physicsParts_;
   obj->physicsParts_ = 0;
-  for (Collider2D* c : r->attached_)
+  // Each collider built on it: the only one as the body notes it, else those of its list.
+  auto eachAttached = [r](auto&& f) {
+    if (r->soleAttached_)
+      f(r->soleAttached_);
+    else
+      for (Collider2D* c : r->attached_) f(c);
+  };
+  eachAttached([](Collider2D* c) {
     if (c->syncSlot_ < 0) c->syncSlot_ = kSyncCarried;
+  });
   t.SetPosition({p.x / k, p.y / k, t.positionZ()});
   if (!r->fixedRotation_) {
     // The object's angles are read only when the body turned since they were last matched.
@@ -492,10 +505,10 @@ void PhysicsWorld::CarryObject(Rigidbody2D* r) {
   r->angleVersion_ = t.version();
   obj->physicsParts_ = parts;
   // The body carried its colliders with it whole: where each sits on it is as it was built.
-  for (Collider2D* c : r->attached_) {
+  eachAttached([&](Collider2D* c) {
     if (c->syncSlot_ == kSyncCarried) c->syncSlot_ = -1;
     if (t.version() != placedBefore) c->syncedVersion_ = c->gameObject()->transform().version();
-  }
+  });
 }
 
 void PhysicsWorld::Step(float dt) {
