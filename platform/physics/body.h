@@ -129,13 +129,14 @@ class Rigidbody2D : public Component {
   float matchedAngle_ = 0;
   uint32_t angleVersion_ = 0;
   uint32_t syncedVersion_ = 0;
-  std::vector<Collider2D*> attached_;  // colliders built on this body
-  // The only one of them, when there is one (a shot's): the step reads it here rather than in the list.
+  // The only collider built on it, when there is one (a shot's): the step reads it here rather than
+  // in the list of them all, which follows with what is read less often.
   Collider2D* soleAttached_ = nullptr;
-  void NoteAttached() { soleAttached_ = attached_.size() == 1 ? attached_[0] : nullptr; }
   // The world's step count when a move was asked for (it applies to the next step only), and when
   // a static body's pose after a step was last kept in prev*.
   uint64_t moveStep_ = 0, prevStep_ = ~uint64_t{0};
+  std::vector<Collider2D*> attached_;  // colliders built on this body
+  void NoteAttached() { soleAttached_ = attached_.size() == 1 ? attached_[0] : nullptr; }
   float mass_ = 1;
   // Velocity asked for before the body exists.
   Vec2 velocity_{};
