@@ -114,10 +114,10 @@ fi
 echo '{}' >"$work/instructions.json"
 counted=""
 if [ "${PERF_COUNT_INSTRUCTIONS:-1}" != 0 ] && command -v valgrind >/dev/null; then
-  for spec in FieldStep:BM_FixedStep_Field/30 FieldStep:BM_FixedStep_Field/300 FieldStep:BM_FixedStep_Field/1000 \
+  for bench_case in FieldStep:BM_FixedStep_Field/30 FieldStep:BM_FixedStep_Field/300 FieldStep:BM_FixedStep_Field/1000 \
     HandStep:BM_FixedStep_HandWritten/30 HandStep:BM_FixedStep_HandWritten/300 HandStep:BM_FixedStep_HandWritten/1000 \
     NaiveStep:BM_FixedStep_NaiveBox2D/300; do
-    fn=${spec%%:*} name=${spec#*:}
+    fn=${bench_case%%:*} name=${bench_case#*:}
     out=$work/callgrind.$fn.${name##*/}
     if SDL_VIDEODRIVER=offscreen valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect="*${fn}*" \
       "$bench" --benchmark_filter="^${name}\$" --benchmark_min_time=0.3 --benchmark_format=json >"$out.json" 2>"$out.err"; then
