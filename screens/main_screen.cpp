@@ -203,16 +203,21 @@ void MainScreen::Init() {
 
 // ------------------------------------------------------------------------------------------ buttons
 
-void MainScreen::OnClick_StartGame_Btn() {
-  PlayField* g = Game();
-  if (!g) return;
-  UIManager::OpenUI(ScreenId::UI_Gold, ScreenId::UI_None);
+// The home screen's title, Play button and side buttons give way to the play view.
+void MainScreen::ShowPlayView() {
   CameraState = 1;
   ui::Show(m_NameIcon_Obj, false);
   ui::Show(m_StartGame_Btn_Obj, false);
   ShowHomeButtons(false);
   CloseLeft();
   OnShow_PlayUI_True();
+}
+
+void MainScreen::OnClick_StartGame_Btn() {
+  PlayField* g = Game();
+  if (!g) return;
+  UIManager::OpenUI(ScreenId::UI_Gold, ScreenId::UI_None);
+  ShowPlayView();
   g->OnStartGame();
 }
 
@@ -232,12 +237,7 @@ void MainScreen::OnClick_OpenLeft_Btn() { CloseLeft(); }
 void MainScreen::OnClick_CloseLeft_Btn() { CloseLeft(); }
 
 void MainScreen::OnNextGame() {
-  CameraState = 1;
-  ui::Show(m_NameIcon_Obj, false);
-  ui::Show(m_StartGame_Btn_Obj, false);
-  ShowHomeButtons(false);
-  CloseLeft();
-  OnShow_PlayUI_True();
+  ShowPlayView();
   if (PlayField* g = PlayField::instance) g->OnNextGame();
 }
 

@@ -145,6 +145,7 @@ class MainScreen : public UIParent {
  private:
   void CloseLeft();
   void ShowHomeButtons(bool on);
+  void ShowPlayView();
   void ApproachSize(float target, bool placeWalls);
   eng::Co IOnShow_PlayUI_True();
   eng::Tween cameraMove_;
